@@ -1,0 +1,43 @@
+# The two commands of the README, and a few more for people who work on quelt.
+BUILD     ?= build
+ASAN      ?= build-asan
+PREFIX    ?= /usr/local
+GENERATOR := -G Ninja
+JOBS      ?= $(shell nproc)
+
+.PHONY: demo check deps build test asan-test fuzz-check bench install clean
+
+demo: deps build
+	@scratch=$$(mktemp -d "$${TMPDIR:-/tmp}/quelt-demo-XXXXXX") && \
+	  cp -r examples/. "$$scratch"/ && cd "$$scratch" && \
+	  echo "quelt demo in $$scratch" && exec "$(CURDIR)/$(BUILD)/quelt"
+
+check: deps build test asan-test fuzz-check
+
+deps:
+	@tools/install-deps.sh
+
+build:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+test:
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+asan-test:
+	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake --build $(ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+fuzz-check:
+	@if [ -f fuzz/CMakeLists.txt ]; then tools/fuzz-check.sh; fi
+
+bench:
+	@if [ -x tools/bench.sh ]; then tools/bench.sh; else echo "no benchmarks yet"; fi
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD) $(ASAN) build-fuzz build-release

@@ -1,0 +1,46 @@
+#pragma once
+// The browser's program-wide state: pass counters, preamble paging, search and jump, the
+// command step's typing state, the two bar switches and the open list and tag files.
+#include <fstream>
+#include <string>
+
+#include "list/list_file.h"
+
+namespace quelt {
+
+enum class CommandOutcome { NextEntry, RedrawEntry, RestartPass };
+
+struct BrowserState {
+  LineReader list;               // the list, open for the whole pass
+
+  int numbers_read = 0;          // also the entry number, capped at 1400
+  int numbers_passed = 0;
+  bool preamble_done = false;
+  bool hide_rest = false;
+  int line_row = 0;
+  bool list_mentions_keeper = false;
+  bool end_marker_seen = false;
+  bool restart_requested = false;
+  bool entry_passed = false;
+  bool entry_counted = false;
+  bool entry_not_shown = true;
+
+  int search_mode = 0;           // 0 none, 1 name jump, 2 text search
+  std::string search_text;
+  bool auto_run = false;
+  bool order_check = false;      // "D" on the bar
+  bool fe_tagging = false;       // "f" on the bar
+  std::string previous_name;
+  int compare_result = 0;
+
+  std::string command_key;
+  std::string typed_text;
+  int type_row = 24;
+  int type_col = 1;
+  double last_mouse_poll = 0;
+
+  std::ofstream tag_file;        // quelt.fon, from the first tag to the next export
+  bool tag_file_open = false;
+};
+
+}  // namespace quelt

@@ -1,0 +1,34 @@
+#pragma once
+// The six built-in code tables: one-character codes and their names, in fixed rows.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelt {
+
+struct CodeTable {
+  std::vector<std::string> codes;  // indexed by row; flag_table has an unused row 0
+  std::vector<std::string> names;
+  int first_searched = 1;          // rows the lookup searches
+  int last_searched = 0;
+};
+
+struct CodeTables {
+  CodeTable baud_class;     // rows 0..11
+  CodeTable modem_maker;    // rows 0..25
+  CodeTable computer_type;  // rows 0..9
+  CodeTable software;       // rows 0..73
+  CodeTable mailer;         // rows 0..7
+  CodeTable flag;           // rows 1..61
+};
+
+// Fills every table with its exact rows (start-up does this once).
+void FillCodeTables(CodeTables& tables);
+
+// The name of the first searched row whose code equals code; row 0's name when none does.
+const std::string& LookUpCode(const CodeTable& table, std::string_view code);
+
+// Flag row i is present when its code occurs anywhere in flags.
+bool FlagPresent(const CodeTables& tables, int row, std::string_view flags);
+
+}  // namespace quelt

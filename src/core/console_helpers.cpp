@@ -1,0 +1,146 @@
+#include "core/console_helpers.h"
+
+#include <cmath>
+
+#include "core/credits.h"
+#include "core/program.h"
+#include "platform/key_codes.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::size_t kTypeaheadSize = 15;  // what the PC keyboard buffer held
+
+// The global traps: F1 leaves, arrows become an arrow event. Answers the key when it is
+// neither.
+std::string ServeTraps(Program& p, std::string key) {
+  if (key::IsExtended(key, key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
+  struct Arrow {
+    key::Scan scan;
+    int dy, dx;
+  };
+  static constexpr Arrow kArrows[] = {{key::Scan::Up, -1, 0},
+                                      {key::Scan::Down, 1, 0},
+                                      {key::Scan::Left, 0, -1},
+                                      {key::Scan::Right, 0, 1}};
+  for (const Arrow& a : kArrows) {
+    if (key::IsExtended(key, a.scan)) {
+      p.arrow = ArrowEvent{true, a.dy, a.dx};
+      return {};
+    }
+  }
+  return key;
+}
+
+}  // namespace
+
+std::string InKey(Program& p) {
+  if (!p.typeahead.empty()) {
+    std::string key = std::move(p.typeahead.front());
+    p.typeahead.pop_front();
+    return key;
+  }
+  return ServeTraps(p, p.platform.Keys().PollKey());
+}
+
+void ServeEvents(Program& p) {
+  std::string key = ServeTraps(p, p.platform.Keys().PollKey());
+  if (!key.empty() && p.typeahead.size() < kTypeaheadSize) p.typeahead.push_back(std::move(key));
+}
+
+void FlushKeys(Program& p) {
+  p.typeahead.clear();
+  while (!InKey(p).empty()) {
+  }
+}
+
+void AwaitInput(Program& p) { p.platform.Keys().AwaitInput(); }
+
+int MouseDriverPresent(Program& p) {
+  if (p.mouse.buttons_code != -1) p.mouse.buttons_code = p.platform.Pointer().Reset();
+  return p.mouse.buttons_code;
+}
+
+void ShowPointer(Program& p) {
+  if (MouseDriverPresent(p) == 0) return;
+  p.platform.Pointer().Show();
+  p.mouse.visible = true;
+}
+
+void HidePointer(Program& p) {
+  p.platform.Pointer().Hide();
+  p.mouse.visible = false;
+}
+
+void ReadPointer(Program& p) {
+  const MouseReading r = p.platform.Pointer().Read();
+  p.mouse.buttons = r.buttons;
+  p.mouse.col = r.x_pixels / 8 + 1;
+  p.mouse.row = r.y_pixels / 8 + 1;
+}
+
+bool ClickRead(const Program& p) { return p.mouse.buttons == 1 || p.mouse.buttons == 2; }
+
+void Pause(Program& p, double seconds) {
+  Clock& clock = p.platform.Time();
+  const double start = clock.SecondsSinceMidnight();
+  for (;;) {
+    ServeEvents(p);
+    if (std::fabs(clock.SecondsSinceMidnight() - start) >= seconds) return;
+    clock.Idle();
+  }
+}
+
+bool WaitKeyOrClick(Program& p) {
+  FlushKeys(p);
+  for (;;) {
+    const std::string key = InKey(p);
+    if (key == key::Char(key::kEscape)) return true;
+    if (!key.empty()) break;
+    if (p.mouse.visible) {
+      ReadPointer(p);
+      if (ClickRead(p)) break;
+    }
+    AwaitInput(p);
+  }
+  Pause(p, 0.25);
+  return false;
+}
+
+void Locate(Program& p, int row, int col) { p.screen().Locate(row, col); }
+
+void Color(Program& p, int fg, int bg) { p.screen().SetColour(fg, bg); }
+
+void Print(Program& p, std::string_view text) { p.screen().Print(text); }
+
+void PrintLine(Program& p, std::string_view text) { p.screen().PrintLine(text); }
+
+void ClearToEndOfLine(Program& p) {
+  const int blanks = kScreenCols + 1 - p.screen().CursorCol();
+  if (blanks > 0) p.screen().Print(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void PrintCentred(Program& p, int row, int fg, std::string_view text) {
+  p.screen().Locate(row, 40 - static_cast<int>(text.size()) / 2);
+  p.screen().SetForeground(fg);
+  p.screen().Print(text);
+}
+
+void PrintQuip(Program& p) {
+  if (p.settings.house_style) p.screen().Print(" " + p.settings.quip_long);
+}
+
+void PrintBlankLines(Program& p, int n) {
+  for (int i = 0; i < n; ++i) p.screen().NewLine();
+}
+
+void ShowFreeSpace(Program& p) {
+  // The free room of the program's text storage: a 64 KiB string space less what the
+  // current entry holds, as the original figure behaved.
+  const std::size_t held = p.entry.line.size() + p.entry.next_line.size() + p.entry.name.size();
+  const long free_bytes = held >= 60000 ? 0 : static_cast<long>(60000 - held);
+  p.screen().Locate(25, 74);
+  p.screen().Print(" " + std::to_string(free_bytes) + " ");
+}
+
+}  // namespace quelt

@@ -1,0 +1,40 @@
+#pragma once
+// The console, keyboard and mouse operations every screen uses.
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+struct Program;
+
+// Keys. InKey takes one key without waiting, serving the global traps first: F1 leaves the
+// program through CreditsAndExit, the four arrows are recorded in Program::arrow and never
+// returned. ServeEvents is the cheap check that long loops call between steps.
+std::string InKey(Program& p);
+void ServeEvents(Program& p);
+void FlushKeys(Program& p);
+void AwaitInput(Program& p);     // nothing to do until the user acts
+
+// Mouse.
+int MouseDriverPresent(Program& p);
+void ShowPointer(Program& p);
+void HidePointer(Program& p);
+void ReadPointer(Program& p);
+bool ClickRead(const Program& p);  // the last ReadPointer found exactly left or right
+
+// Time.
+void Pause(Program& p, double seconds);
+bool WaitKeyOrClick(Program& p);   // true for Escape
+
+// Screen.
+void Locate(Program& p, int row, int col);
+void Color(Program& p, int fg, int bg);
+void Print(Program& p, std::string_view text);
+void PrintLine(Program& p, std::string_view text);
+void ClearToEndOfLine(Program& p);
+void PrintCentred(Program& p, int row, int fg, std::string_view text);
+void PrintQuip(Program& p);
+void PrintBlankLines(Program& p, int n);
+void ShowFreeSpace(Program& p);
+
+}  // namespace quelt

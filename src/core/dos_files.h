@@ -1,0 +1,25 @@
+#pragma once
+// Files in the program's current directory, found as DOS finds them, and written safely.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+struct Program;
+
+// An exact name first, else the one file whose name differs only in case; when there is
+// neither, the exact name (so it can be created).
+std::filesystem::path FindFile(const Program& p, std::string_view name);
+bool FileExists(const Program& p, std::string_view name);
+
+// Writes text to a temporary file beside path and renames it over path. A path that exists
+// read-only is left alone. Answers false, with the old file whole, on any failure.
+bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text);
+
+// The directory listing of one file, as DOS DIR writes its line ("PLIMSOL  LST      987
+// 05-01-94   1:23a"), into out. Native: no command interpreter runs. False when the file
+// is missing or out cannot be written.
+bool WriteDirListing(const std::filesystem::path& file, const std::filesystem::path& out);
+
+}  // namespace quelt

@@ -1,0 +1,40 @@
+#pragma once
+// Program-wide settings fixed at start-up: the command line, the list file, the program's own
+// file names, the built-in lists and the list keeper's texts.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quelt {
+
+struct Settings {
+  std::filesystem::path work_dir;    // the "current directory" every file of the program lives in
+  std::vector<std::string> args;     // the command line as given, without the program name
+
+  std::string version_text = "7.7";
+  std::string command_tail;
+  bool import_mode = false;
+  bool questionnaire_mode = false;
+  bool switch_seen = false;
+  std::string list_file_name = "plimsol.lst";
+  std::string list_stem;
+  std::string list_ext;
+  std::string list_date;
+
+  std::array<std::string, 9> reserved_names{};  // 1..8
+  std::array<int, 9> baud_steps{};              // 1..8
+  std::array<std::string, 19> title_words{};    // 1..18
+
+  std::string compiler_name = "Plimsol's";
+  std::string kicked_suffix = " -- take it your way Nyuk!";
+  std::string no_new_users_suffix = " -- you said it Nyuk!";
+  std::string adult_age_text = " (18+)";
+  bool compiler_is_keeper = true;
+  bool house_style = true;
+  std::string quip_long = "Nyuk Nyuk!";
+  std::string quip_short = "Nyuk!";
+  int import_lines_expected = 122;
+};
+
+}  // namespace quelt

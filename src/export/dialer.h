@@ -1,0 +1,17 @@
+#pragma once
+// The modem dialer: dials a number through a Hayes modem on COM1 or COM2, then works as a
+// plain terminal until ALT-X.
+#include <string>
+
+namespace quelt {
+
+struct Program;
+
+struct DialerState {
+  int dial_port = 0;        // 0 until the first call asked, then 1 or 2
+  std::string dial_prefix;  // kept for the rest of the run
+};
+
+void DialNumber(Program& p, const std::string& number);
+
+}  // namespace quelt

@@ -1,0 +1,25 @@
+#pragma once
+// The user's telephone geography: area codes, dialing prefix, local exchange prefixes and
+// the home-area choice.
+#include <array>
+#include <string>
+
+namespace quelt {
+
+struct Geography {
+  std::string first_area_code = "303";
+  std::string second_area_code = "719";
+  std::string dial_area_prefix = "303";
+  std::array<bool, 1000> local_prefix{};
+  std::array<std::string, 7> area_choice_texts{};  // 1..6
+  int home_area_choice = 6;
+  std::string home_area;
+};
+
+struct Program;
+
+void ReadAreaCodes(Program& p);         // acodes.dat
+void BuildAreaChoiceTexts(Program& p);
+void ReadLocalPrefixes(Program& p);     // <first area code>.1
+
+}  // namespace quelt

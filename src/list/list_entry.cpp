@@ -1,0 +1,36 @@
+#include "list/list_entry.h"
+
+namespace quelt {
+namespace {
+
+std::size_t SlotOf(char letter) {
+  const std::size_t at = kFlagAnswerLetters.find(letter);
+  return at == std::string_view::npos ? kFlagAnswerLetters.size() : at;
+}
+
+}  // namespace
+
+std::string& FlagAnswers::operator[](char letter) {
+  static std::string nowhere;
+  if (kReservedLetters.find(letter) != std::string_view::npos) return reserved_answer;
+  const std::size_t slot = SlotOf(letter);
+  if (slot >= answers_.size()) {
+    nowhere.clear();
+    return nowhere;
+  }
+  return answers_[slot];
+}
+
+const std::string& FlagAnswers::operator[](char letter) const {
+  static const std::string none;
+  if (kReservedLetters.find(letter) != std::string_view::npos) return reserved_answer;
+  const std::size_t slot = SlotOf(letter);
+  return slot >= answers_.size() ? none : answers_[slot];
+}
+
+void FlagAnswers::Clear() {
+  for (auto& a : answers_) a.clear();
+  reserved_answer.clear();
+}
+
+}  // namespace quelt

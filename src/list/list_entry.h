@@ -1,0 +1,66 @@
+#pragma once
+// The current entry of the list: the fields cut from its line, the decoded texts, the call
+// class and the flag list. One instance, overwritten for every entry line.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+// The 60 flag letters in their fixed order (also the order of the mail-merge flag lines).
+inline constexpr std::string_view kFlagAnswerLetters =
+    "AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz=!+-$&#%";
+inline constexpr std::string_view kCountLetters = "CFGKkLMNR";
+inline constexpr std::string_view kReservedLetters = "fmnquy";
+
+// One answer per flag letter; the six reserved letters share one field.
+class FlagAnswers {
+ public:
+  std::string& operator[](char letter);
+  const std::string& operator[](char letter) const;
+  void Clear();
+  std::string reserved_answer;
+
+ private:
+  std::array<std::string, kFlagAnswerLetters.size()> answers_{};
+};
+
+struct ListEntry {
+  // Cut from the line (list layout).
+  std::string line;
+  bool inactive = false;
+  std::string name;
+  std::string ibecc_mark;
+  std::string phone;        // rewritten in place into its dialing form
+  std::string list_phone;   // the phone as cut from the line, before the rewrite
+  std::string rating;
+  std::string flags;
+  std::string codes;
+  std::string next_line;
+  bool next_line_pending = false;
+
+  // Decoded.
+  std::string sysop;
+  std::string sysop_note;
+  std::string computer_type_name;
+  std::string baud_class_name;
+  std::string baud_rate_text;
+  float baud_rate = 0;
+  std::string modem_maker_name;
+  std::string modem_settings;
+  std::string software_name;
+  std::string mailer_name;
+  std::string currently_active;
+  FlagAnswers flag_answers;
+
+  // Call class; exactly one is true after ClassifyNumber.
+  bool in_home_area = false;
+  bool in_second_area = false;
+  bool long_distance = false;
+  bool toll_free = false;
+
+  // Element 0 holds the count as the program prints numbers (" 3"); 1..count the names.
+  std::array<std::string, 62> flag_names{};
+};
+
+}  // namespace quelt

@@ -1,0 +1,66 @@
+#include "list/list_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quelt {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+}  // namespace
+
+LineReader::~LineReader() { Close(); }
+
+bool LineReader::Open(const std::filesystem::path& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) return false;
+  buffer_.resize(kBufferSize);
+  pos_ = end_ = 0;
+  eof_ = false;
+  return true;
+}
+
+void LineReader::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  pos_ = end_ = 0;
+  eof_ = true;
+}
+
+bool LineReader::Fill() {
+  if (eof_ || file_ == nullptr) return false;
+  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  pos_ = 0;
+  if (end_ == 0) eof_ = true;
+  return end_ > 0;
+}
+
+bool LineReader::AtEnd() {
+  if (file_ == nullptr) return true;
+  if (pos_ < end_) return false;
+  return !Fill();
+}
+
+bool LineReader::ReadLine(std::string& line) {
+  line.clear();
+  if (AtEnd()) return false;
+  for (;;) {
+    if (pos_ >= end_ && !Fill()) break;
+    const char* start = buffer_.data() + pos_;
+    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+    const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : end_ - pos_;
+    const std::size_t room = kMaxLineLength - std::min(line.size(), kMaxLineLength);
+    line.append(start, std::min(take, room));
+    pos_ += take;
+    if (nl) {
+      ++pos_;
+      break;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+}  // namespace quelt

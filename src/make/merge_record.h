@@ -1,0 +1,50 @@
+#pragma once
+// The File Express mail-merge record: 122 lines, one field per line. The fields that a list
+// entry also has live in ListEntry; these are the rest.
+#include <array>
+#include <ostream>
+#include <string>
+
+namespace quelt {
+
+struct Program;
+
+struct MergeRecord {
+  std::string is_sysop;
+  std::string record_date;
+  std::string active_again_date;
+  std::string business_name;
+  std::string hours;
+  std::string min_connect_baud;
+  std::array<std::string, 3> sub_levels{};
+  std::string hd_megs;
+  std::array<std::string, 4> slogans{};
+  std::array<std::string, 2> cosysop_handles{};
+  std::array<std::string, 2> cosysop_names{};
+  std::array<std::string, 4> prior_names{};
+  std::string founded_date;
+  std::string religious_org;
+  std::string pagan_org;
+  std::string political_org;
+  std::string government_org;
+  std::array<std::string, 3> comments{};  // comments[0] is unused: comment 1 is next_line
+  std::array<std::string, 2> sysop_voices{};
+  std::array<std::string, 2> sysop_faxes{};
+  std::array<std::string, 2> mail_address{};
+  std::string city;
+  std::string state;
+  std::string zip;
+  std::string sysop_sex;
+  std::string sysop_birthday;
+  std::string new_user_password;
+  std::string cd_count;
+  std::string file_count;
+  std::string message_count;
+  std::string echo_area_count;
+  bool sysop_placed = false;
+};
+
+// Writes the record of the current entry and p.record as 122 CR LF lines.
+void WriteMergeRecord(Program& p, std::ostream& out);
+
+}  // namespace quelt

@@ -1,0 +1,76 @@
+#pragma once
+// The console model that both backends share: 80 x 25 cells of a CP437 byte and a colour,
+// a cursor, current colours, and teletype printing.
+//
+// Flow rules (the screens rely on them):
+// - Print of a text that does not fit on the rest of the row, with the cursor not in column 1,
+//   first moves to column 1 of the next row; a text longer than 80 then wraps cell by cell.
+// - A character written into column 80 leaves the cursor pending at column 81 of the same row
+//   (CursorCol() answers 81). The next character goes to column 1 of the next row; a line end
+//   in that state moves one row only.
+// - Moving below row 25 scrolls the whole screen up one row, the new row 25 in the current colours.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/screen_types.h"
+
+namespace quelt {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  Colour colour;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class CellBuffer {
+ public:
+  CellBuffer();
+
+  void Locate(int row, int col);          // clamped to the screen
+  void SetColour(int fg, int bg);         // DOS COLOR fg, bg
+  void SetForeground(int fg);             // DOS COLOR fg (background unchanged)
+  void SetColour(Colour c) { colour_ = c; }
+  Colour CurrentColour() const { return colour_; }
+
+  void Print(std::string_view cp437);     // teletype, no line end
+  void NewLine();                         // line end
+  void PrintLine(std::string_view cp437) { Print(cp437); NewLine(); }
+  void Cls();                             // whole screen in the current colours, cursor home
+
+  const Cell& At(int row, int col) const; // 1-based; out of range gives a blank cell
+  void Put(int row, int col, Cell cell);  // direct write, cursor unchanged
+  int CursorRow() const { return row_; }
+  int CursorCol() const { return col_; }
+  bool CursorVisible() const { return cursor_visible_; }
+  void SetCursorVisible(bool on);
+
+  // Bumped by every change, so a backend can tell whether to present the screen.
+  std::uint64_t Generation() const { return generation_; }
+
+  // Test and debug views: a row as UTF-8 text (CP437 glyphs), the whole screen as 25 lines.
+  std::string RowText(int row) const;
+  std::string Text() const;
+
+ private:
+  void PutChar(std::uint8_t ch);
+  void LineFeed();
+  void Scroll();
+  void Touch() { ++generation_; }
+
+  std::array<Cell, kScreenRows * kScreenCols> cells_{};
+  Colour colour_;
+  int row_ = 1;
+  int col_ = 1;
+  bool cursor_visible_ = true;
+  std::uint64_t generation_ = 0;
+};
+
+// Unicode code point of a CP437 byte (all 256, the control range as its glyphs).
+char32_t Cp437ToUnicode(std::uint8_t ch);
+std::string Cp437ToUtf8(std::string_view cp437);
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace quelt

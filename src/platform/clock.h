@@ -1,0 +1,17 @@
+#pragma once
+// Time of day, date and chance, and the short wait of a polling loop.
+#include <string>
+
+namespace quelt {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double SecondsSinceMidnight() = 0;
+  virtual std::string Date() = 0;  // "mm-dd-yyyy"
+  virtual double Random() = 0;     // in [0, 1)
+  // Let a few milliseconds pass (a pause or a clock-driven loop); presents the screen.
+  virtual void Idle() = 0;
+};
+
+}  // namespace quelt

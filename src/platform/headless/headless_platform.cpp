@@ -1,0 +1,106 @@
+#include "platform/headless/headless_platform.h"
+
+namespace quelt {
+namespace {
+
+// A waiting program that never takes the input it was given is as stuck as one with no input.
+constexpr long kMaxStalledWaits = 200000;
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform() = default;
+
+HeadlessPlatform& HeadlessPlatform::Type(std::string_view keys) {
+  for (char c : keys) script_.push_back(Step{std::string(1, c)});
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::Press(std::string dos_key) {
+  script_.push_back(Step{std::move(dos_key)});
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::Click(int row, int col, int buttons) {
+  script_.push_back(Step{"", row, col, buttons});
+  return *this;
+}
+
+std::string HeadlessPlatform::PollKey() {
+  std::string key;
+  key.swap(pending_key_);
+  if (!key.empty()) stalled_waits_ = 0;
+  return key;
+}
+
+void HeadlessPlatform::AwaitInput() {
+  Advance(0.01);
+  if (!pending_key_.empty() || click_pending_) {
+    if (++stalled_waits_ > kMaxStalledWaits)
+      throw ScriptExhausted("the program waits but does not take its input; screen:\n" +
+                            Screen().Text());
+    return;
+  }
+  if (script_.empty())
+    throw ScriptExhausted("script used up while the program waits for input; screen:\n" +
+                          Screen().Text());
+  Step step = std::move(script_.front());
+  script_.pop_front();
+  stalled_waits_ = 0;
+  if (!step.key.empty()) {
+    pending_key_ = std::move(step.key);
+  } else {
+    click_pending_ = true;
+    click_ = MouseReading{(step.col - 1) * 8, (step.row - 1) * 8, step.buttons};
+  }
+}
+
+MouseReading HeadlessPlatform::Read() {
+  if (!mouse_present) return {};
+  if (click_pending_) {
+    click_pending_ = false;
+    stalled_waits_ = 0;
+    return click_;
+  }
+  return MouseReading{click_.x_pixels, click_.y_pixels, 0};
+}
+
+double HeadlessPlatform::Random() {
+  random_state_ = random_state_ * 1103515245u + 12345u;
+  return static_cast<double>((random_state_ >> 8) & 0xFFFFFF) / 16777216.0;
+}
+
+void HeadlessPlatform::Idle() { Advance(0.01); }
+
+void HeadlessPlatform::Advance(double seconds) {
+  now_seconds += seconds;
+  if (now_seconds >= 86400.0) now_seconds -= 86400.0;
+}
+
+void HeadlessPlatform::Tone(double hz, double ticks) {
+  tones.push_back({hz, ticks});
+  Advance(ticks / 18.2);
+}
+
+std::unique_ptr<SerialLink> HeadlessPlatform::Open(int port, std::string_view baud_text) {
+  serial_opens.push_back(port);
+  if (!on_open_serial) return nullptr;
+  return on_open_serial(port, baud_text);
+}
+
+void HeadlessPlatform::Suspend() {
+  if (suspend_depth_++ == 0) ++suspends;
+}
+
+void HeadlessPlatform::Resume() {
+  if (suspend_depth_ > 0) --suspend_depth_;
+}
+
+int HeadlessPlatform::Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
+  runs.push_back({argv, dir});
+  Suspend();
+  const int status = on_run ? on_run(argv, dir) : -1;
+  Resume();
+  return status;
+}
+
+}  // namespace quelt

@@ -1,0 +1,117 @@
+#pragma once
+// The platform for tests and benchmarks: input is a script of keys and clicks, the clock is
+// virtual, tones, child runs, console bytes and serial opens are recorded, and the screen is
+// the shared cell model, read back as text and colours.
+//
+// Script steps are handed over one at a time, only when the program waits for input
+// (Keyboard::AwaitInput) and the previous step has been taken. When the script is used up
+// while the program still waits, AwaitInput throws ScriptExhausted with the screen in its
+// message, so a test fails at once instead of hanging.
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace quelt {
+
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct RecordedTone {
+  double hz;
+  double ticks;
+};
+
+struct RecordedRun {
+  std::vector<std::string> argv;
+  std::filesystem::path dir;
+};
+
+class HeadlessPlatform final : public Platform,
+                               Keyboard,
+                               Mouse,
+                               Clock,
+                               Speaker,
+                               SerialPorts,
+                               Children {
+ public:
+  HeadlessPlatform();
+
+  // Script building; each returns *this so steps chain.
+  HeadlessPlatform& Type(std::string_view keys);      // one step per character
+  HeadlessPlatform& Press(std::string dos_key);       // one step, e.g. key::Extended(Scan::F1)
+  HeadlessPlatform& Click(int row, int col, int buttons = 1);  // press, released once read
+  bool ScriptDone() const { return script_.empty() && pending_key_.empty() && !click_pending_; }
+
+  // Settings of the virtual world.
+  bool mouse_present = true;
+  double now_seconds = 36000.0;       // 10:00:00
+  std::string date = "12-23-2026";
+  std::function<int(const std::vector<std::string>&, const std::filesystem::path&)> on_run;
+  std::function<std::unique_ptr<SerialLink>(int, std::string_view)> on_open_serial;
+
+  // What the program did.
+  std::vector<RecordedTone> tones;
+  std::vector<RecordedRun> runs;
+  std::vector<int> serial_opens;       // port numbers asked for
+  std::string console_bytes;           // WriteConsole output
+  int beeps = 0;
+  int suspends = 0;
+  bool pointer_shown = false;
+
+  // Platform
+  Keyboard& Keys() override { return *this; }
+  Mouse& Pointer() override { return *this; }
+  Clock& Time() override { return *this; }
+  Speaker& Sound() override { return *this; }
+  SerialPorts& Serial() override { return *this; }
+  Children& Programs() override { return *this; }
+
+ private:
+  struct Step {
+    std::string key;  // empty for a click
+    int row = 0, col = 0, buttons = 0;
+  };
+
+  // Keyboard
+  std::string PollKey() override;
+  void AwaitInput() override;
+  // Mouse
+  int Reset() override { return mouse_present ? -1 : 0; }
+  void Show() override { pointer_shown = true; }
+  void Hide() override { pointer_shown = false; }
+  MouseReading Read() override;
+  // Clock
+  double SecondsSinceMidnight() override { return now_seconds; }
+  std::string Date() override { return date; }
+  double Random() override;
+  void Idle() override;
+  // Speaker
+  void Tone(double hz, double ticks) override;
+  void Beep() override { ++beeps; }
+  // Serial
+  std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) override;
+  // Children
+  void Suspend() override;
+  void Resume() override;
+  int Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) override;
+  void WriteConsole(std::string_view bytes) override { console_bytes += bytes; }
+
+  void Advance(double seconds);
+
+  std::deque<Step> script_;
+  std::string pending_key_;
+  bool click_pending_ = false;
+  MouseReading click_{};
+  long stalled_waits_ = 0;
+  unsigned random_state_ = 12345;
+  int suspend_depth_ = 0;
+};
+
+}  // namespace quelt

@@ -1,0 +1,20 @@
+#pragma once
+// The keyboard as the program sees it: one key at a time without waiting, in DOS codes.
+// The global F1 and arrow traps are the program's business (core/key_events.h), not this layer's.
+#include <string>
+
+namespace quelt {
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // The next key: "" when none is waiting, one character, or code 0 and a scan code.
+  // Cheap enough to call once per list line: a backend looks at the terminal at most
+  // every few milliseconds.
+  virtual std::string PollKey() = 0;
+  // The program has nothing to do until the user acts: present the screen and wait a few
+  // milliseconds for a key or a mouse event. Every input-waiting loop calls this once a turn.
+  virtual void AwaitInput() = 0;
+};
+
+}  // namespace quelt

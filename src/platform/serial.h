@@ -1,0 +1,23 @@
+#pragma once
+// Serial ports COM1 and COM2, opened 8N1 at a typed rate.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+class SerialLink {
+ public:
+  virtual ~SerialLink() = default;  // closing drops DTR: the modem hangs up
+  virtual std::string Read() = 0;   // everything that has arrived, "" when nothing
+  virtual bool Write(std::string_view bytes) = 0;
+};
+
+class SerialPorts {
+ public:
+  virtual ~SerialPorts() = default;
+  // nullptr when the port cannot be opened (missing, busy, the rate not supported).
+  virtual std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) = 0;
+};
+
+}  // namespace quelt

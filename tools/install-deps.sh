@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what building and testing quelt needs on Debian, or says the one line to run.
+set -euo pipefail
+packages=(g++ cmake ninja-build make pkg-config libncurses-dev libgtest-dev libgmock-dev
+          tmux clang libclang-rt-14-dev python3 util-linux)
+missing=()
+for pkg in "${packages[@]}"; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "quelt needs some packages first:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
