@@ -13,7 +13,11 @@ for source in fuzz/*_fuzz.cpp; do
   work=build-fuzz/corpus/$name
   mkdir -p "$work"
   echo "fuzzing $name for ${seconds}s"
-  (cd build-fuzz && "./fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
-     "corpus/$name" "../$seeds" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true)
-  [ "${PIPESTATUS[0]:-0}" -eq 0 ] || exit 1
+  log=build-fuzz/$name.log
+  if ! (cd build-fuzz && "./fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+          "corpus/$name" "../$seeds" >"$name.log" 2>&1); then
+    tail -n 40 "$log"
+    exit 1
+  fi
+  grep -E 'stat::number_of_executed_units' "$log" || true
 done
