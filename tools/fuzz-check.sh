@@ -11,7 +11,7 @@ for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
   seeds=fuzz/corpus/$name
   work=build-fuzz/corpus/$name
-  mkdir -p "$work"
+  mkdir -p "$work" "$seeds"
   echo "fuzzing $name for ${seconds}s"
   log=build-fuzz/$name.log
   if ! (cd build-fuzz && "./fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
