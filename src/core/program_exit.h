@@ -1,10 +1,5 @@
 #pragma once
-// The one exception that crosses module boundaries: the end of the program, thrown by
-// CreditsAndExit (and by a fatal halt) and caught by RunProgram.
-namespace quelt {
-
-struct ProgramExit {
-  int status = 0;
-};
-
-}  // namespace quelt
+// The one exception that crosses module boundaries: the end of the program. CreditsAndExit
+// throws it, and so does the terminal backend when a signal (SIGINT, SIGTERM, SIGHUP) ends the
+// run; RunProgram catches it, open files and ports close as the stack unwinds.
+#include "platform/program_end.h"

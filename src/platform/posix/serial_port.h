@@ -1,0 +1,12 @@
+#pragma once
+// COM1 and COM2 as POSIX serial devices through termios.
+#include "platform/serial.h"
+
+namespace quelt {
+
+class PosixSerialPorts final : public SerialPorts {
+ public:
+  std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) override;
+};
+
+}  // namespace quelt

@@ -1,0 +1,9 @@
+#pragma once
+// The end of the program, as an exception that unwinds to RunProgram (see core/program_exit.h).
+namespace quelt {
+
+struct ProgramExit {
+  int status = 0;
+};
+
+}  // namespace quelt
