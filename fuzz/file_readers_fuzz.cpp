@@ -1,0 +1,65 @@
+// Feeds arbitrary bytes to the readers of the small outside files: the filter file, the
+// area-code file, the local prefix file and the list keeper's file. The first byte picks the
+// reader; the rest is the file.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "filter/filter_file.h"
+#include "list/geography.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+const std::filesystem::path& WorkDir() {
+  static const std::filesystem::path dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quelt-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(WorkDir() / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  quelt::HeadlessPlatform platform;
+  quelt::Program p(platform);
+  p.settings.work_dir = WorkDir();
+  quelt::SetStartingValues(p);
+  quelt::FillCodeTables(p.tables);
+  switch (data[0] % 4) {
+    case 0:
+      WriteFile("quelt.flt", data + 1, size - 1);
+      quelt::BuildAreaChoiceTexts(p);
+      quelt::LoadFilter(p);
+      break;
+    case 1:
+      WriteFile("acodes.dat", data + 1, size - 1);
+      quelt::ReadAreaCodes(p);
+      quelt::BuildAreaChoiceTexts(p);
+      break;
+    case 2:
+      WriteFile("303.1", data + 1, size - 1);
+      quelt::ReadLocalPrefixes(p);
+      break;
+    default:
+      WriteFile("compiler.dat", data + 1, size - 1);
+      quelt::ReadCompilerFile(p);
+      break;
+  }
+  return 0;
+}
