@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "core/startup.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+TEST(StartingValues, BuiltInListsAreNumberedFromOne) {
+  test::TestProgram t;
+  const Settings& s = t.program.settings;
+  EXPECT_EQ(s.reserved_names[1], "quelt.dat");
+  EXPECT_EQ(s.reserved_names[2], "quelt.flt");
+  EXPECT_EQ(s.reserved_names[8], "quelt.lst");
+  EXPECT_EQ(s.baud_steps[1], 300);
+  EXPECT_EQ(s.baud_steps[8], 24000);
+  EXPECT_EQ(s.title_words[1], "mr");
+  EXPECT_EQ(s.title_words[18], "capt");
+  EXPECT_EQ(s.version_text, "7.7");
+}
+
+TEST(StartingValues, FilterDefaults) {
+  test::TestProgram t;
+  const FilterSettings& f = t.program.filter;
+  EXPECT_EQ(f.min_baud_index, 1);
+  EXPECT_EQ(f.min_baud, 300);
+  EXPECT_EQ(f.software_choice, 0);
+  EXPECT_NE(f.skip_inactive, 0);
+}
+
+}  // namespace
+}  // namespace quelt
