@@ -1,14 +1,77 @@
 #include "list/entry_layout.h"
 
+#include "core/credits.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
 
 namespace quelt {
+namespace {
 
-// Placeholders until the entry layout lands.
-bool IsEntryLine(std::string_view) { return false; }
-bool PhoneIsValid(std::string_view) { return false; }
-bool IsEndMarker(std::string_view line) { return line.substr(0, 10) == "  BBS TYPE"; }
-void ReadAhead(Program&) {}
-void CutEntryFields(ListEntry&) {}
+constexpr std::string_view kEndMarker = "  BBS TYPE";
+
+// Columns first..last (1-based) of line into out; what lies beyond the line's end is empty.
+// Assigns in place so a pass over the list does not allocate per entry.
+void AssignColumns(std::string& out, std::string_view line, std::size_t first, std::size_t last) {
+  if (first > line.size()) {
+    out.clear();
+    return;
+  }
+  out.assign(line.substr(first - 1, last - first + 1));
+}
+
+void TrimInPlace(std::string& text) {
+  const auto last = text.find_last_not_of(' ');
+  if (last == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(last + 1);
+  text.erase(0, text.find_first_not_of(' '));
+}
+
+}  // namespace
+
+bool IsEntryLine(std::string_view line) {
+  return line.size() >= 77 && line[64] == '|' && line[76] == '|';
+}
+
+bool PhoneIsValid(std::string_view phone) {
+  if (phone.size() < 8 || phone[3] != '-') return false;
+  return phone.size() == 8 || phone[7] == '-';
+}
+
+bool IsEndMarker(std::string_view line) { return line.substr(0, kEndMarker.size()) == kEndMarker; }
+
+void ReadAhead(Program& p) {
+  ListEntry& e = p.entry;
+  e.next_line_pending = false;
+  if (!p.browser.list.ReadLine(e.next_line)) CreditsAndExit(p);
+  // The end marker right after the last entry must still end the entries, so it is pending
+  // like an entry line rather than taken as that entry's continuation text.
+  if (IsEntryLine(e.next_line) || e.next_line.starts_with('*') || IsEndMarker(e.next_line)) {
+    e.next_line_pending = true;
+    return;
+  }
+  TrimInPlace(e.next_line);
+}
+
+void CutEntryFields(ListEntry& e) {
+  const std::string_view line = e.line;
+  AssignColumns(e.name, line, 1, 28);
+  AssignColumns(e.ibecc_mark, line, 29, 29);
+  AssignColumns(e.rating, line, 44, 44);
+  if (e.rating == "+") e.rating = "10";
+  else if (e.rating == "|") e.rating = "5";
+  e.flags.assign(e.ibecc_mark == "I" ? "i" : "");
+  if (line.size() >= 46) e.flags.append(line.substr(45, 18));
+  AssignColumns(e.codes, line, 67, 75);
+  for (std::size_t at = 0; at < e.codes.size(); at += 2)
+    if (e.codes[at] == ' ') e.codes[at] = 'O';
+}
+
+void CutPhone(ListEntry& e) {
+  AssignColumns(e.phone, e.line, 31, 42);
+  TrimInPlace(e.phone);
+}
 
 }  // namespace quelt

@@ -6,7 +6,8 @@ namespace quelt {
 
 struct Program;
 
-// Works on p.entry.line. Answers true for an entry with a valid phone, which has then been
+// Works on p.entry.line, after clearing restart_requested, next_line_pending and
+// entry_counted. Answers true for an entry with a valid phone, which has then been
 // classified, rewritten, counted in numbers_read and followed by ReadAhead.
 bool TakeEntryLine(Program& p);
 // Cuts, decodes what the filter needs, applies skip-inactive and the filter test; sets

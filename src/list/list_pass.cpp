@@ -1,11 +1,78 @@
 #include "list/list_pass.h"
 
+#include "core/console_helpers.h"
+#include "core/credits.h"
+#include "core/dos_files.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
 
 namespace quelt {
+namespace {
 
-// Placeholders until the pass start lands.
-void OpenListForPass(Program&) {}
-void DrawStatusLine(Program&) {}
+constexpr std::string_view kNoDate = "?";
+
+// The listing is written natively into the scratch file, then searched line by line.
+std::string FindListDate(Program& p, const std::filesystem::path& list_path) {
+  const std::filesystem::path scratch = FindFile(p, p.settings.reserved_names[1]);
+  if (!WriteDirListing(list_path, scratch)) return std::string(kNoDate);
+  LineReader listing;
+  if (!listing.Open(scratch)) return std::string(kNoDate);
+  std::string line;
+  while (listing.ReadLine(line)) {
+    if (line.empty()) continue;
+    const ListingVerdict verdict = DateInListingLine(line, p.settings.list_stem, p.settings.list_ext);
+    if (verdict.kind == ListingVerdict::Kind::Date) return verdict.date;
+    if (verdict.kind == ListingVerdict::Kind::Fail) break;
+  }
+  return std::string(kNoDate);
+}
+
+}  // namespace
+
+ListingVerdict DateInListingLine(std::string_view line, std::string_view stem, std::string_view ext) {
+  const std::string lower = Lower(line);
+  const int at_stem = InStr(lower, stem);
+  if (at_stem == 0) return {};
+  const std::string rest = MidFrom(lower, at_stem + static_cast<int>(stem.size()));
+  const int at_ext = InStr(rest, ext);
+  if (at_ext == 0) return {};
+  // The extension is taken to be three characters long.
+  const std::string text = MidFrom(rest, at_ext + 3);
+  const int dash = InStr(text, "-");
+  if (dash > 2) return {ListingVerdict::Kind::Date, Mid(text, dash - 2, 8)};
+  if (dash == 2) return {ListingVerdict::Kind::Fail, {}};
+  return {};
+}
+
+void OpenListForPass(Program& p) {
+  p.browser.numbers_read = 0;
+  p.browser.numbers_passed = 0;
+  const std::filesystem::path list_path = FindFile(p, p.settings.list_file_name);
+  if (!p.browser.list.Open(list_path)) {
+    ShowCantFindScreen(p);
+    CreditsAndExit(p);
+  }
+  p.settings.list_date = FindListDate(p, list_path);
+}
+
+void ShowCantFindScreen(Program& p) {
+  HidePointer(p);
+  Color(p, 15, 0);
+  p.screen().Cls();
+  Print(p, "Can't find the bbs list " + p.settings.list_file_name + " in current subdir");
+  PrintQuip(p);
+  p.screen().NewLine();
+  Print(p, "Maybe you better get another copy from somewhere");
+  PrintQuip(p);
+  p.screen().NewLine();
+  WaitKeyOrClick(p);
+}
+
+void DrawStatusLine(Program& p) {
+  Locate(p, 25, 1);
+  Print(p, "List date: " + p.settings.list_date);
+  Locate(p, 25, 60);
+  Print(p, "Reader version: " + p.settings.version_text);
+}
 
 }  // namespace quelt

@@ -1,5 +1,8 @@
 #pragma once
 // The start of every pass over the list, and the status line at its foot.
+#include <string>
+#include <string_view>
+
 namespace quelt {
 
 struct Program;
@@ -8,5 +11,16 @@ struct Program;
 // leaves the program when the list cannot be opened.
 void OpenListForPass(Program& p);
 void DrawStatusLine(Program& p);
+// The screen for a list that cannot be opened, up to and including its key wait.
+void ShowCantFindScreen(Program& p);
+
+// What one line of the directory listing says about the list's date.
+struct ListingVerdict {
+  enum class Kind { NextLine, Date, Fail } kind = Kind::NextLine;
+  std::string date;
+};
+// The date search on one line: the lower-case stem, then the extension, then a date around
+// the first "-" after them.
+ListingVerdict DateInListingLine(std::string_view line, std::string_view stem, std::string_view ext);
 
 }  // namespace quelt
