@@ -1,0 +1,198 @@
+#include "filter/filter_test.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+constexpr int kRowAliases = 24;   // "A"
+constexpr int kRowCdRoms = 28;    // "C"
+constexpr int kRowIbmClone = 4;   // computer type "I"
+constexpr int kRowOther = 6;      // computer type "O"
+constexpr int kRowPcBoard = 16;   // software "P"
+
+// An entry that passes the default filter: 9600 baud, PCBoard, an IBM, no flags, home area.
+class FilterTest : public ::testing::Test {
+ protected:
+  FilterTest() {
+    e.baud_rate = 9600;
+    e.software_name = "PCBoard";
+    e.codes = "I VUA P B";
+    e.flags = "";
+    SetNumber("303-555-0142", "555-0142");
+    e.in_home_area = true;
+    p.geo.local_prefix[555] = true;
+    e.flag_names[0] = "stale count";
+    e.flag_names[1] = "stale name";
+  }
+
+  void SetNumber(std::string_view listed, std::string_view dialed) {
+    e.list_phone = listed;
+    e.phone = dialed;
+  }
+
+  void OnlyClass(bool home, bool second, bool long_distance, bool toll_free) {
+    e.in_home_area = home;
+    e.in_second_area = second;
+    e.long_distance = long_distance;
+    e.toll_free = toll_free;
+  }
+
+  test::TestProgram t;
+  Program& p = t.program;
+  ListEntry& e = t.program.entry;
+  FilterSettings& f = t.program.filter;
+};
+
+TEST_F(FilterTest, DefaultFilterPasses) { EXPECT_TRUE(EntryPassesFilter(p)); }
+
+TEST_F(FilterTest, MinimumBaud) {
+  f.min_baud = 9600;
+  EXPECT_TRUE(EntryPassesFilter(p));
+  f.min_baud = 14400;
+  EXPECT_FALSE(EntryPassesFilter(p));
+  f.min_baud = 300;
+  e.baud_rate = 0;
+  EXPECT_FALSE(EntryPassesFilter(p));
+}
+
+TEST_F(FilterTest, BaudAndSoftwareRejectionsLeaveFlagNames) {
+  e.flags = "A";
+  f.min_baud = 14400;
+  EXPECT_FALSE(EntryPassesFilter(p));
+  f.min_baud = 300;
+  f.software_choice = 1;
+  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_EQ(e.flag_names[0], "stale count");
+  EXPECT_EQ(e.flag_names[1], "stale name");
+}
+
+TEST_F(FilterTest, SoftwareChoiceComparesNames) {
+  f.software_choice = kRowPcBoard;
+  EXPECT_TRUE(EntryPassesFilter(p));
+  e.software_name = "Other or Unknown";
+  EXPECT_FALSE(EntryPassesFilter(p));
+  f.software_choice = 0;
+  EXPECT_TRUE(EntryPassesFilter(p));
+}
+
+TEST_F(FilterTest, FlagNamesInRowOrder) {
+  e.flags = "*bA";
+  e.flag_names[4] = "left over";
+  ASSERT_TRUE(EntryPassesFilter(p));
+  EXPECT_EQ(e.flag_names[0], " 3");
+  EXPECT_EQ(e.flag_names[1], "9600+ Baud Callers Only");
+  EXPECT_EQ(e.flag_names[2], "Aliases/Handles Allowed");
+  EXPECT_EQ(e.flag_names[3], "Carries This List");
+  EXPECT_EQ(e.flag_names[4], "left over");
+}
+
+TEST_F(FilterTest, NoFlagsGiveNone) {
+  ASSERT_TRUE(EntryPassesFilter(p));
+  EXPECT_EQ(e.flag_names[0], " 0");
+  EXPECT_EQ(e.flag_names[1], "None");
+}
+
+TEST_F(FilterTest, AvoidedFlagRejects) {
+  f.avoid_flags[kRowAliases] = 1;
+  e.flags = "C";
+  EXPECT_TRUE(EntryPassesFilter(p));
+  e.flags = "CA";
+  EXPECT_FALSE(EntryPassesFilter(p));
+  f.avoid_flags[kRowAliases] = -1;  // only 1 counts as set
+  EXPECT_TRUE(EntryPassesFilter(p));
+}
+
+TEST_F(FilterTest, RequiredFlagsAreAChoiceOfAny) {
+  f.must_flags[kRowAliases] = 1;
+  f.must_flags[kRowCdRoms] = 1;
+  e.flags = "C";
+  EXPECT_TRUE(EntryPassesFilter(p));
+  e.flags = "b";
+  EXPECT_FALSE(EntryPassesFilter(p));
+  f.avoid_flags[kRowCdRoms] = 1;
+  e.flags = "C";
+  EXPECT_FALSE(EntryPassesFilter(p));
+}
+
+TEST_F(FilterTest, ComputerType) {
+  f.avoid_computer_types[kRowIbmClone] = 1;
+  EXPECT_FALSE(EntryPassesFilter(p));
+  e.codes = "A VUA P B";
+  EXPECT_TRUE(EntryPassesFilter(p));
+  f.avoid_computer_types[kRowOther] = 1;
+  e.codes = "O VUA P B";
+  EXPECT_FALSE(EntryPassesFilter(p));
+  e.codes = "";
+  EXPECT_TRUE(EntryPassesFilter(p));
+}
+
+TEST_F(FilterTest, ClassesABL8) {
+  const struct {
+    int cell;
+    bool home, second, long_distance, toll_free;
+  } cases[] = {{1, true, false, false, false},
+               {2, false, true, false, false},
+               {3, false, false, true, false},
+               {4, false, false, false, true}};
+  for (const auto& c : cases) {
+    f.avoid_classes = {};
+    OnlyClass(c.home, c.second, c.long_distance, c.toll_free);
+    EXPECT_TRUE(EntryPassesFilter(p)) << c.cell;
+    f.avoid_classes[static_cast<std::size_t>(c.cell)] = 1;
+    EXPECT_FALSE(EntryPassesFilter(p)) << c.cell;
+    OnlyClass(!c.home, false, false, false);
+    EXPECT_TRUE(EntryPassesFilter(p)) << c.cell;
+  }
+}
+
+TEST_F(FilterTest, SevenDigitNumberIsClassA) {
+  SetNumber("557-0142", "303-557-0142");
+  f.avoid_classes[1] = 1;
+  EXPECT_FALSE(EntryPassesFilter(p));
+}
+
+struct PrefixCase {
+  std::string_view listed;
+  std::string_view dialed;
+  bool passes_p;  // P marked: unlisted prefixes rejected
+  bool passes_q;  // Q marked: listed prefixes rejected
+};
+
+// The exchange prefix comes from the number as listed, whatever the dialing form became.
+TEST_F(FilterTest, ClassesPAndQJudgeTheListedExchange) {
+  const PrefixCase cases[] = {
+      {"303-555-0142", "555-0142", true, false},
+      {"303-555-0142", "303-555-0142", true, false},
+      {"303-557-0142", "303-557-0142", false, true},
+      {"557-0142", "303-557-0142", false, true},
+      {"555-0142", "303-555-0142", true, false},
+      {"556-0142", "556-0142", false, true},
+  };
+  p.geo.local_prefix[556] = false;
+  for (const auto& c : cases) {
+    SetNumber(c.listed, c.dialed);
+    f.avoid_classes = {};
+    f.avoid_classes[5] = 1;
+    EXPECT_EQ(EntryPassesFilter(p), c.passes_p) << "P " << c.listed << " dialed " << c.dialed;
+    f.avoid_classes = {};
+    f.avoid_classes[6] = 1;
+    EXPECT_EQ(EntryPassesFilter(p), c.passes_q) << "Q " << c.listed << " dialed " << c.dialed;
+  }
+}
+
+TEST_F(FilterTest, ClassesPAndQOnlyInTheHomeArea) {
+  SetNumber("719-557-0142", "719-557-0142");
+  OnlyClass(false, true, false, false);
+  f.avoid_classes[5] = 1;
+  EXPECT_TRUE(EntryPassesFilter(p));
+  SetNumber("212-555-0142", "212-555-0142");
+  OnlyClass(false, false, true, false);
+  f.avoid_classes[6] = 1;
+  EXPECT_TRUE(EntryPassesFilter(p));
+}
+
+}  // namespace
+}  // namespace quelt

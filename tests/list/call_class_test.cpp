@@ -1,0 +1,100 @@
+#include "list/call_class.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+// The default geography with prefixes 555 and 556 listed.
+class CallClass : public ::testing::Test {
+ protected:
+  CallClass() {
+    p.geo.local_prefix[555] = true;
+    p.geo.local_prefix[556] = true;
+  }
+
+  void ChooseHome(int choice) {
+    const std::string& first = p.geo.first_area_code;
+    const std::string texts[] = {"", first, p.geo.second_area_code, "Long Distance", "800",
+                                 first + " With Prefixes Not In " + first + ".1",
+                                 first + " With Prefixes In " + first + ".1"};
+    p.geo.home_area_choice = choice;
+    p.geo.home_area = texts[choice];
+  }
+
+  std::string Dialed(std::string_view phone) {
+    p.entry.phone = phone;
+    ClassifyNumber(p);
+    RewriteForDialing(p);
+    return p.entry.phone;
+  }
+
+  test::TestProgram t;
+  Program& p = t.program;
+};
+
+TEST_F(CallClass, ExactlyOneClass) {
+  const struct {
+    std::string_view phone;
+    bool home, second, long_distance, toll_free;
+  } cases[] = {
+      {"303-555-0142", true, false, false, false}, {"555-0142", true, false, false, false},
+      {"719-555-0142", false, true, false, false}, {"800-555-0142", false, false, false, true},
+      {"212-555-0142", false, false, true, false}, {"800-0142", true, false, false, false},
+      {"719-0142", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    p.entry.phone = c.phone;
+    ClassifyNumber(p);
+    EXPECT_EQ(p.entry.in_home_area, c.home) << c.phone;
+    EXPECT_EQ(p.entry.in_second_area, c.second) << c.phone;
+    EXPECT_EQ(p.entry.long_distance, c.long_distance) << c.phone;
+    EXPECT_EQ(p.entry.toll_free, c.toll_free) << c.phone;
+  }
+}
+
+struct DialCase {
+  int choice;
+  std::string_view phone;
+  std::string_view dialed;
+};
+
+TEST_F(CallClass, RewriteForEachChoice) {
+  const DialCase cases[] = {
+      {6, "303-555-0142", "555-0142"},     {6, "303-557-0142", "303-557-0142"},
+      {6, "557-0142", "303-557-0142"},     {6, "555-0142", "555-0142"},
+      {6, "212-555-0142", "212-555-0142"}, {5, "303-555-0142", "303-555-0142"},
+      {5, "303-557-0142", "557-0142"},     {5, "557-0142", "557-0142"},
+      {5, "555-0142", "303-555-0142"},     {2, "719-557-0142", "557-0142"},
+      {2, "555-0142", "303-555-0142"},     {2, "303-555-0142", "303-555-0142"},
+      {3, "303-555-0142", "303-555-0142"}, {3, "719-555-0142", "719-555-0142"},
+      {3, "555-0142", "303-555-0142"},     {4, "800-555-0142", "555-0142"},
+      {4, "557-0142", "303-557-0142"},     {4, "303-555-0142", "303-555-0142"},
+      {1, "303-557-0142", "557-0142"},     {1, "557-0142", "557-0142"},
+  };
+  for (const auto& c : cases) {
+    ChooseHome(c.choice);
+    EXPECT_EQ(Dialed(c.phone), c.dialed) << "choice " << c.choice << ": " << c.phone;
+  }
+}
+
+TEST_F(CallClass, LongerDialingPrefix) {
+  p.geo.dial_area_prefix = "1-303";
+  ChooseHome(6);
+  EXPECT_EQ(Dialed("557-0142"), "1-303-557-0142");
+}
+
+TEST_F(CallClass, PrefixOutsideTheTableIsNotListed) {
+  p.geo.local_prefix[0] = true;
+  EXPECT_FALSE(PrefixListed(p.geo, "-01"));
+  EXPECT_TRUE(PrefixListed(p.geo, "abc"));  // no digits reads as 0
+  EXPECT_TRUE(PrefixListed(p.geo, "555"));
+  EXPECT_FALSE(PrefixListed(p.geo, "557"));
+  EXPECT_EQ(ExchangePrefix("303-555-0142"), "555");
+  EXPECT_EQ(ExchangePrefix("556-0142"), "556");
+}
+
+}  // namespace
+}  // namespace quelt

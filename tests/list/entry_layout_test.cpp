@@ -1,0 +1,149 @@
+#include "list/entry_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "core/program_exit.h"
+#include "support/list_lines.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+using test::EntryFields;
+using test::EntryLine;
+
+TEST(EntryLayout, SampleLineMatchesTheColumns) {
+  EXPECT_EQ(EntryLine({.name = "EXAMPLE BOARD w/JOE SAMPLE", .rating = '7', .flags = "AFGM"}),
+            "EXAMPLE BOARD w/JOE SAMPLE  | 303-555-0142 7 AFGM               | I VUA P B |");
+}
+
+struct LineCase {
+  std::string line;
+  bool entry;
+};
+
+TEST(EntryLayout, IsEntryLine) {
+  const std::string good = EntryLine({});
+  std::string no_bar_65 = good;
+  no_bar_65[64] = ' ';
+  std::string no_bar_77 = good;
+  no_bar_77[76] = 'x';
+  const LineCase cases[] = {
+      {good, true},
+      {good + " trailing words", true},
+      {good.substr(0, 76), false},
+      {no_bar_65, false},
+      {no_bar_77, false},
+      {"", false},
+      {std::string(10000, '|'), true},
+      {std::string("x\0y", 3), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsEntryLine(c.line), c.entry) << '"' << c.line << '"';
+}
+
+TEST(EntryLayout, PhoneIsValid) {
+  const struct {
+    std::string_view phone;
+    bool valid;
+  } cases[] = {
+      {"555-0142", true},      {"303-555-0142", true}, {"555.0142", false},
+      {"303-555.0142", false}, {"", false},            {"55-0142", false},
+      {"555-01423", false},    {"555-014-", true},     {"abc-defg", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PhoneIsValid(c.phone), c.valid) << c.phone;
+}
+
+TEST(EntryLayout, EndMarkerNeedsTheTwoBlanks) {
+  EXPECT_TRUE(IsEndMarker("  BBS TYPE and so on"));
+  EXPECT_TRUE(IsEndMarker("  BBS TYPE"));
+  EXPECT_FALSE(IsEndMarker(" BBS TYPE"));
+  EXPECT_FALSE(IsEndMarker("  BBS TYP"));
+}
+
+TEST(EntryLayout, CutPhoneTrimsTheField) {
+  ListEntry e;
+  e.line = EntryLine({.phone = "  555-0142"});
+  CutPhone(e);
+  EXPECT_EQ(e.phone, "555-0142");
+  e.line = "short";
+  CutPhone(e);
+  EXPECT_EQ(e.phone, "");
+}
+
+TEST(EntryLayout, CutEntryFields) {
+  ListEntry e;
+  e.line = EntryLine({.name = "A BOARD w/SOMEONE", .rating = '+', .flags = "AIX", .codes = "O  xy z  ", .mark = 'I'});
+  CutEntryFields(e);
+  EXPECT_EQ(e.name, "A BOARD w/SOMEONE           ");
+  EXPECT_EQ(e.ibecc_mark, "I");
+  EXPECT_EQ(e.rating, "10");
+  EXPECT_EQ(e.flags, "iAIX               ");
+  EXPECT_EQ(e.codes, "O Oxy z O");
+}
+
+TEST(EntryLayout, RatingSubstitutions) {
+  const struct {
+    char column;
+    std::string_view rating;
+  } cases[] = {{'+', "10"}, {'|', "5"}, {'0', "0"}, {'q', "q"}, {'9', "9"}};
+  for (const auto& c : cases) {
+    ListEntry e;
+    e.line = EntryLine({.rating = c.column});
+    CutEntryFields(e);
+    EXPECT_EQ(e.rating, c.rating) << c.column;
+  }
+}
+
+TEST(EntryLayout, CodesKeepBlanksAtEvenPositions) {
+  ListEntry e;
+  e.line = EntryLine({.codes = " xV  xPxB"});
+  CutEntryFields(e);
+  EXPECT_EQ(e.codes, "OxV OxPxB");
+}
+
+TEST(EntryLayout, ShortLineCutsToEmptyFields) {
+  ListEntry e;
+  e.line = "tiny";
+  CutEntryFields(e);
+  EXPECT_EQ(e.name, "tiny");
+  EXPECT_EQ(e.ibecc_mark, "");
+  EXPECT_EQ(e.flags, "");
+  EXPECT_EQ(e.codes, "");
+}
+
+struct ReadAheadCase {
+  std::string next;
+  bool pending;
+  std::string next_line;
+};
+
+TEST(EntryLayout, ReadAheadClassifiesTheNextLine) {
+  const std::string entry = EntryLine({});
+  const ReadAheadCase cases[] = {
+      {"   Free text about the board  ", false, "Free text about the board"},
+      {entry, true, entry},
+      {"*anything at all", true, "*anything at all"},
+      {"  BBS TYPE  trailer", true, "  BBS TYPE  trailer"},
+      {"", false, ""},
+      {"     ", false, ""},
+  };
+  for (const auto& c : cases) {
+    test::TestProgram t;
+    t.dir.Write("plimsol.lst", c.next + "\r\nmore\r\n");
+    ASSERT_TRUE(t.program.browser.list.Open(t.dir / "plimsol.lst"));
+    t.program.entry.next_line_pending = !c.pending;
+    ReadAhead(t.program);
+    EXPECT_EQ(t.program.entry.next_line_pending, c.pending) << c.next;
+    EXPECT_EQ(t.program.entry.next_line, c.next_line) << c.next;
+  }
+}
+
+TEST(EntryLayout, ReadAheadAtTheEndOfTheListLeavesTheProgram) {
+  test::TestProgram t;
+  t.dir.Write("plimsol.lst", "");
+  ASSERT_TRUE(t.program.browser.list.Open(t.dir / "plimsol.lst"));
+  EXPECT_THROW(ReadAhead(t.program), ProgramExit);
+}
+
+}  // namespace
+}  // namespace quelt

@@ -1,0 +1,98 @@
+#include "list/list_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "core/program_exit.h"
+#include "core/text_helpers.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+using Kind = ListingVerdict::Kind;
+
+struct ListingCase {
+  std::string_view line;
+  Kind kind;
+  std::string_view date;
+};
+
+TEST(ListDateSearch, OneListingLine) {
+  const ListingCase cases[] = {
+      {"PLIMSOL  LST      987 05-01-94   1:23a", Kind::Date, "05-01-94"},
+      {"plimsol.lst  12-31-99", Kind::Date, "12-31-99"},
+      {" Directory of C:\\BBS\\PLIMSOL", Kind::NextLine, ""},
+      {"PLIMSOL  LST      987", Kind::NextLine, ""},
+      {"PLIMSOL  LST-01-94", Kind::NextLine, ""},
+      {"PLIMSOL  LSTx-01-94", Kind::Fail, ""},
+      {"PLIMSOL  LST 05-0", Kind::Date, "05-0"},
+      {"MARCH    LST      987 05-01-94", Kind::NextLine, ""},
+      {"", Kind::NextLine, ""},
+  };
+  for (const auto& c : cases) {
+    const ListingVerdict v = DateInListingLine(c.line, "plimsol", "lst");
+    EXPECT_EQ(v.kind, c.kind) << c.line;
+    EXPECT_EQ(v.date, c.date) << c.line;
+  }
+}
+
+TEST(ListDateSearch, ListWithoutExtension) {
+  const ListingVerdict v = DateInListingLine("PLIMSOL           987 05-01-94   1:23a", "plimsol", "");
+  EXPECT_EQ(v.kind, Kind::Date);
+  EXPECT_EQ(v.date, "05-01-94");
+}
+
+class ListPass : public ::testing::Test {
+ protected:
+  test::TestProgram t;
+  Program& p = t.program;
+};
+
+TEST_F(ListPass, OpensTheListAndResetsTheCounters) {
+  t.dir.Write("plimsol.lst", "(Leading\r\n");
+  p.browser.numbers_read = 12;
+  p.browser.numbers_passed = 7;
+  OpenListForPass(p);
+  EXPECT_EQ(p.browser.numbers_read, 0);
+  EXPECT_EQ(p.browser.numbers_passed, 0);
+  std::string line;
+  ASSERT_TRUE(p.browser.list.ReadLine(line));
+  EXPECT_EQ(line, "(Leading");
+  EXPECT_FALSE(p.settings.list_date.empty());
+}
+
+TEST_F(ListPass, MissingListLeavesTheProgram) {
+  t.platform.Type("x");
+  EXPECT_THROW(OpenListForPass(p), ProgramExit);
+}
+
+TEST_F(ListPass, CantFindScreen) {
+  t.platform.Type("x");
+  ShowCantFindScreen(p);
+  EXPECT_EQ(TrimRight(t.Row(1)), "Can't find the bbs list plimsol.lst in current subdir Nyuk Nyuk!");
+  EXPECT_EQ(TrimRight(t.Row(2)), "Maybe you better get another copy from somewhere Nyuk Nyuk!");
+  EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(15, 0));
+  EXPECT_EQ(t.ColourAt(25, 80), Colour::Dos(15, 0));
+  EXPECT_TRUE(t.platform.ScriptDone());
+}
+
+TEST_F(ListPass, CantFindScreenWithoutQuips) {
+  p.settings.house_style = false;
+  p.settings.list_file_name = "march.lst";
+  t.platform.Type("x");
+  ShowCantFindScreen(p);
+  EXPECT_EQ(TrimRight(t.Row(1)), "Can't find the bbs list march.lst in current subdir");
+  EXPECT_EQ(TrimRight(t.Row(2)), "Maybe you better get another copy from somewhere");
+}
+
+TEST_F(ListPass, StatusLine) {
+  p.settings.list_date = "05-01-94";
+  DrawStatusLine(p);
+  const std::string row = t.Row(25);
+  EXPECT_EQ(row.substr(0, 19), "List date: 05-01-94");
+  EXPECT_EQ(row.substr(59, 19), "Reader version: " + p.settings.version_text);
+  EXPECT_EQ(t.platform.Screen().CursorRow(), 25);
+}
+
+}  // namespace
+}  // namespace quelt
