@@ -8,6 +8,7 @@ namespace quelt {
 
 std::string Trim(std::string_view text);           // blanks only
 std::string TrimRight(std::string_view text);
+std::string_view TrimmedView(std::string_view text);  // Trim without a copy
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);
 

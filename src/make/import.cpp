@@ -1,10 +1,212 @@
 #include "make/import.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "core/console_helpers.h"
+#include "core/credits.h"
+#include "core/dos_files.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
+#include "list/entry_decoding.h"
+#include "list/list_file.h"
+#include "make/merge_record.h"
 
 namespace quelt {
+namespace {
 
-// Placeholder until the import lands.
-void RunImport(Program&) {}
+constexpr int kProgressRow = 4;
+constexpr int kFlagColumns = 18;  // what the reader takes, columns 46-63
+
+struct ImportRun {
+  LineReader input;
+  std::ofstream output;
+  int record_number = 0;
+  int lines_high = 0;
+  int lines_low = 0;
+  int lines_in_record = 0;
+  std::string progress_head;  // "Processing BBS", the record and the ten-thousands
+  int head_record = -1;
+  int head_high = -1;
+  std::string line;
+};
+
+std::string Padded(std::string text, std::size_t length) {
+  if (text.size() < length) text.resize(length, ' ');
+  return text;
+}
+
+// Rewrites only the cells of the progress row that change: the row is rewritten for every
+// line read, and most of the time only its last digit moves.
+void ShowProgress(Program& p, ImportRun& run) {
+  if (run.head_record != run.record_number || run.head_high != run.lines_high) {
+    run.progress_head = "Processing BBS" + RightAligned(run.record_number, 5) + " " +
+                        RightAligned(run.lines_high, 5);
+    run.head_record = run.record_number;
+    run.head_high = run.lines_high;
+  }
+  char low[4] = {' ', ' ', ' ', ' '};
+  int value = run.lines_low;
+  for (int i = 3; i >= 0; --i) {
+    low[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+    if (value == 0) break;
+  }
+  CellBuffer& screen = p.screen();
+  const Colour colour = Colour::Dos(15, 0);
+  int col = 1;
+  auto put = [&](char ch) {
+    const Cell cell{static_cast<std::uint8_t>(ch), colour};
+    if (col <= kScreenCols && !(screen.At(kProgressRow, col) == cell)) screen.Put(kProgressRow, col, cell);
+    ++col;
+  };
+  for (char ch : run.progress_head) put(ch);
+  for (char ch : low) put(ch);
+  screen.SetColour(colour);
+  screen.Locate(kProgressRow, col);
+}
+
+// One line of the record, trimmed; false at the end of the input.
+bool ReadRecordLine(Program& p, ImportRun& run, std::string_view& text) {
+  if (++run.lines_low > 9999) {
+    ++run.lines_high;
+    run.lines_low = 0;
+  }
+  ++run.lines_in_record;
+  ShowProgress(p, run);
+  if (!run.input.ReadLine(run.line)) return false;
+  text = TrimmedView(run.line);
+  return true;
+}
+
+bool ReadRecordLines(Program& p, ImportRun& run, int first, int last) {
+  std::string_view text;
+  for (int line = first; line <= last; ++line) {
+    if (!ReadRecordLine(p, run, text)) return false;
+    StoreRecordLine(p, line, text);
+  }
+  return true;
+}
+
+// The record's fields, flags and codes; false when the input ends inside the record.
+bool ReadMergeRecord(Program& p, ImportRun& run) {
+  ListEntry& e = p.entry;
+  e.flags.clear();
+  e.codes.assign(9, ' ');
+  run.lines_in_record = 0;
+  if (!ReadRecordLines(p, run, 1, 7)) return false;
+  p.record.sysop_placed = e.sysop.empty();
+  if (!ReadRecordLines(p, run, 8, 11)) return false;
+  if (Val(p.record.min_connect_baud) >= 9600) e.flags.push_back('*');
+  if (!ReadRecordLines(p, run, 12, 18)) return false;
+  e.inactive = false;
+  DecodeAllCodes(p);
+  e.currently_active = "Y";  // an imported entry is never inactive
+  return ReadRecordLines(p, run, 19, kMergeRecordLines);
+}
+
+[[noreturn]] void RecordCheckFailed(Program& p, int lines_read) {
+  Color(p, 31, 0);
+  Locate(p, 24, 1);
+  Print(p, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," +
+               "Should be" + NumberWithSign(p.settings.import_lines_expected) + " .");
+  FinalExit(p, 1);
+}
+
+// False when the output cannot take the lines (a full disk).
+bool WriteEntryLines(Program& p, ImportRun& run) {
+  const EntryLines lines = BuildEntryLines(p);
+  Locate(p, 6, 1);
+  Print(p, lines.entry);
+  ClearToEndOfLine(p);
+  Locate(p, 7, 1);
+  Print(p, lines.continuation);
+  ClearToEndOfLine(p);
+  run.output << lines.entry << "\r\n";
+  if (!lines.continuation.empty()) run.output << lines.continuation << "\r\n";
+  run.output.flush();
+  return static_cast<bool>(run.output);
+}
+
+void ShowHeader(Program& p, const std::string& input, const std::string& output) {
+  Color(p, 15, 0);
+  p.screen().Cls();
+  Locate(p, 1, 1);
+  for (std::string_view piece : {std::string_view("Preparing a Plimsol's Format BBS List"),
+                                 std::string_view(" from File Express Mail Merge"),
+                                 std::string_view("Hit F1 to abort."),
+                                 std::string_view(" Input File: "), std::string_view(input),
+                                 std::string_view(". Output File: "), std::string_view(output),
+                                 std::string_view(".")})
+    Print(p, piece);
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+EntryLines BuildEntryLines(Program& p) {
+  ListEntry& e = p.entry;
+  MergeRecord& r = p.record;
+  const std::size_t ibecc_at = e.flags.find('i');
+  const bool ibecc = ibecc_at != std::string::npos;
+  if (ibecc) e.flags.erase(ibecc_at, 1);
+
+  std::string line = e.name;
+  if (!r.sysop_placed && e.name.size() + e.sysop.size() <= 25) {
+    line += " w/" + e.sysop;
+    r.sysop_placed = true;
+  }
+  line = Padded(Left(line, 28), 28);
+  line += ibecc ? "I " : "| ";
+  line = Padded(line + Left(e.phone, 12), 43);
+  long rating = RoundEven(Val(e.rating));
+  if (rating < 1) rating = 5;
+  if (rating == 5)
+    line += '|';
+  else if (rating >= 10)
+    line += '+';
+  else
+    line += static_cast<char>('0' + rating);
+  line += ' ';
+  line = Padded(line + Left(e.flags, kFlagColumns), 64);
+  line = Padded(line + "| " + Left(e.codes, 9), 76) + "|";
+  if (e.currently_active != "Y") line.insert(line.begin(), '*');
+
+  std::string next = e.next_line;
+  const std::size_t room = next.empty() ? 78 : 76;
+  if (!r.sysop_placed && next.size() + e.sysop.size() <= room) {
+    next = next.empty() ? "w/" + e.sysop : "w/" + e.sysop + ". " + next;
+    r.sysop_placed = true;
+  }
+  next = Trim(next);
+  if (!next.empty() && next.size() <= 79) next.insert(next.begin(), ' ');
+  return {std::move(line), std::move(next)};
+}
+
+void RunImport(Program& p) {
+  const std::string& input_name = p.settings.list_file_name;
+  const std::string& output_name = p.settings.reserved_names[8];
+  const std::filesystem::path input_path = FindFile(p, input_name);
+  const std::filesystem::path output_path = FindFile(p, output_name);
+  ImportRun run;
+  // The input first, so that a missing input leaves an older output untouched.
+  if (!run.input.Open(input_path) || SameFile(input_path, output_path)) return;
+  run.output.open(output_path, std::ios::binary | std::ios::trunc);
+  if (!run.output) return;
+  ShowHeader(p, input_name, output_name);
+  while (!run.input.AtEnd()) {
+    ServeEvents(p);
+    ++run.record_number;
+    if (!ReadMergeRecord(p, run)) return;
+    if (run.lines_in_record != p.settings.import_lines_expected)
+      RecordCheckFailed(p, run.lines_in_record);
+    if (!WriteEntryLines(p, run)) return;
+  }
+}
 
 }  // namespace quelt

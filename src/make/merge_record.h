@@ -1,9 +1,11 @@
 #pragma once
 // The File Express mail-merge record: 122 lines, one field per line. The fields that a list
-// entry also has live in ListEntry; these are the rest.
+// entry also has live in ListEntry; these are the rest. One layout table serves both the
+// writer and the reader, so the two directions cannot drift apart.
 #include <array>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace quelt {
 
@@ -44,7 +46,20 @@ struct MergeRecord {
   bool sysop_placed = false;
 };
 
-// Writes the record of the current entry and p.record as 122 CR LF lines.
+inline constexpr int kMergeRecordLines = 122;
+
+// How a record line holds its field.
+enum class RecordLineKind { Text, Code, YesNo, Count, Unused };
+RecordLineKind KindOfRecordLine(int line);  // 1..122
+
+// Line n (1..122) as the writer puts it, without its line end.
+std::string RecordLineText(Program& p, int line);
+// Takes the text of line n of a record being read (blanks already trimmed) into its field;
+// a code line sets its position of codes, a flag line its letter in flags when answered.
+void StoreRecordLine(Program& p, int line, std::string_view text);
+
+// Dates record_date today and writes the current entry and p.record as 122 CR LF lines.
+// Comment 1 is written empty while next_line_pending (the line belongs to the next entry).
 void WriteMergeRecord(Program& p, std::ostream& out);
 
 }  // namespace quelt
