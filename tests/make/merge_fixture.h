@@ -14,7 +14,7 @@ class MergeText {
     lines_[3] = "12232026";
     lines_[5] = "Y";
     lines_[12] = "303-555-0142";
-    const char* codes = "IVOPO";  // computer, baud, modem maker, settings, software
+    const char* codes = "IVHAP";  // computer, baud, modem maker, settings, software
     for (int i = 0; i < 5; ++i) lines_[13 + i] = std::string(1, codes[i]);
     lines_[18] = "B";
     for (int n = 19; n <= 78; ++n) lines_[n] = "N";
