@@ -115,6 +115,11 @@ void Print(Program& p, std::string_view text) { p.screen().Print(text); }
 
 void PrintLine(Program& p, std::string_view text) { p.screen().PrintLine(text); }
 
+void PrintAt(Program& p, int row, int col, std::string_view text) {
+  p.screen().Locate(row, col);
+  p.screen().Print(text);
+}
+
 void ClearToEndOfLine(Program& p) {
   const int blanks = kScreenCols + 1 - p.screen().CursorCol();
   if (blanks > 0) p.screen().Print(std::string(static_cast<std::size_t>(blanks), ' '));
@@ -126,8 +131,10 @@ void PrintCentred(Program& p, int row, int fg, std::string_view text) {
   p.screen().Print(text);
 }
 
-void PrintQuip(Program& p) {
-  if (p.settings.house_style) p.screen().Print(" " + p.settings.quip_long);
+void PrintQuip(Program& p) { p.screen().Print(QuipText(p)); }
+
+std::string QuipText(const Program& p) {
+  return p.settings.house_style ? " " + p.settings.quip_long : std::string{};
 }
 
 void PrintBlankLines(Program& p, int n) {

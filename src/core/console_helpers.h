@@ -31,9 +31,11 @@ void Locate(Program& p, int row, int col);
 void Color(Program& p, int fg, int bg);
 void Print(Program& p, std::string_view text);
 void PrintLine(Program& p, std::string_view text);
+void PrintAt(Program& p, int row, int col, std::string_view text);  // Locate, then Print
 void ClearToEndOfLine(Program& p);
 void PrintCentred(Program& p, int row, int fg, std::string_view text);
 void PrintQuip(Program& p);
+std::string QuipText(const Program& p);  // what PrintQuip prints
 void PrintBlankLines(Program& p, int n);
 void ShowFreeSpace(Program& p);
 

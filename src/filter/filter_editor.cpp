@@ -1,10 +1,345 @@
 #include "filter/filter_editor.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/console_helpers.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
+#include "platform/key_codes.h"
 
 namespace quelt {
+namespace {
 
-// Placeholder until the editor lands.
-void FilterEditor(Program&) {}
+// Colours as DOS foreground and background numbers.
+struct Pen {
+  int fg, bg;
+};
+constexpr Pen kLabelPen{14, 4};
+constexpr Pen kPlainPen{15, 0};
+constexpr Pen kSetPen{15, 0};
+constexpr Pen kUnsetPen{6, 0};
+constexpr Pen kSetCursorPen{31, 0};
+constexpr Pen kUnsetCursorPen{22, 0};
+constexpr Pen kMarkPen{4, 7};
+constexpr Pen kHomeAreaPen{1, 7};
+constexpr Pen kLegendPen{11, 0};
+constexpr Pen kBlankPen{7, 0};
+
+void Use(Program& p, Pen pen) { Color(p, pen.fg, pen.bg); }
+
+constexpr int kFirstRow = 2;
+constexpr int kLastRow = 20;
+constexpr int kRowStep = 3;
+constexpr int kBaudRow = 14;
+constexpr int kSoftwareRow = 17;
+constexpr int kInactiveRow = 20;
+constexpr int kDescriptionCol = 10;
+constexpr int kDescriptionWidth = 70;
+constexpr int kLastSoftware = 73;
+constexpr int kLastBaudIndex = 8;
+constexpr std::string_view kClassLetters = "ABL8PQ";
+constexpr ScreenPos kClickme{23, 35};
+constexpr std::string_view kClickmeText = "Clickme";
+
+struct Cursor {
+  int row = kFirstRow;
+  int col = 1;
+};
+
+// The four rows of one-character cells and how many cells each holds.
+enum class CellRow { AvoidFlags = 2, ComputerTypes = 5, MustFlags = 8, Classes = 11 };
+constexpr CellRow kCellRows[] = {CellRow::AvoidFlags, CellRow::ComputerTypes, CellRow::MustFlags,
+                                 CellRow::Classes};
+
+bool IsCellRow(int row) {
+  for (CellRow r : kCellRows)
+    if (static_cast<int>(r) == row) return true;
+  return false;
+}
+
+int CellCount(CellRow row) {
+  switch (row) {
+    case CellRow::AvoidFlags:
+    case CellRow::MustFlags: return 61;
+    case CellRow::ComputerTypes: return 9;
+    case CellRow::Classes: return 6;
+  }
+  return 0;
+}
+
+const std::string& TableText(const std::vector<std::string>& texts, int row) {
+  static const std::string none;
+  return row >= 0 && static_cast<std::size_t>(row) < texts.size()
+             ? texts[static_cast<std::size_t>(row)]
+             : none;
+}
+
+// The setting behind a cell; nullptr off the cell rows or outside the row.
+std::int16_t* CellAt(Program& p, Cursor c) {
+  if (!IsCellRow(c.row) || c.col < 1 || c.col > CellCount(CellRow(c.row))) return nullptr;
+  const auto i = static_cast<std::size_t>(c.col);
+  switch (CellRow(c.row)) {
+    case CellRow::AvoidFlags: return &p.filter.avoid_flags[i];
+    case CellRow::ComputerTypes: return &p.filter.avoid_computer_types[i];
+    case CellRow::MustFlags: return &p.filter.must_flags[i];
+    case CellRow::Classes: return &p.filter.avoid_classes[i];
+  }
+  return nullptr;
+}
+
+bool CellIsSet(Program& p, Cursor c) {
+  const std::int16_t* cell = CellAt(p, c);
+  return cell != nullptr && *cell == 1;
+}
+
+std::string CellCode(const Program& p, Cursor c) {
+  switch (CellRow(c.row)) {
+    case CellRow::AvoidFlags:
+    case CellRow::MustFlags: return TableText(p.tables.flag.codes, c.col);
+    case CellRow::ComputerTypes: return TableText(p.tables.computer_type.codes, c.col);
+    case CellRow::Classes: return Mid(kClassLetters, c.col, 1);
+  }
+  return {};
+}
+
+std::string CellDescription(const Program& p, Cursor c) {
+  switch (CellRow(c.row)) {
+    case CellRow::AvoidFlags:
+    case CellRow::MustFlags: return TableText(p.tables.flag.names, c.col);
+    case CellRow::ComputerTypes: return TableText(p.tables.computer_type.names, c.col);
+    case CellRow::Classes:
+      return c.col >= 1 && c.col <= 6 ? p.geo.area_choice_texts[static_cast<std::size_t>(c.col)]
+                                      : std::string{};
+  }
+  return {};
+}
+
+void DrawCell(Program& p, Cursor c, bool under_cursor) {
+  const bool set = CellIsSet(p, c);
+  Use(p, under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
+  PrintAt(p, c.row, c.col, CellCode(p, c));
+}
+
+void DrawCellRow(Program& p, CellRow row) {
+  for (int col = 1; col <= CellCount(row); ++col) DrawCell(p, {static_cast<int>(row), col}, false);
+}
+
+void DrawDescription(Program& p, Cursor c) {
+  Use(p, kPlainPen);
+  PrintAt(p, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
+  PrintAt(p, c.row + 1, kDescriptionCol, c.row == kInactiveRow ? "" : CellDescription(p, c));
+}
+
+std::string MinBaudText(Program& p) {
+  SetMinBaudFromIndex(p.filter, p.settings);
+  std::string text = NumberText(p.filter.min_baud);
+  if (text.size() < 5) text.resize(5, ' ');
+  return text;
+}
+
+std::string SoftwareText(const Program& p) {
+  return p.filter.software_choice == 0 ? "Any"
+                                       : TableText(p.tables.software.names, p.filter.software_choice);
+}
+
+void DrawMinBaud(Program& p) {
+  Use(p, kLabelPen);
+  PrintAt(p, kBaudRow, 5, MinBaudText(p));
+}
+
+void DrawSoftware(Program& p) {
+  Use(p, kLabelPen);
+  PrintAt(p, kSoftwareRow, 1, SoftwareText(p));
+  Use(p, kBlankPen);
+  ClearToEndOfLine(p);
+}
+
+void DrawSkipInactive(Program& p) {
+  Use(p, kLabelPen);
+  PrintAt(p, kInactiveRow, 1, " Yes   No    ");
+  Use(p, kMarkPen);
+  if (p.filter.skip_inactive != 0)
+    PrintAt(p, kInactiveRow, 2, "Yes");
+  else
+    PrintAt(p, kInactiveRow, 8, "No");
+}
+
+void HighlightField(Program& p, Cursor c) {
+  switch (c.row) {
+    case kBaudRow: DrawMinBaud(p); return;
+    case kSoftwareRow: DrawSoftware(p); return;
+    case kInactiveRow:
+      DrawSkipInactive(p);
+      DrawDescription(p, c);
+      return;
+    default:
+      if (!IsCellRow(c.row)) return;
+      DrawCell(p, c, true);
+      DrawDescription(p, c);
+  }
+}
+
+void UnhighlightField(Program& p, Cursor c) {
+  if (IsCellRow(c.row)) DrawCell(p, c, false);
+}
+
+struct Label {
+  int row, col;
+  std::string_view text;
+};
+constexpr Label kLabels[] = {
+    {1, 1, "Avoid Flags (avoid any BBS with these flags set):"},
+    {4, 1, "Computer types to avoid:"},
+    {7, 1, "Must Flags (if not present, filter will skip the BBS):"},
+    {10, 1, "Area codes to avoid:"},
+    {10, 50, "Your Home Area code:"},
+    {13, 1, "Min Baud Rate:"},
+    {16, 1, "BBS Software:"},
+    {19, 1, "Skip Inactive"},
+};
+
+struct LegendPart {
+  Pen pen;
+  std::string_view text;
+};
+constexpr LegendPart kLegend[] = {{kLegendPen, "(For all above flags, "},
+                                  {kUnsetPen, "Brown"},
+                                  {kLegendPen, " means not set, "},
+                                  {kSetPen, "White"},
+                                  {kLegendPen, " means set)"}};
+
+void DrawFilterEditor(Program& p) {
+  HidePointer(p);
+  Use(p, kPlainPen);
+  p.screen().Cls();
+  for (const Label& label : kLabels) {
+    Use(p, kLabelPen);
+    PrintAt(p, label.row, label.col, label.text);
+  }
+  for (CellRow row : kCellRows) DrawCellRow(p, row);
+  Use(p, kHomeAreaPen);
+  PrintAt(p, 11, 50, p.geo.home_area);
+  DrawMinBaud(p);
+  DrawSoftware(p);
+  DrawSkipInactive(p);
+  Use(p, kPlainPen);
+  PrintAt(p, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
+  Print(p, "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
+  Use(p, kMarkPen);
+  PrintAt(p, kClickme.row, kClickme.col, kClickmeText);
+  Locate(p, 24, 1);
+  for (const LegendPart& part : kLegend) {
+    Use(p, part.pen);
+    Print(p, part.text);
+  }
+  FlushKeys(p);
+}
+
+// A column that has left its row comes back in at the other end.
+int WrapColumn(int row, int col) {
+  if (!IsCellRow(row)) return col;
+  const int cells = CellCount(CellRow(row));
+  if (col < 1) return cells;
+  if (col > cells) return 1;
+  return col;
+}
+
+void InvertSkipInactive(Program& p) { p.filter.skip_inactive = p.filter.skip_inactive != 0 ? 0 : -1; }
+
+void MoveCursor(Program& p, Cursor& c) {
+  int dx = p.arrow.dx;
+  const bool vertical = p.arrow.dy != 0;
+  if (vertical) {
+    HidePointer(p);  // stays hidden until the next key restarts the loop
+    UnhighlightField(p, c);
+    c.row += p.arrow.dy > 0 ? kRowStep : -kRowStep;
+    if (c.row > kLastRow) c.row = kFirstRow;
+    if (c.row < kFirstRow) c.row = kLastRow;
+    dx = 0;
+  }
+  int col = WrapColumn(c.row, c.col + dx);
+  if (c.row == kInactiveRow) {
+    col = c.col;
+    InvertSkipInactive(p);
+  }
+  if (!vertical) UnhighlightField(p, c);
+  c.col = col;
+  HighlightField(p, c);
+  p.arrow.pressed = false;
+}
+
+bool ClickedClickme(const Program& p) {
+  return ClickRead(p) && p.mouse.row == kClickme.row && p.mouse.col >= kClickme.col &&
+         p.mouse.col < kClickme.col + static_cast<int>(kClickmeText.size());
+}
+
+// Polls until a key arrives, moving the cursor on every arrow event on the way; nothing when
+// the user clicked "Clickme".
+std::optional<std::string> NextEditorKey(Program& p, Cursor& c) {
+  for (;;) {
+    std::string key = InKey(p);
+    if (p.mouse.visible) {
+      ReadPointer(p);
+      if (ClickedClickme(p)) return std::nullopt;
+    }
+    if (p.arrow.pressed) MoveCursor(p, c);
+    if (!key.empty()) return key;
+    AwaitInput(p);
+  }
+}
+
+void ChangeField(Program& p, Cursor c) {
+  if (std::int16_t* cell = CellAt(p, c)) {
+    *cell = static_cast<std::int16_t>(1 - *cell);
+    return;
+  }
+  switch (c.row) {
+    case kBaudRow:
+      if (++p.filter.min_baud_index > kLastBaudIndex) p.filter.min_baud_index = 1;
+      return;
+    case kSoftwareRow:
+      if (++p.filter.software_choice > kLastSoftware) p.filter.software_choice = 0;
+      return;
+    case kInactiveRow: InvertSkipInactive(p); return;
+    default: return;
+  }
+}
+
+void NextHomeArea(Program& p) {
+  int& choice = p.geo.home_area_choice;
+  if (++choice > 6 || choice < 2) choice = 2;
+  p.geo.home_area = p.geo.area_choice_texts[static_cast<std::size_t>(choice)];
+}
+
+enum class LoopEnd { Leave, Redraw };
+
+LoopEnd RunInputLoop(Program& p) {
+  Cursor c;
+  for (;;) {
+    HidePointer(p);
+    HighlightField(p, c);
+    ShowPointer(p);
+    p.arrow.pressed = false;
+    const std::optional<std::string> key = NextEditorKey(p, c);
+    if (!key || *key == key::Char(key::kEscape)) return LoopEnd::Leave;
+    if (*key == "h" || *key == "H") {
+      NextHomeArea(p);
+      return LoopEnd::Redraw;
+    }
+    if (*key == " " || *key == key::Char(key::kEnter)) ChangeField(p, c);
+  }
+}
+
+}  // namespace
+
+void FilterEditor(Program& p) {
+  do {
+    DrawFilterEditor(p);
+  } while (RunInputLoop(p) == LoopEnd::Redraw);
+}
 
 }  // namespace quelt
