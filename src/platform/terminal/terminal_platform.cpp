@@ -1,11 +1,361 @@
 #include "platform/terminal/terminal_platform.h"
 
-namespace quelt {
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
 
-// Placeholder until the ncurses backend lands.
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <thread>
+
+#include "platform/posix/child_process.h"
+#include "platform/posix/serial_port.h"
+#include "platform/program_end.h"
+#include "platform/terminal/ncurses_input.h"
+#include "platform/terminal/ncurses_screen.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace quelt {
+namespace {
+
+using Clocked = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// PollKey runs once per list line: it looks at the terminal only this often, and shows the
+// screen at most at a display's frame rate.
+constexpr auto kLookInterval = milliseconds(2);
+constexpr auto kPresentInterval = milliseconds(16);
+constexpr int kAwaitMilliseconds = 10;
+constexpr auto kIdleWait = milliseconds(5);
+
+// ncurses turns on only click reporting; drags need button-event tracking, asked for by hand.
+constexpr std::string_view kMouseDragsOn = "\x1b[?1002h";
+constexpr std::string_view kMouseDragsOff = "\x1b[?1002l";
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;  // the terminal is gone
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+bool UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
+  if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) return false;
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+// xterm-style reports (X10 or SGR) are the ones that take button-event tracking.
+bool XtermMouse() {
+  const char* kmous = tigetstr("kmous");
+  return kmous != nullptr && kmous != reinterpret_cast<const char*>(-1) &&
+         std::strncmp(kmous, "\x1b[", 2) == 0;
+}
+
+class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker, Children {
+ public:
+  TerminalPlatform() : input_(signals_), random_(std::random_device{}()) {}
+  ~TerminalPlatform() override;
+  bool Start(const char* term, std::string& error);
+
+  Keyboard& Keys() override { return *this; }
+  Mouse& Pointer() override { return *this; }
+  Clock& Time() override { return *this; }
+  Speaker& Sound() override { return *this; }
+  SerialPorts& Serial() override { return serial_; }
+  Children& Programs() override { return *this; }
+
+ private:
+  // Keyboard
+  std::string PollKey() override;
+  void AwaitInput() override;
+  // Mouse
+  int Reset() override { return mouse_ ? -1 : 0; }
+  void Show() override {}
+  void Hide() override {}
+  MouseReading Read() override { return input_.Pointer(); }
+  // Clock
+  double SecondsSinceMidnight() override;
+  std::string Date() override;
+  double Random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+  void Idle() override;
+  // Speaker
+  void Tone(double hz, double ticks) override;
+  void Beep() override;
+  // Children
+  void Suspend() override;
+  void Resume() override;
+  int Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) override;
+  void WriteConsole(std::string_view bytes) override;
+
+  void Present();
+  void HoldWhileTooSmall();
+  void ReadTerminal();
+  void ServeSignals();
+  void LeaveScreen();
+  void EnterScreen();
+  void StopForJobControl();
+  void Shutdown();
+  void MouseDrags(bool on);
+
+  SignalTraps signals_;  // first in, last out: curses must not see the default actions
+  TerminalInput input_;
+  PosixSerialPorts serial_;
+  std::mt19937_64 random_;
+  SCREEN* curses_ = nullptr;
+  std::optional<CursesScreen> screen_;
+  bool mouse_ = false;
+  bool xterm_mouse_ = false;
+  int suspend_depth_ = 0;
+  bool ended_ = false;
+  Clocked::time_point last_look_{};
+  Clocked::time_point last_present_{};
+};
+
+bool TerminalPlatform::Start(const char* term, std::string& error) {
+  curses_ = newterm(term, stdout, stdin);
+  if (curses_ == nullptr) {
+    error = std::string("unknown terminal type \"") + term + "\" (no terminfo entry for it)";
+    return false;
+  }
+  set_term(curses_);
+  if (!HasCapability("cup")) {
+    error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    endwin();
+    delscreen(curses_);
+    curses_ = nullptr;
+    return false;
+  }
+  raw();
+  nonl();
+  noecho();
+  set_escdelay(25);
+  define_key("\x1bOM", KEY_ENTER);  // keypad Enter under tmux
+  screen_.emplace();
+  WINDOW* win = screen_->InputWindow();
+  keypad(win, TRUE);
+  nodelay(win, TRUE);
+  mouse_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
+  mouseinterval(0);
+  xterm_mouse_ = mouse_ && XtermMouse();
+  Present();
+  MouseDrags(true);
+  return true;
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  Shutdown();
+  screen_.reset();
+  if (curses_ != nullptr) delscreen(curses_);
+}
+
+// The last screen the program drew (the plain one of its exit) is left on terminals without
+// an alternate screen.
+void TerminalPlatform::Shutdown() {
+  if (ended_ || curses_ == nullptr) return;
+  ended_ = true;
+  if (suspend_depth_ == 0) {
+    Present();
+    MouseDrags(false);
+    curs_set(1);
+    endwin();
+  }
+  input_.LeaveRawTty();
+}
+
+void TerminalPlatform::MouseDrags(bool on) {
+  if (xterm_mouse_) WriteAll(on ? kMouseDragsOn : kMouseDragsOff);
+}
+
+void TerminalPlatform::Present() {
+  if (ended_ || suspend_depth_ > 0 || !screen_) return;
+  screen_->Present(Screen());
+  last_present_ = Clocked::now();
+}
+
+void TerminalPlatform::HoldWhileTooSmall() {
+  while (!ended_ && suspend_depth_ == 0 && !screen_->FitsTerminal()) {
+    Present();
+    TerminalInput::WaitForInput(50);
+    if (input_.ReadCurses(screen_->InputWindow())) screen_->Invalidate();
+    input_.DropKeys();
+    ServeSignals();
+  }
+}
+
+void TerminalPlatform::ReadTerminal() {
+  if (suspend_depth_ > 0) {
+    input_.ReadTty();
+  } else if (input_.ReadCurses(screen_->InputWindow())) {
+    screen_->Invalidate();
+    HoldWhileTooSmall();
+    Present();
+  }
+  last_look_ = Clocked::now();
+}
+
+void TerminalPlatform::ServeSignals() {
+  if (const int signal_number = signals_.TakeEndSignal()) {
+    Shutdown();
+    throw ProgramExit{128 + signal_number};
+  }
+  if (signals_.TakeStopRequest() | input_.TakeStopRequest()) StopForJobControl();
+}
+
+std::string TerminalPlatform::PollKey() {
+  ServeSignals();
+  if (!input_.HasKey()) {
+    const auto now = Clocked::now();
+    if (now - last_look_ < kLookInterval) return {};
+    if (now - last_present_ >= kPresentInterval) {
+      HoldWhileTooSmall();
+      Present();
+    }
+    ReadTerminal();
+    ServeSignals();
+  }
+  return input_.TakeKey();
+}
+
+void TerminalPlatform::AwaitInput() {
+  ServeSignals();
+  HoldWhileTooSmall();
+  Present();
+  if (input_.HasKey()) return;
+  ReadTerminal();
+  if (!input_.HasKey()) {
+    TerminalInput::WaitForInput(kAwaitMilliseconds);
+    ReadTerminal();
+  }
+  ServeSignals();
+}
+
+double TerminalPlatform::SecondsSinceMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::string TerminalPlatform::Date() {
+  const std::time_t now = std::time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+void TerminalPlatform::Idle() {
+  ServeSignals();
+  HoldWhileTooSmall();
+  Present();
+  std::this_thread::sleep_for(kIdleWait);
+  ServeSignals();
+}
+
+// A terminal has no tone generator: the bell sounds, and the tone's time passes.
+void TerminalPlatform::Tone(double, double ticks) {
+  Beep();
+  const auto end = Clocked::now() + std::chrono::duration<double>(ticks / 18.2);
+  while (Clocked::now() < end) Idle();
+}
+
+void TerminalPlatform::Beep() {
+  if (suspend_depth_ > 0) {
+    WriteAll("\a");
+  } else {
+    beep();
+  }
+}
+
+void TerminalPlatform::LeaveScreen() {
+  Present();
+  MouseDrags(false);
+  def_prog_mode();
+  endwin();
+}
+
+void TerminalPlatform::EnterScreen() {
+  input_.LeaveRawTty();
+  reset_prog_mode();
+  input_.ForgetButtons();
+  screen_->Invalidate();
+  Present();
+  MouseDrags(true);
+}
+
+void TerminalPlatform::Suspend() {
+  if (ended_) return;
+  if (suspend_depth_ == 0) LeaveScreen();
+  ++suspend_depth_;
+}
+
+void TerminalPlatform::Resume() {
+  if (ended_ || suspend_depth_ == 0) return;
+  if (--suspend_depth_ == 0) EnterScreen();
+}
+
+void TerminalPlatform::StopForJobControl() {
+  if (ended_) return;
+  if (suspend_depth_ == 0) LeaveScreen();
+  input_.LeaveRawTty();
+  signals_.StopProcess();
+  if (suspend_depth_ == 0) EnterScreen();
+}
+
+int TerminalPlatform::Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
+  Suspend();
+  input_.LeaveRawTty();
+  const int status = RunChildProcess(argv, dir);
+  Resume();
+  return status;
+}
+
+void TerminalPlatform::WriteConsole(std::string_view bytes) {
+  if (suspend_depth_ > 0 || ended_) {
+    WriteAll(bytes);
+    return;
+  }
+  // Over the curses screen: what was written is repainted away at the next present.
+  Present();
+  WriteAll(bytes);
+  screen_->Invalidate();
+}
+
+}  // namespace
+
 std::unique_ptr<Platform> MakeTerminalPlatform(std::string& error) {
-  error = "the terminal backend is not built yet";
-  return nullptr;
+  if (!UseUtf8Locale()) {
+    error = "no UTF-8 locale is available (C.UTF-8 is missing)";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set: set it to the type of your terminal, such as xterm-256color";
+    return nullptr;
+  }
+  auto platform = std::make_unique<TerminalPlatform>();
+  if (!platform->Start(term, error)) return nullptr;
+  return platform;
 }
 
 }  // namespace quelt

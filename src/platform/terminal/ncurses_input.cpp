@@ -1,0 +1,184 @@
+#include "platform/terminal/ncurses_input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/key_codes.h"
+#include "platform/terminal/ncurses_keys.h"
+
+namespace quelt {
+namespace {
+
+// More typed ahead than this is dropped: nobody types that far ahead on purpose.
+constexpr std::size_t kMaxQueuedKeys = 64;
+// How long an incomplete escape sequence may wait for its rest, as curses' escape delay.
+constexpr auto kEscapeWait = std::chrono::milliseconds(25);
+// A change of the mouse buttons holds further reading until the program reads the pointer,
+// but never longer than this, in case it does not.
+constexpr auto kButtonsUnreadLimit = std::chrono::milliseconds(100);
+constexpr wint_t kCtrlC = 3;
+constexpr wint_t kCtrlZ = 26;
+
+}  // namespace
+
+void TerminalInput::Queue(std::string key) {
+  if (!key.empty() && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+}
+
+std::string TerminalInput::TakeKey() {
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+MouseReading TerminalInput::Pointer() {
+  buttons_unread_ = false;
+  return pointer_;
+}
+
+bool TerminalInput::TakeStopRequest() {
+  const bool requested = stop_requested_;
+  stop_requested_ = false;
+  return requested;
+}
+
+bool TerminalInput::ReadCurses(WINDOW* win) {
+  bool resized = false;
+  const auto now = std::chrono::steady_clock::now();
+  if (buttons_unread_ && now - buttons_changed_at_ < kButtonsUnreadLimit) return false;
+  buttons_unread_ = false;
+  for (;;) {
+    wint_t ch = 0;
+    const int rc = wget_wch(win, &ch);
+    if (rc == ERR) break;
+    if (rc == KEY_CODE_YES) {
+      if (TakeKeyCode(win, static_cast<int>(ch), resized)) {
+        buttons_unread_ = true;
+        buttons_changed_at_ = now;
+        break;
+      }
+    } else {
+      TakeChar(win, ch);
+    }
+  }
+  return resized;
+}
+
+// Answers true when the mouse buttons changed.
+bool TerminalInput::TakeKeyCode(WINDOW*, int key_code, bool& resized) {
+  if (key_code == KEY_RESIZE) {
+    resized = true;
+    return false;
+  }
+  if (key_code == KEY_MOUSE) return TakeMouse();
+  Queue(DosKeyForKeyCode(key_code));
+  return false;
+}
+
+void TerminalInput::TakeChar(WINDOW* win, wint_t ch) {
+  if (ch == kCtrlC) {
+    signals_.NoteEnd(SIGINT);
+  } else if (ch == kCtrlZ) {
+    stop_requested_ = true;
+  } else if (ch == static_cast<wint_t>(key::kEscape)) {
+    TakeEscape(win);
+  } else {
+    Queue(DosKeyForChar(static_cast<char32_t>(ch)));
+  }
+}
+
+// Curses hands over an Escape that starts no known sequence at once, with what followed it
+// still waiting: a character there means Alt was held.
+void TerminalInput::TakeEscape(WINDOW* win) {
+  wint_t next = 0;
+  const int rc = wget_wch(win, &next);
+  if (rc == OK) {
+    std::string alt = DosKeyForAlt(static_cast<char32_t>(next));
+    if (!alt.empty()) {
+      Queue(std::move(alt));
+      return;
+    }
+  }
+  Queue(key::Char(key::kEscape));
+  bool resized = false;
+  if (rc == OK) TakeChar(win, next);
+  if (rc == KEY_CODE_YES) TakeKeyCode(win, static_cast<int>(next), resized);
+}
+
+bool TerminalInput::TakeMouse() {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return false;
+  const int before = pointer_.buttons;
+  pointer_.x_pixels = event.x * 8;
+  pointer_.y_pixels = event.y * 8;
+  struct ButtonBits {
+    mmask_t down, up;
+    int bit;
+  };
+  static constexpr ButtonBits kButtons[] = {
+      {BUTTON1_PRESSED, BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, 1},
+      {BUTTON3_PRESSED, BUTTON3_RELEASED | BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED, 2},
+  };
+  for (const ButtonBits& b : kButtons) {
+    if (event.bstate & b.down) pointer_.buttons |= b.bit;
+    if (event.bstate & b.up) pointer_.buttons &= ~b.bit;
+  }
+  return pointer_.buttons != before;
+}
+
+void TerminalInput::ReadTty() {
+  if (!raw_) {
+    if (tcgetattr(STDIN_FILENO, &cooked_) != 0) return;
+    termios raw = cooked_;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+    raw_ = true;
+  }
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) > 0)
+    tty_bytes_.append(buffer, static_cast<std::size_t>(got));
+  const auto now = std::chrono::steady_clock::now();
+  while (!tty_bytes_.empty()) {
+    const bool waiting = tty_partial_since_ != std::chrono::steady_clock::time_point{};
+    const bool at_end = waiting && now - tty_partial_since_ >= kEscapeWait;
+    std::size_t used = 0;
+    const std::string key = DecodeTtyKey(tty_bytes_, at_end, used);
+    if (used == 0) {
+      if (!waiting) tty_partial_since_ = now;
+      return;
+    }
+    tty_bytes_.erase(0, used);
+    tty_partial_since_ = {};
+    TakeTtyKey(key);
+  }
+}
+
+void TerminalInput::TakeTtyKey(const std::string& key) {
+  if (key == key::Char(static_cast<char>(kCtrlC))) {
+    signals_.NoteEnd(SIGINT);
+  } else if (key == key::Char(static_cast<char>(kCtrlZ))) {
+    stop_requested_ = true;
+  } else {
+    Queue(key);
+  }
+}
+
+void TerminalInput::LeaveRawTty() {
+  if (!raw_) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &cooked_);
+  raw_ = false;
+  tty_bytes_.clear();
+  tty_partial_since_ = {};
+}
+
+void TerminalInput::WaitForInput(int milliseconds) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  poll(&fd, 1, milliseconds);
+}
+
+}  // namespace quelt

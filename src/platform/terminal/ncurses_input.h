@@ -1,0 +1,61 @@
+#pragma once
+// What the terminal sends, turned into DOS keys and the mouse buttons held now: through curses
+// while the screen is up, straight from the tty in raw mode while it is suspended.
+#include <curses.h>
+#include <termios.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+
+#include "platform/mouse.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace quelt {
+
+class TerminalInput {
+ public:
+  explicit TerminalInput(SignalTraps& signals) : signals_(signals) {}
+  ~TerminalInput() { LeaveRawTty(); }
+  TerminalInput(const TerminalInput&) = delete;
+  TerminalInput& operator=(const TerminalInput&) = delete;
+
+  // Reads what curses has for win. Stops after a change of the mouse buttons, so that a
+  // press and its release are never both taken before the program reads the pointer.
+  // Answers true when the terminal was resized.
+  bool ReadCurses(WINDOW* win);
+  // Reads the tty in raw mode (entered on first use, left by LeaveRawTty).
+  void ReadTty();
+  void LeaveRawTty();
+  static void WaitForInput(int milliseconds);
+
+  bool HasKey() const { return !keys_.empty(); }
+  std::string TakeKey();
+  void DropKeys() { keys_.clear(); }
+  bool TakeStopRequest();  // Ctrl-Z was typed
+
+  MouseReading Pointer();
+  void ForgetButtons() { pointer_.buttons = 0; }
+
+ private:
+  void Queue(std::string key);
+  bool TakeKeyCode(WINDOW* win, int key_code, bool& resized);
+  void TakeChar(WINDOW* win, wint_t ch);
+  void TakeEscape(WINDOW* win);
+  bool TakeMouse();
+  void TakeTtyKey(const std::string& key);
+
+  SignalTraps& signals_;
+  std::deque<std::string> keys_;
+  MouseReading pointer_;
+  bool stop_requested_ = false;
+  bool buttons_unread_ = false;
+  std::chrono::steady_clock::time_point buttons_changed_at_{};
+  // Raw tty reading while suspended.
+  bool raw_ = false;
+  termios cooked_{};
+  std::string tty_bytes_;
+  std::chrono::steady_clock::time_point tty_partial_since_{};
+};
+
+}  // namespace quelt

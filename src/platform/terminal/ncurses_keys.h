@@ -1,0 +1,22 @@
+#pragma once
+// Terminal keys as DOS key codes: "" for a key the program has no code for, one character,
+// or code 0 and a PC scan code.
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+// A curses function key (a KEY_* code from wget_wch with KEY_CODE_YES).
+std::string DosKeyForKeyCode(int key_code);
+// A typed character: printables as their CP437 code, Enter 13, Backspace 8, controls as
+// themselves. Escape, Ctrl-C and Ctrl-Z are the caller's to act on first.
+std::string DosKeyForChar(char32_t ch);
+// Alt plus a character, when it has a DOS code (the letters); "" otherwise.
+std::string DosKeyForAlt(char32_t ch);
+
+// Raw tty bytes, decoded while curses is suspended. Answers the DOS key at the front of bytes
+// and sets used to the bytes it took; used stays 0 when the bytes may be the start of a longer
+// sequence and more may come (at_end false). With at_end true a lone Escape is taken as one.
+std::string DecodeTtyKey(std::string_view bytes, bool at_end, std::size_t& used);
+
+}  // namespace quelt

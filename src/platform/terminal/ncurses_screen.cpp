@@ -1,0 +1,99 @@
+#include "platform/terminal/ncurses_screen.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quelt {
+
+CursesScreen::CursesScreen() {
+  SetUpColours();
+  pad_ = newpad(kScreenRows, kScreenCols);
+}
+
+CursesScreen::~CursesScreen() {
+  if (pad_ != nullptr) delwin(pad_);
+}
+
+void CursesScreen::SetUpColours() {
+  if (!has_colors() || start_color() == ERR) return;
+  depth_ = DepthFor(COLORS, COLOR_PAIRS);
+  if (depth_ == ColourDepth::kNone) return;
+  // Pair 0 is fixed by curses: make it the DOS light grey on black.
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int pair = 1; pair <= PairCount(depth_); ++pair) {
+    const PairColours colours = ColoursOfPair(pair, depth_);
+    init_pair(static_cast<short>(pair), colours.fg, colours.bg);
+  }
+}
+
+bool CursesScreen::FitsTerminal() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
+
+void CursesScreen::Invalidate() { repaint_ = true; }
+
+void CursesScreen::Present(const CellBuffer& model) {
+  if (pad_ == nullptr) return;
+  if (!FitsTerminal()) {
+    ShowEnlargeRequest();
+    return;
+  }
+  if (asked_to_enlarge_) {
+    asked_to_enlarge_ = false;
+    repaint_ = true;
+  }
+  if (!repaint_ && shown_valid_ && model.Generation() == shown_generation_) return;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Cell& cell = model.At(row, col);
+      Cell& shown = shown_[(row - 1) * kScreenCols + (col - 1)];
+      if (shown_valid_ && shown == cell) continue;
+      DrawCell(row, col, cell);
+      shown = cell;
+    }
+  }
+  shown_valid_ = true;
+  shown_generation_ = model.Generation();
+  PlaceCursor(model);
+  if (repaint_) {
+    clearok(curscr, TRUE);
+    repaint_ = false;
+  }
+  prefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenCols - 1);
+}
+
+void CursesScreen::DrawCell(int row, int col, const Cell& cell) {
+  const CellStyle style = StyleFor(cell.colour, depth_);
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.blink) attrs |= A_BLINK;
+  if (style.reverse) attrs |= A_REVERSE;
+  char32_t glyph = Cp437ToUnicode(cell.ch);
+  if (glyph < 0x20) glyph = ' ';
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, style.pair, nullptr);
+  // The last cell of the pad cannot advance the cursor: curses answers ERR but draws it.
+  mvwadd_wch(pad_, row - 1, col - 1, &cc);
+}
+
+void CursesScreen::PlaceCursor(const CellBuffer& model) {
+  // A write into column 80 leaves the cursor pending beyond it; show it on column 80.
+  const int col = std::min(model.CursorCol(), kScreenCols);
+  wmove(pad_, model.CursorRow() - 1, col - 1);
+  const int visibility = model.CursorVisible() ? 1 : 0;
+  if (visibility != cursor_visibility_) {
+    curs_set(visibility);
+    cursor_visibility_ = visibility;
+  }
+}
+
+void CursesScreen::ShowEnlargeRequest() {
+  const std::string text = "Please make this window at least 80 x 25 (it is " +
+                           std::to_string(COLS) + " x " + std::to_string(LINES) + " now).";
+  werase(stdscr);
+  mvwaddnstr(stdscr, 0, 0, text.c_str(), std::max(COLS - 1, 0));
+  wnoutrefresh(stdscr);
+  doupdate();
+  asked_to_enlarge_ = true;
+}
+
+}  // namespace quelt

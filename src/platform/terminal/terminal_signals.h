@@ -1,0 +1,25 @@
+#pragma once
+// The signals that end or stop the program. Handlers only take note; the backend acts at its
+// next poll, where it is safe to restore the terminal and unwind.
+#include <csignal>
+
+namespace quelt {
+
+class SignalTraps {
+ public:
+  SignalTraps();   // traps SIGINT, SIGTERM, SIGHUP and SIGTSTP, keeping the old actions
+  ~SignalTraps();  // puts the old actions back
+  SignalTraps(const SignalTraps&) = delete;
+  SignalTraps& operator=(const SignalTraps&) = delete;
+
+  int TakeEndSignal();     // the signal that asks the program to end, or 0
+  bool TakeStopRequest();  // a SIGTSTP arrived
+  void NoteEnd(int signal_number);  // Ctrl-C read as a key ends the program as SIGINT would
+  // Stops the process as job control does; returns once it is continued.
+  void StopProcess();
+
+ private:
+  struct sigaction old_int_{}, old_term_{}, old_hup_{}, old_tstp_{};
+};
+
+}  // namespace quelt

@@ -1,0 +1,172 @@
+# End-to-end harness: the real quelt binary in a private tmux server at 80 x 25.
+#
+# Source it from a test script that ctest calls as `bash script QUELT_BINARY SOURCE_DIR`:
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_setup "$@"                 # scratch dir, private tmux socket, cleanup on exit
+#   cp "$E2E_SRC/examples/plimsol.lst" "$E2E_DIR"/
+#   e2e_start /q                   # quelt /q in the scratch dir
+#   e2e_wait_for "Sysop name"      # polls the screen; fails with the screen shown on timeout
+#   e2e_keys Escape                # tmux key names: Enter Escape F1 Up BSpace M-x C-c ...
+#   e2e_wait_exit                  # waits for the program's end, sets E2E_STATUS
+#   e2e_expect_status 0
+#   e2e_expect_terminal_restored   # `stty -g` after the run equals the one before
+#   e2e_pass
+#
+# Variables
+#   E2E_DIR       the scratch directory quelt runs in (empty at the start; put fixtures here)
+#   E2E_QUELT     the quelt binary;  E2E_SRC  the source tree
+#   E2E_TERM      TERM inside the pane (default xterm-256color); set it before e2e_start
+#   E2E_TIMEOUT   default seconds the waits allow (10)
+#   E2E_STATUS    the exit status, after e2e_wait_exit
+#   E2E_KEEP=1    keep the scratch directory after the test (its path is printed)
+#
+# Functions
+#   e2e_setup QUELT SRC            prepare; must come first
+#   e2e_start [ARG...]             run quelt with these arguments (each passed as one word)
+#   e2e_keys KEY...                tmux send-keys with key names
+#   e2e_type TEXT                  send TEXT literally (bytes unchanged)
+#   e2e_click ROW COL [BUTTON]     a mouse press and release at a 1-based cell (0 left, 2 right)
+#   e2e_mouse_down / e2e_mouse_up ROW COL [BUTTON]   the halves of a click
+#   e2e_screen                     print the screen now, 25 lines of text
+#   e2e_screen_colours             the same with SGR colour codes (capture-pane -e)
+#   e2e_row N                      print screen row N (1-based)
+#   e2e_wait_for TEXT [SECONDS]    wait until TEXT is on the screen, else fail
+#   e2e_wait_gone TEXT [SECONDS]   wait until TEXT is no longer on the screen, else fail
+#   e2e_expect_row N TEXT          fail unless row N contains TEXT
+#   e2e_signal SIGNAL              send SIGNAL (TERM, HUP, INT...) to the quelt process
+#   e2e_running                    succeeds while quelt still runs
+#   e2e_wait_exit [SECONDS]        wait for the end of quelt; sets E2E_STATUS
+#   e2e_expect_status N            fail unless the exit status was N
+#   e2e_expect_terminal_restored   fail unless the tty settings are as before the run
+#   e2e_fail MESSAGE               print MESSAGE and the screen, end the test as failed
+#   e2e_pass                       end the test as passed
+
+set -uo pipefail
+
+E2E_TERM=${E2E_TERM:-xterm-256color}
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_STATUS=
+
+e2e_setup() {
+  E2E_QUELT=$(realpath "$1")
+  E2E_SRC=$(realpath "$2")
+  command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+  E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/quelt-e2e-XXXXXX")
+  E2E_DIR=$E2E_ROOT/work
+  E2E_META=$E2E_ROOT/meta
+  mkdir -p "$E2E_DIR" "$E2E_META"
+  E2E_SOCKET=quelt-e2e-$$-$RANDOM
+  printf 'set -g remain-on-exit on\nset -g status off\nset -g history-limit 2000\n' \
+    >"$E2E_META/tmux.conf"
+  trap e2e_cleanup EXIT
+  cd "$E2E_DIR" || exit 1
+}
+
+e2e_cleanup() {
+  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  if [ "${E2E_KEEP:-0}" = 1 ]; then
+    echo "scratch directory kept: $E2E_ROOT"
+  else
+    rm -rf "$E2E_ROOT"
+  fi
+}
+
+_e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f "$E2E_META/tmux.conf" "$@"; }
+
+e2e_start() {
+  local runner=$E2E_META/run.sh args=""
+  for arg in "$@"; do args+=" $(printf '%q' "$arg")"; done
+  cat >"$runner" <<RUNNER
+#!/bin/bash
+cd $(printf '%q' "$E2E_DIR") || exit 99
+stty -g >$(printf '%q' "$E2E_META/stty.before")
+bash -c 'echo \$\$ >"\$0"; exec env TERM=$(printf '%q' "$E2E_TERM") LANG=C.UTF-8 LC_ALL= "\$@"' \\
+  $(printf '%q' "$E2E_META/pid") $(printf '%q' "$E2E_QUELT")$args
+status=\$?
+stty -g >$(printf '%q' "$E2E_META/stty.after")
+echo \$status >$(printf '%q' "$E2E_META/status")
+exit \$status
+RUNNER
+  chmod +x "$runner"
+  rm -f "$E2E_META/pid" "$E2E_META/status" "$E2E_META/stty.before" "$E2E_META/stty.after"
+  _e2e_tmux new-session -d -s app -x 80 -y 25 "$runner" || e2e_fail "tmux did not start"
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ -s "$E2E_META/pid" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "quelt did not start"
+}
+
+e2e_keys() { _e2e_tmux send-keys -t app "$@"; }
+e2e_type() { _e2e_tmux send-keys -t app -l "$1"; }
+
+# SGR mouse reports, as xterm-256color asks for them (buttons: 0 left, 2 right).
+e2e_mouse_down() { e2e_type $'\e'"[<${3:-0};$2;$1M"; }
+e2e_mouse_up() { e2e_type $'\e'"[<${3:-0};$2;$1m"; }
+e2e_click() {
+  e2e_mouse_down "$@"
+  sleep 0.1
+  e2e_mouse_up "$@"
+}
+
+e2e_screen() { _e2e_tmux capture-pane -p -t app; }
+e2e_screen_colours() { _e2e_tmux capture-pane -p -e -t app; }
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+_e2e_poll() {  # CONDITION-FUNCTION SECONDS
+  local deadline=$((SECONDS + $2))
+  while ! "$1"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+e2e_wait_for() {
+  _e2e_want=$1
+  _e2e_shown() { e2e_screen | grep -qF -- "$_e2e_want"; }
+  _e2e_poll _e2e_shown "${2:-$E2E_TIMEOUT}" || e2e_fail "timed out waiting for: $1"
+}
+
+e2e_wait_gone() {
+  _e2e_want=$1
+  _e2e_gone() { ! e2e_screen | grep -qF -- "$_e2e_want"; }
+  _e2e_poll _e2e_gone "${2:-$E2E_TIMEOUT}" || e2e_fail "still on the screen: $1"
+}
+
+e2e_expect_row() {
+  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not hold: $2"
+}
+
+e2e_running() { [ ! -s "$E2E_META/status" ] && kill -0 "$(cat "$E2E_META/pid")" 2>/dev/null; }
+
+e2e_signal() { kill -s "$1" "$(cat "$E2E_META/pid")" || e2e_fail "cannot signal quelt"; }
+
+e2e_wait_exit() {
+  _e2e_ended() { [ -s "$E2E_META/status" ]; }
+  _e2e_poll _e2e_ended "${1:-$E2E_TIMEOUT}" || e2e_fail "quelt did not end"
+  E2E_STATUS=$(cat "$E2E_META/status")
+}
+
+e2e_expect_status() {
+  [ "$E2E_STATUS" = "$1" ] || e2e_fail "exit status $E2E_STATUS, expected $1"
+}
+
+e2e_expect_terminal_restored() {
+  cmp -s "$E2E_META/stty.before" "$E2E_META/stty.after" ||
+    e2e_fail "terminal settings changed: $(cat "$E2E_META/stty.before") -> $(cat "$E2E_META/stty.after" 2>/dev/null)"
+}
+
+e2e_fail() {
+  echo "FAIL: $1"
+  echo "--- screen ---"
+  e2e_screen 2>/dev/null
+  echo "--------------"
+  exit 1
+}
+
+e2e_pass() {
+  echo "PASS"
+  exit 0
+}
