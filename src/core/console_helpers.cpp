@@ -10,10 +10,13 @@ namespace quelt {
 namespace {
 
 constexpr std::size_t kTypeaheadSize = 15;  // what the PC keyboard buffer held
+constexpr std::size_t kLineInputSize = 255;  // the longest line the console's input took
+
+}  // namespace
 
 // The global traps: F1 leaves, arrows become an arrow event. Answers the key when it is
 // neither.
-std::string ServeTraps(Program& p, std::string key) {
+std::string ServeKeyTraps(Program& p, std::string key) {
   if (key::IsExtended(key, key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
   struct Arrow {
     key::Scan scan;
@@ -32,19 +35,17 @@ std::string ServeTraps(Program& p, std::string key) {
   return key;
 }
 
-}  // namespace
-
 std::string InKey(Program& p) {
   if (!p.typeahead.empty()) {
     std::string key = std::move(p.typeahead.front());
     p.typeahead.pop_front();
     return key;
   }
-  return ServeTraps(p, p.platform.Keys().PollKey());
+  return ServeKeyTraps(p, p.platform.Keys().PollKey());
 }
 
 void ServeEvents(Program& p) {
-  std::string key = ServeTraps(p, p.platform.Keys().PollKey());
+  std::string key = ServeKeyTraps(p, p.platform.Keys().PollKey());
   if (!key.empty() && p.typeahead.size() < kTypeaheadSize) p.typeahead.push_back(std::move(key));
 }
 
@@ -148,6 +149,43 @@ void ShowFreeSpace(Program& p) {
   const long free_bytes = held >= 60000 ? 0 : static_cast<long>(60000 - held);
   p.screen().Locate(25, 74);
   p.screen().Print(" " + std::to_string(free_bytes) + " ");
+}
+
+void RubOut(Program& p) {
+  CellBuffer& screen = p.screen();
+  const int row = screen.CursorRow();
+  const int col = screen.CursorCol();
+  if (col > 1) {
+    screen.Locate(row, col - 1);
+  } else if (row > 1) {
+    screen.Locate(row - 1, kScreenCols);
+  }
+  const int back_row = screen.CursorRow();
+  const int back_col = screen.CursorCol();
+  screen.Print(" ");
+  screen.Locate(back_row, back_col);
+}
+
+std::string LineInput(Program& p, std::string_view prompt) {
+  Print(p, std::string(prompt) + "? ");
+  std::string line;
+  for (;;) {
+    const std::string key = InKey(p);
+    if (key == key::Char(key::kEnter)) break;
+    if (key == key::Char(key::kBackspace)) {
+      if (!line.empty()) {
+        line.pop_back();
+        RubOut(p);
+      }
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' &&
+               line.size() < kLineInputSize) {
+      line += key;
+      Print(p, key);
+    }
+    if (key.empty()) AwaitInput(p);
+  }
+  p.screen().NewLine();
+  return line;
 }
 
 }  // namespace quelt

@@ -14,6 +14,8 @@ std::string InKey(Program& p);
 void ServeEvents(Program& p);
 void FlushKeys(Program& p);
 void AwaitInput(Program& p);     // nothing to do until the user acts
+// The traps for a key taken straight from the keyboard; answers it unless it was trapped.
+std::string ServeKeyTraps(Program& p, std::string key);
 
 // Mouse.
 int MouseDriverPresent(Program& p);
@@ -38,5 +40,10 @@ void PrintQuip(Program& p);
 std::string QuipText(const Program& p);  // what PrintQuip prints
 void PrintBlankLines(Program& p, int n);
 void ShowFreeSpace(Program& p);
+// Steps back one cell (to column 80 of the row above from column 1), blanks it, stays there.
+void RubOut(Program& p);
+// The console's line input: prints the prompt and "? ", echoes the typed line (Backspace
+// edits it) and ends the line on Enter. Answers the text typed.
+std::string LineInput(Program& p, std::string_view prompt);
 
 }  // namespace quelt

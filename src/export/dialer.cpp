@@ -1,10 +1,239 @@
 #include "export/dialer.h"
 
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "core/console_helpers.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
+#include "export/hayes_session.h"
+#include "platform/key_codes.h"
 
 namespace quelt {
+namespace {
 
-// Placeholder until the dialer lands.
-void DialNumber(Program&, const std::string&) {}
+constexpr std::size_t kPrefixSize = 50;
+constexpr std::size_t kShortestNumber = 7;
+constexpr double kLowestBaud = 150;
+constexpr double kHighestBaud = 32762;
+
+// The "con" device: the terminal, handed over from the screen model for the call, so that the
+// terminal itself interprets the board's escape sequences.
+class ConsoleDevice {
+ public:
+  explicit ConsoleDevice(Children& children) : children_(children) { children_.Suspend(); }
+  ~ConsoleDevice() { Close(); }
+  ConsoleDevice(const ConsoleDevice&) = delete;
+  ConsoleDevice& operator=(const ConsoleDevice&) = delete;
+
+  // CP437 in, the terminal's UTF-8 out; control codes and plain ASCII pass unchanged.
+  void Send(std::string_view cp437) {
+    if (cp437.empty() || !open_) return;
+    std::string out;
+    out.reserve(cp437.size());
+    for (char c : cp437) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 128) {
+        out += c;
+      } else {
+        AppendUtf8(out, Cp437ToUnicode(byte));
+      }
+    }
+    children_.WriteConsole(out);
+  }
+
+  void Close() {
+    if (open_) children_.Resume();
+    open_ = false;
+  }
+
+ private:
+  Children& children_;
+  bool open_ = true;
+};
+
+void DrawBox(Program& p) {
+  const std::string bar(78, '\xCD');
+  const std::string inside(78, ' ');
+  p.screen().SetForeground(15);
+  Locate(p, 1, 1);
+  Print(p, "\xC9" + bar + "\xBB");
+  for (int row = 2; row <= 3; ++row) {
+    Locate(p, row, 1);
+    Print(p, "\xBA" + inside + "\xBA");
+  }
+  Locate(p, 4, 1);
+  Print(p, "\xC8" + bar + "\xBC");
+}
+
+struct ClickTarget {
+  int row;
+  int col;
+  char key;
+};
+
+// The digits of "COM Port (1,2 only)? ".
+constexpr ClickTarget kPortTargets[] = {{5, 11, '1'}, {5, 13, '2'}};
+
+// One turn of a first-use question: the key typed or what a click stands for, "" for none.
+// A click on the "E" of "Escape" in the message row is Escape.
+std::string KeyOrClick(Program& p, std::span<const ClickTarget> targets,
+                       std::string_view elsewhere) {
+  std::string key = InKey(p);
+  if (!key.empty() || !p.mouse.visible) return key;
+  ReadPointer(p);
+  if (!ClickRead(p)) return {};
+  if (p.mouse.row == 3 && p.screen().At(3, p.mouse.col).ch == 'E') return key::Char(key::kEscape);
+  for (const ClickTarget& t : targets) {
+    if (t.row == p.mouse.row && t.col == p.mouse.col) return key::Char(t.key);
+  }
+  return std::string(elsewhere);
+}
+
+// False for Escape.
+bool ConfirmModem(Program& p) {
+  PrintCentred(p, 2, 12, "This Dialer requires a modem on COM 1 or 2 to work.");
+  PrintCentred(p, 3, 12, "Press Escape to abort or Any other key to continue.");
+  ShowPointer(p);
+  FlushKeys(p);
+  for (;;) {
+    const std::string key = KeyOrClick(p, {}, " ");
+    if (!key.empty()) return key != key::Char(key::kEscape);
+    AwaitInput(p);
+  }
+}
+
+// 1 or 2, or 0 for Escape.
+int AskPort(Program& p) {
+  HidePointer(p);
+  Locate(p, 5, 1);
+  Print(p, "COM Port (1,2 only)? ");
+  FlushKeys(p);
+  ShowPointer(p);
+  for (;;) {
+    const std::string key = KeyOrClick(p, kPortTargets, "");
+    if (key == key::Char(key::kEscape)) return 0;
+    if (key == "1" || key == "2") {
+      HidePointer(p);
+      PrintLine(p, key);
+      return key[0] - '0';
+    }
+    AwaitInput(p);
+  }
+}
+
+// False when the user gave up at the first-use questions.
+bool ShowOrAskPort(Program& p) {
+  if (p.dialer.dial_port > 0) {
+    PrintCentred(p, 2, 12, "Dialer is set for COM" + NumberText(p.dialer.dial_port));
+    PrintCentred(p, 3, 12, "Dialing prefix is " + p.dialer.dial_prefix);
+    return true;
+  }
+  if (!ConfirmModem(p)) return false;
+  const int port = AskPort(p);
+  if (port == 0) return false;
+  p.dialer.dial_port = port;
+  return true;
+}
+
+void ClearRow(Program& p, int row) {
+  Color(p, 15, 0);
+  Locate(p, row, 1);
+  ClearToEndOfLine(p);
+  Locate(p, row, 1);
+}
+
+// The rate as typed: the port is opened with the text, not its number.
+std::string AskBaud(Program& p) {
+  for (;;) {
+    ClearRow(p, 6);
+    std::string typed = LineInput(p, "Baud Rate (150-32762)");
+    const double rate = Val(typed);
+    if (rate >= kLowestBaud && rate <= kHighestBaud) return typed;
+  }
+}
+
+// Blanks are dropped and extended keys ignored: neither belongs in a dial string.
+void AskPrefix(Program& p) {
+  ClearRow(p, 7);
+  Print(p, "Dialing Prefix (if any), e.g. '*67,'? ");
+  FlushKeys(p);
+  std::string prefix;
+  for (;;) {
+    const std::string key = InKey(p);
+    if (key.empty()) {
+      AwaitInput(p);
+      continue;
+    }
+    if (key == key::Char(key::kEnter)) break;
+    if (key == key::Char(key::kBackspace)) {
+      if (!prefix.empty()) {
+        prefix.pop_back();
+        RubOut(p);
+      }
+    } else if (key.size() == 1 && key != " " && prefix.size() < kPrefixSize) {
+      prefix += key;
+      Print(p, key);
+    }
+  }
+  if (!prefix.empty()) p.dialer.dial_prefix = prefix;
+}
+
+// F1 still ends the program during a call, and the credits need the screen back first.
+std::string CallKey(Program& p, ConsoleDevice& con) {
+  if (!p.typeahead.empty()) return InKey(p);
+  std::string key = p.platform.Keys().PollKey();
+  if (key::IsExtended(key, key::Scan::F1)) con.Close();
+  return ServeKeyTraps(p, std::move(key));
+}
+
+// False when the modem can no longer be written to.
+bool Deliver(const CallOutput& out, SerialLink& link, ConsoleDevice& con) {
+  con.Send(out.to_console);
+  return out.to_modem.empty() || link.Write(out.to_modem);
+}
+
+void Talk(Program& p, SerialLink& link, const std::string& number) {
+  Clock& clock = p.platform.Time();
+  ConsoleDevice con(p.platform.Programs());
+  HayesSession call(number, clock.SecondsSinceMidnight());
+  if (!Deliver(call.Start(), link, con)) return;
+  for (;;) {
+    const std::string key = CallKey(p, con);
+    const CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
+    if (!Deliver(out, link, con) || call.Over()) return;
+    // The pause after the reset runs on the clock; from the dial on, the user may act.
+    if (call.Phase() == CallPhase::Settling) {
+      clock.Idle();
+    } else {
+      AwaitInput(p);
+    }
+  }
+}
+
+void PlaceCall(Program& p, const std::string& number, const std::string& baud) {
+  std::unique_ptr<SerialLink> link = p.platform.Serial().Open(p.dialer.dial_port, baud);
+  if (!link) return;
+  PrintLine(p, "Hayes modem is required.  Press ALT-X to quit.");
+  Talk(p, *link, number);
+}
+
+}  // namespace
+
+void DialNumber(Program& p, const std::string& number) {
+  HidePointer(p);
+  p.screen().Cls();
+  DrawBox(p);
+  if (ShowOrAskPort(p)) {
+    const std::string baud = AskBaud(p);
+    AskPrefix(p);
+    const std::string dialled = p.dialer.dial_prefix + number;
+    if (dialled.size() >= kShortestNumber) PlaceCall(p, dialled, baud);
+  }
+  HidePointer(p);
+  p.screen().Cls();
+  FlushKeys(p);
+}
 
 }  // namespace quelt

@@ -1,8 +1,207 @@
 #include "platform/posix/serial_port.h"
 
-namespace quelt {
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
-// Placeholder until the serial ports land.
-std::unique_ptr<SerialLink> PosixSerialPorts::Open(int, std::string_view) { return nullptr; }
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace quelt {
+namespace {
+
+constexpr const char* kDefaultDevices[] = {"/dev/ttyS0", "/dev/ttyS1"};
+constexpr const char* kDeviceVariables[] = {"QUELT_COM1", "QUELT_COM2"};
+constexpr const char* kDefaultLockDir = "/var/lock";
+constexpr int kWriteWaitMs = 2000;   // a modem that takes nothing for this long is gone
+constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
+
+struct Rate {
+  long bits_per_second;
+  speed_t speed;
+};
+
+// The rates termios takes.
+constexpr Rate kRates[] = {
+    {50, B50},       {75, B75},       {110, B110},     {134, B134},     {150, B150},
+    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},
+    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400},
+};
+
+std::optional<speed_t> SpeedFor(std::string_view typed) {
+  const auto first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  typed = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+  if (typed.size() > 9) return std::nullopt;
+  long value = 0;
+  for (char c : typed) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  for (const Rate& r : kRates) {
+    if (r.bits_per_second == value) return r.speed;
+  }
+  return std::nullopt;
+}
+
+std::string EnvironmentOr(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::string DevicePath(int port) {
+  return EnvironmentOr(kDeviceVariables[port - 1], kDefaultDevices[port - 1]);
+}
+
+std::string LockPath(const std::string& device) {
+  const std::string dir = EnvironmentOr("QUELT_LOCK_DIR", kDefaultLockDir);
+  const auto slash = device.find_last_of('/');
+  const std::string base = slash == std::string::npos ? device : device.substr(slash + 1);
+  return dir + "/LCK.." + base;
+}
+
+// A lock names a process that still runs, or is being written right now.
+bool LockIsLive(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno != ENOENT;
+  char text[32] = {};
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  const long pid = std::strtol(text, nullptr, 10);
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The device lock of the UUCP convention: LCK..<device> holding the owner's PID, ten
+// characters and a newline.
+class DeviceLock {
+ public:
+  // Fails (held() false) when another live process holds the device.
+  explicit DeviceLock(std::string path) : path_(std::move(path)) {
+    for (int attempt = 0; attempt < 2 && !held_; ++attempt) {
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            0644);
+      if (fd >= 0) {
+        held_ = WritePid(fd);
+        ::close(fd);
+        if (!held_) ::unlink(path_.c_str());
+      } else if (errno == EEXIST) {
+        if (LockIsLive(path_)) return;
+        ::unlink(path_.c_str());  // stale: its process is gone
+      } else {
+        // A lock directory that is missing or closed to this user: TIOCEXCL still guards.
+        unlocked_ = errno == ENOENT || errno == EACCES || errno == EROFS || errno == EPERM;
+        return;
+      }
+    }
+  }
+  ~DeviceLock() {
+    if (held_) ::unlink(path_.c_str());
+  }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+  bool Usable() const { return held_ || unlocked_; }
+
+ private:
+  static bool WritePid(int fd) {
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%10ld\n", static_cast<long>(::getpid()));
+    return n > 0 && ::write(fd, text, static_cast<std::size_t>(n)) == n;
+  }
+
+  std::string path_;
+  bool held_ = false;
+  bool unlocked_ = false;
+};
+
+class PosixSerialLink final : public SerialLink {
+ public:
+  PosixSerialLink(int fd, std::unique_ptr<DeviceLock> lock) : fd_(fd), lock_(std::move(lock)) {}
+  // HUPCL drops DTR on this close, which hangs the modem up; the lock goes after the port.
+  ~PosixSerialLink() override { ::close(fd_); }
+  PosixSerialLink(const PosixSerialLink&) = delete;
+  PosixSerialLink& operator=(const PosixSerialLink&) = delete;
+
+  std::string Read() override {
+    std::string got;
+    char chunk[1024];
+    while (got.size() < kReadLimit) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n > 0) {
+        got.append(chunk, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        break;
+      }
+    }
+    return got;
+  }
+
+  bool Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        pollfd waiting{fd_, POLLOUT, 0};
+        if (::poll(&waiting, 1, kWriteWaitMs) <= 0) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  std::unique_ptr<DeviceLock> lock_;
+};
+
+// Raw 8N1 at the given speed, reads that never wait, the modem's control lines ignored
+// except that closing drops DTR.
+bool SetUpLine(int fd, speed_t speed) {
+  termios line{};
+  if (::tcgetattr(fd, &line) != 0) return false;
+  ::cfmakeraw(&line);
+  line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  line.c_cflag |= CLOCAL | CREAD | CS8 | HUPCL;
+  line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  line.c_cc[VMIN] = 0;
+  line.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&line, speed) != 0 || ::cfsetospeed(&line, speed) != 0) return false;
+  if (::tcsetattr(fd, TCSANOW, &line) != 0) return false;
+  ::tcflush(fd, TCIOFLUSH);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SerialLink> PosixSerialPorts::Open(int port, std::string_view baud_text) {
+  if (port != 1 && port != 2) return nullptr;
+  const std::optional<speed_t> speed = SpeedFor(baud_text);
+  if (!speed) return nullptr;
+  const std::string device = DevicePath(port);
+  auto lock = std::make_unique<DeviceLock>(LockPath(device));
+  if (!lock->Usable()) return nullptr;
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0 || !SetUpLine(fd, *speed)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixSerialLink>(fd, std::move(lock));
+}
 
 }  // namespace quelt

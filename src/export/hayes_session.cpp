@@ -1,0 +1,104 @@
+#include "export/hayes_session.h"
+
+#include "platform/key_codes.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::string_view kCommandEnd = "\r";  // a Hayes command line ends in CR
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr double kDaySeconds = 86400.0;
+
+bool IsAltX(std::string_view key) {
+  return key.size() == 2 && key[0] == '\0' &&
+         static_cast<unsigned char>(key[1]) == static_cast<unsigned char>(key::Scan::AltX);
+}
+
+}  // namespace
+
+HayesSession::HayesSession(std::string number, double now)
+    : number_(std::move(number)), dial_command_("ATDT" + number_), phase_start_(now) {}
+
+CallOutput HayesSession::Start() {
+  CallOutput out;
+  out.to_console = "\x1b[0;1m";
+  out.to_console += kLineEnd;
+  out.to_console += "Initializing the modem..";
+  out.to_console += kLineEnd;
+  out.to_modem = "ATZ";
+  out.to_modem += kCommandEnd;
+  return out;
+}
+
+CallOutput HayesSession::Turn(double now, std::string_view from_modem, std::string_view key) {
+  switch (phase_) {
+    case CallPhase::Settling:
+      if (IsAltX(key)) phase_ = CallPhase::Abandoned;
+      return Settle(now);
+    case CallPhase::AwaitingEcho:
+      return AwaitEcho(now, from_modem, key);
+    case CallPhase::Talking:
+      return Talk(from_modem, key);
+    case CallPhase::Ended:
+    case CallPhase::Abandoned:
+      break;
+  }
+  return {};
+}
+
+// The modem's answer to the reset is of no interest: whatever arrives before the pause is
+// over is dropped.
+CallOutput HayesSession::Settle(double now) {
+  CallOutput out;
+  if (phase_ != CallPhase::Settling || Elapsed(now) < kSettleSeconds) return out;
+  out.to_console = "Dialing " + number_;
+  out.to_console += kLineEnd;
+  out.to_modem = dial_command_;
+  out.to_modem += kCommandEnd;
+  phase_ = CallPhase::AwaitingEcho;
+  phase_start_ = now;
+  return out;
+}
+
+// Keys other than ALT-X mean nothing before the board answers and are dropped. What follows
+// the echo in the same arrival is the board's (or the modem's CONNECT) and goes on.
+CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem,
+                                   std::string_view key) {
+  CallOutput out;
+  if (IsAltX(key)) {
+    phase_ = CallPhase::Abandoned;
+    return out;
+  }
+  heard_ += from_modem;
+  const std::size_t at = heard_.find(dial_command_);
+  if (at != std::string::npos) {
+    out.to_console = heard_.substr(at + dial_command_.size());
+    heard_.clear();
+    phase_ = CallPhase::Talking;
+    return out;
+  }
+  // Only a tail shorter than the echo can still be the start of it.
+  if (heard_.size() >= dial_command_.size())
+    heard_.erase(0, heard_.size() - (dial_command_.size() - 1));
+  if (Elapsed(now) >= kEchoTimeoutSeconds) phase_ = CallPhase::Abandoned;
+  return out;
+}
+
+CallOutput HayesSession::Talk(std::string_view from_modem, std::string_view key) {
+  CallOutput out;
+  out.to_console = from_modem;
+  if (key == std::string_view(&key::kBackspace, 1)) {
+    out.to_modem = "\b \b";
+  } else {
+    out.to_modem = key;
+  }
+  if (IsAltX(key)) phase_ = CallPhase::Ended;
+  return out;
+}
+
+double HayesSession::Elapsed(double now) const {
+  const double elapsed = now - phase_start_;
+  return elapsed < 0 ? elapsed + kDaySeconds : elapsed;
+}
+
+}  // namespace quelt
