@@ -64,24 +64,19 @@ CallOutput HayesSession::Settle(double now) {
 // the echo in the same arrival is the board's (or the modem's CONNECT) and goes on.
 CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem,
                                    std::string_view key) {
-  CallOutput out;
-  if (IsAltX(key)) {
-    phase_ = CallPhase::Abandoned;
-    return out;
-  }
   heard_ += from_modem;
   const std::size_t at = heard_.find(dial_command_);
   if (at != std::string::npos) {
-    out.to_console = heard_.substr(at + dial_command_.size());
+    const std::string after = heard_.substr(at + dial_command_.size());
     heard_.clear();
     phase_ = CallPhase::Talking;
-    return out;
+    return Talk(after, key);
   }
   // Only a tail shorter than the echo can still be the start of it.
   if (heard_.size() >= dial_command_.size())
     heard_.erase(0, heard_.size() - (dial_command_.size() - 1));
-  if (Elapsed(now) >= kEchoTimeoutSeconds) phase_ = CallPhase::Abandoned;
-  return out;
+  if (IsAltX(key) || Elapsed(now) >= kEchoTimeoutSeconds) phase_ = CallPhase::Abandoned;
+  return {};
 }
 
 CallOutput HayesSession::Talk(std::string_view from_modem, std::string_view key) {

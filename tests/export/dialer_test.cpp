@@ -1,0 +1,342 @@
+#include "export/dialer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/program_exit.h"
+#include "platform/key_codes.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+using test::TestProgram;
+using namespace std::string_literals;
+
+const std::string kAltX = key::Extended(key::Scan::AltX);
+const std::string kBackspace = key::Char(key::kBackspace);
+const std::string kEscape = key::Char(key::kEscape);
+
+// A row as its CP437 bytes, so that columns are byte offsets.
+std::string Cp437Row(const CellBuffer& screen, int row) {
+  std::string text;
+  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(screen.At(row, col).ch);
+  return text;
+}
+
+// A modem that echoes what it is sent and, once dialled, connects to a board that greets.
+struct FakeModem {
+  bool echoes = true;
+  bool writable = true;
+  std::string received;
+  std::string waiting;  // not yet read by the dialer
+  std::string baud;     // as the dialer opened the port
+  int links_open = 0;
+  const CellBuffer* screen = nullptr;
+  std::vector<std::string> screen_at_call;  // rows 1..25 as CP437, when the modem was reset
+};
+
+class FakeLink final : public SerialLink {
+ public:
+  explicit FakeLink(FakeModem& modem) : modem_(modem) { ++modem_.links_open; }
+  ~FakeLink() override { --modem_.links_open; }
+  std::string Read() override { return std::exchange(modem_.waiting, {}); }
+  bool Write(std::string_view bytes) override {
+    if (std::exchange(first_write_, false)) {
+      for (int row = 1; row <= kScreenRows; ++row)
+        modem_.screen_at_call.push_back(Cp437Row(*modem_.screen, row));
+    }
+    if (!modem_.writable) return false;
+    modem_.received += bytes;
+    if (modem_.echoes) modem_.waiting += bytes;
+    if (bytes.starts_with("ATDT")) modem_.waiting += "\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \xB0\xDB";
+    return true;
+  }
+
+ private:
+  FakeModem& modem_;
+  bool first_write_ = true;
+};
+
+struct DialerTest : ::testing::Test {
+  DialerTest() {
+    t.platform.on_open_serial = [this](int, std::string_view baud) {
+      modem.baud = baud;
+      modem.screen = &t.platform.Screen();
+      modem.screen_at_call.clear();
+      return std::make_unique<FakeLink>(modem);
+    };
+  }
+  // A second call: the port is known, so the baud question comes first.
+  void Known(int port, std::string prefix = "") {
+    p.dialer.dial_port = port;
+    p.dialer.dial_prefix = std::move(prefix);
+  }
+  std::string Row(int row) const { return Cp437Row(t.platform.Screen(), row); }
+  std::string AtCall(int row) const {
+    return modem.screen_at_call.at(static_cast<std::size_t>(row - 1));
+  }
+
+  TestProgram t;
+  Program& p = t.program;
+  HeadlessPlatform& platform = t.platform;
+  FakeModem modem;
+};
+
+std::string Centred(std::string_view text) {
+  std::string row(80, ' ');
+  row.replace(static_cast<std::size_t>(39 - static_cast<int>(text.size()) / 2), text.size(), text);
+  return row;
+}
+
+TEST_F(DialerTest, FirstUseDrawsTheBoxAndTheWarning) {
+  EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);
+  EXPECT_EQ(Row(1), "\xC9" + std::string(78, '\xCD') + "\xBB");
+  EXPECT_EQ(Row(2).front(), '\xBA');
+  EXPECT_EQ(Row(3).back(), '\xBA');
+  EXPECT_EQ(Row(4), "\xC8" + std::string(78, '\xCD') + "\xBC");
+  EXPECT_EQ(t.Row(1).substr(0, 3), "╔");
+  EXPECT_EQ(t.ColourAt(1, 1).fg, 15);
+  EXPECT_EQ(Row(2).substr(14, 51), "This Dialer requires a modem on COM 1 or 2 to work.");
+  EXPECT_EQ(Row(3).substr(14, 51), "Press Escape to abort or Any other key to continue.");
+  EXPECT_EQ(t.ColourAt(3, 15).fg, 12);
+  EXPECT_TRUE(platform.pointer_shown);
+}
+
+TEST_F(DialerTest, AnyKeyAtTheWarningAsksForThePort) {
+  platform.Type("x");
+  EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);
+  EXPECT_EQ(Row(5).substr(0, 21), "COM Port (1,2 only)? ");
+  EXPECT_EQ(Row(6).substr(0, 10), std::string(10, ' '));
+}
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+  return param.param.name;
+}
+
+struct FirstUseCase {
+  const char* name;
+  std::function<void(HeadlessPlatform&)> script;
+  int port;  // 0: the dialer ended before the baud question
+};
+
+class DialerFirstUse : public DialerTest, public ::testing::WithParamInterface<FirstUseCase> {};
+
+TEST_P(DialerFirstUse, QuestionsAnswerWithKeysAndClicks) {
+  GetParam().script(platform);
+  if (GetParam().port == 0) {
+    DialNumber(p, "5551234");
+    EXPECT_TRUE(platform.serial_opens.empty());
+    EXPECT_EQ(Row(1), std::string(80, ' '));
+  } else {
+    // The baud question waits: the port is set by then.
+    EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);
+    EXPECT_EQ(Row(5).substr(0, 22), "COM Port (1,2 only)? " + std::to_string(GetParam().port));
+    EXPECT_EQ(Row(6).substr(0, 23), "Baud Rate (150-32762)? ");
+  }
+  EXPECT_EQ(p.dialer.dial_port, GetParam().port);
+}
+
+// The "E" of "Escape" on row 3 sits at column 21.
+INSTANTIATE_TEST_SUITE_P(
+    Dialer, DialerFirstUse,
+    ::testing::Values(
+        FirstUseCase{"EscapeAtTheWarning", [](HeadlessPlatform& h) { h.Type(kEscape); }, 0},
+        FirstUseCase{"ClickOnEscapeAtTheWarning", [](HeadlessPlatform& h) { h.Click(3, 21); }, 0},
+        FirstUseCase{"EscapeAtThePort", [](HeadlessPlatform& h) { h.Type("x").Type(kEscape); }, 0},
+        FirstUseCase{"ClickOnEscapeAtThePort",
+                     [](HeadlessPlatform& h) { h.Type("x").Click(3, 21, 2); }, 0},
+        FirstUseCase{"KeyTwo", [](HeadlessPlatform& h) { h.Type("x2"); }, 2},
+        FirstUseCase{"OtherKeysAreIgnored", [](HeadlessPlatform& h) { h.Type("x307a1"); }, 1},
+        FirstUseCase{"ClickElsewhereContinuesThenClickOnOne",
+                     [](HeadlessPlatform& h) { h.Click(3, 22).Click(5, 11); }, 1},
+        FirstUseCase{"ClickOnTwo", [](HeadlessPlatform& h) { h.Type("x").Click(5, 13); }, 2},
+        FirstUseCase{"ClicksBesideTheDigitsAreIgnored",
+                     [](HeadlessPlatform& h) { h.Type("x").Click(5, 12).Click(5, 10).Click(5, 13); },
+                     2}),
+    CaseName<FirstUseCase>);
+
+TEST_F(DialerTest, ASecondCallShowsPortAndPrefixAndAsksTheRate) {
+  Known(2, "*70,");
+  EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);
+  EXPECT_EQ(Row(2), "\xBA" + Centred("Dialer is set for COM2").substr(1, 78) + "\xBA");
+  EXPECT_EQ(Row(3), "\xBA" + Centred("Dialing prefix is *70,").substr(1, 78) + "\xBA");
+  EXPECT_EQ(Row(5), std::string(80, ' '));
+  EXPECT_EQ(Row(6).substr(0, 23), "Baud Rate (150-32762)? ");
+  EXPECT_EQ(t.ColourAt(6, 1).fg, 15);
+  EXPECT_EQ(t.ColourAt(6, 1).bg, 0);
+}
+
+struct BaudCase {
+  const char* typed;
+  const char* opened_with;
+};
+
+class DialerBaud : public DialerTest, public ::testing::WithParamInterface<BaudCase> {};
+
+TEST_P(DialerBaud, RatesOutOfRangeAreAskedAgain) {
+  Known(1);
+  platform.Type(GetParam().typed).Type("\r").Press(kAltX);
+  DialNumber(p, "5551234");
+  EXPECT_EQ(modem.baud, GetParam().opened_with);
+  EXPECT_EQ(AtCall(6), "Baud Rate (150-32762)? " + std::string(GetParam().opened_with) +
+                           std::string(57 - std::string(GetParam().opened_with).size(), ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialer, DialerBaud,
+                         ::testing::Values(BaudCase{"149\r150\r", "150"},
+                                           BaudCase{"32763\r32762\r", "32762"},
+                                           BaudCase{"100\r40000\r\rabc\r2400\r", "2400"},
+                                           BaudCase{"24\b\b9600\b0\r", "9600"},
+                                           BaudCase{"2400x\r", "2400x"}));
+
+struct PrefixCase {
+  const char* name;
+  std::string old_prefix;
+  std::string typed;
+  std::string prefix;  // dial_prefix afterwards
+};
+
+class DialerPrefix : public DialerTest, public ::testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(DialerPrefix, PrefixRules) {
+  Known(1, GetParam().old_prefix);
+  platform.Type("2400\r").Type(GetParam().typed).Type("\r").Press(kAltX);
+  DialNumber(p, "5551234");
+  EXPECT_EQ(p.dialer.dial_prefix, GetParam().prefix);
+  EXPECT_EQ(modem.received.substr(4, 4 + GetParam().prefix.size() + 8),
+            "ATDT" + GetParam().prefix + "5551234\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialer, DialerPrefix,
+    ::testing::Values(
+        PrefixCase{"BlanksAreDropped", "", "* 67 , ", "*67,"},
+        PrefixCase{"EmptyKeepsTheOldOne", "9,", "", "9,"},
+        PrefixCase{"BlanksOnlyKeepTheOldOne", "9,", "   ", "9,"},
+        PrefixCase{"NewReplacesOld", "9,", "*70,", "*70,"},
+        PrefixCase{"BackspaceRemovesTheLast", "", "*67\b\b\b\b\b1,", "1,"},
+        PrefixCase{"FiftyAtMost", "", std::string(55, '7'), std::string(50, '7')}),
+    CaseName<PrefixCase>);
+
+TEST_F(DialerTest, ExtendedKeysAreNoPartOfAPrefix) {
+  Known(1);
+  platform.Type("2400\r9").Press(key::Extended(key::Scan::F2)).Type(",\r").Press(kAltX);
+  DialNumber(p, "5551234");
+  EXPECT_EQ(p.dialer.dial_prefix, "9,");
+}
+
+TEST_F(DialerTest, APrefixBeyondTheRowWrapsAndRubsOutBackAcrossIt) {
+  Known(1);
+  // The prompt takes 38 columns: the 43rd digit starts row 8.
+  platform.Type("2400\r").Type(std::string(43, '1')).Type("\b\b").Type("\r").Press(kAltX);
+  DialNumber(p, "5551234");
+  EXPECT_EQ(p.dialer.dial_prefix, std::string(41, '1'));
+  EXPECT_EQ(AtCall(7).substr(38), std::string(41, '1') + " ");
+  EXPECT_EQ(AtCall(8).substr(0, 47), "Hayes modem is required.  Press ALT-X to quit. ");
+}
+
+TEST_F(DialerTest, ASixCharacterNumberIsNotDialled) {
+  Known(1);
+  platform.Type("2400\r\r");
+  DialNumber(p, "555123");
+  EXPECT_TRUE(platform.serial_opens.empty());
+  EXPECT_EQ(platform.suspends, 0);
+  EXPECT_EQ(Row(6), std::string(80, ' '));
+}
+
+TEST_F(DialerTest, SixCharactersAndAPrefixAreDialled) {
+  Known(1);
+  platform.Type("2400\r9\r").Press(kAltX);
+  DialNumber(p, "555123");
+  EXPECT_EQ(platform.serial_opens, std::vector<int>{1});
+  EXPECT_NE(modem.received.find("ATDT9555123\r"), std::string::npos);
+}
+
+TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
+  platform.Type("x1").Type("2400\r*67,\r");
+  platform.Type("ab").Press(kBackspace).Press(key::Extended(key::Scan::F2)).Type("\r");
+  platform.Press(kAltX);
+  DialNumber(p, "5551234");
+
+  EXPECT_EQ(platform.serial_opens, std::vector<int>{1});
+  EXPECT_EQ(modem.baud, "2400");
+  EXPECT_EQ(modem.received, std::string("ATZ\rATDT*67,5551234\rab\b \b\0<\r\0-", 30));
+  EXPECT_EQ(AtCall(5).substr(0, 22), "COM Port (1,2 only)? 1");
+  EXPECT_EQ(AtCall(7).substr(0, 43), "Dialing Prefix (if any), e.g. '*67,'? *67, ");
+  EXPECT_EQ(AtCall(8).substr(0, 46), "Hayes modem is required.  Press ALT-X to quit.");
+  EXPECT_EQ(platform.console_bytes,
+            "\x1b[0;1m\r\nInitializing the modem..\r\nDialing *67,5551234\r\n" +
+                "\r\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \u2591\u2588ab\b \b\0<\r"s);
+  EXPECT_EQ(platform.suspends, 1);
+  EXPECT_EQ(modem.links_open, 0);
+  EXPECT_EQ(p.dialer.dial_port, 1);
+  EXPECT_EQ(p.dialer.dial_prefix, "*67,");
+  EXPECT_EQ(Row(8), std::string(80, ' '));
+  EXPECT_FALSE(platform.pointer_shown);
+
+  // The next call remembers port and prefix.
+  platform.Type("1200\r\r").Press(kAltX);
+  DialNumber(p, "5559876");
+  EXPECT_EQ(platform.serial_opens, (std::vector<int>{1, 1}));
+  EXPECT_EQ(modem.baud, "1200");
+  EXPECT_EQ(AtCall(2), "\xBA" + Centred("Dialer is set for COM1").substr(1, 78) + "\xBA");
+  EXPECT_EQ(AtCall(3), "\xBA" + Centred("Dialing prefix is *67,").substr(1, 78) + "\xBA");
+  EXPECT_EQ(AtCall(5), std::string(80, ' '));
+  EXPECT_NE(modem.received.find("ATDT*67,5559876\r"), std::string::npos);
+}
+
+TEST_F(DialerTest, AltXEndsAWaitForAnEchoThatNeverComes) {
+  Known(1);
+  modem.echoes = false;
+  platform.Type("2400\r\r").Type("ab").Press(kAltX);
+  DialNumber(p, "5551234");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r");
+  EXPECT_EQ(modem.links_open, 0);
+  EXPECT_EQ(Row(1), std::string(80, ' '));
+}
+
+TEST_F(DialerTest, ASilentModemIsGivenUpAfterAMinute) {
+  Known(1);
+  modem.echoes = false;
+  // Keys keep the headless clock running; they are not sent before the echo.
+  platform.Type("2400\r\r").Type(std::string(7000, 'z'));
+  DialNumber(p, "5551234");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r");
+  EXPECT_EQ(modem.links_open, 0);
+  EXPECT_FALSE(platform.ScriptDone());
+}
+
+TEST_F(DialerTest, APortThatCannotBeOpenedEndsTheCallQuietly) {
+  Known(2);
+  platform.on_open_serial = nullptr;
+  platform.Type("2400\r\r");
+  DialNumber(p, "5551234");
+  EXPECT_EQ(platform.serial_opens, std::vector<int>{2});
+  EXPECT_EQ(platform.suspends, 0);
+  EXPECT_EQ(platform.console_bytes, "");
+  EXPECT_EQ(Row(8), std::string(80, ' '));
+}
+
+TEST_F(DialerTest, AModemThatTakesNothingEndsTheCall) {
+  Known(1);
+  modem.writable = false;
+  platform.Type("2400\r\r");
+  DialNumber(p, "5551234");
+  EXPECT_EQ(modem.links_open, 0);
+  EXPECT_EQ(platform.console_bytes, "\x1b[0;1m\r\nInitializing the modem..\r\n");
+}
+
+TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {
+  Known(1);
+  platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1));
+  EXPECT_THROW(DialNumber(p, "5551234"), ProgramExit);
+  EXPECT_EQ(modem.links_open, 0);
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\ra");
+}
+
+}  // namespace
+}  // namespace quelt
