@@ -1,16 +1,80 @@
 #include "core/credits.h"
 
+#include <string>
+
+#include "core/console_helpers.h"
 #include "core/program.h"
 #include "core/program_exit.h"
+#include "filter/filter_file.h"
 
 namespace quelt {
+namespace {
 
-// Placeholder until the credits land.
-void CreditsAndExit(Program& p) { FinalExit(p, 0); }
+constexpr unsigned char kFullBlock = 219;
+constexpr int kBandRows = 10;
+constexpr int kCreditsCol = 10;
+
+struct CreditsLine {
+  int row;
+  const char* text;
+};
+
+constexpr CreditsLine kCredits[] = {
+    {2, "quelt, a reader for the published list of bulletin board systems"},
+    {3, "Reader version "},
+    {6, "Pages, filters, tags and dials the boards; exports dialing directories"},
+    {8, "Also builds a list from mail-merge records (/i), runs the sysop"},
+    {9, "questionnaire (/q), and shows its help with:  quelt /?"},
+};
+
+void DrawCredits(Program& p) {
+  HidePointer(p);
+  Color(p, 15, 0);
+  p.screen().Cls();
+  Color(p, 5, 5);
+  const std::string band(kScreenCols, static_cast<char>(kFullBlock));
+  for (int row = 1; row <= kBandRows; ++row) {
+    Locate(p, row, 1);
+    Print(p, band);
+  }
+  Color(p, 15, 5);
+  for (const CreditsLine& line : kCredits) {
+    Locate(p, line.row, kCreditsCol);
+    Print(p, line.text);
+    if (line.row == 3) {
+      Print(p, p.settings.version_text);
+      PrintQuip(p);
+    }
+  }
+}
+
+// Escape on the credits draws them again; any other key or a click goes on.
+void ShowCreditsUntilDismissed(Program& p) {
+  for (;;) {
+    DrawCredits(p);
+    Pause(p, 0.5);
+    ShowPointer(p);
+    if (p.settings.switch_seen || !WaitKeyOrClick(p)) return;
+  }
+}
+
+}  // namespace
+
+void CreditsAndExit(Program& p) {
+  p.in_credits = true;  // F1 here is an ordinary key
+  ShowCreditsUntilDismissed(p);
+  HidePointer(p);
+  if (p.filter_loaded) SaveFilter(p);
+  FinalExit(p, 0);
+}
 
 void FinalExit(Program& p, int status) {
-  p.screen().SetColour(7, 0);
+  HidePointer(p);
+  Color(p, 7, 0);
   p.screen().Cls();
+  p.browser.list.Close();
+  if (p.browser.tag_file.is_open()) p.browser.tag_file.close();
+  p.browser.tag_file_open = false;
   throw ProgramExit{status};
 }
 

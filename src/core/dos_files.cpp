@@ -1,13 +1,113 @@
 #include "core/dos_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <system_error>
+
 #include "core/program.h"
+#include "core/text_helpers.h"
+
+namespace fs = std::filesystem;
 
 namespace quelt {
+namespace {
 
-// Placeholders until the file helpers land.
-std::filesystem::path FindFile(const Program& p, std::string_view name) { return p.settings.work_dir / std::string(name); }
-bool FileExists(const Program& p, std::string_view name) { return std::filesystem::exists(FindFile(p, name)); }
-bool ReplaceFileSafely(const std::filesystem::path&, std::string_view) { return false; }
-bool WriteDirListing(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+bool SameIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+
+// Read-only as the user set it: no write bit at all counts even for root, who could write.
+bool IsReadOnly(const fs::path& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+mode_t ModeFor(const fs::path& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+fs::path FindFile(const Program& p, std::string_view name) {
+  const fs::path exact = p.settings.work_dir / std::string(name);
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  const fs::path dir = exact.parent_path();
+  const std::string wanted = exact.filename().string();
+  fs::path found;
+  int matches = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!SameIgnoringCase(it->path().filename().string(), wanted)) continue;
+    found = it->path();
+    ++matches;
+  }
+  return matches == 1 ? found : exact;
+}
+
+bool FileExists(const Program& p, std::string_view name) {
+  std::error_code ec;
+  return fs::exists(FindFile(p, name), ec);
+}
+
+bool ReadTextLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool ReplaceFileSafely(const fs::path& path, std::string_view text) {
+  std::error_code ec;
+  if (fs::exists(path, ec) && IsReadOnly(path)) return false;
+  const mode_t mode = ModeFor(path);
+  std::string temp = path.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string DirListingLine(std::string_view file_name, unsigned long long size, std::tm when) {
+  const std::string upper = Upper(file_name);
+  const std::size_t dot = upper.find('.');
+  const std::string stem = upper.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  const int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
+  char line[600];
+  std::snprintf(line, sizeof line, "%-8s %-3s %8llu %02d-%02d-%02d  %2d:%02d%c", stem.c_str(),
+                ext.c_str(), size, when.tm_mon + 1, when.tm_mday, when.tm_year % 100, hour,
+                when.tm_min, when.tm_hour < 12 ? 'a' : 'p');
+  return line;
+}
+
+bool WriteDirListing(const fs::path& file, const fs::path& out) {
+  struct stat st{};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::tm when{};
+  if (::localtime_r(&st.st_mtime, &when) == nullptr) return false;
+  const std::string line = DirListingLine(file.filename().string(),
+                                          static_cast<unsigned long long>(st.st_size), when);
+  return ReplaceFileSafely(out, line + "\r\n");
+}
 
 }  // namespace quelt

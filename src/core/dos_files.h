@@ -1,6 +1,8 @@
 #pragma once
 // Files in the program's current directory, found as DOS finds them, and written safely.
+#include <ctime>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,9 @@ struct Program;
 std::filesystem::path FindFile(const Program& p, std::string_view name);
 bool FileExists(const Program& p, std::string_view name);
 
+// One line of a text file, its CR LF or LF removed. False at the end of the file.
+bool ReadTextLine(std::istream& in, std::string& line);
+
 // Writes text to a temporary file beside path and renames it over path. A path that exists
 // read-only is left alone. Answers false, with the old file whole, on any failure.
 bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text);
@@ -21,5 +26,6 @@ bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text)
 // 05-01-94   1:23a"), into out. Native: no command interpreter runs. False when the file
 // is missing or out cannot be written.
 bool WriteDirListing(const std::filesystem::path& file, const std::filesystem::path& out);
+std::string DirListingLine(std::string_view file_name, unsigned long long size, std::tm when);
 
 }  // namespace quelt

@@ -14,6 +14,7 @@ struct Settings {
 
   std::string version_text = "7.7";
   std::string command_tail;
+  bool help_requested = false;       // "/?" or "/h" anywhere on the line
   bool import_mode = false;
   bool questionnaire_mode = false;
   bool switch_seen = false;

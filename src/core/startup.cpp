@@ -1,9 +1,21 @@
 #include "core/startup.h"
 
 #include <algorithm>
+#include <fstream>
 
+#include "browse/browser.h"
+#include "browse/tag_set.h"
+#include "core/console_helpers.h"
+#include "core/credits.h"
+#include "core/dos_files.h"
+#include "core/help_text.h"
 #include "core/program.h"
 #include "core/program_exit.h"
+#include "core/text_helpers.h"
+#include "filter/filter_file.h"
+#include "list/geography.h"
+#include "make/import.h"
+#include "make/questionnaire.h"
 
 namespace quelt {
 namespace {
@@ -16,13 +28,97 @@ constexpr std::array<const char*, 18> kTitleWords = {
     "mr", "dr", "ms", "jr", "sr", "rev", "maj", "gen", "pvt",
     "lt", "adm", "col", "cmdr", "prof", "pres", "chmn", "hon", "capt"};
 
+constexpr const char* kDefaultListName = "plimsol.lst";
+constexpr const char* kDefaultStem = "plimsol";
+constexpr double kRefusalPause = 10.0;
+
 // The built-in lists are numbered from 1; slot 0 stays unused.
 template <typename Slots, typename Items>
 void FillFromOne(Slots& slots, const Items& items) {
   std::copy(items.begin(), items.end(), slots.begin() + 1);
 }
 
+std::string JoinedArgs(const std::vector<std::string>& args) {
+  std::string tail;
+  for (const auto& arg : args) tail += (tail.empty() ? "" : " ") + arg;
+  return tail;
+}
+
+// Everything from the first switch on is ignored, so the earlier switch decides the role.
+void TakeSwitch(Settings& s, std::string_view sw, bool& mode) {
+  const std::size_t at = s.command_tail.find(sw);
+  if (at == std::string::npos) return;
+  mode = true;
+  s.switch_seen = true;
+  s.command_tail.resize(at);
+}
+
+struct KeeperTexts {
+  std::string compiler_name = "Plimsol's";
+  std::string kicked_suffix = " -- take it your way Nyuk!";
+  std::string no_new_users_suffix = " -- you said it Nyuk!";
+  std::string adult_age_text = " (18+)";
+};
+
+// All four lines or none: a short file gives every default.
+KeeperTexts ReadKeeperTexts(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string lines[4];
+  for (auto& line : lines)
+    if (!ReadTextLine(in, line)) return {};
+  std::string age = Left(Trim(lines[3]), 2);
+  if (RoundEven(Val(age)) < 18) age = "18";
+  return {TrimRight(Left(lines[0], 42)), Left(lines[1], 55), Left(lines[2], 41),
+          " (" + age + "+)"};
+}
+
+[[noreturn]] void RunHelpRole(Program& p) {
+  TypeText(p.screen(), HelpFileText(p));
+  WaitKeyOrClick(p);
+  CreditsAndExit(p);
+}
+
+[[noreturn]] void RefuseReservedName(Program& p, int index) {
+  ShowProhibitedName(p, index);
+  Pause(p, kRefusalPause);
+  CreditsAndExit(p);
+}
+
+[[noreturn]] void RunRole(Program& p) {
+  if (p.settings.import_mode) {
+    RunImport(p);
+    CreditsAndExit(p);
+  }
+  if (p.settings.questionnaire_mode) {
+    RunQuestionnaire(p);
+    CreditsAndExit(p);
+  }
+  p.browser.preamble_done = false;
+  p.browser.search_text.clear();
+  p.browser.search_mode = 0;
+  p.browser.auto_run = false;
+  RunBrowser(p);
+}
+
 }  // namespace
+
+int RunProgram(Platform& platform, const std::vector<std::string>& args,
+               const std::filesystem::path& work_dir) {
+  Program p(platform);
+  p.settings.args = args;
+  p.settings.work_dir = work_dir;
+  try {
+    SetStartingValues(p);
+    ReadCommandLine(p);
+    if (p.settings.help_requested) RunHelpRole(p);
+    SettleListFileName(p);
+    if (const int reserved = ReservedNameIndex(p)) RefuseReservedName(p, reserved);
+    LoadFilesAndTables(p);
+    RunRole(p);
+  } catch (const ProgramExit& end) {
+    return end.status;
+  }
+}
 
 void SetStartingValues(Program& p) {
   Settings& s = p.settings;
@@ -42,17 +138,71 @@ void SetStartingValues(Program& p) {
   FillFromOne(s.title_words, kTitleWords);
 }
 
-// Placeholders until the rest of start-up lands.
-int RunProgram(Platform& platform, const std::vector<std::string>& args, const std::filesystem::path& work_dir) {
-  Program p(platform);
-  p.settings.args = args;
-  p.settings.work_dir = work_dir;
+void ReadCommandLine(Program& p) {
+  Settings& s = p.settings;
+  s.command_tail = Lower(Trim(JoinedArgs(s.args)));
+  s.switch_seen = false;
+  s.help_requested = InStr(s.command_tail, "/?") > 0 || InStr(s.command_tail, "/h") > 0;
+  if (s.help_requested) return;
+  s.import_mode = false;
+  TakeSwitch(s, "/i", s.import_mode);
+  s.questionnaire_mode = false;
+  TakeSwitch(s, "/q", s.questionnaire_mode);
+  if (s.questionnaire_mode) s.import_mode = false;
+  s.command_tail = TrimRight(s.command_tail);
+}
+
+void SettleListFileName(Program& p) {
+  Settings& s = p.settings;
+  std::string name = s.command_tail.empty() ? kDefaultListName : s.command_tail;
+  const int dot = InStr(name, ".");
+  if (dot == 1) name = kDefaultStem + name;
+  if (dot == 0) name += ".lst";
+  if (InStr(name, ".") == static_cast<int>(name.size())) name.pop_back();
+  s.list_file_name = name;
+  const std::size_t at = name.find('.');
+  s.list_stem = name.substr(0, at);
+  s.list_ext = at == std::string::npos ? "" : name.substr(at + 1);
+}
+
+int ReservedNameIndex(const Program& p) {
+  const Settings& s = p.settings;
+  for (int i = 1; i <= 8; ++i)
+    if (s.list_file_name == s.reserved_names[static_cast<std::size_t>(i)]) return i;
   return 0;
 }
-void ReadCommandLine(Program&) {}
-void SettleListFileName(Program&) {}
-int ReservedNameIndex(const Program&) { return 0; }
-void ReadCompilerFile(Program&) {}
-void LoadFilesAndTables(Program&) {}
+
+void ShowProhibitedName(Program& p, int reserved_index) {
+  const std::string& name = p.settings.reserved_names[static_cast<std::size_t>(reserved_index)];
+  Color(p, 7, 0);
+  p.screen().Cls();
+  PrintLine(p, "Input file can't be named " + name + " -- prohibited name!");
+  PrintLine(p, "Try again with another name.");
+}
+
+void ReadCompilerFile(Program& p) {
+  KeeperTexts texts = ReadKeeperTexts(FindFile(p, p.settings.reserved_names[5]));
+  Settings& s = p.settings;
+  s.compiler_name = std::move(texts.compiler_name);
+  s.kicked_suffix = std::move(texts.kicked_suffix);
+  s.no_new_users_suffix = std::move(texts.no_new_users_suffix);
+  s.adult_age_text = std::move(texts.adult_age_text);
+}
+
+void LoadFilesAndTables(Program& p) {
+  ReadCompilerFile(p);
+  ReadAreaCodes(p);
+  BuildAreaChoiceTexts(p);
+  LoadFilter(p);
+  p.filter_loaded = true;
+  ReadLocalPrefixes(p);
+  ClearAllTags(p.tags);
+  Settings& s = p.settings;
+  s.compiler_is_keeper = s.compiler_name == "Plimsol's";
+  s.quip_long = "Nyuk Nyuk!";
+  s.quip_short = "Nyuk!";
+  s.house_style = true;
+  FillCodeTables(p.tables);
+}
 
 }  // namespace quelt

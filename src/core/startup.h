@@ -19,6 +19,7 @@ void SetStartingValues(Program& p);        // steps 1 and 2
 void ReadCommandLine(Program& p);          // step 3 (not the help role)
 void SettleListFileName(Program& p);       // steps 4 and 6
 int ReservedNameIndex(const Program& p);   // step 5: 0 when the name is free
+void ShowProhibitedName(Program& p, int reserved_index);
 void ReadCompilerFile(Program& p);         // compiler.dat
 void LoadFilesAndTables(Program& p);       // step 8
 

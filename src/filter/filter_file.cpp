@@ -1,12 +1,92 @@
 #include "filter/filter_file.h"
 
+#include <algorithm>
+#include <fstream>
+
+#include "core/dos_files.h"
+#include "core/number_input.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
 
 namespace quelt {
+namespace {
 
-// Placeholders until the filter file lands.
-void LoadFilter(Program&) {}
-void SaveFilter(Program&) {}
-std::string FilterFileText(const FilterSettings&, int) { return {}; }
+// Reads cells first..last of an array; false at the first value that cannot be read.
+template <std::size_t N>
+bool ReadCells(NumberInput& input, std::array<std::int16_t, N>& cells) {
+  for (std::size_t i = 1; i < N; ++i) {
+    const auto value = input.ReadInteger();
+    if (!value) return false;
+    cells[i] = *value;
+  }
+  return true;
+}
+
+template <std::size_t N>
+void ClearCells(std::array<std::int16_t, N>& cells) { cells.fill(0); }
+
+template <std::size_t N>
+std::string CellsLine(const std::array<std::int16_t, N>& cells) {
+  std::string line;
+  for (std::size_t i = 1; i < N; ++i) line += NumberWithSign(cells[i]) + " ";
+  return line;
+}
+
+std::string ValueLine(long value) { return NumberWithSign(value) + " "; }
+
+// Each scalar is brought into range as soon as it is read; false when it could not be.
+bool ReadScalars(Program& p, NumberInput& input) {
+  FilterSettings& f = p.filter;
+  const auto home = input.ReadInteger();
+  if (!home) return false;
+  p.geo.home_area_choice = *home < 2 || *home > 6 ? 6 : *home;
+  p.geo.home_area = p.geo.area_choice_texts[static_cast<std::size_t>(p.geo.home_area_choice)];
+  const auto baud = input.ReadInteger();
+  if (!baud) return false;
+  f.min_baud_index = std::clamp<std::int16_t>(*baud, 1, 8);
+  SetMinBaudFromIndex(f, p.settings);
+  const auto software = input.ReadInteger();
+  if (!software) return false;
+  f.software_choice = std::clamp<std::int16_t>(*software, 0, 73);
+  const auto skip = input.ReadInteger();
+  if (!skip) return false;
+  f.skip_inactive = *skip;
+  return true;
+}
+
+}  // namespace
+
+void LoadFilter(Program& p) {
+  FilterSettings& f = p.filter;
+  ClearCells(f.avoid_flags);
+  ClearCells(f.must_flags);
+  ClearCells(f.avoid_computer_types);
+  ClearCells(f.avoid_classes);
+  std::ifstream in(FindFile(p, p.settings.reserved_names[2]), std::ios::binary);
+  if (!in) return;
+  NumberInput input(in);
+  // Reading stops at the first value that fails; the rest keep what they had.
+  if (!ReadCells(input, f.avoid_flags) || !ReadCells(input, f.must_flags)) return;
+  if (!ReadCells(input, f.avoid_computer_types) || !ReadCells(input, f.avoid_classes)) return;
+  ReadScalars(p, input);
+}
+
+void SaveFilter(Program& p) {
+  // Silent either way; a failed save leaves the old file whole.
+  ReplaceFileSafely(FindFile(p, p.settings.reserved_names[2]),
+                    FilterFileText(p.filter, p.geo.home_area_choice));
+}
+
+std::string FilterFileText(const FilterSettings& f, int home_area_choice) {
+  const std::string lines[] = {
+      CellsLine(f.avoid_flags),          CellsLine(f.must_flags),
+      CellsLine(f.avoid_computer_types), CellsLine(f.avoid_classes),
+      ValueLine(home_area_choice),       ValueLine(f.min_baud_index),
+      ValueLine(f.software_choice),      ValueLine(f.skip_inactive),
+  };
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
 
 }  // namespace quelt

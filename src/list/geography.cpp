@@ -1,12 +1,77 @@
 #include "list/geography.h"
 
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "core/dos_files.h"
+#include "core/number_input.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
 
 namespace quelt {
+namespace {
 
-// Placeholders until the readers land.
-void ReadAreaCodes(Program&) {}
-void BuildAreaChoiceTexts(Program&) {}
-void ReadLocalPrefixes(Program&) {}
+struct AreaCodes {
+  int first = 303;
+  int second = 719;
+  int home = 303;
+  std::string dial_prefix = "303";
+};
+
+// All or nothing: a file that fails anywhere gives every default.
+std::optional<AreaCodes> ReadAreaCodeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  NumberInput input(in);
+  const auto first = input.ReadInteger();
+  const auto second = first ? input.ReadInteger() : std::nullopt;
+  const auto home = second ? input.ReadInteger() : std::nullopt;
+  const auto prefix = home ? input.ReadRestOfLine() : std::nullopt;
+  if (!prefix) return std::nullopt;
+  AreaCodes codes;
+  codes.first = *first >= 0 && *first <= 999 ? *first : 303;
+  codes.second = *second >= 0 && *second <= 999 ? *second : 719;
+  codes.home = *home == codes.first || *home == codes.second ? *home : codes.first;
+  codes.dial_prefix = Trim(*prefix);
+  return codes;
+}
+
+bool IsComment(const std::string& line) { return !line.empty() && line[0] == ';'; }
+
+}  // namespace
+
+void ReadAreaCodes(Program& p) {
+  const AreaCodes codes = ReadAreaCodeFile(FindFile(p, p.settings.reserved_names[6])).value_or(AreaCodes{});
+  p.geo.first_area_code = ThreeDigits(codes.first);
+  p.geo.second_area_code = ThreeDigits(codes.second);
+  p.geo.dial_area_prefix = codes.dial_prefix;
+  p.geo.home_area_choice = codes.home == codes.first ? 6 : 2;
+}
+
+void BuildAreaChoiceTexts(Program& p) {
+  Geography& g = p.geo;
+  const std::string& first = g.first_area_code;
+  g.area_choice_texts = {"",
+                         first,
+                         g.second_area_code,
+                         "Long Distance",
+                         "800",
+                         first + " With Prefixes Not In " + first + ".1",
+                         first + " With Prefixes In " + first + ".1"};
+  g.home_area = g.area_choice_texts[static_cast<std::size_t>(std::clamp(g.home_area_choice, 1, 6))];
+}
+
+void ReadLocalPrefixes(Program& p) {
+  std::ifstream in(FindFile(p, p.geo.first_area_code + ".1"), std::ios::binary);
+  std::string line;
+  while (ReadTextLine(in, line)) {
+    if (IsComment(line)) continue;
+    const double value = Val(Trim(line));
+    if (!(value > -1.0 && value < 1000.0)) continue;
+    const long prefix = RoundEven(value);
+    if (prefix >= 0 && prefix <= 999) p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
+  }
+}
 
 }  // namespace quelt

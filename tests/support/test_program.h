@@ -20,6 +20,9 @@ struct TestProgram {
   Colour ColourAt(int row, int col) const { return platform.Screen().At(row, col).colour; }
 };
 
+// An ASCII text padded with blanks to a full screen row, as Row() answers it.
+std::string Padded(std::string_view text);
+
 // Runs the whole program (RunProgram) in dir with args; answers the exit status.
 int RunWhole(HeadlessPlatform& platform, const ScratchDir& dir, std::vector<std::string> args);
 

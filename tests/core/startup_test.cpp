@@ -1,0 +1,181 @@
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/program.h"
+#include "platform/key_codes.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+struct CommandCase {
+  std::vector<std::string> args;
+  std::string list_file_name;
+  std::string stem, ext;
+  bool import_mode, questionnaire_mode;
+  int reserved;  // index of the reserved name it hits, 0 for a free name
+};
+
+TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
+  const CommandCase cases[] = {
+      {{}, "plimsol.lst", "plimsol", "lst", false, false, 0},
+      {{"MARCH"}, "march.lst", "march", "lst", false, false, 0},
+      {{"  March.TXT  "}, "march.txt", "march", "txt", false, false, 0},
+      {{"march.txt", "/i"}, "march.txt", "march", "txt", true, false, 0},
+      {{"/i"}, "plimsol.lst", "plimsol", "lst", true, false, 0},
+      {{"march", "/q", "/i"}, "march.lst", "march", "lst", false, true, 0},
+      {{"march", "/i", "/q"}, "march.lst", "march", "lst", true, false, 0},
+      {{"march/I"}, "march.lst", "march", "lst", true, false, 0},
+      {{".txt"}, "plimsol.txt", "plimsol", "txt", false, false, 0},
+      {{"march."}, "march", "march", "", false, false, 0},
+      {{"."}, "plimsol", "plimsol", "", false, false, 0},
+      {{"a.b.c"}, "a.b.c", "a", "b.c", false, false, 0},
+      {{"quelt.dat"}, "quelt.dat", "quelt", "dat", false, false, 1},
+      {{"QUELT.FLT"}, "quelt.flt", "quelt", "flt", false, false, 2},
+      {{"quelt.fon"}, "quelt.fon", "quelt", "fon", false, false, 3},
+      {{"quelt.fo1"}, "quelt.fo1", "quelt", "fo1", false, false, 4},
+      {{"Compiler.Dat", "/q"}, "compiler.dat", "compiler", "dat", false, true, 5},
+      {{"acodes.dat"}, "acodes.dat", "acodes", "dat", false, false, 6},
+      {{"runcvt.bat", "/i"}, "runcvt.bat", "runcvt", "bat", true, false, 7},
+      {{"quelt"}, "quelt.lst", "quelt", "lst", false, false, 8},
+      {{"x/compiler.dat"}, "x/compiler.dat", "x/compiler", "dat", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    test::TestProgram t;
+    Program& p = t.program;
+    p.settings.args = c.args;
+    ReadCommandLine(p);
+    SettleListFileName(p);
+    const std::string where = "args: " + ::testing::PrintToString(c.args);
+    EXPECT_FALSE(p.settings.help_requested) << where;
+    EXPECT_EQ(p.settings.list_file_name, c.list_file_name) << where;
+    EXPECT_EQ(p.settings.list_stem, c.stem) << where;
+    EXPECT_EQ(p.settings.list_ext, c.ext) << where;
+    EXPECT_EQ(p.settings.import_mode, c.import_mode) << where;
+    EXPECT_EQ(p.settings.questionnaire_mode, c.questionnaire_mode) << where;
+    EXPECT_EQ(p.settings.switch_seen, c.import_mode || c.questionnaire_mode) << where;
+    EXPECT_EQ(ReservedNameIndex(p), c.reserved) << where;
+  }
+}
+
+TEST(StartupCommandLine, HelpSwitchAnywhereWins) {
+  const std::vector<std::string> cases[] = {{"/?"}, {"/H"}, {"march", "/i", "/h"}, {"x/?y"}};
+  for (const auto& args : cases) {
+    test::TestProgram t;
+    t.program.settings.args = args;
+    ReadCommandLine(t.program);
+    EXPECT_TRUE(t.program.settings.help_requested) << ::testing::PrintToString(args);
+  }
+}
+
+TEST(StartupCommandLine, ArgumentsJoinWithSingleBlanks) {
+  test::TestProgram t;
+  t.program.settings.args = {" My", "List.LST "};
+  ReadCommandLine(t.program);
+  EXPECT_EQ(t.program.settings.command_tail, "my list.lst");
+}
+
+struct KeeperCase {
+  std::string file;  // "" for no file
+  std::string name, kicked, no_new, age;
+};
+
+TEST(StartupCompilerFile, FourLinesOrAllDefaults) {
+  const std::string long_name(50, 'k');
+  const KeeperCase cases[] = {
+      {"", "Plimsol's", " -- take it your way Nyuk!", " -- you said it Nyuk!", " (18+)"},
+      {"Bob's   \r\n -- out\r\n -- closed\r\n21\r\n", "Bob's", " -- out", " -- closed", " (21+)"},
+      {"Bob's\n -- out\n -- closed\n", "Plimsol's", " -- take it your way Nyuk!",
+       " -- you said it Nyuk!", " (18+)"},
+      {"Bob's\n a\n b\n16\n", "Bob's", " a", " b", " (18+)"},
+      {"Bob's\n a\n b\nabc\n", "Bob's", " a", " b", " (18+)"},
+      {"Bob's\n a\n b\n\n", "Bob's", " a", " b", " (18+)"},
+      {"Bob's\n a\n b\n  19 years", "Bob's", " a", " b", " (19+)"},
+      {long_name + "\n" + std::string(60, 'x') + "\n" + std::string(45, 'y') + "\n25\n",
+       std::string(42, 'k'), std::string(55, 'x'), std::string(41, 'y'), " (25+)"},
+  };
+  for (const auto& c : cases) {
+    test::TestProgram t;
+    if (!c.file.empty()) t.dir.Write("compiler.dat", c.file);
+    ReadCompilerFile(t.program);
+    const Settings& s = t.program.settings;
+    EXPECT_EQ(s.compiler_name, c.name) << c.file;
+    EXPECT_EQ(s.kicked_suffix, c.kicked) << c.file;
+    EXPECT_EQ(s.no_new_users_suffix, c.no_new) << c.file;
+    EXPECT_EQ(s.adult_age_text, c.age) << c.file;
+  }
+}
+
+TEST(StartupFiles, KeeperFlagFollowsTheCompilerName) {
+  test::TestProgram t;
+  t.dir.Write("COMPILER.DAT", "Bob's\r\na\r\nb\r\n18\r\n");
+  LoadFilesAndTables(t.program);
+  EXPECT_EQ(t.program.settings.compiler_name, "Bob's");
+  EXPECT_FALSE(t.program.settings.compiler_is_keeper);
+  EXPECT_TRUE(t.program.settings.house_style);
+  EXPECT_EQ(LookUpCode(t.program.tables.baud_class, "O"), "Other/Unknown");
+}
+
+TEST(StartupRoles, ProhibitedNameMessage) {
+  test::TestProgram t;
+  t.program.settings.list_file_name = "quelt.fon";
+  ShowProhibitedName(t.program, 3);
+  EXPECT_EQ(t.Row(1), test::Padded("Input file can't be named quelt.fon -- prohibited name!"));
+  EXPECT_EQ(t.Row(2), test::Padded("Try again with another name."));
+  EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(7, 0));
+}
+
+TEST(StartupRoles, ReservedNamePausesTenSecondsThenCreditsAndTouchesNoFile) {
+  test::TestProgram t;
+  t.dir.Write("quelt.flt", "saved\r\n");
+  const double start = t.platform.now_seconds;
+  EXPECT_THROW(test::RunWhole(t.platform, t.dir, {"QUELT.DAT"}), ScriptExhausted);
+  EXPECT_GE(t.platform.now_seconds - start, 10.0);
+  EXPECT_NE(t.Row(2).find("quelt"), std::string::npos);  // waiting on the credits
+
+  t.platform.Type("x");
+  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {"Quelt.Lst"}), 0);
+  EXPECT_EQ(t.dir.Read("quelt.flt"), "saved\r\n");
+  EXPECT_FALSE(t.dir.Exists("quelt.dat"));
+}
+
+TEST(StartupRoles, HelpRoleShowsTheHelpFileWaitsThenCredits) {
+  test::TestProgram t;
+  t.dir.Write("QUELT.HLP", "first line\r\n\tindented\nlast");
+  t.dir.Write("quelt.flt", "saved\r\n");
+  EXPECT_THROW(test::RunWhole(t.platform, t.dir, {"/?"}), ScriptExhausted);
+  EXPECT_EQ(t.Row(1).substr(0, 10), "first line");
+  EXPECT_EQ(t.Row(2).substr(0, 16), "        indented");
+  EXPECT_EQ(t.Row(3).substr(0, 5), "last ");
+
+  test::TestProgram u;
+  u.dir.Write("quelt.hlp", "help\r\n");
+  u.dir.Write("quelt.flt", "saved\r\n");
+  u.platform.Type("a");
+  EXPECT_THROW(test::RunWhole(u.platform, u.dir, {"/h"}), ScriptExhausted);
+  EXPECT_NE(u.Row(2).find("quelt"), std::string::npos);  // the credits after the key
+
+  test::TestProgram w;
+  w.dir.Write("quelt.flt", "saved\r\n");
+  w.platform.Type("ab");
+  EXPECT_EQ(test::RunWhole(w.platform, w.dir, {"/h"}), 0);
+  EXPECT_EQ(w.dir.Read("quelt.flt"), "saved\r\n");
+}
+
+TEST(StartupRoles, HelpWithoutAFileShowsTheShippedText) {
+  test::TestProgram t;
+  EXPECT_THROW(test::RunWhole(t.platform, t.dir, {"/?"}), ScriptExhausted);
+  EXPECT_NE(t.Row(1).find("quelt"), std::string::npos);
+}
+
+TEST(StartupRoles, BrowseRunLoadsAndSavesTheFilter) {
+  test::TestProgram t;
+  t.platform.Type("x");
+  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0);
+  const std::string saved = t.dir.Read("quelt.flt");
+  EXPECT_EQ(saved.substr(saved.size() - 10), " 0 \r\n-1 \r\n");
+}
+
+}  // namespace
+}  // namespace quelt
