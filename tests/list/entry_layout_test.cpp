@@ -142,6 +142,7 @@ TEST(EntryLayout, ReadAheadAtTheEndOfTheListLeavesTheProgram) {
   test::TestProgram t;
   t.dir.Write("plimsol.lst", "");
   ASSERT_TRUE(t.program.browser.list.Open(t.dir / "plimsol.lst"));
+  t.platform.Type("x");  // the key that ends the credits
   EXPECT_THROW(ReadAhead(t.program), ProgramExit);
 }
 

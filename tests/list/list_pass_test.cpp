@@ -62,7 +62,7 @@ TEST_F(ListPass, OpensTheListAndResetsTheCounters) {
 }
 
 TEST_F(ListPass, MissingListLeavesTheProgram) {
-  t.platform.Type("x");
+  t.platform.Type("xy");  // one key for the "Can't find" screen, one for the credits
   EXPECT_THROW(OpenListForPass(p), ProgramExit);
 }
 

@@ -240,6 +240,7 @@ TEST_F(Import, F1KeepsTheLinesWrittenSoFar) {
   for (int i = 0; i < 5; ++i) text += r.Text();
   t.dir.Write("march.txt", text);
   t.program.settings.list_file_name = "march.txt";
+  t.program.settings.switch_seen = true;  // as "/i" sets it: the credits do not wait
   t.platform.Press(key::Extended(key::Scan::F1));
   static_cast<Platform&>(t.platform).Keys().AwaitInput();  // F1 is waiting when the import starts
   EXPECT_THROW(RunImport(t.program), ProgramExit);
