@@ -332,7 +332,7 @@ TEST_F(DialerTest, AModemThatTakesNothingEndsTheCall) {
 
 TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {
   Known(1);
-  platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1));
+  platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");  // x ends the credits
   EXPECT_THROW(DialNumber(p, "5551234"), ProgramExit);
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\ra");
