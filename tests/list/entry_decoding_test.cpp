@@ -31,7 +31,7 @@ TEST_F(EntryDecoding, CodeAtSubstitutions) {
   EXPECT_EQ(CodeAt(e, 0), "");
 }
 
-TEST_F(EntryDecoding, AllCodesOfTheDesignExample) {
+TEST_F(EntryDecoding, AllCodesOfAnIbmPcBoard) {
   e.codes = "I V O P O";
   DecodeAllCodes(p);
   EXPECT_EQ(e.computer_type_name, "IBM/Clone");
