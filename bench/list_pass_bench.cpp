@@ -29,9 +29,8 @@ void SetUp(quelt::Program& p, const std::filesystem::path& dir) {
   p.settings.work_dir = dir;
   quelt::SetStartingValues(p);
   quelt::FillCodeTables(p.tables);
-  quelt::BuildAreaChoiceTexts(p);
   p.geo.home_area_choice = 6;
-  p.geo.home_area = "303 With Prefixes In 303.1";
+  quelt::BuildAreaChoiceTexts(p);
   for (int prefix = 500; prefix < 560; ++prefix) p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
 

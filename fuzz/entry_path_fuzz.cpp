@@ -16,6 +16,7 @@
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"
+#include "list/geography.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -44,11 +45,8 @@ std::filesystem::path WriteList(const std::uint8_t* data, std::size_t size) {
 }
 
 void ChooseSettings(quelt::Program& p, const std::uint8_t* s) {
-  static const char* const kHomeTexts[] = {"303", "719", "Long Distance", "800",
-                                           "303 With Prefixes Not In 303.1",
-                                           "303 With Prefixes In 303.1"};
   p.geo.home_area_choice = 1 + s[0] % 6;
-  p.geo.home_area = kHomeTexts[s[0] % 6];
+  quelt::BuildAreaChoiceTexts(p);
   p.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
   for (int bit = 0; bit < 6; ++bit) p.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
   p.filter.min_baud = p.settings.baud_steps[static_cast<std::size_t>(1 + s[2] % 8)];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "list/geography.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -16,12 +17,8 @@ class CallClass : public ::testing::Test {
   }
 
   void ChooseHome(int choice) {
-    const std::string& first = p.geo.first_area_code;
-    const std::string texts[] = {"", first, p.geo.second_area_code, "Long Distance", "800",
-                                 first + " With Prefixes Not In " + first + ".1",
-                                 first + " With Prefixes In " + first + ".1"};
     p.geo.home_area_choice = choice;
-    p.geo.home_area = texts[choice];
+    BuildAreaChoiceTexts(p);
   }
 
   std::string Dialed(std::string_view phone) {

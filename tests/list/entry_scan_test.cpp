@@ -6,6 +6,7 @@
 
 #include "core/program_exit.h"
 #include "list/entry_layout.h"
+#include "list/geography.h"
 #include "support/list_lines.h"
 #include "support/test_program.h"
 
@@ -57,7 +58,7 @@ std::string Lines(std::initializer_list<std::string_view> lines) { return test::
 
 TEST_F(EntryScan, CountsReadAndPassed) {
   p.geo.home_area_choice = 6;
-  p.geo.home_area = "303 With Prefixes In 303.1";
+  BuildAreaChoiceTexts(p);
   const auto taken = Scan(Lines({
       "Boards of the front range",
       EntryLine({.phone = "303-555-0142"}),
@@ -147,7 +148,7 @@ TEST_F(EntryScan, FilterStepCountsAnEntryOnce) {
 
 TEST_F(EntryScan, TakeEntryLineKeepsTheListedPhone) {
   p.geo.home_area_choice = 6;
-  p.geo.home_area = "303 With Prefixes In 303.1";
+  BuildAreaChoiceTexts(p);
   p.geo.local_prefix[555] = true;
   Scan(Lines({EntryLine({.phone = "303-555-0142"}), "  BBS TYPE"}));
   EXPECT_EQ(p.entry.phone, "555-0142");

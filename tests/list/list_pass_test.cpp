@@ -1,6 +1,10 @@
 #include "list/list_pass.h"
 
 #include <gtest/gtest.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
 
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
@@ -44,9 +48,45 @@ TEST(ListDateSearch, ListWithoutExtension) {
 
 class ListPass : public ::testing::Test {
  protected:
+  ListPass() {
+    p.settings.list_stem = "plimsol";
+    p.settings.list_ext = "lst";
+  }
+
+  // The list written with a modification time of noon, local time, on the given day.
+  void WriteListDated(std::string_view name, int year, int month, int day) {
+    t.dir.Write(name, "(Leading\r\n");
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = 12;
+    when.tm_isdst = -1;
+    const utimbuf times{std::mktime(&when), std::mktime(&when)};
+    ASSERT_EQ(utime((t.dir / name).c_str(), &times), 0);
+  }
+
   test::TestProgram t;
   Program& p = t.program;
 };
+
+TEST_F(ListPass, DateFromTheDirectoryListing) {
+  WriteListDated("PLIMSOL.LST", 1994, 5, 1);
+  OpenListForPass(p);
+  EXPECT_EQ(p.settings.list_date, "05-01-94");
+  EXPECT_TRUE(t.dir.Exists("quelt.dat"));
+  std::string line;
+  ASSERT_TRUE(p.browser.list.ReadLine(line));
+  EXPECT_EQ(line, "(Leading");
+}
+
+TEST_F(ListPass, NoListingGivesAQuestionMark) {
+  WriteListDated("plimsol.lst", 1994, 5, 1);
+  std::filesystem::create_directory(t.dir / "quelt.dat");
+  OpenListForPass(p);
+  EXPECT_EQ(p.settings.list_date, "?");
+  EXPECT_TRUE(p.browser.list.IsOpen());
+}
 
 TEST_F(ListPass, OpensTheListAndResetsTheCounters) {
   t.dir.Write("plimsol.lst", "(Leading\r\n");
