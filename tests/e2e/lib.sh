@@ -23,7 +23,8 @@
 #
 # Functions
 #   e2e_setup QUELT SRC            prepare; must come first
-#   e2e_start [ARG...]             run quelt with these arguments (each passed as one word)
+#   e2e_start [ARG...]             run quelt with these arguments (each passed as one word);
+#                                  a test may start several runs one after the other
 #   e2e_keys KEY...                tmux send-keys with key names
 #   e2e_type TEXT                  send TEXT literally (bytes unchanged)
 #   e2e_click ROW COL [BUTTON]     a mouse press and release at a 1-based cell (0 left, 2 right)
@@ -31,8 +32,12 @@
 #   e2e_screen                     print the screen now, 25 lines of text
 #   e2e_screen_colours             the same with SGR colour codes (capture-pane -e)
 #   e2e_row N                      print screen row N (1-based)
+#   e2e_output                     everything the pane showed, history included (after the
+#                                  end of quelt its last screen and messages are only there)
 #   e2e_wait_for TEXT [SECONDS]    wait until TEXT is on the screen, else fail
 #   e2e_wait_gone TEXT [SECONDS]   wait until TEXT is no longer on the screen, else fail
+#   e2e_keys_until_gone TEXT KEY...  send the keys every 0.7 s until TEXT leaves the screen
+#                                  (for screens that pause, then flush keys, then wait)
 #   e2e_expect_row N TEXT          fail unless row N contains TEXT
 #   e2e_signal SIGNAL              send SIGNAL (TERM, HUP, INT...) to the quelt process
 #   e2e_running                    succeeds while quelt still runs
@@ -90,6 +95,7 @@ exit \$status
 RUNNER
   chmod +x "$runner"
   rm -f "$E2E_META/pid" "$E2E_META/status" "$E2E_META/stty.before" "$E2E_META/stty.after"
+  _e2e_tmux kill-session -t app >/dev/null 2>&1
   _e2e_tmux new-session -d -s app -x 80 -y 25 "$runner" || e2e_fail "tmux did not start"
   local i
   for ((i = 0; i < 50; i++)); do
@@ -114,6 +120,7 @@ e2e_click() {
 e2e_screen() { _e2e_tmux capture-pane -p -t app; }
 e2e_screen_colours() { _e2e_tmux capture-pane -p -e -t app; }
 e2e_row() { e2e_screen | sed -n "${1}p"; }
+e2e_output() { _e2e_tmux capture-pane -p -S - -t app; }
 
 _e2e_poll() {  # CONDITION-FUNCTION SECONDS
   local deadline=$((SECONDS + $2))
@@ -133,6 +140,16 @@ e2e_wait_gone() {
   _e2e_want=$1
   _e2e_gone() { ! e2e_screen | grep -qF -- "$_e2e_want"; }
   _e2e_poll _e2e_gone "${2:-$E2E_TIMEOUT}" || e2e_fail "still on the screen: $1"
+}
+
+e2e_keys_until_gone() {
+  local text=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+  shift
+  while e2e_screen | grep -qF -- "$text"; do
+    [ "$SECONDS" -ge "$deadline" ] && e2e_fail "still on the screen: $text"
+    e2e_keys "$@"
+    sleep 0.7
+  done
 }
 
 e2e_expect_row() {
