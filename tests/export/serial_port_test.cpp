@@ -1,0 +1,344 @@
+// The dialer over a real serial line: a pseudo-terminal whose master side plays a Hayes modem
+// that connects, once dialled, to a board served on 127.0.0.1.
+#include "platform/posix/serial_port.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "export/dialer.h"
+#include "platform/key_codes.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+using namespace std::string_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kLongestWait = std::chrono::seconds(5);
+constexpr int kPollMs = 20;
+
+const std::string kBanner = "\x1b[2J\x1b[1;36mThe Test Board \xC9\xCD\xBB\x1b[0m\r\n";
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A board on 127.0.0.1: sends its banner to the caller, then echoes what it receives.
+class Board {
+ public:
+  Board() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("no board socket");
+    port_ = ntohs(address.sin_port);
+    thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
+  }
+  ~Board() {
+    thread_.request_stop();
+    thread_.join();
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void Serve(std::stop_token stop) {
+    int caller = -1;
+    while (caller < 0 && !stop.stop_requested()) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (::poll(&waiting, 1, kPollMs) > 0) caller = ::accept(listener_, nullptr, nullptr);
+    }
+    if (caller < 0) return;
+    WriteAll(caller, kBanner);
+    char chunk[256];
+    while (!stop.stop_requested()) {
+      pollfd waiting{caller, POLLIN, 0};
+      if (::poll(&waiting, 1, kPollMs) <= 0) continue;
+      const ssize_t n = ::read(caller, chunk, sizeof chunk);
+      if (n <= 0) break;
+      WriteAll(caller, std::string_view(chunk, static_cast<std::size_t>(n)));
+    }
+    ::close(caller);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::jthread thread_;
+};
+
+// A Hayes modem on the master side of a pseudo-terminal: echoes commands, answers "ATZ" with
+// OK and "ATD..." with CONNECT 2400, then relays between the line and the board.
+class Modem {
+ public:
+  explicit Modem(int board_port) : board_port_(board_port) {
+    if (::openpty(&master_, &slave_, device_, nullptr, nullptr) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+  }
+  ~Modem() {
+    thread_.request_stop();
+    thread_.join();
+    ::close(master_);
+    ::close(slave_);
+  }
+  const char* device() const { return device_; }
+
+  std::string Received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+  // Waits, bounded, until the line has carried what ends with tail.
+  std::string ReceivedEndingWith(std::string_view tail) const {
+    const auto give_up = Clock::now() + kLongestWait;
+    while (!Received().ends_with(tail) && Clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Received();
+  }
+
+ private:
+  void Run(std::stop_token stop) {
+    char chunk[256];
+    while (!stop.stop_requested()) {
+      pollfd waiting[2] = {{master_, POLLIN, 0}, {board_, POLLIN, 0}};
+      if (::poll(waiting, board_ >= 0 ? 2 : 1, kPollMs) <= 0) continue;
+      if (waiting[0].revents & POLLIN) {
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n > 0) FromLine(std::string_view(chunk, static_cast<std::size_t>(n)));
+      }
+      if (board_ >= 0 && (waiting[1].revents & (POLLIN | POLLHUP))) {
+        const ssize_t n = ::read(board_, chunk, sizeof chunk);
+        if (n > 0) {
+          WriteAll(master_, std::string_view(chunk, static_cast<std::size_t>(n)));
+        } else {
+          ::close(board_);
+          board_ = -1;
+          WriteAll(master_, "\r\nNO CARRIER\r\n");
+        }
+      }
+    }
+    if (board_ >= 0) ::close(board_);
+  }
+
+  void FromLine(std::string_view bytes) {
+    {
+      std::lock_guard lock(mutex_);
+      received_ += bytes;
+    }
+    if (board_ >= 0) {
+      WriteAll(board_, bytes);
+      return;
+    }
+    WriteAll(master_, bytes);
+    for (char c : bytes) {
+      if (c != '\r') {
+        command_ += c;
+        continue;
+      }
+      if (command_ == "ATZ") WriteAll(master_, "\r\nOK\r\n");
+      if (command_.starts_with("ATD")) Connect();
+      command_.clear();
+    }
+  }
+
+  void Connect() {
+    board_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(board_port_));
+    if (::connect(board_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(board_);
+      board_ = -1;
+      WriteAll(master_, "\r\nNO CARRIER\r\n");
+      return;
+    }
+    WriteAll(master_, "\r\nCONNECT 2400\r\n");
+  }
+
+  int board_port_;
+  int master_ = -1;
+  int slave_ = -1;  // held open so the line stays up between the dialer's opens
+  int board_ = -1;
+  char device_[128] = {};
+  std::string command_;
+  mutable std::mutex mutex_;
+  std::string received_;
+  std::jthread thread_;
+};
+
+// The dialer's view of the line, paced to real time: after each write, the next read waits
+// (bounded) until the bytes written have come back, as modem and board both echo. The
+// headless clock costs nothing, so without this the dialer would race ahead of the line.
+class EchoPacedLink final : public SerialLink {
+ public:
+  EchoPacedLink(std::unique_ptr<SerialLink> line, std::function<void()> on_first_write)
+      : line_(std::move(line)), on_first_write_(std::move(on_first_write)) {}
+
+  std::string Read() override {
+    std::string got = line_->Read();
+    if (expected_.empty()) return got;
+    const auto give_up = Clock::now() + kLongestWait;
+    while (got.find(expected_) == std::string::npos && Clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      got += line_->Read();
+    }
+    expected_.clear();
+    return got;
+  }
+
+  bool Write(std::string_view bytes) override {
+    if (on_first_write_) std::exchange(on_first_write_, nullptr)();
+    expected_ = bytes;
+    return line_->Write(bytes);
+  }
+
+ private:
+  std::unique_ptr<SerialLink> line_;
+  std::function<void()> on_first_write_;
+  std::string expected_;
+};
+
+class SerialLine : public ::testing::Test {
+ protected:
+  SerialLine() {
+    ::setenv("QUELT_COM1", modem.device(), 1);
+    ::setenv("QUELT_LOCK_DIR", locks.path().c_str(), 1);
+    lock_name = "LCK.."s + std::string(modem.device()).substr(std::string(modem.device()).rfind('/') + 1);
+    t.platform.on_open_serial = [this](int port, std::string_view baud)
+        -> std::unique_ptr<SerialLink> {
+      std::unique_ptr<SerialLink> line = ports.Open(port, baud);
+      if (!line) return nullptr;
+      return std::make_unique<EchoPacedLink>(std::move(line),
+                                             [this] { lock_during_call = locks.Read(lock_name); });
+    };
+    t.program.dialer.dial_port = 1;
+  }
+  ~SerialLine() override {
+    ::unsetenv("QUELT_COM1");
+    ::unsetenv("QUELT_LOCK_DIR");
+  }
+
+  Board board;
+  Modem modem{board.port()};
+  test::ScratchDir locks;
+  std::string lock_name;
+  std::string lock_during_call;
+  PosixSerialPorts ports;
+  test::TestProgram t;
+};
+
+std::string OwnLock() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%10ld\n", static_cast<long>(::getpid()));
+  return text;
+}
+
+TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
+  t.platform.Type("2400\r1,\r").Type("hi").Press(key::Char(key::kBackspace));
+  t.platform.Press(key::Extended(key::Scan::F2)).Press(key::Extended(key::Scan::AltX));
+  DialNumber(t.program, "5551234");
+
+  const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
+  EXPECT_EQ(modem.ReceivedEndingWith("\0-"s), sent);
+  const std::string& console = t.platform.console_bytes;
+  EXPECT_TRUE(console.starts_with(
+      "\x1b[0;1m\r\nInitializing the modem..\r\nDialing 1,5551234\r\n"))
+      << console;
+  EXPECT_NE(console.find("CONNECT 2400"), std::string::npos) << console;
+  EXPECT_NE(console.find("\x1b[2J\x1b[1;36mThe Test Board \u2554\u2550\u2557\x1b[0m\r\n"),
+            std::string::npos)
+      << console;
+  EXPECT_TRUE(console.ends_with("hi\b \b\0<"s)) << console;
+  EXPECT_EQ(lock_during_call, OwnLock());
+  EXPECT_FALSE(locks.Exists(lock_name));
+  EXPECT_EQ(t.platform.suspends, 1);
+  EXPECT_EQ(t.Row(8), std::string(80, ' '));
+}
+
+TEST_F(SerialLine, AMissingDeviceEndsTheCallWithoutOpeningAnything) {
+  ::setenv("QUELT_COM1", (locks.path() / "ttyNone").c_str(), 1);
+  t.platform.Type("2400\r\r");
+  DialNumber(t.program, "5551234");
+  EXPECT_EQ(t.platform.serial_opens, std::vector<int>{1});
+  EXPECT_EQ(t.platform.suspends, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(locks.path()));
+}
+
+TEST_F(SerialLine, AnUnsupportedRateEndsTheCallWithoutOpeningAnything) {
+  t.platform.Type("2401\r\r");
+  DialNumber(t.program, "5551234");
+  EXPECT_EQ(t.platform.serial_opens, std::vector<int>{1});
+  EXPECT_EQ(t.platform.suspends, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(locks.path()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(modem.Received(), "");
+}
+
+TEST_F(SerialLine, OnlyTheRatesTermiosTakesOpenThePort) {
+  struct Case {
+    const char* typed;
+    bool opens;
+  };
+  const Case cases[] = {{"150", true},    {"2400", true},  {"19200", true}, {" 9600 ", true},
+                        {"02400", true},  {"2401", false}, {"32762", false}, {"", false},
+                        {"24OO", false},  {"2400.5", false}, {"-2400", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ports.Open(1, c.typed) != nullptr, c.opens) << c.typed;
+    EXPECT_TRUE(std::filesystem::is_empty(locks.path())) << c.typed;
+  }
+  EXPECT_EQ(ports.Open(3, "2400"), nullptr);
+}
+
+TEST_F(SerialLine, TheLockHoldsThePortUntilTheLinkCloses) {
+  {
+    std::unique_ptr<SerialLink> line = ports.Open(1, "2400");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(locks.Read(lock_name), OwnLock());
+    EXPECT_EQ(ports.Open(1, "2400"), nullptr);  // a live lock: busy
+  }
+  EXPECT_FALSE(locks.Exists(lock_name));
+  EXPECT_NE(ports.Open(1, "2400"), nullptr);
+}
+
+TEST_F(SerialLine, AStaleLockIsReplacedAndALiveOneIsNot) {
+  // Far above any pid_max: no process has it.
+  locks.Write(lock_name, "2147483000\n");
+  {
+    std::unique_ptr<SerialLink> line = ports.Open(1, "2400");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(locks.Read(lock_name), OwnLock());
+  }
+  char parent[16];
+  std::snprintf(parent, sizeof parent, "%10ld\n", static_cast<long>(::getppid()));
+  locks.Write(lock_name, parent);
+  EXPECT_EQ(ports.Open(1, "2400"), nullptr);
+  EXPECT_EQ(locks.Read(lock_name), parent);
+}
+
+}  // namespace
+}  // namespace quelt
