@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "core/program_exit.h"
 #include "export/dialer.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
@@ -107,6 +109,11 @@ class Modem {
     ::close(slave_);
   }
   const char* device() const { return device_; }
+  termios LineSettings() const {
+    termios line{};
+    ::tcgetattr(slave_, &line);
+    return line;
+  }
 
   std::string Received() const {
     std::lock_guard lock(mutex_);
@@ -233,8 +240,10 @@ class SerialLine : public ::testing::Test {
         -> std::unique_ptr<SerialLink> {
       std::unique_ptr<SerialLink> line = ports.Open(port, baud);
       if (!line) return nullptr;
-      return std::make_unique<EchoPacedLink>(std::move(line),
-                                             [this] { lock_during_call = locks.Read(lock_name); });
+      return std::make_unique<EchoPacedLink>(std::move(line), [this] {
+        lock_during_call = locks.Read(lock_name);
+        line_during_call = modem.LineSettings();
+      });
     };
     t.program.dialer.dial_port = 1;
   }
@@ -248,6 +257,7 @@ class SerialLine : public ::testing::Test {
   test::ScratchDir locks;
   std::string lock_name;
   std::string lock_during_call;
+  termios line_during_call{};
   PosixSerialPorts ports;
   test::TestProgram t;
 };
@@ -277,7 +287,27 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
   EXPECT_EQ(lock_during_call, OwnLock());
   EXPECT_FALSE(locks.Exists(lock_name));
   EXPECT_EQ(t.platform.suspends, 1);
+
+  // Raw 8N1 at the typed rate; closing drops DTR.
+  const termios& line = line_during_call;
+  EXPECT_EQ(cfgetospeed(&line), B2400);
+  EXPECT_EQ(cfgetispeed(&line), B2400);
+  EXPECT_EQ(line.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(line.c_cflag & (CLOCAL | CREAD | HUPCL), static_cast<tcflag_t>(CLOCAL | CREAD | HUPCL));
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(line.c_oflag & OPOST, 0u);
+  EXPECT_EQ(line.c_cc[VMIN], 0);
+  EXPECT_EQ(line.c_cc[VTIME], 0);
   EXPECT_EQ(t.Row(8), std::string(80, ' '));
+}
+
+// A signal ends the program the same way, by unwinding: the port closes and the lock goes.
+TEST_F(SerialLine, AnEndOfTheProgramDuringACallHangsUpAndUnlocks) {
+  t.platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");
+  EXPECT_THROW(DialNumber(t.program, "5551234"), ProgramExit);
+  EXPECT_EQ(modem.ReceivedEndingWith("a"), "ATZ\rATDT5551234\ra");
+  EXPECT_EQ(lock_during_call, OwnLock());
+  EXPECT_FALSE(locks.Exists(lock_name));
 }
 
 TEST_F(SerialLine, AMissingDeviceEndsTheCallWithoutOpeningAnything) {
