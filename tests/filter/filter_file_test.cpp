@@ -1,6 +1,9 @@
 #include "filter/filter_file.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +174,24 @@ TEST(FilterFile, AFailedSaveInAReadOnlyDirectoryKeepsTheOldFile) {
   SaveFilter(t.program);
   ::chmod(t.dir.path().c_str(), 0755);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
+}
+
+// A file-size limit makes every write past a few bytes fail, as a full disk does.
+TEST(FilterFile, AFailedWriteKeepsTheOldFile) {
+  FilterProgram t;
+  t.dir.Write("quelt.flt", "old filter\r\n");
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit tiny = old;
+  tiny.rlim_cur = 16;
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
+  SaveFilter(t.program);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir.path()),
+                          std::filesystem::directory_iterator{}), 1);
 }
 
 TEST(FilterFile, SaveReplacesTheCaseVariantItLoaded) {
