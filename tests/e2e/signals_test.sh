@@ -1,0 +1,15 @@
+# SIGTERM, SIGHUP and Ctrl-C end the program with 128 + the signal and the terminal as before.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+printf 'E2E HELP\r\n' >quelt.hlp
+
+for case in "TERM 143" "HUP 129" "C-c 130"; do
+  set -- $case
+  e2e_start /?
+  e2e_wait_for "E2E HELP"
+  if [ "$1" = C-c ]; then e2e_keys C-c; else e2e_signal "$1"; fi
+  e2e_wait_exit
+  e2e_expect_status "$2"
+  e2e_expect_terminal_restored
+done
+e2e_pass
