@@ -6,23 +6,19 @@
 #include "core/program.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
+#include "make/record_field.h"
 
 namespace quelt {
 namespace {
 
-using Field = std::string& (*)(ListEntry&, MergeRecord&);
-
 struct RecordLine {
   RecordLineKind kind = RecordLineKind::Unused;
-  Field field = nullptr;  // text lines
+  RecordField field = nullptr;  // text lines
   int position = 0;       // code lines: the position within codes
   char letter = 0;        // flag lines
 };
 
-#define QUELT_FIELD(expr) \
-  +[](ListEntry & e, MergeRecord & r) -> std::string& { (void)e; (void)r; return expr; }
-
-constexpr RecordLine Text(Field f) { return {RecordLineKind::Text, f, 0, 0}; }
+constexpr RecordLine Text(RecordField f) { return {RecordLineKind::Text, f, 0, 0}; }
 constexpr RecordLine Code(int position) { return {RecordLineKind::Code, nullptr, position, 0}; }
 constexpr RecordLine Unused() { return {}; }
 
@@ -90,8 +86,6 @@ constexpr std::array kTailLines = {
     Text(QUELT_FIELD(r.echo_area_count)),
     Text(QUELT_FIELD(e.rating)),
 };
-
-#undef QUELT_FIELD
 
 constexpr int kContinuationLine = 102;
 

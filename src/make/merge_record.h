@@ -44,6 +44,9 @@ struct MergeRecord {
   std::string message_count;
   std::string echo_area_count;
   bool sysop_placed = false;
+  // Asked by the questionnaire, never written to a record.
+  std::array<std::string, 16> line_numbers{};    // 2..15
+  std::array<std::string, 16> line_protocols{};  // 2..15
 };
 
 inline constexpr int kMergeRecordLines = 122;

@@ -1,10 +1,329 @@
 #include "make/questionnaire.h"
 
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "core/console_helpers.h"
+#include "core/dos_files.h"
 #include "core/program.h"
+#include "core/text_helpers.h"
+#include "list/list_file.h"
+#include "make/merge_record.h"
+#include "make/questionnaire_pages.h"
+#include "platform/key_codes.h"
 
 namespace quelt {
+namespace {
 
-// Placeholder until the questionnaire lands.
-void RunQuestionnaire(Program&) {}
+constexpr int kFirstRow = 3;
+constexpr int kLastRow = 24;
+constexpr Colour kPlain = Colour::Dos(15, 1);
+constexpr Colour kHighlight = Colour::Dos(1, 7);
+constexpr int kMaxNameAttempts = 1000;
+
+// Code page 437 symbols of the key help on row 25.
+constexpr char kUpArrow = 24;
+constexpr char kLeftArrow = 17;
+constexpr char kRightArrow = 16;
+constexpr std::string_view kEnterSymbol = "\x11\xC4\xD9";
+
+struct FormPage {
+  int row = kFirstRow;
+  bool scanned = false;
+  bool file_read = false;
+  std::array<int, kLastRow + 1> answer_start{};  // rows 1..24
+  std::array<int, kLastRow + 1> answer_col{};
+};
+
+struct Form {
+  std::string file_name;
+  std::array<FormPage, kQuestionnairePages + 1> pages{};  // 1..6
+  int current = 1;
+  // The answer cells of the page on the screen: rows 1..24, columns 1..80; 0 is empty.
+  std::array<std::array<char, kScreenCols + 1>, kLastRow + 1> cells{};
+};
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+enum class LoadMode { Showing, Silent };
+
+std::string PageFileName(int page) { return "quelt.ps" + std::to_string(page); }
+
+// The output is created exclusively: it never replaces a file, not even one that appears
+// between making the name and creating it.
+File CreateOutput(Program& p, Form& form) {
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    form.file_name = MakeQuestionnaireName(p);
+    errno = 0;
+    File file(std::fopen(FindFile(p, form.file_name).c_str(), "wbx"));
+    if (file || errno != EEXIST) return file;
+    p.platform.Time().Idle();  // the name changes with the clock
+  }
+  return nullptr;
+}
+
+void ShowFailure(Program& p, const std::string& what, std::string_view then) {
+  Color(p, 0, 7);
+  Locate(p, 1, 1);
+  Print(p, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?");
+  ClearToEndOfLine(p);
+  Locate(p, 2, 1);
+  Print(p, then);
+  ClearToEndOfLine(p);
+  WaitKeyOrClick(p);
+}
+
+void DrawFrame(Program& p, const Form& form) {
+  Color(p, 15, 1);
+  p.screen().Cls();
+  ShowFreeSpace(p);
+  Color(p, 11, 5);
+  Locate(p, 1, 1);
+  Print(p, "BBS LIST QUESTIONNAIRE TO BE SAVED ON FILE " + form.file_name);
+  ClearToEndOfLine(p);
+  Locate(p, 2, 1);
+  Print(p, "UPLOAD OR SEND VIA E-MAIL TO " + p.settings.compiler_name + " BBS");
+  ClearToEndOfLine(p);
+  Color(p, 14, 1);
+  Locate(p, 25, 1);
+  Print(p, "Page:" + std::to_string(form.current));
+  Color(p, 11, 1);
+  Locate(p, 25, 9);
+  Print(p, "Use " + std::string(1, kUpArrow) + " and " + std::string(kEnterSymbol) + ".  " +
+               kLeftArrow + kRightArrow + " for other screens.  Esc when done.");
+  Color(p, 15, 1);
+  for (const Question& q : PageQuestions(form.current)) {
+    Locate(p, q.row, 1);
+    Print(p, QuestionText(p, q));
+  }
+}
+
+// Each answer starts one blank after the last character of its question.
+void ScanQuestionEnds(const Program& p, FormPage& page) {
+  for (int row = 1; row <= kLastRow; ++row) {
+    for (int col = kScreenCols; col >= 1; --col) {
+      if (p.platform.Screen().At(row, col).ch != ' ') {
+        page.answer_start[row] = page.answer_col[row] = col + 1;
+        break;
+      }
+    }
+  }
+  page.scanned = true;
+}
+
+void ReadPageFile(Program& p, Form& form, int page_number, LoadMode mode) {
+  FormPage& page = form.pages[page_number];
+  LineReader in;
+  in.Open(FindFile(p, PageFileName(page_number)));
+  std::string line;
+  for (int row = 1; row <= kLastRow; ++row) {
+    if (!in.ReadLine(line)) line.clear();
+    std::size_t i = 0;
+    for (int col = page.answer_start[row] + 1; col <= kScreenCols; ++col, ++i) {
+      const char ch = i < line.size() ? line[i] : 0;
+      form.cells[row][col] = ch;
+      if (mode == LoadMode::Showing && ch != 0)
+        p.screen().Put(row, col, Cell{static_cast<std::uint8_t>(ch), kPlain});
+    }
+  }
+  page.file_read = true;
+}
+
+void LoadPage(Program& p, Form& form, int page_number, LoadMode mode) {
+  ShowFreeSpace(p);
+  for (auto& row : form.cells) row.fill(0);
+  FormPage& page = form.pages[page_number];
+  if (!page.scanned)
+    ScanQuestionEnds(p, page);
+  else
+    ReadPageFile(p, form, page_number, mode);
+}
+
+std::string RowAnswer(const Form& form, int page_number, int row) {
+  std::string text;
+  for (int col = std::max(form.pages[page_number].answer_start[row], 1); col <= kScreenCols; ++col)
+    if (form.cells[row][col] != 0) text += form.cells[row][col];
+  return text;
+}
+
+bool SavePageFile(Program& p, const Form& form) {
+  std::string text;
+  for (int row = 1; row <= kLastRow; ++row) text += RowAnswer(form, form.current, row) + "\r\n";
+  return ReplaceFileSafely(FindFile(p, PageFileName(form.current)), text);
+}
+
+void PaintRow(Program& p, int row, Colour colour) {
+  for (int col = 1; col <= kScreenCols; ++col) {
+    Cell cell = p.screen().At(row, col);
+    cell.colour = colour;
+    p.screen().Put(row, col, cell);
+  }
+}
+
+// Keys that stand for no character (function keys, Home, Insert, ...) and control codes
+// are not answers: a cell holds one character, and the page file one byte per cell.
+bool IsAnswerCharacter(const std::string& key) {
+  if (key.size() != 1) return false;
+  const auto code = static_cast<unsigned char>(key[0]);
+  return code >= 32 && code != 127;
+}
+
+void TypeCharacter(Program& p, Form& form, int row, char ch) {
+  int& col = form.pages[form.current].answer_col[row];
+  if (col >= kScreenCols) return;
+  ++col;
+  form.cells[row][col] = ch;
+  Color(p, 1, 7);
+  Locate(p, row, col);
+  Print(p, std::string(1, ch));
+}
+
+void EraseCharacter(Program& p, Form& form, int row) {
+  FormPage& page = form.pages[form.current];
+  int& col = page.answer_col[row];
+  if (col > kScreenCols) return;  // a question that fills the row leaves no answer cells
+  Color(p, 1, 7);
+  Locate(p, row, col);
+  Print(p, " ");
+  form.cells[row][col] = 0;
+  col = std::max(col - 1, page.answer_start[row]);
+  Locate(p, row, col + 1);
+}
+
+// Answers 0 for Escape, or the page change -1 or +1.
+int EditPage(Program& p, Form& form) {
+  FormPage& page = form.pages[form.current];
+  for (;;) {
+    int row = page.row;
+    PaintRow(p, row, kHighlight);
+    Locate(p, row, page.answer_col[row]);
+    p.arrow.pressed = false;
+    for (;;) {
+      const std::string key = InKey(p);
+      if (key == key::Char(key::kEscape)) return 0;
+      if (key == key::Char(key::kEnter)) p.arrow = ArrowEvent{true, 1, 0};
+      if (p.arrow.pressed) {
+        const ArrowEvent arrow = p.arrow;
+        p.arrow.pressed = false;
+        if (arrow.dx != 0) return arrow.dx;
+        if (arrow.dy == 0) continue;
+        PaintRow(p, row, kPlain);
+        row += arrow.dy;
+        if (row < kFirstRow) row = kLastRow;
+        if (row > kLastRow) row = kFirstRow;
+        page.row = row;
+        break;
+      }
+      if (key.empty()) {
+        AwaitInput(p);
+      } else if (key == key::Char(key::kBackspace)) {
+        EraseCharacter(p, form, row);
+      } else if (IsAnswerCharacter(key)) {
+        TypeCharacter(p, form, row, key[0]);
+      }
+    }
+  }
+}
+
+void ShowPage(Program& p, Form& form) {
+  DrawFrame(p, form);
+  LoadPage(p, form, form.current, LoadMode::Showing);
+}
+
+// A page never shown has no answers: its fields become empty.
+void CollectAnswers(Program& p, Form& form) {
+  p.entry.flag_answers.Clear();
+  p.entry.codes.clear();
+  p.entry.rating.clear();
+  for (int page = 1; page <= kQuestionnairePages; ++page) {
+    const bool shown = form.pages[page].scanned;
+    if (shown) LoadPage(p, form, page, LoadMode::Silent);
+    for (const Question& q : PageQuestions(page))
+      StoreAnswer(p, q, shown ? Trim(RowAnswer(form, page, q.row)) : std::string());
+  }
+}
+
+bool WriteRecord(Program& p, File& out) {
+  p.entry.next_line_pending = false;
+  std::ostringstream record;
+  WriteMergeRecord(p, record);
+  const std::string text = record.str();
+  const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
+                       std::fflush(out.get()) == 0;
+  return std::fclose(out.release()) == 0 && written;
+}
+
+void Save(Program& p, Form& form, File& out) {
+  p.platform.Sound().Beep();
+  Color(p, 0, 7);
+  Locate(p, 1, 1);
+  Print(p, "SAVING QUESTIONNAIRE ON FILE " + form.file_name);
+  ClearToEndOfLine(p);
+  Color(p, 16, 7);
+  Locate(p, 2, 1);
+  Print(p, "WAIT...");
+  ClearToEndOfLine(p);
+  Pause(p, 2);
+  CollectAnswers(p, form);
+  std::error_code ec;
+  if (!WriteRecord(p, out)) {
+    // No half record goes to the list keeper; the answers are all in the page files.
+    std::filesystem::remove(FindFile(p, form.file_name), ec);
+    ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name,
+                "YOUR ANSWERS STAY IN THE PAGE FILES quelt.ps1 TO quelt.ps6.  PRESS A KEY.");
+    return;
+  }
+  for (int page = 1; page <= kQuestionnairePages; ++page)
+    if (form.pages[page].file_read) std::filesystem::remove(FindFile(p, PageFileName(page)), ec);
+}
+
+}  // namespace
+
+std::string MakeQuestionnaireName(Program& p) {
+  Clock& clock = p.platform.Time();
+  std::string date = clock.Date();
+  std::erase(date, '-');
+  date = Left(date, 4) + MidFrom(date, 7);  // mmddyy
+  std::string time = RealWithSign(clock.SecondsSinceMidnight()).substr(1);
+  const std::size_t dot = time.find('.');
+  if (dot != std::string::npos) time.erase(dot, 1);
+  const long chance = static_cast<long>(clock.Random() * 9999 + 10000);
+  std::string name = Left(date + time + NumberText(chance), 11);
+  name.insert(std::min<std::size_t>(8, name.size()), ".");
+  return name;
+}
+
+void RunQuestionnaire(Program& p) {
+  Form form;
+  File out = CreateOutput(p, form);
+  if (!out) {
+    ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name, "NOTHING WAS SAVED.  PRESS A KEY.");
+    return;
+  }
+  for (;;) {
+    ShowPage(p, form);
+    const int change = EditPage(p, form);
+    if (!SavePageFile(p, form)) {
+      out.reset();
+      std::error_code ec;
+      std::filesystem::remove(FindFile(p, form.file_name), ec);  // still empty: nothing lost
+      ShowFailure(p, "PAGE FILE " + PageFileName(form.current),
+                  "ANSWERS OF THE PAGES SAVED BEFORE STAY IN THEIR PAGE FILES.  PRESS A KEY.");
+      return;
+    }
+    if (change == 0) break;
+    form.current += change;
+    if (form.current < 1) form.current = kQuestionnairePages;
+    if (form.current > kQuestionnairePages) form.current = 1;
+  }
+  Save(p, form, out);
+}
 
 }  // namespace quelt

@@ -1,9 +1,16 @@
 #pragma once
-// "/q": the six-page sysop questionnaire, saved as one mail-merge record in a new file.
+// "/q": the six-page sysop questionnaire, saved as one mail-merge record in a new file whose
+// name is made from the date, the time and a random number. The pages not on the screen
+// wait in the page files quelt.ps1..quelt.ps6.
+#include <string>
+
 namespace quelt {
 
 struct Program;
 
 void RunQuestionnaire(Program& p);
+
+// A name of eight characters, a full stop and three, made anew on every call.
+std::string MakeQuestionnaireName(Program& p);
 
 }  // namespace quelt
