@@ -143,8 +143,7 @@ void PrintBlankLines(Program& p, int n) {
 }
 
 void ShowFreeSpace(Program& p) {
-  // The free room of the program's text storage: a 64 KiB string space less what the
-  // current entry holds, as the original figure behaved.
+  // A figure of free text storage: a 60000-byte string space less what the current entry holds.
   const std::size_t held = p.entry.line.size() + p.entry.next_line.size() + p.entry.name.size();
   const long free_bytes = held >= 60000 ? 0 : static_cast<long>(60000 - held);
   p.screen().Locate(25, 74);
