@@ -22,7 +22,15 @@ constexpr double kHighestBaud = 32762;
 // terminal itself interprets the board's escape sequences.
 class ConsoleDevice {
  public:
-  explicit ConsoleDevice(Children& children) : children_(children) { children_.Suspend(); }
+  // The terminal shows the screen model no longer, so the console first repeats the rows
+  // above the cursor: the questions and "Press ALT-X to quit." stay in view, as under DOS.
+  ConsoleDevice(Children& children, const CellBuffer& screen) : children_(children) {
+    children_.Suspend();
+    std::string shown = "\x1b[0m\x1b[2J\x1b[H";
+    const int last_row = screen.CursorCol() > 1 ? screen.CursorRow() : screen.CursorRow() - 1;
+    for (int row = 1; row <= last_row; ++row) shown += TrimRight(screen.RowText(row)) + "\r\n";
+    children_.WriteConsole(shown);
+  }
   ~ConsoleDevice() { Close(); }
   ConsoleDevice(const ConsoleDevice&) = delete;
   ConsoleDevice& operator=(const ConsoleDevice&) = delete;
@@ -196,7 +204,7 @@ bool Deliver(const CallOutput& out, SerialLink& link, ConsoleDevice& con) {
 
 void Talk(Program& p, SerialLink& link, const std::string& number) {
   Clock& clock = p.platform.Time();
-  ConsoleDevice con(p.platform.Programs());
+  ConsoleDevice con(p.platform.Programs(), p.screen());
   HayesSession call(number, clock.SecondsSinceMidnight());
   if (!Deliver(call.Start(), link, con)) return;
   for (;;) {

@@ -112,6 +112,12 @@ TEST_F(DialerTest, AnyKeyAtTheWarningAsksForThePort) {
   EXPECT_EQ(Row(6).substr(0, 10), std::string(10, ' '));
 }
 
+// What the dialer sent to the console after repeating the screen.
+std::string AfterScreen(const std::string& console) {
+  const std::size_t greeting = console.find("\x1b[0;1m");
+  return greeting == std::string::npos ? console : console.substr(greeting);
+}
+
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
   return param.param.name;
@@ -268,7 +274,7 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   EXPECT_EQ(AtCall(5).substr(0, 22), "COM Port (1,2 only)? 1");
   EXPECT_EQ(AtCall(7).substr(0, 43), "Dialing Prefix (if any), e.g. '*67,'? *67, ");
   EXPECT_EQ(AtCall(8).substr(0, 46), "Hayes modem is required.  Press ALT-X to quit.");
-  EXPECT_EQ(platform.console_bytes,
+  EXPECT_EQ(AfterScreen(platform.console_bytes),
             "\x1b[0;1m\r\nInitializing the modem..\r\nDialing *67,5551234\r\n" +
                 "\r\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \u2591\u2588ab\b \b\0<\r"s);
   EXPECT_EQ(platform.suspends, 1);
@@ -287,6 +293,24 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   EXPECT_EQ(AtCall(3), "\xBA" + Centred("Dialing prefix is *67,").substr(1, 78) + "\xBA");
   EXPECT_EQ(AtCall(5), std::string(80, ' '));
   EXPECT_NE(modem.received.find("ATDT*67,5559876\r"), std::string::npos);
+}
+
+TEST_F(DialerTest, TheConsoleRepeatsTheScreenAboveTheCursorFirst) {
+  Known(1, "9,");
+  platform.Type("2400\r\r").Press(kAltX);
+  DialNumber(p, "5551234");
+  const std::string box_top = "\u2554" + [] {
+    std::string bar;
+    for (int i = 0; i < 78; ++i) bar += "\u2550";
+    return bar;
+  }() + "\u2557\r\n";
+  const std::string& console = platform.console_bytes;
+  EXPECT_TRUE(console.starts_with("\x1b[0m\x1b[2J\x1b[H" + box_top)) << console;
+  EXPECT_NE(console.find("\r\n\r\nBaud Rate (150-32762)? 2400\r\n"
+                         "Dialing Prefix (if any), e.g. '*67,'?\r\n"
+                         "Hayes modem is required.  Press ALT-X to quit.\r\n\x1b[0;1m\r\n"),
+            std::string::npos)
+      << console;
 }
 
 TEST_F(DialerTest, AltXEndsAWaitForAnEchoThatNeverComes) {
@@ -327,7 +351,7 @@ TEST_F(DialerTest, AModemThatTakesNothingEndsTheCall) {
   platform.Type("2400\r\r");
   DialNumber(p, "5551234");
   EXPECT_EQ(modem.links_open, 0);
-  EXPECT_EQ(platform.console_bytes, "\x1b[0;1m\r\nInitializing the modem..\r\n");
+  EXPECT_EQ(AfterScreen(platform.console_bytes), "\x1b[0;1m\r\nInitializing the modem..\r\n");
 }
 
 TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {

@@ -276,8 +276,9 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
   const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
   EXPECT_EQ(modem.ReceivedEndingWith("\0-"s), sent);
   const std::string& console = t.platform.console_bytes;
-  EXPECT_TRUE(console.starts_with(
-      "\x1b[0;1m\r\nInitializing the modem..\r\nDialing 1,5551234\r\n"))
+  EXPECT_NE(console.find("Press ALT-X to quit.\r\n"
+                         "\x1b[0;1m\r\nInitializing the modem..\r\nDialing 1,5551234\r\n"),
+            std::string::npos)
       << console;
   EXPECT_NE(console.find("CONNECT 2400"), std::string::npos) << console;
   EXPECT_NE(console.find("\x1b[2J\x1b[1;36mThe Test Board \u2554\u2550\u2557\x1b[0m\r\n"),
