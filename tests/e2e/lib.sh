@@ -17,6 +17,7 @@
 #   E2E_DIR       the scratch directory quelt runs in (empty at the start; put fixtures here)
 #   E2E_QUELT     the quelt binary;  E2E_SRC  the source tree
 #   E2E_TERM      TERM inside the pane (default xterm-256color); set it before e2e_start
+#   E2E_LANG      LANG inside the pane (default C.UTF-8; LC_ALL is cleared)
 #   E2E_TIMEOUT   default seconds the waits allow (10)
 #   E2E_STATUS    the exit status, after e2e_wait_exit
 #   E2E_KEEP=1    keep the scratch directory after the test (its path is printed)
@@ -50,6 +51,7 @@
 set -uo pipefail
 
 E2E_TERM=${E2E_TERM:-xterm-256color}
+E2E_LANG=${E2E_LANG:-C.UTF-8}
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_STATUS=
 
@@ -86,7 +88,7 @@ e2e_start() {
 #!/bin/bash
 cd $(printf '%q' "$E2E_DIR") || exit 99
 stty -g >$(printf '%q' "$E2E_META/stty.before")
-bash -c 'echo \$\$ >"\$0"; exec env TERM=$(printf '%q' "$E2E_TERM") LANG=C.UTF-8 LC_ALL= "\$@"' \\
+bash -c 'echo \$\$ >"\$0"; exec env TERM=$(printf '%q' "$E2E_TERM") LANG=$(printf '%q' "$E2E_LANG") LC_ALL= "\$@"' \\
   $(printf '%q' "$E2E_META/pid") $(printf '%q' "$E2E_QUELT")$args
 status=\$?
 stty -g >$(printf '%q' "$E2E_META/stty.after")

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -28,15 +29,22 @@ using Clocked = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // PollKey runs once per list line: it looks at the terminal only this often, and shows the
-// screen at most at a display's frame rate.
-constexpr auto kLookInterval = milliseconds(2);
-constexpr auto kPresentInterval = milliseconds(16);
+// screen at most at a display's frame rate. Milliseconds of the coarse clock, the cheapest
+// one to read (a few nanoseconds; it moves in steps of a few milliseconds).
+constexpr std::int64_t kLookInterval = 2;
+constexpr std::int64_t kPresentInterval = 16;
 constexpr int kAwaitMilliseconds = 10;
 constexpr auto kIdleWait = milliseconds(5);
 
 // ncurses turns on only click reporting; drags need button-event tracking, asked for by hand.
 constexpr std::string_view kMouseDragsOn = "\x1b[?1002h";
 constexpr std::string_view kMouseDragsOff = "\x1b[?1002l";
+
+std::int64_t CoarseMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -124,8 +132,8 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   bool xterm_mouse_ = false;
   int suspend_depth_ = 0;
   bool ended_ = false;
-  Clocked::time_point last_look_{};
-  Clocked::time_point last_present_{};
+  std::int64_t last_look_ = 0;     // CoarseMilliseconds
+  std::int64_t last_present_ = 0;
 };
 
 bool TerminalPlatform::Start(const char* term, std::string& error) {
@@ -186,7 +194,7 @@ void TerminalPlatform::MouseDrags(bool on) {
 void TerminalPlatform::Present() {
   if (ended_ || suspend_depth_ > 0 || !screen_) return;
   screen_->Present(Screen());
-  last_present_ = Clocked::now();
+  last_present_ = CoarseMilliseconds();
 }
 
 void TerminalPlatform::HoldWhileTooSmall() {
@@ -207,7 +215,7 @@ void TerminalPlatform::ReadTerminal() {
     HoldWhileTooSmall();
     Present();
   }
-  last_look_ = Clocked::now();
+  last_look_ = CoarseMilliseconds();
 }
 
 void TerminalPlatform::ServeSignals() {
@@ -221,7 +229,7 @@ void TerminalPlatform::ServeSignals() {
 std::string TerminalPlatform::PollKey() {
   ServeSignals();
   if (!input_.HasKey()) {
-    const auto now = Clocked::now();
+    const std::int64_t now = CoarseMilliseconds();
     if (now - last_look_ < kLookInterval) return {};
     if (now - last_present_ >= kPresentInterval) {
       HoldWhileTooSmall();

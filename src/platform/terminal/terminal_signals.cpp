@@ -38,14 +38,15 @@ SignalTraps::~SignalTraps() {
 
 int SignalTraps::TakeEndSignal() {
   const int signal_number = g_end_signal;
+  if (signal_number == 0) return 0;
   g_end_signal = 0;
   return signal_number;
 }
 
 bool SignalTraps::TakeStopRequest() {
-  const bool requested = g_stop_requested != 0;
+  if (g_stop_requested == 0) return false;
   g_stop_requested = 0;
-  return requested;
+  return true;
 }
 
 void SignalTraps::NoteEnd(int signal_number) {

@@ -1,0 +1,30 @@
+# Ctrl-Z stops the program under a job-control shell with the terminal as before; fg brings
+# it back with its screen redrawn.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+printf 'E2E HELP\r\n' >quelt.hlp
+quelt=$E2E_QUELT
+
+E2E_QUELT=/bin/bash
+e2e_start --norc --noprofile -i
+e2e_type "PS1='QU''ELT-SHELL> '"
+e2e_keys Enter
+e2e_wait_for "QUELT-SHELL>"
+e2e_type "stty -g >../before; $(printf '%q' "$quelt") /?"
+e2e_keys Enter
+e2e_wait_for "E2E HELP"
+e2e_keys C-z
+e2e_wait_for "Stopped"
+e2e_type "stty -g >../stopped; clear; fg"
+e2e_keys Enter
+e2e_wait_for "E2E HELP"
+e2e_keys Space
+e2e_wait_for "Reader version 7.7"
+e2e_keys_until_gone "Reader version 7.7" Space
+e2e_type "echo status \$? >../status; stty -g >../after; exit"
+e2e_keys Enter
+e2e_wait_exit
+grep -qx "status 0" ../status || e2e_fail "quelt ended with $(cat ../status)"
+cmp -s ../before ../stopped || e2e_fail "the terminal settings differ while stopped"
+cmp -s ../before ../after || e2e_fail "the terminal settings differ after the end"
+e2e_pass
