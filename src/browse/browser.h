@@ -1,10 +1,15 @@
 #pragma once
-// The list browser: passes over the list, the per-line step and the end screen.
+// The list browser: passes over the list, the preamble pages, the per-line step.
 namespace quelt {
 
 struct Program;
 
 // Runs passes until the user leaves; leaves only through CreditsAndExit.
 [[noreturn]] void RunBrowser(Program& p);
+// One pass: the preamble (shown page by page the first time), then the entries up to the
+// end screen. Returns when a new pass is to start (a restart, or Space at the end screen).
+void RunPass(Program& p);
+// The current list line: taken as an entry, searched, shown and commanded.
+void ProcessEntryLine(Program& p);
 
 }  // namespace quelt

@@ -1,0 +1,352 @@
+#include "browse/command_bar.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "browse/companion_document.h"
+#include "browse/finding.h"
+#include "browse/tagging.h"
+#include "core/console_helpers.h"
+#include "core/credits.h"
+#include "core/program.h"
+#include "core/text_helpers.h"
+#include "export/dialer.h"
+#include "export/export_tagged.h"
+#include "filter/filter_editor.h"
+#include "list/list_pass.h"
+#include "platform/key_codes.h"
+
+namespace quelt {
+namespace {
+
+constexpr int kBarRow = 23;
+constexpr int kLetterRow = 24;
+constexpr int kTextSearch = 2;
+constexpr double kMousePollSeconds = 0.2;
+
+struct BarPiece {
+  std::string_view text;
+  bool is_key;
+};
+
+constexpr BarPiece kBarPieces[] = {
+    {".", true},  {"=tag ", false},    {"!", true},   {"=filter ", false},
+    {"E", true},  {"sc=quit ", false}, {"*/&", true}, {"=tag/untag all ", false},
+    {"#", true},  {"=cvtfon ", false}, {"/", true},   {"=dial ", false},
+    {",", true},  {"=find text ", false}, {"%", true}, {"=fondir", false},
+};
+
+// Wider targets than the single key characters; every other column gives what it shows.
+struct ClickZone {
+  int first, last;
+  char command;
+  bool outside_search_only;
+};
+
+constexpr ClickZone kBarZones[] = {
+    {1, 5, '.', false},   {7, 14, '!', false},  {16, 23, key::kEscape, false},
+    {25, 25, '*', false}, {26, 26, '&', false}, {42, 49, '#', false},
+    {51, 56, '/', false}, {58, 68, ',', true},  {70, 77, '%', false},
+};
+
+constexpr std::string_view kLetterLine = "0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click";
+constexpr int kLetterZeroCol = 6;
+constexpr int kLetterACol = 7;
+constexpr int kLetterZCol = 32;
+
+// What one key or click did to the step: nothing final, start over (after a tag), or an
+// outcome for the browser.
+struct Step {
+  enum Kind { KeepPolling, StartOver, Finish } kind;
+  CommandOutcome outcome = CommandOutcome::NextEntry;
+};
+constexpr Step kKeepPolling{Step::KeepPolling};
+constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcome}; }
+
+Step Restart(Program& p) {
+  HidePointer(p);
+  p.browser.list.Close();
+  p.browser.restart_requested = true;
+  return Finish(CommandOutcome::RestartPass);
+}
+
+void ClearRow24(Program& p) {
+  Locate(p, kLetterRow, 1);
+  ClearToEndOfLine(p);
+  Locate(p, kLetterRow, 1);
+  p.browser.type_row = kLetterRow;
+  p.browser.type_col = 1;
+}
+
+Step FlipFeTagging(Program& p) {
+  p.browser.fe_tagging = !p.browser.fe_tagging;
+  DrawCommandBar(p);
+  p.browser.command_key.clear();
+  return Finish(CommandOutcome::RedrawEntry);
+}
+
+Step FlipOrderCheck(Program& p) {
+  p.browser.order_check = !p.browser.order_check;
+  DrawCommandBar(p);
+  p.browser.command_key.clear();
+  return Finish(CommandOutcome::RedrawEntry);
+}
+
+Step ShowDocument(Program& p) {
+  ShowCompanionDocument(p);
+  p.browser.command_key.clear();
+  return Finish(CommandOutcome::RedrawEntry);
+}
+
+Step Tag(Program& p) {
+  ToggleTag(p);
+  return Step{Step::StartOver};
+}
+
+Step ArmTextSearch(Program& p) {
+  ClearRow24(p);
+  p.browser.search_mode = kTextSearch;
+  p.browser.command_key.clear();
+  return kKeepPolling;
+}
+
+Step Dial(Program& p) {
+  HidePointer(p);
+  // An error the dialer does not handle itself ends the dial, as a normal return would.
+  try {
+    DialNumber(p, p.entry.phone);
+  } catch (const std::exception&) {
+  }
+  return Finish(CommandOutcome::RedrawEntry);
+}
+
+Step EditFilter(Program& p) {
+  FilterEditor(p);
+  return Restart(p);
+}
+
+Step Export(Program& p, bool via_cvtfon) {
+  switch (ExportTagged(p, via_cvtfon)) {
+    case ExportResult::NothingTagged:
+      p.browser.command_key.clear();
+      return kKeepPolling;
+    case ExportResult::MenuLeft:
+      return Finish(CommandOutcome::RedrawEntry);
+    case ExportResult::ConverterPrepared:
+      break;
+  }
+  return Restart(p);
+}
+
+Step ExportCvtfon(Program& p) { return Export(p, true); }
+Step ExportFondir(Program& p) { return Export(p, false); }
+
+Step UntagAllCommand(Program& p) {
+  UntagAll(p);
+  return Finish(CommandOutcome::RedrawEntry);
+}
+
+Step TagAll(Program& p) {
+  BeginTagAll(p);
+  return Restart(p);
+}
+
+struct Command {
+  char key;
+  Step (*run)(Program&);
+  bool outside_search_only;
+};
+
+constexpr Command kCommands[] = {
+    {'(', FlipFeTagging, false}, {'|', FlipOrderCheck, false}, {'?', ShowDocument, false},
+    {'.', Tag, false},           {',', ArmTextSearch, true},   {'/', Dial, false},
+    {'!', EditFilter, false},    {'%', ExportFondir, false},   {'#', ExportCvtfon, false},
+    {'0', Restart, false},       {'&', UntagAllCommand, false}, {'*', TagAll, false},
+};
+
+Step EnterTyped(Program& p) {
+  BrowserState& b = p.browser;
+  if (b.typed_text.empty()) return Finish(CommandOutcome::NextEntry);
+  b.search_text = Upper(Trim(b.typed_text));
+  if (b.search_mode == kTextSearch) return Finish(CommandOutcome::NextEntry);
+  b.search_mode = 1;
+  return BeginNameJump(p) ? Finish(CommandOutcome::NextEntry) : Restart(p);
+}
+
+void Backspace(Program& p) {
+  BrowserState& b = p.browser;
+  if (b.typed_text.empty()) return;
+  Locate(p, b.type_row, b.type_col - 1);
+  Print(p, " ");
+  Locate(p, b.type_row, b.type_col - 1);
+  --b.type_col;
+  b.typed_text.pop_back();
+}
+
+void Echo(Program& p) {
+  BrowserState& b = p.browser;
+  if (b.type_col > kScreenCols) return;
+  if (b.type_row == kLetterRow && b.type_col == 1) ClearRow24(p);
+  Locate(p, b.type_row, b.type_col);
+  Print(p, b.command_key);
+  b.type_col = p.screen().CursorCol();
+  b.typed_text += b.command_key;
+}
+
+Step Typing(Program& p) {
+  const std::string& key = p.browser.command_key;
+  if (key.empty()) return kKeepPolling;
+  if (key == key::Char(key::kBackspace)) {
+    Backspace(p);
+    return kKeepPolling;
+  }
+  if (key == key::Char(key::kEnter)) return EnterTyped(p);
+  Echo(p);
+  return kKeepPolling;
+}
+
+Step Dispatch(Program& p) {
+  BrowserState& b = p.browser;
+  if (b.command_key == key::Char(key::kEscape)) CreditsAndExit(p);
+  // While a text is being typed, command characters are just text.
+  if (!b.typed_text.empty()) return Typing(p);
+  if (b.command_key.size() == 1) {
+    for (const Command& c : kCommands) {
+      if (c.key != b.command_key[0]) continue;
+      if (c.outside_search_only && b.search_mode == kTextSearch) continue;
+      return c.run(p);
+    }
+  }
+  return Typing(p);
+}
+
+bool MouseDue(Program& p) {
+  const double now = p.platform.Time().SecondsSinceMidnight();
+  if (std::fabs(now - p.browser.last_mouse_poll) <= kMousePollSeconds) return false;
+  p.browser.last_mouse_poll = now;
+  return true;
+}
+
+// Nothing when no click acted, so that the keyboard is looked at in the same turn.
+std::optional<Step> PollMouse(Program& p) {
+  if (!p.mouse.visible || !MouseDue(p)) return std::nullopt;
+  ReadPointer(p);
+  if (!ClickRead(p)) return std::nullopt;
+  BrowserState& b = p.browser;
+  const int row = p.mouse.row;
+  if (row < kBarRow) {
+    b.command_key = key::Char(key::kEnter);
+    return Dispatch(p);
+  }
+  if (row == kBarRow) {
+    b.command_key = std::string(1, BarClickCommand(p, p.mouse.col));
+    return Dispatch(p);
+  }
+  if (row == kLetterRow) {
+    const std::optional<char> letter = LetterLineClick(p.mouse.col);
+    if (!letter) return std::nullopt;
+    b.typed_text = std::string(1, *letter);
+    b.command_key = key::Char(key::kEnter);
+    return EnterTyped(p);
+  }
+  return std::nullopt;
+}
+
+Step PollForCommand(Program& p) {
+  for (;;) {
+    std::optional<Step> step = PollMouse(p);
+    if (!step) {
+      p.browser.command_key = InKey(p);
+      if (p.browser.command_key.empty()) {
+        AwaitInput(p);
+        continue;
+      }
+      step = Dispatch(p);
+    }
+    if (step->kind != Step::KeepPolling) return *step;
+  }
+}
+
+void BeginPolling(Program& p) {
+  BrowserState& b = p.browser;
+  DrawCommandBar(p);
+  FlushKeys(p);
+  b.typed_text.clear();
+  b.type_row = kLetterRow;
+  b.type_col = 1;
+  b.last_mouse_poll = p.platform.Time().SecondsSinceMidnight();
+  ShowPointer(p);
+}
+
+// The tag-all pass answers every shown entry at once, unless Escape stops it there.
+CommandOutcome TagAllStep(Program& p) {
+  if (InKey(p) == key::Char(key::kEscape)) {
+    p.browser.auto_run = false;
+    return CommandOutcome::RedrawEntry;
+  }
+  ToggleTag(p);
+  return CommandOutcome::NextEntry;
+}
+
+}  // namespace
+
+void DrawCommandBar(Program& p) {
+  const BrowserState& b = p.browser;
+  Locate(p, kBarRow, 1);
+  Color(p, 3, 0);
+  ClearToEndOfLine(p);
+  Locate(p, kBarRow, 1);
+  for (const BarPiece& piece : kBarPieces) {
+    Color(p, piece.is_key ? 4 : 1, 7);
+    Print(p, piece.text);
+  }
+  if (b.order_check)
+    Color(p, 17, 7);
+  else
+    Color(p, 7, 0);
+  Print(p, b.order_check ? "D" : " ");
+  Print(p, b.fe_tagging ? "f" : " ");
+  Color(p, 15, 0);
+  DrawStatusLine(p);
+  Locate(p, kLetterRow, 1);
+  Color(p, 14, 0);
+  Print(p, "Type ");
+  Print(p, kLetterLine);
+  PrintQuip(p);
+  Print(p, ")");
+  Locate(p, kLetterRow, 1);
+}
+
+CommandOutcome WaitForCommand(Program& p) {
+  BrowserState& b = p.browser;
+  for (;;) {
+    b.command_key.clear();
+    b.search_mode = 0;
+    b.search_text.clear();
+    if (b.auto_run) return TagAllStep(p);
+    BeginPolling(p);
+    const Step step = PollForCommand(p);
+    if (step.kind == Step::Finish) return step.outcome;
+  }
+}
+
+char BarClickCommand(const Program& p, int col) {
+  char command = static_cast<char>(p.platform.Screen().At(kBarRow, col).ch);
+  if (command == 'E') command = key::kEscape;
+  for (const ClickZone& zone : kBarZones) {
+    if (col < zone.first || col > zone.last) continue;
+    if (zone.outside_search_only && p.browser.search_mode == kTextSearch) continue;
+    command = zone.command;
+  }
+  return command;
+}
+
+std::optional<char> LetterLineClick(int col) {
+  if (col == kLetterZeroCol) return '\0';
+  if (col >= kLetterACol && col <= kLetterZCol) return static_cast<char>('A' + (col - kLetterACol));
+  return std::nullopt;
+}
+
+}  // namespace quelt

@@ -1,0 +1,25 @@
+#pragma once
+// The command step under a shown entry: the bar on rows 23 and 24, the poll of keyboard and
+// mouse, the typing of a jump or search text, and the commands.
+#include <optional>
+
+#include "browse/browser_state.h"
+
+namespace quelt {
+
+struct Program;
+
+// Rows 23 and 24 (and the status line); leaves the cursor at row 24, column 1, in yellow
+// on black.
+void DrawCommandBar(Program& p);
+// Waits for a command and carries it out; Escape leaves the program.
+CommandOutcome WaitForCommand(Program& p);
+
+// The command a click on row 23 gives, from the click zones or the character under the
+// pointer (Escape for the "E"). Exposed for its table test.
+char BarClickCommand(const Program& p, int col);
+// The typed text a click on row 24 gives (the "0" is the character with code 0); nothing
+// outside the letter line.
+std::optional<char> LetterLineClick(int col);
+
+}  // namespace quelt

@@ -1,0 +1,65 @@
+#include "browse/companion_document.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/console_helpers.h"
+#include "core/dos_files.h"
+#include "core/program.h"
+
+namespace quelt {
+namespace {
+
+using Command = std::vector<std::string>;
+
+std::vector<Command> PagerCandidates() {
+  std::vector<Command> candidates;
+  if (const char* pager = std::getenv("PAGER")) {
+    std::istringstream words{std::string(pager)};
+    Command command;
+    for (std::string word; words >> word;) command.push_back(word);
+    if (!command.empty()) candidates.push_back(command);
+  }
+  candidates.push_back({"less"});
+  candidates.push_back({"more"});
+  return candidates;
+}
+
+// A stem that begins with "-" must not reach the pager as an option.
+std::string DocumentArgument(const std::filesystem::path& path) {
+  std::string text = path.string();
+  if (!text.empty() && text[0] == '-') text = "./" + text;
+  return text;
+}
+
+void ShowNotice(Program& p, const std::string& text) {
+  Color(p, 14, 0);
+  Locate(p, 24, 1);
+  ClearToEndOfLine(p);
+  Locate(p, 24, 1);
+  Print(p, text + " -- press a key");
+  ShowPointer(p);
+  WaitKeyOrClick(p);
+}
+
+}  // namespace
+
+void ShowCompanionDocument(Program& p) {
+  const std::string name = p.settings.list_stem + ".DOC";
+  const std::filesystem::path path = FindFile(p, name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    ShowNotice(p, "No document " + name + " here");
+    return;
+  }
+  for (Command command : PagerCandidates()) {
+    command.push_back(DocumentArgument(path));
+    if (p.platform.Programs().Run(command, p.settings.work_dir) != -1) return;
+  }
+  ShowNotice(p, "No pager to show " + name + " (set PAGER)");
+}
+
+}  // namespace quelt

@@ -1,0 +1,15 @@
+#pragma once
+// The detail screen of one entry: the header row, eleven labelled rows, the rating, the
+// continuation text and the flag list in two columns.
+namespace quelt {
+
+struct Program;
+
+// Runs FilterStep; when the entry passes, draws the whole page and clears entry_not_shown.
+void ShowEntryDetail(Program& p);
+// Row 2 in the name colours (Short List, tagged, Boycott List), and row 3; the tag
+// command redraws these two on their own.
+void DrawNameRow(Program& p);
+void DrawSysopRow(Program& p);
+
+}  // namespace quelt

@@ -1,0 +1,86 @@
+#include "browse/end_of_list.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/console_helpers.h"
+#include "core/credits.h"
+#include "core/program.h"
+#include "core/text_helpers.h"
+#include "filter/filter_editor.h"
+#include "platform/key_codes.h"
+
+namespace quelt {
+namespace {
+
+struct PromptPiece {
+  std::string_view text;
+  bool is_key;
+};
+
+constexpr PromptPiece kPrompt[] = {
+    {"Press ", false}, {"!", true},          {" to change filter, ", false},
+    {"Spacebar", true}, {" to restart, ", false}, {"ESC", true}, {" to quit", false},
+};
+
+struct PromptTarget {
+  int first, last;
+  char key;
+};
+
+constexpr PromptTarget kTargets[] = {{7, 7, '!'}, {27, 34, ' '}, {48, 50, key::kEscape}};
+
+enum class Choice { Restart, EditFilter };
+
+// Answers the prompt row.
+int DrawEndScreen(Program& p) {
+  HidePointer(p);
+  Color(p, 15, 0);
+  p.screen().Cls();
+  Print(p, "End of List reached");
+  PrintBlankLines(p, 2);
+  PrintLine(p, "There were" + NumberWithSign(p.browser.numbers_read) +
+                   " modem numbers read, of which" + NumberWithSign(p.browser.numbers_passed) +
+                   " passed the filter.");
+  PrintBlankLines(p, 3);
+  const int prompt_row = p.screen().CursorRow();
+  for (const PromptPiece& piece : kPrompt) {
+    Color(p, piece.is_key ? 0 : 4, 7);
+    Print(p, piece.text);
+  }
+  p.screen().NewLine();
+  Color(p, 3, 0);
+  p.screen().NewLine();
+  PrintLine(p, "        (use mouse to point/clink above)");
+  ShowPointer(p);
+  return prompt_row;
+}
+
+std::string ClickedKey(Program& p, int prompt_row) {
+  if (!p.mouse.visible) return {};
+  ReadPointer(p);
+  if (!ClickRead(p) || p.mouse.row != prompt_row) return {};
+  for (const PromptTarget& t : kTargets)
+    if (p.mouse.col >= t.first && p.mouse.col <= t.last) return key::Char(t.key);
+  return {};
+}
+
+Choice AwaitChoice(Program& p, int prompt_row) {
+  for (;;) {
+    p.browser.search_mode = 0;
+    std::string key = Upper(InKey(p));
+    if (std::string clicked = ClickedKey(p, prompt_row); !clicked.empty()) key = clicked;
+    if (key == key::Char(key::kEscape)) CreditsAndExit(p);
+    if (key == " " || key == key::Char(key::kEnter)) return Choice::Restart;
+    if (key == "!") return Choice::EditFilter;
+    AwaitInput(p);
+  }
+}
+
+}  // namespace
+
+void EndOfListScreen(Program& p) {
+  while (AwaitChoice(p, DrawEndScreen(p)) == Choice::EditFilter) FilterEditor(p);
+}
+
+}  // namespace quelt

@@ -1,0 +1,128 @@
+#include "browse/finding.h"
+
+#include "core/console_helpers.h"
+#include "core/credits.h"
+#include "core/program.h"
+#include "core/text_helpers.h"
+
+namespace quelt {
+namespace {
+
+constexpr int kNameFieldWidth = 28;
+constexpr int kTextSearch = 2;
+constexpr int kNameJump = 1;
+
+bool Contains(std::string_view text, std::string_view what) {
+  return text.find(what) != std::string_view::npos;
+}
+
+bool TextSearchMatches(const Program& p) {
+  const ListEntry& e = p.entry;
+  if (e.next_line_pending || e.next_line.empty()) return false;
+  const std::string& wanted = p.browser.search_text;
+  return Contains(Upper(e.next_line), wanted) || Contains(Upper(e.line), wanted);
+}
+
+// The check compares the name before the current step with the one before that, as the
+// jump left them in name and previous_name.
+void OrderCheck(Program& p) {
+  BrowserState& b = p.browser;
+  const std::string kept_search = b.search_text;
+  const std::string kept_name = p.entry.name;
+  b.search_text = NormalizeName(kept_name);
+  p.entry.name = NormalizeName(b.previous_name);
+  CompareSearchWithName(p);
+  b.search_text = kept_search;
+  p.entry.name = kept_name;
+  if (b.compare_result == -1 && WaitKeyOrClick(p)) CreditsAndExit(p);
+}
+
+int CompareCodes(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca > cb ? 1 : -1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() > b.size() ? 1 : -1;
+}
+
+std::string CutBefore(std::string text, std::string_view mark) {
+  const std::size_t at = text.find(mark);
+  if (at != std::string::npos) text.resize(at);
+  return text;
+}
+
+// LINE2 becomes LINE002, so that line 10 of a board sorts after line 9.
+std::string PadLineNumber(std::string text) {
+  const std::size_t at = Lower(text).find("line");
+  if (at == std::string::npos) return text;
+  std::size_t end = at + 4;
+  while (end < text.size() && IsDigitText(std::string_view(&text[end], 1))) ++end;
+  std::string digits = text.substr(at + 4, end - at - 4);
+  if (digits.empty()) return text;
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return text.substr(0, at + 4) + digits;
+}
+
+}  // namespace
+
+SearchVerdict SearchStep(Program& p) {
+  BrowserState& b = p.browser;
+  if (b.search_mode == kTextSearch) {
+    if (TextSearchMatches(p)) b.search_mode = 0;
+    return SearchVerdict::Show;
+  }
+  if (b.search_mode != kNameJump) return SearchVerdict::Show;
+  if (b.order_check) OrderCheck(p);
+  b.previous_name = p.entry.name;
+  p.entry.name = Left(p.entry.line, kNameFieldWidth);
+  CompareSearchWithName(p);
+  return b.compare_result == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
+}
+
+bool BeginNameJump(Program& p) {
+  p.browser.previous_name.clear();
+  CompareSearchWithName(p);
+  return p.browser.compare_result == 1;
+}
+
+void CompareSearchWithName(Program& p) {
+  BrowserState& b = p.browser;
+  Color(p, 15, 0);
+  Locate(p, 25, 1);
+  Print(p, Left(p.entry.name + " : " + b.search_text, 80));
+  if (p.screen().CursorRow() == 25) ClearToEndOfLine(p);
+  b.compare_result = CompareCodes(Upper(b.search_text), Upper(p.entry.name));
+}
+
+std::string NormalizeName(std::string text) {
+  text = Upper(text);
+  if (text.empty()) return text;
+  text = ReplaceAll(std::move(text), "_", " ");
+  text = CutBefore(std::move(text), "(");
+  text = CutBefore(std::move(text), "W/");
+  text += ' ';
+  text = ReplaceAll(std::move(text), ", THE ", ",1");
+  text = ReplaceAll(std::move(text), ", A ", ",0");
+  for (int code = 0; code < '0'; ++code)
+    text = ReplaceAll(std::move(text), std::string(1, static_cast<char>(code)), "");
+  return PadLineNumber(Trim(text));
+}
+
+std::string ReplaceAll(std::string text, std::string_view pattern, std::string_view replacement) {
+  if (pattern.empty()) return text;
+  // A replacement that holds the pattern would be found again forever; search past it.
+  const bool resumes = Contains(replacement, pattern);
+  std::size_t from = 0;
+  while (!text.empty()) {
+    const std::size_t at = text.find(pattern, from);
+    if (at == std::string::npos) break;
+    text.replace(at, pattern.size(), replacement);
+    if (resumes) from = at + replacement.size();
+  }
+  return text;
+}
+
+}  // namespace quelt
