@@ -1,0 +1,275 @@
+#include "browse/command_bar.h"
+
+#include <gtest/gtest.h>
+
+#include "core/console_helpers.h"
+#include "core/program.h"
+#include "platform/key_codes.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+const std::string kBar =
+    ".=tag !=filter Esc=quit */&=tag/untag all #=cvtfon /=dial ,=find text %=fondir";
+
+TEST(DrawCommandBar, WritesRows23And24) {
+  test::TestProgram t;
+  DrawCommandBar(t.program);
+  EXPECT_EQ(t.Row(23), kBar + "  ");
+  EXPECT_EQ(t.Row(24).substr(0, 67),
+            "Type 0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click Nyuk Nyuk!)");
+  EXPECT_EQ(t.platform.Screen().CursorRow(), 24);
+  EXPECT_EQ(t.platform.Screen().CursorCol(), 1);
+  EXPECT_EQ(t.platform.Screen().CurrentColour(), Colour::Dos(14, 0));
+}
+
+TEST(DrawCommandBar, ColoursKeysRedAndLabelsBlueOnWhite) {
+  test::TestProgram t;
+  DrawCommandBar(t.program);
+  const Colour key = Colour::Dos(4, 7);
+  const Colour label = Colour::Dos(1, 7);
+  for (int col : {1, 7, 16, 25, 26, 27, 43, 52, 59, 71}) EXPECT_EQ(t.ColourAt(23, col), key) << col;
+  for (int col : {2, 6, 8, 15, 17, 24, 28, 42, 44, 51, 53, 58, 60, 70, 72, 78})
+    EXPECT_EQ(t.ColourAt(23, col), label) << col;
+  EXPECT_EQ(t.ColourAt(23, 79), Colour::Dos(7, 0));
+  EXPECT_EQ(t.ColourAt(24, 1), Colour::Dos(14, 0));
+}
+
+TEST(DrawCommandBar, ShowsTheSwitchesBlinkingBlueOnWhite) {
+  test::TestProgram t;
+  t.program.browser.order_check = true;
+  t.program.browser.fe_tagging = true;
+  t.program.settings.house_style = false;
+  DrawCommandBar(t.program);
+  EXPECT_EQ(t.Row(23), kBar + "Df");
+  EXPECT_EQ(t.ColourAt(23, 79), Colour::Dos(17, 7));
+  EXPECT_EQ(t.ColourAt(23, 80), Colour::Dos(17, 7));
+  EXPECT_EQ(t.Row(24).substr(0, 56),
+            "Type 0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click)");
+}
+
+struct ZoneCase {
+  int col;
+  char command;
+};
+
+class BarClickTest : public testing::TestWithParam<ZoneCase> {};
+
+TEST_P(BarClickTest, GivesTheZoneOrTheCharacterShown) {
+  test::TestProgram t;
+  DrawCommandBar(t.program);
+  EXPECT_EQ(BarClickCommand(t.program, GetParam().col), GetParam().command)
+      << "column " << GetParam().col;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Row23, BarClickTest,
+    testing::Values(ZoneCase{1, '.'}, ZoneCase{5, '.'}, ZoneCase{6, ' '}, ZoneCase{7, '!'},
+                    ZoneCase{14, '!'}, ZoneCase{15, ' '}, ZoneCase{16, key::kEscape},
+                    ZoneCase{23, key::kEscape}, ZoneCase{24, ' '}, ZoneCase{25, '*'},
+                    ZoneCase{26, '&'}, ZoneCase{27, '&'}, ZoneCase{28, '='}, ZoneCase{29, 't'},
+                    ZoneCase{32, '/'}, ZoneCase{41, 'l'}, ZoneCase{38, ' '}, ZoneCase{42, '#'}, ZoneCase{49, '#'},
+                    ZoneCase{50, 'n'}, ZoneCase{51, '/'}, ZoneCase{56, '/'}, ZoneCase{57, 'l'},
+                    ZoneCase{58, ','}, ZoneCase{68, ','}, ZoneCase{69, 't'}, ZoneCase{70, '%'},
+                    ZoneCase{77, '%'}, ZoneCase{78, 'r'}, ZoneCase{79, ' '}, ZoneCase{80, ' '}));
+
+TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
+  test::TestProgram t;
+  DrawCommandBar(t.program);
+  t.program.browser.search_mode = 2;
+  EXPECT_EQ(BarClickCommand(t.program, 58), ' ');
+  EXPECT_EQ(BarClickCommand(t.program, 59), ',');
+  EXPECT_EQ(BarClickCommand(t.program, 61), 'f');
+}
+
+TEST(LetterLineClick, GivesCodeZeroAndTheLetters) {
+  EXPECT_EQ(LetterLineClick(6), '\0');
+  EXPECT_EQ(LetterLineClick(7), 'A');
+  EXPECT_EQ(LetterLineClick(19), 'M');
+  EXPECT_EQ(LetterLineClick(32), 'Z');
+  EXPECT_FALSE(LetterLineClick(5));
+  EXPECT_FALSE(LetterLineClick(33));
+}
+
+class WaitForCommandTest : public testing::Test {
+ protected:
+  WaitForCommandTest() { p.entry.name = "Kaleidoscope"; }
+  test::TestProgram t;
+  Program& p = t.program;
+  HeadlessPlatform& keys = t.platform;
+};
+
+TEST_F(WaitForCommandTest, EnterWithNothingTypedGoesOn) {
+  keys.Type("\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_mode, 0);
+}
+
+TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
+  keys.Type("mad\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_mode, 1);
+  EXPECT_EQ(p.browser.search_text, "MAD");
+  EXPECT_EQ(t.Row(25).substr(0, 20), "Kaleidoscope : MAD  ");
+}
+
+TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
+  keys.Type("abc").Press(key::Char(key::kBackspace)).Press(key::Char(key::kBackspace)).Type("\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_TRUE(p.browser.restart_requested);
+  EXPECT_EQ(p.browser.search_text, "A");
+  EXPECT_EQ(p.browser.search_mode, 1);
+}
+
+TEST_F(WaitForCommandTest, TheFirstTypedKeyWipesTheLetterLineAndEchoes) {
+  keys.Type("ab");
+  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+  EXPECT_EQ(t.Row(24), "ab" + std::string(78, ' '));
+  EXPECT_EQ(p.browser.typed_text, "ab");
+  EXPECT_EQ(p.browser.type_col, 3);
+}
+
+TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
+  keys.Type("x./0&");
+  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+  EXPECT_EQ(p.browser.typed_text, "x./0&");
+  EXPECT_FALSE(p.browser.tag_file_open);
+}
+
+TEST_F(WaitForCommandTest, BlanksOnlyGiveAnEmptySearchText) {
+  keys.Type("  \r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_EQ(p.browser.search_text, "");
+}
+
+TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
+  keys.Type(std::string(85, 'q'));
+  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+  EXPECT_EQ(p.browser.typed_text, std::string(80, 'q'));
+  EXPECT_EQ(t.Row(24), std::string(80, 'q'));
+}
+
+TEST_F(WaitForCommandTest, CommaArmsATextSearchOnAClearedRow) {
+  keys.Type(",,ab\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_text, ",AB");
+}
+
+TEST_F(WaitForCommandTest, CommaThenEnterSearchesForTheEmptyText) {
+  keys.Type(",\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_text, "");
+}
+
+TEST_F(WaitForCommandTest, ZeroRestartsAndStarStartsTheTagAllPass) {
+  keys.Type("0");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_FALSE(p.browser.auto_run);
+  keys.Type("*");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_TRUE(p.browser.auto_run);
+}
+
+TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
+  keys.Type("|");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_TRUE(p.browser.order_check);
+  EXPECT_EQ(t.Row(23).substr(78), "D ");
+  keys.Type("(");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_TRUE(p.browser.fe_tagging);
+  EXPECT_EQ(t.Row(23).substr(78), "Df");
+}
+
+TEST_F(WaitForCommandTest, AmpersandUntagsEverything) {
+  SetTagBit(p.tags, 3, true);
+  keys.Type("&");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_FALSE(AnyTagged(p.tags));
+}
+
+TEST_F(WaitForCommandTest, ClickInTheEntryAreaGoesOnWithEitherButton) {
+  keys.Click(5, 10, 1);
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  keys.Click(22, 80, 2);
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+}
+
+TEST_F(WaitForCommandTest, BothButtonsDoNothing) {
+  keys.Click(5, 10, 3).Type("\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_TRUE(keys.ScriptDone());
+  EXPECT_EQ(p.browser.typed_text, "");
+}
+
+TEST_F(WaitForCommandTest, ClickInTheEntryAreaStartsTheTypedJump) {
+  keys.Type("zz").Click(3, 3);
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_text, "ZZ");
+  EXPECT_EQ(p.browser.search_mode, 1);
+}
+
+TEST_F(WaitForCommandTest, ClickOnABarLetterStartsATypedText) {
+  keys.Click(23, 50).Type("\r");  // the "n" of "cvtfon"
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_text, "N");
+}
+
+TEST_F(WaitForCommandTest, ClickOnTheSlashOfTagUntagAllUntagsEverything) {
+  SetTagBit(p.tags, 9, true);
+  keys.Click(23, 26);
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_FALSE(AnyTagged(p.tags));
+}
+
+TEST_F(WaitForCommandTest, LetterLineClickJumpsToThatLetter) {
+  keys.Click(24, 19);  // "M"
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_text, "M");
+  EXPECT_EQ(p.browser.search_mode, 1);
+}
+
+TEST_F(WaitForCommandTest, LetterLineZeroRestartsWithTheLowestTarget) {
+  keys.Click(24, 6);
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_EQ(p.browser.search_text, std::string(1, '\0'));
+}
+
+TEST_F(WaitForCommandTest, LetterLineClickAfterCommaSearchesForTheLetter) {
+  keys.Type(",").Click(24, 10);
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_text, "D");
+}
+
+TEST_F(WaitForCommandTest, ClicksOutsideTheLetterLineAndOnRow25DoNothing) {
+  keys.Click(24, 40).Click(25, 10).Type("\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_TRUE(keys.ScriptDone());
+}
+
+TEST_F(WaitForCommandTest, NoMouseDriverStillTakesKeys) {
+  keys.mouse_present = false;
+  keys.Type("\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_FALSE(p.mouse.visible);
+}
+
+TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
+  p.browser.auto_run = true;
+  p.browser.numbers_read = 4;
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_TRUE(IsTagged(p.tags, 4));
+  EXPECT_TRUE(keys.tones.empty());
+  EXPECT_EQ(t.Row(23), std::string(80, ' '));
+  keys.Press(key::Char(key::kEscape));
+  AwaitInput(p);  // hands the Escape over, as if typed while the entry was drawn
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_FALSE(p.browser.auto_run);
+}
+
+}  // namespace
+}  // namespace quelt
