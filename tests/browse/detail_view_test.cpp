@@ -1,0 +1,225 @@
+#include "browse/detail_view.h"
+
+#include <gtest/gtest.h>
+
+#include "browse/browser.h"
+#include "list_fixture.h"
+
+namespace quelt {
+namespace {
+
+using test::Board;
+
+// Runs the browser up to the command step of the first entry that passes.
+class DetailViewTest : public testing::Test {
+ protected:
+  void Show(const Board& board) {
+    test::WriteList(t, {}, {board});
+    EXPECT_THROW(RunBrowser(p), ScriptExhausted);
+  }
+  // The CP437 bytes of a run of cells.
+  std::string At(int row, int col, int length) const {
+    std::string text;
+    for (int c = col; c < col + length; ++c) text += static_cast<char>(t.platform.Screen().At(row, c).ch);
+    return text;
+  }
+  test::TestProgram t;
+  Program& p = t.program;
+};
+
+TEST_F(DetailViewTest, DrawsTheLabelledRows) {
+  Show(Board("Cheap Talk w/Bob Smith", "303-555-0120", "7", "AF", "I VUA P B", false,
+             "Talk is cheap here"));
+  const std::string line = test::EntryLine(
+      Board("Cheap Talk w/Bob Smith", "303-555-0120", "7", "AF", "I VUA P B"));
+  EXPECT_EQ(t.Row(1), "   1 " + line.substr(0, 75));
+  EXPECT_EQ(At(2, 1, 31), "BBS NAME:           Cheap Talk ");
+  EXPECT_EQ(At(3, 1, 30), "SYSOP:              Bob Smith ");
+  EXPECT_EQ(At(4, 1, 20) + p.entry.phone, "PHONE:              " + p.entry.phone);
+  EXPECT_EQ(At(5, 1, 34), "COMPUTER TYPE:      IBM/Clone (1) ");
+  EXPECT_EQ(At(5, 45, 36), "MODEM TYPE: U.S. Robotics Courier   ");
+  EXPECT_EQ(At(6, 1, 30), "BAUD RATE(Highest): V.32 9600 ");
+  EXPECT_EQ(At(6, 45, 20), "MODEM SETTINGS: N81 ");
+  EXPECT_EQ(At(7, 1, 28), "BBS TYPE:           PCBoard ");
+  EXPECT_EQ(At(7, 45, 28), "MAILER TYPE:    BinkleyTerm ");
+  EXPECT_EQ(At(8, 1, 27), "STATUS:             Active ");
+  EXPECT_EQ(At(10, 1, 19), "Talk is cheap here ");
+  EXPECT_EQ(At(11, 1, 13), "DESCRIPTION: ");
+  EXPECT_EQ(At(12, 1, 24), "Aliases/Handles Allowed ");
+  EXPECT_EQ(At(13, 1, 19), "Files for Download ");
+}
+
+TEST_F(DetailViewTest, ColoursOfTheHeaderAndTheLabels) {
+  Show(Board("Colours"));
+  EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(15, 4));
+  EXPECT_EQ(t.ColourAt(1, 6), Colour::Dos(14, 4));
+  EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(0, 7));
+  EXPECT_EQ(t.ColourAt(4, 1), Colour::Dos(1, 7));
+  EXPECT_EQ(t.ColourAt(5, 1), Colour::Dos(4, 7));
+  EXPECT_EQ(t.ColourAt(5, 45), Colour::Dos(2, 7));
+  EXPECT_EQ(t.ColourAt(6, 1), Colour::Dos(5, 7));
+  EXPECT_EQ(t.ColourAt(6, 45), Colour::Dos(6, 7));
+  EXPECT_EQ(t.ColourAt(7, 1), Colour::Dos(5, 7));
+  EXPECT_EQ(t.ColourAt(7, 45), Colour::Dos(4, 7));
+  EXPECT_EQ(t.ColourAt(8, 1), Colour::Dos(7, 0));
+  EXPECT_EQ(t.ColourAt(8, 21), Colour::Dos(15, 0));
+  EXPECT_EQ(t.ColourAt(4, 45), Colour::Dos(5, 7));
+  EXPECT_EQ(t.ColourAt(12, 1), Colour::Dos(15, 0));
+}
+
+TEST_F(DetailViewTest, AnInactiveBoardBlinksAndCarrierVerifiedFollows) {
+  p.filter.skip_inactive = 0;
+  Show(Board("Sleeper", "303-555-0100", "5", "j", "I VUA P B", true));
+  EXPECT_EQ(At(8, 21, 8), "Inactive");
+  EXPECT_EQ(t.ColourAt(8, 21), Colour::Dos(31, 0));
+  EXPECT_EQ(At(8, 45, 16), "Carrier Verified");
+  EXPECT_EQ(t.ColourAt(8, 45), Colour::Dos(31, 0));
+  EXPECT_EQ(At(12, 1, 20), std::string(20, ' '));  // Carrier Verified is not listed again
+}
+
+TEST_F(DetailViewTest, AnEntryWithoutFlagsShowsNone) {
+  Show(Board("Bare"));
+  EXPECT_EQ(At(12, 1, 5), "None ");
+  EXPECT_EQ(t.Row(13), std::string(80, ' '));
+}
+
+struct NameColourCase {
+  const char* flags;
+  bool tagged;
+  Colour colour;
+};
+
+class NameColourTest : public DetailViewTest,
+                       public testing::WithParamInterface<NameColourCase> {};
+
+TEST_P(NameColourTest, FollowsShortListTagAndBoycott) {
+  if (GetParam().tagged) SetTagBit(p.tags, 1, true);
+  Show(Board("Named", "303-555-0100", "5", GetParam().flags));
+  EXPECT_EQ(t.ColourAt(2, 21), GetParam().colour) << GetParam().flags;
+  EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(0, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NameColourTest,
+                         testing::Values(NameColourCase{"", false, Colour::Dos(0, 7)},
+                                         NameColourCase{"+", false, Colour::Dos(16, 7)},
+                                         NameColourCase{"", true, Colour::Dos(15, 3)},
+                                         NameColourCase{"+", true, Colour::Dos(31, 3)},
+                                         NameColourCase{"-", false, Colour::Dos(12, 0)},
+                                         NameColourCase{"-+", true, Colour::Dos(12, 0)}));
+
+struct RatingCase {
+  const char* mark;
+  int squares;
+  const char* number;
+  int colour;
+};
+
+class RatingTest : public DetailViewTest, public testing::WithParamInterface<RatingCase> {};
+
+TEST_P(RatingTest, ShowsSquaresAndTheNumberInItsColour) {
+  Show(Board("Rated", "303-555-0100", GetParam().mark));
+  const int squares = GetParam().squares;
+  EXPECT_EQ(At(4, 45, 17), "RATING (1 to 10):");
+  EXPECT_EQ(At(4, 62, squares), std::string(static_cast<std::size_t>(squares), '\xFE'));
+  EXPECT_EQ(t.ColourAt(4, 62), Colour::Dos(14, 0));
+  EXPECT_EQ(At(4, 62 + squares, 3), GetParam().number);
+  EXPECT_EQ(t.ColourAt(4, 64 + squares), Colour::Dos(GetParam().colour, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, RatingTest,
+                         testing::Values(RatingCase{"1", 1, "  1", 28}, RatingCase{"2", 2, "  2", 28},
+                                         RatingCase{"3", 3, "  3", 11}, RatingCase{"|", 5, "  5", 11},
+                                         RatingCase{"7", 7, "  7", 11}, RatingCase{"8", 8, "  8", 26},
+                                         RatingCase{"9", 9, "  9", 26},
+                                         RatingCase{"+", 10, " 10", 31}));
+
+TEST_F(DetailViewTest, NoRatingShowsNoRatingField) {
+  Show(Board("Unrated", "303-555-0100", "0"));
+  EXPECT_EQ(At(4, 45, 36), std::string(36, ' '));
+}
+
+struct DecorationCase {
+  const char* flags;
+  const char* text;
+  int colour;
+};
+
+class DecorationTest : public DetailViewTest,
+                       public testing::WithParamInterface<DecorationCase> {};
+
+TEST_P(DecorationTest, DressesTheFlagName) {
+  Show(Board("Decorated", "303-555-0100", "5", GetParam().flags));
+  const std::string text = GetParam().text;
+  EXPECT_EQ(At(12, 1, static_cast<int>(text.size()) + 1), text + " ") << GetParam().flags;
+  EXPECT_EQ(t.ColourAt(12, 1), Colour::Dos(GetParam().colour, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, DecorationTest,
+    testing::Values(DecorationCase{"+", "Plimsol's Short List Nyuk Nyuk!", 26},
+                    DecorationCase{"I", "Plimsol's Idiot Light Nyuk Nyuk!", 28},
+                    DecorationCase{"-", "Plimsol's Boycott List Nyuk Nyuk!", 29},
+                    DecorationCase{"O", "Adults Only (18+)", 15},
+                    DecorationCase{"!", "Kicked Us Off -- take it your way Nyuk!", 15},
+                    DecorationCase{"Z", "No New Users Being Accepted Now -- you s", 15},
+                    DecorationCase{"L3", "Multiline (node3)", 15},
+                    DecorationCase{"L", "Multiline (node1)", 15}));
+
+TEST_F(DetailViewTest, TheIbeccMarkBlinksWithTheQuip) {
+  Show(Board("Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'));
+  EXPECT_EQ(At(12, 1, 35), "IBECC-Affiliate! Yikes! Nyuk Nyuk! ");
+  EXPECT_EQ(t.ColourAt(12, 1), Colour::Dos(31, 0));
+}
+
+TEST_F(DetailViewTest, FifteenFlagsFillColumn1ThenColumn41) {
+  Show(Board("Flagged", "303-555-0100", "5", "AaBbCcDdEeFGgHJ"));
+  EXPECT_EQ(At(22, 1, 19), "Files for Download ");
+  EXPECT_EQ(At(12, 41, 13), "Online Games ");
+  EXPECT_EQ(At(15, 41, 26), "Lots of Online Text Files ");
+  EXPECT_EQ(At(16, 41, 10), std::string(10, ' '));
+}
+
+struct SysopCase {
+  int length;
+  int start_col;
+};
+
+class SysopRowTest : public DetailViewTest, public testing::WithParamInterface<SysopCase> {};
+
+TEST_P(SysopRowTest, PlacesTheSysopToFitTheRow) {
+  const std::string sysop(static_cast<std::size_t>(GetParam().length), 's');
+  Show(Board("Board", "303-555-0100", "5", "", "I VUA P B", false, "w/" + sysop));
+  const int start = GetParam().start_col;
+  EXPECT_EQ(At(3, 1, start - 1), "SYSOP:" + std::string(static_cast<std::size_t>(start - 7), ' '));
+  EXPECT_EQ(At(3, start, GetParam().length), sysop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SysopRowTest,
+                         testing::Values(SysopCase{9, 21}, SysopCase{60, 21}, SysopCase{70, 11},
+                                         SysopCase{74, 7}));
+
+TEST_F(DetailViewTest, ALongerSysopFollowsWSlashWithoutTheLabel) {
+  const std::string sysop(75, 's');
+  Show(Board("Board", "303-555-0100", "5", "", "I VUA P B", false, "w/" + sysop));
+  EXPECT_EQ(At(3, 1, 77), "w/" + sysop);
+}
+
+TEST_F(DetailViewTest, ALongModemMakerIsCutAtColumn80) {
+  Show(Board("Board", "303-555-0100", "5", "", "I VTA P B"));
+  EXPECT_EQ(At(5, 57, 24), "Telebit Corp. World/Q Bl");
+}
+
+TEST_F(DetailViewTest, AnEntryThatFailsTheFilterLeavesTheScreenAlone) {
+  test::WriteList(t, {}, {Board("Board")});
+  p.filter.avoid_computer_types[4] = 1;  // IBM/Clone
+  t.platform.Screen().Locate(1, 1);
+  t.platform.Screen().Print("untouched");
+  p.entry.line = test::EntryLine(Board("Board"));
+  p.browser.numbers_read = 1;
+  ShowEntryDetail(p);
+  EXPECT_TRUE(p.browser.entry_not_shown);
+  EXPECT_EQ(At(1, 1, 9), "untouched");
+}
+
+}  // namespace
+}  // namespace quelt
