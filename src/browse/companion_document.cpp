@@ -28,13 +28,6 @@ std::vector<Command> PagerCandidates() {
   return candidates;
 }
 
-// A stem that begins with "-" must not reach the pager as an option.
-std::string DocumentArgument(const std::filesystem::path& path) {
-  std::string text = path.string();
-  if (!text.empty() && text[0] == '-') text = "./" + text;
-  return text;
-}
-
 void ShowNotice(Program& p, const std::string& text) {
   Color(p, 14, 0);
   Locate(p, 24, 1);
@@ -56,7 +49,7 @@ void ShowCompanionDocument(Program& p) {
     return;
   }
   for (Command command : PagerCandidates()) {
-    command.push_back(DocumentArgument(path));
+    command.push_back(path.string());
     if (p.platform.Programs().Run(command, p.settings.work_dir) != -1) return;
   }
   ShowNotice(p, "No pager to show " + name + " (set PAGER)");

@@ -1,0 +1,113 @@
+#include "browse/tagging.h"
+
+#include <gtest/gtest.h>
+
+#include "browse/browser.h"
+#include "core/program_exit.h"
+#include "list_fixture.h"
+#include "platform/key_codes.h"
+
+namespace quelt {
+namespace {
+
+using test::Board;
+
+const std::vector<Board> kBoards = {
+    Board("Cheap Talk w/Bob Smith", "212-555-0120", "7", "", "I VUA P B"),
+    Board("Echo \"Two\"", "719-555-0131", "6", "", "I BDB P B"),
+    Board("Zebra", "800-555-0179", "9", "", "I 2DC P B"),
+};
+
+class TaggingTest : public testing::Test {
+ protected:
+  TaggingTest() { test::WriteList(t, {}, kBoards); }
+  void Run() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
+  std::string TagFile() const { return t.dir.Read("quelt.fon"); }
+  test::TestProgram t;
+  Program& p = t.program;
+};
+
+TEST_F(TaggingTest, TagWritesTheQuotedLineSoundsAndRecolours) {
+  t.platform.Type(".");
+  Run();
+  EXPECT_TRUE(IsTagged(p.tags, 1));
+  ASSERT_EQ(t.platform.tones.size(), 1u);
+  EXPECT_EQ(t.platform.tones[0].hz, 222);
+  EXPECT_EQ(t.platform.tones[0].ticks, 1);
+  EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
+  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(15, 3));
+  EXPECT_EQ(t.Row(23).substr(0, 6), ".=tag ");  // the bar is drawn again
+}
+
+TEST_F(TaggingTest, QuotesInsideAFieldAreWrittenUnchanged) {
+  t.platform.Type("\r.");
+  Run();
+  EXPECT_TRUE(IsTagged(p.tags, 2));
+  EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
+}
+
+TEST_F(TaggingTest, ASecondDotUntagsAndTheFileKeepsItsLine) {
+  t.platform.Type("..");
+  Run();
+  EXPECT_FALSE(IsTagged(p.tags, 1));
+  EXPECT_EQ(t.platform.tones.size(), 2u);
+  EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
+  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(15, 3));  // until the entry is shown again
+}
+
+TEST_F(TaggingTest, TheFirstToggleOfARunReplacesAnOldTagFile) {
+  t.dir.Write("quelt.fon", "old line\r\n");
+  SetTagBit(p.tags, 1, true);
+  t.platform.Type(".");
+  Run();
+  EXPECT_FALSE(IsTagged(p.tags, 1));
+  EXPECT_EQ(TagFile(), "");
+}
+
+TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
+  SetTagBit(p.tags, 2, true);
+  t.platform.Type("*");
+  Run();  // ends on the end screen
+  EXPECT_TRUE(IsTagged(p.tags, 1));
+  EXPECT_FALSE(IsTagged(p.tags, 2));
+  EXPECT_TRUE(IsTagged(p.tags, 3));
+  EXPECT_TRUE(t.platform.tones.empty());
+  EXPECT_FALSE(p.browser.auto_run);
+  EXPECT_EQ(t.Row(1).substr(0, 19), "End of List reached");
+  EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
+                       "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
+}
+
+TEST_F(TaggingTest, UntagAllClearsTheSetButNotTheFile) {
+  t.platform.Type(".\r.&");
+  Run();
+  EXPECT_FALSE(AnyTagged(p.tags));
+  EXPECT_EQ(TagFile(),
+            "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
+            "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
+  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));  // redrawn untagged
+}
+
+TEST_F(TaggingTest, FileExpressTaggingWritesAMergeRecord) {
+  t.platform.Type("(.");
+  Run();
+  const std::string file = TagFile();
+  int lines = 0;
+  for (std::size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 122);
+  EXPECT_EQ(p.record.is_sysop, "2");
+  EXPECT_EQ(t.Row(23).substr(78), " f");
+}
+
+TEST(WriteQuotedField, TrimsAndQuotes) {
+  test::TestProgram t;
+  t.program.browser.tag_file.open(t.dir / "out.txt", std::ios::binary);
+  WriteQuotedField(t.program, "  two words ");
+  WriteQuotedField(t.program, "");
+  t.program.browser.tag_file.close();
+  EXPECT_EQ(t.dir.Read("out.txt"), "\"two words\",\"\",");
+}
+
+}  // namespace
+}  // namespace quelt
