@@ -22,6 +22,7 @@ const std::vector<Board> kTwoBoards = {{"Abacus w/Ed"}, {"Zebra Stripes"}};
 
 class BrowserTest : public testing::Test {
  protected:
+  BrowserTest() { p.settings.switch_seen = true; }  // the credits then end without a key
   void RunUntilTheScriptEnds() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
   test::TestProgram t;
   Program& p = t.program;

@@ -19,6 +19,7 @@ class EndOfListTest : public testing::Test {
     test::WriteList(t, {}, {Board("Abacus"), Board("Kestrel", "303-555-0100", "5", "", "A VUA P B")});
     p.filter.avoid_computer_types[1] = 1;  // Apple
     t.platform.Type("\r");
+    p.settings.switch_seen = true;  // the credits then end without a key
   }
   void Run() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
   bool OnEndScreen() const { return t.Row(1).substr(0, 19) == "End of List reached"; }
@@ -61,6 +62,7 @@ TEST_F(EndOfListTest, EscapeOrAClickOnEscLeaves) {
   EXPECT_THROW(RunBrowser(p), ProgramExit);
   test::TestProgram other;
   test::WriteList(other, {}, {Board("Abacus")});
+  other.program.settings.switch_seen = true;
   other.platform.Type("\r").Click(7, 49);
   EXPECT_THROW(RunBrowser(other.program), ProgramExit);
 }

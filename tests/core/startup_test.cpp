@@ -171,7 +171,7 @@ TEST(StartupRoles, HelpWithoutAFileShowsTheShippedText) {
 
 TEST(StartupRoles, BrowseRunLoadsAndSavesTheFilter) {
   test::TestProgram t;
-  t.platform.Type("x");
+  t.platform.Type("xx");  // the "Can't find" screen of the missing list, then the credits
   EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0);
   const std::string saved = t.dir.Read("quelt.flt");
   EXPECT_EQ(saved.substr(saved.size() - 10), " 0 \r\n-1 \r\n");
