@@ -89,10 +89,12 @@ void TerminalInput::TakeChar(WINDOW* win, wint_t ch) {
 }
 
 // Curses hands over an Escape that starts no known sequence at once, with what followed it
-// still waiting: a character there means Alt was held.
+// still waiting: a character there means Alt was held, a "[" or "O" with more behind it the
+// sequence of a key we have no code for, dropped whole so that it never acts as Escape.
 void TerminalInput::TakeEscape(WINDOW* win) {
   wint_t next = 0;
   const int rc = wget_wch(win, &next);
+  if (rc == OK && (next == '[' || next == 'O') && SkipSequence(win, next == '[')) return;
   if (rc == OK) {
     std::string alt = DosKeyForAlt(static_cast<char32_t>(next));
     if (!alt.empty()) {
@@ -104,6 +106,17 @@ void TerminalInput::TakeEscape(WINDOW* win) {
   bool resized = false;
   if (rc == OK) TakeChar(win, next);
   if (rc == KEY_CODE_YES) TakeKeyCode(win, static_cast<int>(next), resized);
+}
+
+// Reads the rest of an unknown control sequence; false when nothing followed the introducer.
+bool TerminalInput::SkipSequence(WINDOW* win, bool control_sequence) {
+  constexpr int kLongestSequence = 16;
+  for (int i = 0; i < kLongestSequence; ++i) {
+    wint_t ch = 0;
+    if (wget_wch(win, &ch) != OK) return i > 0;
+    if (!control_sequence || (ch >= 0x40 && ch <= 0x7E)) return true;
+  }
+  return true;
 }
 
 bool TerminalInput::TakeMouse() {

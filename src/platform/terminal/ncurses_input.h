@@ -42,6 +42,7 @@ class TerminalInput {
   bool TakeKeyCode(WINDOW* win, int key_code, bool& resized);
   void TakeChar(WINDOW* win, wint_t ch);
   void TakeEscape(WINDOW* win);
+  bool SkipSequence(WINDOW* win, bool control_sequence);
   bool TakeMouse();
   void TakeTtyKey(const std::string& key);
 

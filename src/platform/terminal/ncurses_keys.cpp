@@ -47,8 +47,7 @@ struct SequenceRow {
   std::string_view dos;
 };
 
-// What xterm-like terminals send in normal (not keypad-transmit) mode, the mode a suspended
-// screen leaves them in, plus the application-mode forms some send anyway.
+// What xterm-like terminals (and the Linux console, for F1-F5) send in either cursor-key mode.
 constexpr SequenceRow kSequences[] = {
     {"\x1b[A", {"\0H", 2}},  {"\x1b[B", {"\0P", 2}},  {"\x1b[C", {"\0M", 2}},
     {"\x1b[D", {"\0K", 2}},  {"\x1bOA", {"\0H", 2}},  {"\x1bOB", {"\0P", 2}},
@@ -111,7 +110,14 @@ std::string SkipControlSequence(std::string_view bytes, bool at_end, std::size_t
 
 }  // namespace
 
+std::size_t FallbackSequenceCount() { return std::size(kSequences); }
+
+std::string_view FallbackSequence(std::size_t index) { return kSequences[index].bytes; }
+
 std::string DosKeyForKeyCode(int key_code) {
+  const auto fallback = static_cast<std::size_t>(key_code - kFallbackKeyBase);
+  if (key_code >= kFallbackKeyBase && fallback < std::size(kSequences))
+    return std::string(kSequences[fallback].dos);
   if (key_code == KEY_ENTER) return key::Char(key::kEnter);
   if (key_code == KEY_BACKSPACE) return key::Char(key::kBackspace);
   for (const KeyCodeRow& row : kKeyCodes)

@@ -6,8 +6,16 @@
 
 namespace quelt {
 
-// A curses function key (a KEY_* code from wget_wch with KEY_CODE_YES).
+// A curses function key (a KEY_* code from wget_wch with KEY_CODE_YES), or one of the
+// fallback codes below.
 std::string DosKeyForKeyCode(int key_code);
+
+// The sequences xterm-like terminals send for the keys the program knows. Curses learns the
+// ones the terminfo entry does not name (a TERM that does not quite match the terminal) as
+// key codes kFallbackKeyBase + index, which DosKeyForKeyCode answers.
+inline constexpr int kFallbackKeyBase = 0x1000;
+std::size_t FallbackSequenceCount();
+std::string_view FallbackSequence(std::size_t index);
 // A typed character: printables as their CP437 code, Enter 13, Backspace 8, controls as
 // themselves. Escape, Ctrl-C and Ctrl-Z are the caller's to act on first.
 std::string DosKeyForChar(char32_t ch);

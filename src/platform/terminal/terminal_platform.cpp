@@ -19,6 +19,7 @@
 #include "platform/posix/serial_port.h"
 #include "platform/program_end.h"
 #include "platform/terminal/ncurses_input.h"
+#include "platform/terminal/ncurses_keys.h"
 #include "platform/terminal/ncurses_screen.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -76,6 +77,14 @@ bool XtermMouse() {
          std::strncmp(kmous, "\x1b[", 2) == 0;
 }
 
+void LearnFallbackKeys() {
+  for (std::size_t i = 0; i < FallbackSequenceCount(); ++i) {
+    const std::string sequence(FallbackSequence(i));
+    if (key_defined(sequence.c_str()) == 0)
+      define_key(sequence.c_str(), kFallbackKeyBase + static_cast<int>(i));
+  }
+}
+
 class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker, Children {
  public:
   TerminalPlatform() : input_(signals_), random_(std::random_device{}()) {}
@@ -97,7 +106,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   int Reset() override { return mouse_ ? -1 : 0; }
   void Show() override {}
   void Hide() override {}
-  MouseReading Read() override { return input_.Pointer(); }
+  MouseReading Read() override;
   // Clock
   double SecondsSinceMidnight() override;
   std::string Date() override;
@@ -155,6 +164,7 @@ bool TerminalPlatform::Start(const char* term, std::string& error) {
   noecho();
   set_escdelay(25);
   define_key("\x1bOM", KEY_ENTER);  // keypad Enter under tmux
+  LearnFallbackKeys();
   screen_.emplace();
   WINDOW* win = screen_->InputWindow();
   keypad(win, TRUE);
@@ -252,6 +262,13 @@ void TerminalPlatform::AwaitInput() {
     ReadTerminal();
   }
   ServeSignals();
+}
+
+// While suspended the terminal reports no mouse: nothing is held.
+MouseReading TerminalPlatform::Read() {
+  MouseReading reading = input_.Pointer();
+  if (suspend_depth_ > 0) reading.buttons = 0;
+  return reading;
 }
 
 double TerminalPlatform::SecondsSinceMidnight() {

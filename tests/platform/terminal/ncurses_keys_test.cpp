@@ -26,6 +26,22 @@ TEST(NcursesKeys, FunctionKeysBecomeDosCodes) {
   for (const KeyCodeCase& c : cases) EXPECT_EQ(DosKeyForKeyCode(c.key_code), c.dos) << c.key_code;
 }
 
+TEST(NcursesKeys, FallbackSequencesAnswerTheKeyTheirBytesDecodeTo) {
+  ASSERT_GT(FallbackSequenceCount(), 30u);
+  bool home_seen = false;
+  for (std::size_t i = 0; i < FallbackSequenceCount(); ++i) {
+    const std::string_view sequence = FallbackSequence(i);
+    std::size_t used = 0;
+    const std::string decoded = DecodeTtyKey(sequence, true, used);
+    EXPECT_EQ(used, sequence.size()) << testing::PrintToString(std::string(sequence));
+    EXPECT_EQ(DosKeyForKeyCode(kFallbackKeyBase + static_cast<int>(i)), decoded);
+    EXPECT_FALSE(decoded.empty());
+    if (sequence == "\x1b[1~") home_seen = decoded == Ext(71);
+  }
+  EXPECT_TRUE(home_seen);
+  EXPECT_EQ(DosKeyForKeyCode(kFallbackKeyBase + static_cast<int>(FallbackSequenceCount())), "");
+}
+
 struct CharCase {
   char32_t ch;
   std::string dos;
