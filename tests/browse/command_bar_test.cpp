@@ -271,5 +271,22 @@ TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
   EXPECT_FALSE(p.browser.auto_run);
 }
 
+TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {
+  p.settings.list_stem = "plimsol";
+  t.dir.Write("plimsol.DOC", "about the list\r\n");
+  keys.on_run = [](const auto&, const auto&) { return 0; };
+  keys.Type("?");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  ASSERT_EQ(keys.runs.size(), 1u);
+  EXPECT_EQ(keys.runs[0].argv.back(), (t.dir / "plimsol.DOC").string());
+}
+
+TEST_F(WaitForCommandTest, ExportWithNothingTaggedKeepsWaiting) {
+  keys.Type("#%\r");
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_TRUE(keys.ScriptDone());
+  EXPECT_EQ(p.browser.typed_text, "");
+}
+
 }  // namespace
 }  // namespace quelt

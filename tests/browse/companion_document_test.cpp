@@ -43,6 +43,14 @@ TEST_F(CompanionDocumentTest, PagerIsSplitIntoWordsAndEachFallbackIsTried) {
   EXPECT_EQ(t.platform.runs[2].argv, (std::vector<std::string>{"more", doc}));
 }
 
+TEST_F(CompanionDocumentTest, TheDocumentIsFoundWhateverTheCaseOfItsName) {
+  t.dir.Write("plimsol.doc", "text\r\n");
+  t.platform.on_run = [](const auto&, const auto&) { return 0; };
+  ShowCompanionDocument(p);
+  ASSERT_EQ(t.platform.runs.size(), 1u);
+  EXPECT_EQ(t.platform.runs[0].argv.back(), (t.dir / "plimsol.doc").string());
+}
+
 TEST_F(CompanionDocumentTest, AMissingDocumentShowsANoticeUntilAKey) {
   t.platform.Type("x");
   ShowCompanionDocument(p);
