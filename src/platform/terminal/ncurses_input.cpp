@@ -13,9 +13,6 @@ namespace {
 constexpr std::size_t kMaxQueuedKeys = 64;
 // How long an incomplete escape sequence may wait for its rest, as curses' escape delay.
 constexpr auto kEscapeWait = std::chrono::milliseconds(25);
-// A change of the mouse buttons holds further reading until the program reads the pointer,
-// but never longer than this, in case it does not.
-constexpr auto kButtonsUnreadLimit = std::chrono::milliseconds(100);
 constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlZ = 26;
 
@@ -33,8 +30,10 @@ std::string TerminalInput::TakeKey() {
 }
 
 MouseReading TerminalInput::Pointer() {
-  buttons_unread_ = false;
-  return pointer_;
+  MouseReading reading = pointer_;
+  reading.buttons |= pressed_unread_;
+  pressed_unread_ = 0;
+  return reading;
 }
 
 bool TerminalInput::TakeStopRequest() {
@@ -45,19 +44,12 @@ bool TerminalInput::TakeStopRequest() {
 
 bool TerminalInput::ReadCurses(WINDOW* win) {
   bool resized = false;
-  const auto now = std::chrono::steady_clock::now();
-  if (buttons_unread_ && now - buttons_changed_at_ < kButtonsUnreadLimit) return false;
-  buttons_unread_ = false;
   for (;;) {
     wint_t ch = 0;
     const int rc = wget_wch(win, &ch);
     if (rc == ERR) break;
     if (rc == KEY_CODE_YES) {
-      if (TakeKeyCode(win, static_cast<int>(ch), resized)) {
-        buttons_unread_ = true;
-        buttons_changed_at_ = now;
-        break;
-      }
+      TakeKeyCode(win, static_cast<int>(ch), resized);
     } else {
       TakeChar(win, ch);
     }
@@ -65,15 +57,14 @@ bool TerminalInput::ReadCurses(WINDOW* win) {
   return resized;
 }
 
-// Answers true when the mouse buttons changed.
-bool TerminalInput::TakeKeyCode(WINDOW*, int key_code, bool& resized) {
+void TerminalInput::TakeKeyCode(WINDOW*, int key_code, bool& resized) {
   if (key_code == KEY_RESIZE) {
     resized = true;
-    return false;
+  } else if (key_code == KEY_MOUSE) {
+    TakeMouse();
+  } else {
+    Queue(DosKeyForKeyCode(key_code));
   }
-  if (key_code == KEY_MOUSE) return TakeMouse();
-  Queue(DosKeyForKeyCode(key_code));
-  return false;
 }
 
 void TerminalInput::TakeChar(WINDOW* win, wint_t ch) {
@@ -119,10 +110,9 @@ bool TerminalInput::SkipSequence(WINDOW* win, bool control_sequence) {
   return true;
 }
 
-bool TerminalInput::TakeMouse() {
+void TerminalInput::TakeMouse() {
   MEVENT event{};
-  if (getmouse(&event) != OK) return false;
-  const int before = pointer_.buttons;
+  if (getmouse(&event) != OK) return;
   pointer_.x_pixels = event.x * 8;
   pointer_.y_pixels = event.y * 8;
   struct ButtonBits {
@@ -134,10 +124,12 @@ bool TerminalInput::TakeMouse() {
       {BUTTON3_PRESSED, BUTTON3_RELEASED | BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED, 2},
   };
   for (const ButtonBits& b : kButtons) {
-    if (event.bstate & b.down) pointer_.buttons |= b.bit;
+    if (event.bstate & b.down) {
+      pointer_.buttons |= b.bit;
+      pressed_unread_ |= b.bit;
+    }
     if (event.bstate & b.up) pointer_.buttons &= ~b.bit;
   }
-  return pointer_.buttons != before;
 }
 
 void TerminalInput::ReadTty() {

@@ -20,9 +20,7 @@ class TerminalInput {
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
 
-  // Reads what curses has for win. Stops after a change of the mouse buttons, so that a
-  // press and its release are never both taken before the program reads the pointer.
-  // Answers true when the terminal was resized.
+  // Reads what curses has for win; answers true when the terminal was resized.
   bool ReadCurses(WINDOW* win);
   // Reads the tty in raw mode (entered on first use, left by LeaveRawTty).
   void ReadTty();
@@ -34,24 +32,26 @@ class TerminalInput {
   void DropKeys() { keys_.clear(); }
   bool TakeStopRequest();  // Ctrl-Z was typed
 
+  // The buttons held now, and any pressed since the last reading even if already released:
+  // the program reads the pointer a few times a second, and a quick click must not fall
+  // between two readings.
   MouseReading Pointer();
-  void ForgetButtons() { pointer_.buttons = 0; }
+  void ForgetButtons() { pointer_.buttons = pressed_unread_ = 0; }
 
  private:
   void Queue(std::string key);
-  bool TakeKeyCode(WINDOW* win, int key_code, bool& resized);
+  void TakeKeyCode(WINDOW* win, int key_code, bool& resized);
   void TakeChar(WINDOW* win, wint_t ch);
   void TakeEscape(WINDOW* win);
   bool SkipSequence(WINDOW* win, bool control_sequence);
-  bool TakeMouse();
+  void TakeMouse();
   void TakeTtyKey(const std::string& key);
 
   SignalTraps& signals_;
   std::deque<std::string> keys_;
   MouseReading pointer_;
   bool stop_requested_ = false;
-  bool buttons_unread_ = false;
-  std::chrono::steady_clock::time_point buttons_changed_at_{};
+  int pressed_unread_ = 0;
   // Raw tty reading while suspended.
   bool raw_ = false;
   termios cooked_{};

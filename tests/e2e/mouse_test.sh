@@ -1,0 +1,38 @@
+# The mouse in a real terminal: quick clicks of either button in the entry area go to the next
+# board, a click on "Esc=quit" leaves, and a click ends the credits. Both report formats:
+# SGR (xterm-256color) and X10 (tmux-256color).
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+cp "$E2E_SRC"/examples/* "$E2E_DIR"/
+
+x10_click() {  # ROW COL BUTTON(0 left, 2 right): press, then release (button code 3)
+  local press release
+  press=$(printf "\\e[M\\x$(printf %x $((32 + $3)))\\x$(printf %x $((32 + $2)))\\x$(printf %x $((32 + $1)))")
+  release=$(printf "\\e[M\\x23\\x$(printf %x $((32 + $2)))\\x$(printf %x $((32 + $1)))")
+  e2e_type "$press"
+  sleep 0.05
+  e2e_type "$release"
+}
+
+for term in xterm-256color tmux-256color; do
+  if [ "$term" = xterm-256color ]; then click=e2e_click; else click=x10_click; fi
+  E2E_TERM=$term e2e_start
+  e2e_wait_for "THE FRONT RANGE MODEM LIST"
+  e2e_keys Space
+  e2e_wait_for "NEW THIS ISSUE"
+  e2e_keys Space
+  e2e_wait_for "   1 2400 Club"
+  $click 10 40 0
+  e2e_wait_for "   2 Aardvark Alley"
+  $click 5 10 2
+  e2e_wait_gone "   2 Aardvark Alley"
+  e2e_expect_row 1 "   3 "
+  $click 23 17 0
+  e2e_wait_for "Reader version 7.7"
+  sleep 1  # the credits take clicks after their half-second pause
+  $click 12 40 0
+  e2e_wait_exit
+  e2e_expect_status 0
+  e2e_expect_terminal_restored
+done
+e2e_pass
