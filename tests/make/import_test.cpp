@@ -259,3 +259,20 @@ TEST_F(Import, RecordCheckHaltsWithoutWritingTheRecord) {
 
 }  // namespace
 }  // namespace quelt
+
+namespace quelt {
+namespace {
+
+TEST(ImportRun, WholeProgramWithTheSwitch) {
+  test::ScratchDir dir;
+  HeadlessPlatform platform;
+  test::MergeText r;
+  r[1] = "WHOLE RUN";
+  dir.Write("march.txt", r.Text());
+  EXPECT_EQ(test::RunWhole(platform, dir, {"march.txt", "/i"}), 0);
+  EXPECT_EQ(dir.Read("quelt.lst"),
+            Crlf({"WHOLE RUN                   | 303-555-0142 7                    | I VHA P B |"}));
+}
+
+}  // namespace
+}  // namespace quelt

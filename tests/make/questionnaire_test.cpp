@@ -291,3 +291,25 @@ TEST_F(Questionnaire, RecordThatCannotBeWritten) {
 
 }  // namespace
 }  // namespace quelt
+
+namespace quelt {
+namespace {
+
+TEST(QuestionnaireRun, WholeProgramWithTheSwitch) {
+  test::ScratchDir dir;
+  HeadlessPlatform platform;
+  platform.Type("yes").Press(key::Char(key::kEscape));
+  EXPECT_EQ(test::RunWhole(platform, dir, {"/q"}), 0);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename() != "quelt.flt") files.push_back(entry.path());  // saved on exit
+  ASSERT_EQ(files.size(), 1u);
+  const std::string name = files[0].filename().string();
+  EXPECT_EQ(name.size(), 12u);
+  EXPECT_EQ(name.substr(0, 6), "122326");
+  EXPECT_EQ(name[8], '.');
+  EXPECT_EQ(dir.Read(name).substr(0, 5), "\r\n1\r\n");
+}
+
+}  // namespace
+}  // namespace quelt

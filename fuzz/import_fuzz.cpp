@@ -1,0 +1,67 @@
+// Feeds arbitrary bytes to the "/i" import as its mail-merge file, and checks that every
+// entry line it writes keeps the list layout, so that the reader takes it.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/program.h"
+#include "core/program_exit.h"
+#include "core/startup.h"
+#include "list/entry_layout.h"
+#include "make/import.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+const std::filesystem::path& WorkDir() {
+  static const std::filesystem::path dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quelt-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+// Lines come as an entry line, then at most one continuation line that is no entry line.
+void CheckOutput() {
+  std::ifstream in(WorkDir() / "quelt.lst", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  bool expect_entry = true;
+  std::size_t start = 0;
+  for (std::size_t end; (end = all.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string_view line(all.data() + start, end - start);
+    const bool entry = line.size() == 77 && quelt::IsEntryLine(line);
+    if (expect_entry && !entry) std::abort();
+    expect_entry = !entry;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    std::ofstream out(WorkDir() / "march.txt", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  quelt::HeadlessPlatform platform;
+  quelt::Program p(platform);
+  p.settings.work_dir = WorkDir();
+  quelt::SetStartingValues(p);
+  quelt::FillCodeTables(p.tables);
+  p.settings.list_file_name = "march.txt";
+  try {
+    quelt::RunImport(p);
+  } catch (const quelt::ProgramExit&) {
+    std::abort();  // the record check cannot fail with the built-in layout
+  }
+  CheckOutput();
+  return 0;
+}
