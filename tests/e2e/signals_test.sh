@@ -1,4 +1,5 @@
-# SIGTERM, SIGHUP and Ctrl-C end the program with 128 + the signal and the terminal as before.
+# SIGTERM, SIGHUP and Ctrl-C end the program with 128 + the signal and the terminal as before;
+# a closed terminal ends it too.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 printf 'E2E HELP\r\n' >quelt.hlp
@@ -12,4 +13,15 @@ for case in "TERM 143" "HUP 129" "C-c 130"; do
   e2e_expect_status "$2"
   e2e_expect_terminal_restored
 done
+
+# The terminal closed under the program: it ends instead of lingering.
+e2e_start /?
+e2e_wait_for "E2E HELP"
+pid=$(cat "$E2E_META/pid")
+_e2e_tmux kill-pane -t app
+for ((i = 0; i < 50; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; e2e_fail "quelt outlived its terminal"; }
 e2e_pass

@@ -183,7 +183,10 @@ void TerminalInput::LeaveRawTty() {
 
 void TerminalInput::WaitForInput(int milliseconds) {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  poll(&fd, 1, milliseconds);
+  if (poll(&fd, 1, milliseconds) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // The terminal is gone and every later poll would answer at once: end as a hangup does.
+    signals_.NoteEnd(SIGHUP);
+  }
 }
 
 }  // namespace quelt

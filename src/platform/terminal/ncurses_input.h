@@ -25,7 +25,9 @@ class TerminalInput {
   // Reads the tty in raw mode (entered on first use, left by LeaveRawTty).
   void ReadTty();
   void LeaveRawTty();
-  static void WaitForInput(int milliseconds);
+  // Waits until the terminal has input or the time is up; a terminal that hung up ends the
+  // program as SIGHUP does.
+  void WaitForInput(int milliseconds);
 
   bool HasKey() const { return !keys_.empty(); }
   std::string TakeKey();

@@ -58,10 +58,12 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
+// Only the character type: curses needs it for the glyphs, while numbers and their text must
+// keep the C forms whatever language the user has chosen.
 bool UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) return false;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return false;
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
@@ -210,7 +212,7 @@ void TerminalPlatform::Present() {
 void TerminalPlatform::HoldWhileTooSmall() {
   while (!ended_ && suspend_depth_ == 0 && !screen_->FitsTerminal()) {
     Present();
-    TerminalInput::WaitForInput(50);
+    input_.WaitForInput(50);
     if (input_.ReadCurses(screen_->InputWindow())) screen_->Invalidate();
     input_.DropKeys();
     ServeSignals();
@@ -218,6 +220,7 @@ void TerminalPlatform::HoldWhileTooSmall() {
 }
 
 void TerminalPlatform::ReadTerminal() {
+  if (ended_) return;
   if (suspend_depth_ > 0) {
     input_.ReadTty();
   } else if (input_.ReadCurses(screen_->InputWindow())) {
@@ -253,12 +256,16 @@ std::string TerminalPlatform::PollKey() {
 
 void TerminalPlatform::AwaitInput() {
   ServeSignals();
+  if (ended_) {
+    std::this_thread::sleep_for(kIdleWait);
+    return;
+  }
   HoldWhileTooSmall();
   Present();
   if (input_.HasKey()) return;
   ReadTerminal();
   if (!input_.HasKey()) {
-    TerminalInput::WaitForInput(kAwaitMilliseconds);
+    input_.WaitForInput(kAwaitMilliseconds);
     ReadTerminal();
   }
   ServeSignals();
@@ -305,7 +312,7 @@ void TerminalPlatform::Tone(double, double ticks) {
 }
 
 void TerminalPlatform::Beep() {
-  if (suspend_depth_ > 0) {
+  if (suspend_depth_ > 0 || ended_) {
     WriteAll("\a");
   } else {
     beep();
