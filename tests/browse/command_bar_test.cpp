@@ -281,6 +281,15 @@ TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {
   EXPECT_EQ(keys.runs[0].argv.back(), (t.dir / "plimsol.DOC").string());
 }
 
+TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
+  p.dialer.dial_port = 2;  // asked on an earlier call
+  p.entry.phone = "555-0142";
+  keys.Type("/2400\r\r");   // the rate, then the prefix; the port cannot be opened here
+  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(keys.serial_opens, std::vector<int>{2});
+  EXPECT_FALSE(p.mouse.visible);
+}
+
 TEST_F(WaitForCommandTest, ExportWithNothingTaggedKeepsWaiting) {
   keys.Type("#%\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
