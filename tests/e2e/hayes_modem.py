@@ -5,8 +5,9 @@ Usage: hayes_modem.py DEVICE_FILE LOG_FILE [SECONDS]
 
 Writes the path of the line's device to DEVICE_FILE, then serves it: echoes commands,
 answers "ATZ" with OK and "ATD..." with CONNECT 2400, and then plays a board that sends an
-ANSI banner with a few CP437 bytes and echoes what it receives. Every byte the line carries
-from the dialer is appended to LOG_FILE. Ends after SECONDS (default 60) in any case.
+ANSI banner with a few CP437 bytes and echoes what it receives. When the dialer closes the
+line the modem hangs up and waits for the next call. Every byte the line carries from the
+dialer is appended to LOG_FILE. Ends after SECONDS (default 60) in any case.
 """
 import os
 import pty
@@ -24,6 +25,7 @@ def main():
     with open(device_file + ".tmp", "w") as out:
         out.write(os.ttyname(slave))
     os.rename(device_file + ".tmp", device_file)
+    os.close(slave)  # so that the dialer's close reaches the modem as a hang-up
 
     online = False
     command = b""
@@ -35,7 +37,10 @@ def main():
                 continue
             try:
                 got = os.read(master, 1024)
-            except OSError:
+            except OSError:  # nobody has the line open: hung up
+                online = False
+                command = b""
+                time.sleep(0.05)
                 continue
             log.write(got)
             os.write(master, got)  # modem and board both echo
@@ -51,7 +56,6 @@ def main():
                     os.write(master, b"\r\nCONNECT 2400\r\n" + BANNER)
                     online = True
                 command = b""
-    os.close(slave)
     os.close(master)
 
 

@@ -1,0 +1,74 @@
+# The dialer in a real terminal: "/" on the first board, the first-use questions, a call to a
+# Hayes modem on a pseudo-terminal that plays a board, ALT-X back to the entry; then a second
+# call that a SIGHUP ends, which must hang up, unlock and restore the terminal.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+
+cp "$E2E_SRC"/examples/* "$E2E_DIR"/
+modem_dir=$(mktemp -d "${TMPDIR:-/tmp}/quelt-modem-XXXXXX")
+python3 "$E2E_SRC/tests/e2e/hayes_modem.py" "$modem_dir/device" "$modem_dir/log" 120 &
+modem_pid=$!
+trap 'kill $modem_pid 2>/dev/null; rm -rf "$modem_dir"; e2e_cleanup' EXIT
+for ((i = 0; i < 50; i++)); do
+  [ -s "$modem_dir/device" ] && break
+  sleep 0.1
+done
+[ -s "$modem_dir/device" ] || e2e_fail "the modem did not start"
+device=$(cat "$modem_dir/device")
+mkdir "$modem_dir/locks"
+lock=$modem_dir/locks/LCK..$(basename "$device")
+export QUELT_COM1=$device QUELT_LOCK_DIR=$modem_dir/locks
+
+# The bytes the modem received, in Python's notation.
+sent() { python3 -c 'import sys; print(repr(open(sys.argv[1], "rb").read()))' "$modem_dir/log"; }
+
+e2e_start
+e2e_wait_for "THE FRONT RANGE MODEM LIST"
+e2e_keys Space
+e2e_wait_for "NEW THIS ISSUE"
+e2e_keys Space
+e2e_wait_for "   1 2400 Club"
+e2e_type "/"
+e2e_wait_for "This Dialer requires a modem on COM 1 or 2 to work."
+e2e_keys x
+e2e_wait_for "COM Port (1,2 only)?"
+e2e_type "1"
+e2e_wait_for "Baud Rate (150-32762)?"
+e2e_type "2400"
+e2e_keys Enter
+e2e_wait_for "Dialing Prefix (if any), e.g. '*67,'?"
+e2e_type "*6 7,"
+e2e_keys Enter
+e2e_wait_for "The Test Board ╔═╗"
+e2e_wait_for "CONNECT 2400"
+e2e_expect_row 8 "Hayes modem is required.  Press ALT-X to quit."
+[ "$(cat "$lock")" = "$(printf '%10d' "$(cat "$E2E_META/pid")")" ] ||
+  e2e_fail "no lock of quelt's during the call: $(cat "$lock" 2>&1)"
+e2e_type "hi"
+e2e_keys BSpace
+e2e_wait_for "Name? h"
+e2e_keys M-x
+e2e_wait_for "   1 2400 Club"
+e2e_expect_row 23 "/=dial"
+[ -e "$lock" ] && e2e_fail "the lock outlived the call"
+[[ "$(sent)" =~ ^b\'ATZ\\rATDT\*67,[-0-9]+\\rhi\\x08\ \\x08\\x00-\'$ ]] ||
+  e2e_fail "the modem received $(sent)"
+
+# The next call knows the port and the prefix; a hang-up signal ends the program mid-call.
+: >"$modem_dir/log"
+e2e_type "/"
+e2e_wait_for "Dialer is set for COM1"
+e2e_expect_row 3 "Dialing prefix is *67,"
+e2e_type "1200"
+e2e_keys Enter
+e2e_wait_for "Dialing Prefix"
+e2e_keys Enter
+e2e_wait_for "The Test Board"
+[ -e "$lock" ] || e2e_fail "no lock during the second call"
+e2e_signal HUP
+e2e_wait_exit
+e2e_expect_status 129
+[ -e "$lock" ] && e2e_fail "the lock outlived a hang-up signal"
+e2e_expect_terminal_restored
+e2e_pass
