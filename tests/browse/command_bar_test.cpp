@@ -4,6 +4,7 @@
 
 #include "core/console_helpers.h"
 #include "core/program.h"
+#include "core/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 
@@ -135,6 +136,12 @@ TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
   EXPECT_EQ(p.browser.typed_text, "x./0&");
   EXPECT_FALSE(p.browser.tag_file_open);
+}
+
+TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
+  p.settings.switch_seen = true;  // the credits then end without a key
+  keys.Type("ab").Press(key::Char(key::kEscape));
+  EXPECT_THROW(WaitForCommand(p), ProgramExit);
 }
 
 TEST_F(WaitForCommandTest, BlanksOnlyGiveAnEmptySearchText) {
