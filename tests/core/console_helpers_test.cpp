@@ -1,0 +1,55 @@
+#include "core/console_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+struct RubOutCase {
+  int row, col;          // cursor before
+  int back_row, back_col;  // the blanked cell, where the cursor stays
+};
+
+TEST(RubOut, StepsBackBlanksAndStays) {
+  const RubOutCase cases[] = {
+      {5, 10, 5, 9},   // within a row
+      {5, 81, 5, 80},  // pending after column 80
+      {6, 1, 5, 80},   // back across the row start
+      {1, 1, 1, 1},    // nowhere to go: the cell under the cursor
+  };
+  for (const RubOutCase& c : cases) {
+    test::TestProgram t;
+    CellBuffer& screen = t.platform.Screen();
+    for (int row = 1; row <= 6; ++row) {
+      screen.Locate(row, 1);
+      screen.Print(std::string(80, 'x'));
+    }
+    if (c.col == 81) {
+      screen.Locate(c.row, 80);
+      screen.Print("x");
+    } else {
+      screen.Locate(c.row, c.col);
+    }
+    RubOut(t.program);
+    EXPECT_EQ(screen.At(c.back_row, c.back_col).ch, ' ') << c.row << "," << c.col;
+    EXPECT_EQ(screen.CursorRow(), c.back_row) << c.row << "," << c.col;
+    EXPECT_EQ(screen.CursorCol(), c.back_col) << c.row << "," << c.col;
+  }
+}
+
+TEST(LineInput, EchoesEditsAndEndsTheLine) {
+  test::TestProgram t;
+  t.platform.Type("24x").Press(key::Char(key::kBackspace)).Press(key::Extended(key::Scan::F2));
+  t.platform.Type("\t0").Press(key::Char(key::kEscape)).Type("0\r");
+  Locate(t.program, 6, 1);
+  EXPECT_EQ(LineInput(t.program, "Baud Rate"), "2400");
+  EXPECT_EQ(t.Row(6).substr(0, 16), "Baud Rate? 2400 ");
+  EXPECT_EQ(t.platform.Screen().CursorRow(), 7);
+  EXPECT_EQ(t.platform.Screen().CursorCol(), 1);
+}
+
+}  // namespace
+}  // namespace quelt
