@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kMaxQueuedKeys = 64;
 // How long an incomplete escape sequence may wait for its rest, as curses' escape delay.
 constexpr auto kEscapeWait = std::chrono::milliseconds(25);
+constexpr int kMostReadAtOnce = 256;
 constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlZ = 26;
 
@@ -43,23 +44,25 @@ bool TerminalInput::TakeStopRequest() {
 }
 
 bool TerminalInput::ReadCurses(WINDOW* win) {
-  bool resized = false;
-  for (;;) {
+  resized_ = false;
+  // Bounded, so that a flood of input (a paste, a stream of mouse reports) cannot hold the
+  // program here.
+  for (int taken = 0; taken < kMostReadAtOnce; ++taken) {
     wint_t ch = 0;
     const int rc = wget_wch(win, &ch);
     if (rc == ERR) break;
     if (rc == KEY_CODE_YES) {
-      TakeKeyCode(win, static_cast<int>(ch), resized);
+      TakeKeyCode(static_cast<int>(ch));
     } else {
       TakeChar(win, ch);
     }
   }
-  return resized;
+  return resized_;
 }
 
-void TerminalInput::TakeKeyCode(WINDOW*, int key_code, bool& resized) {
+void TerminalInput::TakeKeyCode(int key_code) {
   if (key_code == KEY_RESIZE) {
-    resized = true;
+    resized_ = true;
   } else if (key_code == KEY_MOUSE) {
     TakeMouse();
   } else {
@@ -84,7 +87,12 @@ void TerminalInput::TakeChar(WINDOW* win, wint_t ch) {
 // sequence of a key we have no code for, dropped whole so that it never acts as Escape.
 void TerminalInput::TakeEscape(WINDOW* win) {
   wint_t next = 0;
-  const int rc = wget_wch(win, &next);
+  int rc = wget_wch(win, &next);
+  // An Escape right behind an Escape: the first one was a plain Escape.
+  while (rc == OK && next == static_cast<wint_t>(key::kEscape)) {
+    Queue(key::Char(key::kEscape));
+    rc = wget_wch(win, &next);
+  }
   if (rc == OK && (next == '[' || next == 'O') && SkipSequence(win, next == '[')) return;
   if (rc == OK) {
     std::string alt = DosKeyForAlt(static_cast<char32_t>(next));
@@ -94,9 +102,8 @@ void TerminalInput::TakeEscape(WINDOW* win) {
     }
   }
   Queue(key::Char(key::kEscape));
-  bool resized = false;
   if (rc == OK) TakeChar(win, next);
-  if (rc == KEY_CODE_YES) TakeKeyCode(win, static_cast<int>(next), resized);
+  if (rc == KEY_CODE_YES) TakeKeyCode(static_cast<int>(next));
 }
 
 // Reads the rest of an unknown control sequence; false when nothing followed the introducer.
@@ -145,7 +152,7 @@ void TerminalInput::ReadTty() {
   }
   char buffer[256];
   ssize_t got;
-  while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) > 0)
+  for (int reads = 0; reads < 16 && (got = read(STDIN_FILENO, buffer, sizeof buffer)) > 0; ++reads)
     tty_bytes_.append(buffer, static_cast<std::size_t>(got));
   const auto now = std::chrono::steady_clock::now();
   while (!tty_bytes_.empty()) {

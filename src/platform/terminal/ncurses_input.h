@@ -42,7 +42,7 @@ class TerminalInput {
 
  private:
   void Queue(std::string key);
-  void TakeKeyCode(WINDOW* win, int key_code, bool& resized);
+  void TakeKeyCode(int key_code);
   void TakeChar(WINDOW* win, wint_t ch);
   void TakeEscape(WINDOW* win);
   bool SkipSequence(WINDOW* win, bool control_sequence);
@@ -52,6 +52,7 @@ class TerminalInput {
   SignalTraps& signals_;
   std::deque<std::string> keys_;
   MouseReading pointer_;
+  bool resized_ = false;
   bool stop_requested_ = false;
   int pressed_unread_ = 0;
   // Raw tty reading while suspended.

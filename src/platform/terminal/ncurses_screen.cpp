@@ -54,6 +54,7 @@ void CursesScreen::Present(const CellBuffer& model) {
   shown_generation_ = model.Generation();
   PlaceCursor(model);
   if (repaint_) {
+    touchwin(pad_);
     clearok(curscr, TRUE);
     repaint_ = false;
   }
