@@ -161,6 +161,11 @@ CodeTable MakeTable(const Rows& rows, int first_searched) {
   }
   table.first_searched = first_searched;
   table.last_searched = static_cast<int>(rows.size()) - 1;
+  for (int row = table.last_searched; row >= table.first_searched; --row) {
+    const std::string& code = table.codes[static_cast<std::size_t>(row)];
+    if (code.size() == 1) table.found_row[static_cast<unsigned char>(code[0])] = static_cast<std::uint8_t>(row);
+  }
+  table.indexed = true;
   return table;
 }
 
@@ -177,6 +182,9 @@ void FillCodeTables(CodeTables& tables) {
 
 const std::string& LookUpCode(const CodeTable& table, std::string_view code) {
   static const std::string none;
+  // Every entry of a pass looks up three codes: one-character codes go through the index.
+  if (table.indexed && code.size() == 1)
+    return table.names[table.found_row[static_cast<unsigned char>(code[0])]];
   for (int row = table.first_searched; row <= table.last_searched; ++row)
     if (table.codes[static_cast<std::size_t>(row)] == code) return table.names[static_cast<std::size_t>(row)];
   return table.names.empty() ? none : table.names[0];
@@ -185,6 +193,20 @@ const std::string& LookUpCode(const CodeTable& table, std::string_view code) {
 bool FlagPresent(const CodeTables& tables, int row, std::string_view flags) {
   const auto& code = tables.flag.codes[static_cast<std::size_t>(row)];
   return !code.empty() && flags.find(code) != std::string_view::npos;
+}
+
+std::uint64_t FlagRowsPresent(const CodeTables& tables, std::string_view flags) {
+  const CodeTable& table = tables.flag;
+  std::uint64_t rows = 0;
+  // The 61 flag codes are all different one-character codes, so the index holds every row
+  // and each letter of flags finds the one row it can stand for.
+  if (table.indexed) {
+    for (const char c : flags) rows |= std::uint64_t{1} << table.found_row[static_cast<unsigned char>(c)];
+    return rows & ~std::uint64_t{1};
+  }
+  for (std::size_t row = 1; row < table.codes.size() && row < 64; ++row)
+    if (FlagPresent(tables, static_cast<int>(row), flags)) rows |= std::uint64_t{1} << row;
+  return rows;
 }
 
 }  // namespace quelt

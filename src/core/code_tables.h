@@ -1,5 +1,7 @@
 #pragma once
 // The six built-in code tables: one-character codes and their names, in fixed rows.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,9 @@ struct CodeTable {
   std::vector<std::string> names;
   int first_searched = 1;          // rows the lookup searches
   int last_searched = 0;
+  // A one-character code to the row the lookup finds (0 for none), filled with the rows.
+  std::array<std::uint8_t, 256> found_row{};
+  bool indexed = false;
 };
 
 struct CodeTables {
@@ -30,5 +35,9 @@ const std::string& LookUpCode(const CodeTable& table, std::string_view code);
 
 // Flag row i is present when its code occurs anywhere in flags.
 bool FlagPresent(const CodeTables& tables, int row, std::string_view flags);
+
+// The flag rows present on one flags text as bits (bit i for row i), each row answered as
+// FlagPresent answers it; a pass tests every entry against all 61 rows.
+std::uint64_t FlagRowsPresent(const CodeTables& tables, std::string_view flags);
 
 }  // namespace quelt

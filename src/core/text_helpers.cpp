@@ -74,6 +74,14 @@ double Val(std::string_view text) {
     number += text[i++];
     digits = true;
   }
+  // A plain whole number (the common case: prefixes, rates, counts) needs no strtod.
+  const bool ends_here = i == text.size() || std::string_view(".eEdD").find(text[i]) == std::string_view::npos;
+  if (digits && ends_here && number.size() <= 16) {
+    double whole = 0;
+    for (const char c : number)
+      if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
+    return number[0] == '-' ? -whole : whole;
+  }
   if (i < text.size() && text[i] == '.') {
     number += text[i++];
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {

@@ -1,5 +1,7 @@
 #include "filter/filter_test.h"
 
+#include <bit>
+
 #include "core/program.h"
 #include "core/text_helpers.h"
 #include "list/call_class.h"
@@ -33,16 +35,17 @@ bool BaudAndSoftwarePass(const Program& p) {
 }
 
 // Rejects on an avoided flag or when none of the required flags is carried; lists the names
-// of the carried flags in flag_names on the way.
+// of the carried flags in flag_names on the way, in row order.
 bool FlagsPass(Program& p) {
   const FilterSettings& f = p.filter;
   auto& names = p.entry.flag_names;
-  int count = 0;
   bool must_wanted = false;
+  for (int row = 1; row <= kFlagRows; ++row) must_wanted |= IsSet(f.must_flags, row);
   bool must_found = false;
-  for (int row = 1; row <= kFlagRows; ++row) {
-    if (IsSet(f.must_flags, row)) must_wanted = true;
-    if (!FlagPresent(p.tables, row, p.entry.flags)) continue;
+  int count = 0;
+  for (std::uint64_t rows = FlagRowsPresent(p.tables, p.entry.flags); rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    if (row > kFlagRows) break;
     if (IsSet(f.avoid_flags, row)) return false;
     if (IsSet(f.must_flags, row)) must_found = true;
     ++count;

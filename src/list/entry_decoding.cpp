@@ -11,24 +11,28 @@ namespace {
 struct BaudRule {
   std::string_view beginning;
   std::string_view rate;
+  float value;  // the rate read as a number
 };
 
 // Tested in this order: "V.32b" must come before "V.32".
 constexpr BaudRule kBaudRules[] = {
-    {"V.22", "2400"},  {"Un", "2400"},   {"V.fc", "38400"}, {"V.32b", "19200"}, {"V.32", "9600"},
-    {">=9", "9600"},   {"V.te", "19200"}, {"USR H", "19200"}, {"V.34", "28800"},
+    {"V.22", "2400", 2400},   {"Un", "2400", 2400},       {"V.fc", "38400", 38400},
+    {"V.32b", "19200", 19200}, {"V.32", "9600", 9600},     {">=9", "9600", 9600},
+    {"V.te", "19200", 19200}, {"USR H", "19200", 19200}, {"V.34", "28800", 28800},
 };
 
 void DecodeBaud(Program& p) {
   ListEntry& e = p.entry;
   e.baud_class_name = LookUpCode(p.tables.baud_class, CodeAt(e, 3));
-  e.baud_rate_text = e.baud_class_name;
+  const std::string& name = e.baud_class_name;
   for (const BaudRule& rule : kBaudRules) {
-    if (e.baud_class_name.starts_with(rule.beginning)) {
+    if (!name.empty() && name[0] == rule.beginning[0] && name.starts_with(rule.beginning)) {
       e.baud_rate_text = rule.rate;
-      break;
+      e.baud_rate = rule.value;
+      return;
     }
   }
+  e.baud_rate_text = e.baud_class_name;
   e.baud_rate = static_cast<float>(Val(e.baud_rate_text));
 }
 

@@ -40,7 +40,9 @@ bool PhoneIsValid(std::string_view phone) {
   return phone.size() == 8 || phone[7] == '-';
 }
 
-bool IsEndMarker(std::string_view line) { return line.substr(0, kEndMarker.size()) == kEndMarker; }
+bool IsEndMarker(std::string_view line) {
+  return line.size() >= kEndMarker.size() && line[0] == ' ' && line.starts_with(kEndMarker);
+}
 
 void ReadAhead(Program& p) {
   ListEntry& e = p.entry;
@@ -60,9 +62,10 @@ void CutEntryFields(ListEntry& e) {
   AssignColumns(e.name, line, 1, 28);
   AssignColumns(e.ibecc_mark, line, 29, 29);
   AssignColumns(e.rating, line, 44, 44);
-  if (e.rating == "+") e.rating = "10";
-  else if (e.rating == "|") e.rating = "5";
-  e.flags.assign(e.ibecc_mark == "I" ? "i" : "");
+  const char rating = line.size() >= 44 ? line[43] : '\0';
+  if (rating == '+') e.rating = "10";
+  else if (rating == '|') e.rating = "5";
+  e.flags.assign(line.size() >= 29 && line[28] == 'I' ? "i" : "");
   if (line.size() >= 46) e.flags.append(line.substr(45, 18));
   AssignColumns(e.codes, line, 67, 75);
   for (std::size_t at = 0; at < e.codes.size(); at += 2)

@@ -96,5 +96,49 @@ TEST(CodeTables, FlagNamesKeepTheirExactText) {
   EXPECT_EQ(t.flag.codes[2], "i");
 }
 
+// The index the lookup and the flag rows go through answers as the row-by-row search does.
+CodeTable Unindexed(CodeTable table) {
+  table.indexed = false;
+  return table;
+}
+
+TEST(CodeTables, IndexedLookUpAnswersAsTheSearch) {
+  const CodeTables t = Filled();
+  for (const CodeTable* table : {&t.baud_class, &t.modem_maker, &t.computer_type, &t.software, &t.mailer}) {
+    const CodeTable plain = Unindexed(*table);
+    for (int c = 0; c < 256; ++c) {
+      const std::string code(1, static_cast<char>(c));
+      EXPECT_EQ(LookUpCode(*table, code), LookUpCode(plain, code)) << c;
+    }
+    EXPECT_EQ(LookUpCode(*table, "OO"), table->names[0]);
+    EXPECT_EQ(LookUpCode(*table, ""), table->names[0]);
+  }
+}
+
+TEST(CodeTables, FlagRowsPresentAnswersAsFlagPresent) {
+  CodeTables t = Filled();
+  const CodeTables plain = [&] {
+    CodeTables copy = t;
+    copy.flag.indexed = false;
+    return copy;
+  }();
+  std::string every;
+  for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+  for (const std::string_view flags : {std::string_view("b*A"), std::string_view(""), std::string_view("iI u  L12"),
+                                       std::string_view(every), std::string_view("\0\xff\x80", 3)}) {
+    std::uint64_t expected = 0;
+    for (int row = 1; row <= 61; ++row)
+      if (FlagPresent(t, row, flags)) expected |= std::uint64_t{1} << row;
+    EXPECT_EQ(FlagRowsPresent(t, flags), expected) << flags;
+    EXPECT_EQ(FlagRowsPresent(plain, flags), expected) << flags;
+  }
+}
+
+TEST(CodeTables, FlagCodesAreAllDifferent) {
+  const CodeTables t = Filled();
+  std::set<std::string> codes(t.flag.codes.begin() + 1, t.flag.codes.end());
+  EXPECT_EQ(codes.size(), 61u);
+}
+
 }  // namespace
 }  // namespace quelt
