@@ -1,10 +1,193 @@
 #include "export/export_tagged.h"
 
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/console_helpers.h"
+#include "core/credits.h"
+#include "core/dos_files.h"
 #include "core/program.h"
+#include "export/batch_runner.h"
+#include "export/fondir_input.h"
+#include "platform/key_codes.h"
 
 namespace quelt {
+namespace {
 
-// Placeholder until the export lands.
-ExportResult ExportTagged(Program&, bool) { return ExportResult::NothingTagged; }
+// One menu item: the text shown and what it puts on the batch line.
+struct MenuItem {
+  std::string_view shown;
+  std::string_view target;
+};
+
+constexpr MenuItem kCvtfonTargets[] = {
+    {"Telix", "quelt.dir=Telix"},
+    {"Qmodem", "quelt.dir=Qmodem"},
+    {"Boyan", "quelt.dir=Boyan"},
+    {"GT Power 14.00", "quelt.dir=GT"},
+    {"Procomm", "quelt.dir=Procomm"},
+    {"Procomm Plus", "quelt.dir=Procomm Plus"},
+    {"PC-Talk III", "quelt.dir=PC-Talk"},
+    {"K9X", "quelt.dir=K9X"},
+    {"PibTerm", "quelt.dir=PibTerm"},
+};
+
+constexpr MenuItem kFondirTargets[] = {
+    {"B - Boyan", "B"},      {"R - Rcomm", "R"},      {"P - Procomm", "P"},
+    {"K - K9-express", "K"}, {"+ - Procomm+1", "+"},  {"O - MirrOr", "O"},
+    {"2 - Procomm+2", "2"},  {"A - PcAnywhere", "A"}, {"Q - Qmodem", "Q"},
+    {"Y - CarboncopY", "Y"}, {"G - Gt Power", "G"},   {"D - ADial", "D"},
+    {"T - Telix", "T"},      {"F - F-Commo", "F"},    {"I - PIbterm", "I"},
+    {"U - Unicom", "U"},     {"M - TeleMate", "M"},   {"L - ULtiterm", "L"},
+    {"C - PC-talk4", "C"},   {"E - Pilot", "E"},
+};
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kItemCol = 10;
+constexpr int kEscapeClickLastCol = 16;
+
+std::span<const MenuItem> Targets(Converter c) {
+  if (c == Converter::Cvtfon) return kCvtfonTargets;
+  return kFondirTargets;
+}
+
+std::string ConverterName(Converter c) { return c == Converter::Cvtfon ? "cvtfon" : "fondir"; }
+
+struct Menu {
+  std::span<const MenuItem> items;
+  int top = 5;
+  int row = 5;
+  int Bottom() const { return top + static_cast<int>(items.size()) - 1; }
+};
+
+void DrawItem(Program& p, const Menu& menu, int row) {
+  if (row < menu.top || row > menu.Bottom()) return;
+  PrintAt(p, row, kItemCol, menu.items[static_cast<std::size_t>(row - menu.top)].shown);
+}
+
+void DrawItemIn(Program& p, const Menu& menu, int row, int fg, int bg) {
+  Color(p, fg, bg);
+  DrawItem(p, menu, row);
+}
+
+void MoveHighlight(Program& p, Menu& menu) {
+  HidePointer(p);
+  DrawItemIn(p, menu, menu.row, 11, 0);
+  if (p.arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.Bottom();
+  if (p.arrow.dy > 0 && ++menu.row > menu.Bottom()) menu.row = menu.top;
+  DrawItemIn(p, menu, menu.row, 1, 7);
+  p.arrow.pressed = false;
+  ShowPointer(p);
+}
+
+std::string BatchText(const Program& p, Converter c, const MenuItem& item) {
+  const auto& names = p.settings.reserved_names;
+  if (c == Converter::Cvtfon)
+    return "cvtfon " + names[3] + "=Comma " + std::string(item.target) + std::string(kLineEnd);
+  return "fondir " + names[4] + " /o:" + std::string(item.target) + std::string(kLineEnd) +
+         "erase " + names[4] + std::string(kLineEnd);
+}
+
+void DrawMenuScreen(Program& p, Converter c, const Menu& menu) {
+  Color(p, 11, 0);
+  p.screen().Cls();
+  PrintLine(p, "Preparing to run " + ConverterName(c) + ".exe !");
+  PrintLine(p, "Just be sure you have a copy on same subdir!");
+  Print(p, "Using arrow keys on numeric key pad, select type of phone dir you want");
+  Print(p, p.settings.reserved_names[3] + " converted to, then hit Enter.");
+  PrintLine(p, "  Hit Esc to quit.");
+  for (int row = menu.top; row <= menu.Bottom(); ++row) DrawItem(p, menu, row);
+}
+
+// A click on the start of row 2 is the menu's Escape.
+bool ClickedEscape(const Program& p, const Menu& menu) {
+  return ClickRead(p) && p.mouse.row == menu.top - 3 && p.mouse.col >= 1 &&
+         p.mouse.col <= kEscapeClickLastCol;
+}
+
+// Enter (true) or Escape (false), from the keyboard or the mouse.
+bool AskToRun(Program& p) {
+  for (;;) {
+    const std::string key = InKey(p);
+    if (key == key::Char(key::kEscape)) return false;
+    if (key == key::Char(key::kEnter)) return true;
+    if (p.mouse.visible) {
+      ReadPointer(p);
+      if (p.mouse.buttons == 1) return true;
+      if (p.mouse.buttons == 2) return false;
+    }
+    AwaitInput(p);
+  }
+}
+
+void CloseTagFile(BrowserState& b) {
+  if (b.tag_file.is_open()) b.tag_file.close();
+  b.tag_file_open = false;
+}
+
+}  // namespace
+
+bool ChooseDirectoryType(Program& p, Converter converter) {
+  HidePointer(p);
+  const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[7]);
+  if (!ReplaceFileSafely(batch, "")) return false;
+  Menu menu{Targets(converter)};
+  DrawMenuScreen(p, converter, menu);
+  menu.row = menu.top;
+  ShowPointer(p);
+  p.arrow.pressed = false;  // an arrow pressed before the menu opened is no menu move
+  for (;;) {
+    std::string key = InKey(p);
+    if (p.mouse.visible) {
+      ReadPointer(p);
+      if (ClickedEscape(p, menu)) key = key::Char(key::kEscape);
+    }
+    if (key == key::Char(key::kEnter)) {
+      const MenuItem& item = menu.items[static_cast<std::size_t>(menu.row - menu.top)];
+      return ReplaceFileSafely(batch, BatchText(p, converter, item));
+    }
+    if (key == key::Char(key::kEscape)) return false;
+    DrawItemIn(p, menu, menu.row, 1, 7);
+    if (p.arrow.pressed) MoveHighlight(p, menu);
+    AwaitInput(p);
+  }
+}
+
+void RunConverterScreen(Program& p, Converter converter) {
+  HidePointer(p);
+  Color(p, 15, 0);
+  p.screen().Cls();
+  Print(p, "Hit Enter or Left Mouse Button to Shell to Op System");
+  Print(p, " and run " + ConverterName(converter) + " now.");
+  PrintLine(p, "Hit Esc or Right Mouse Button to Skip.");
+  ShowPointer(p);
+  FlushKeys(p);
+  if (!AskToRun(p)) return;
+  HidePointer(p);
+  bool leave = false;
+  {
+    SuspendedScreen suspended(p.platform.Programs());
+    RunBatchFile(p, p.settings.reserved_names[7]);
+    p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" + QuipText(p) +
+                                       std::string(kLineEnd));
+    ShowPointer(p);
+    leave = WaitKeyOrClick(p);
+  }
+  if (leave) CreditsAndExit(p);
+}
+
+ExportResult ExportTagged(Program& p, bool via_cvtfon) {
+  if (!AnyTagged(p.tags)) {
+    p.platform.Sound().Tone(60, 1);
+    return ExportResult::NothingTagged;
+  }
+  const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
+  CloseTagFile(p.browser);
+  if (converter == Converter::Fondir && !MakeFondirInput(p)) return ExportResult::MenuLeft;
+  if (!ChooseDirectoryType(p, converter)) return ExportResult::MenuLeft;
+  RunConverterScreen(p, converter);
+  return ExportResult::ConverterPrepared;
+}
 
 }  // namespace quelt

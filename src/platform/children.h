@@ -23,4 +23,16 @@ class Children {
   virtual void WriteConsole(std::string_view bytes) = 0;
 };
 
+// The terminal handed to outside output for one scope, given back however the scope ends.
+class SuspendedScreen {
+ public:
+  explicit SuspendedScreen(Children& children) : children_(children) { children_.Suspend(); }
+  ~SuspendedScreen() { children_.Resume(); }
+  SuspendedScreen(const SuspendedScreen&) = delete;
+  SuspendedScreen& operator=(const SuspendedScreen&) = delete;
+
+ private:
+  Children& children_;
+};
+
 }  // namespace quelt

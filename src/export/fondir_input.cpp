@@ -1,0 +1,67 @@
+#include "export/fondir_input.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/dos_files.h"
+#include "core/program.h"
+#include "core/text_helpers.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::size_t kShortestLine = 28;
+constexpr std::size_t kFieldWidth = 35;
+constexpr std::string_view kSeparator = "\",\"";
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+std::optional<std::string> FondirDataLine(std::string_view tag_line) {
+  const std::string line = Trim(tag_line);
+  if (line.size() < kShortestLine) return std::nullopt;
+  // Without the opening quote of the first field and the comma after the last.
+  std::string_view rest = std::string_view(line).substr(1, line.size() - 2);
+  std::string out;
+  std::size_t col = kFieldWidth;
+  for (std::size_t k = rest.find(kSeparator); k != std::string_view::npos; k = rest.find(kSeparator)) {
+    out += rest.substr(0, k);
+    rest.remove_prefix(k + kSeparator.size());
+    // Blanks only lengthen a line: a field wider than its columns pushes the rest along.
+    if (col > out.size()) out.resize(col, ' ');
+    col += kFieldWidth;
+  }
+  out += rest;
+  return out;
+}
+
+std::string FondirInputText(std::string_view tag_file_text) {
+  std::string out(kFondirHeader);
+  out += kLineEnd;
+  while (!tag_file_text.empty()) {
+    const std::size_t end = tag_file_text.find('\n');
+    std::string_view line = tag_file_text.substr(0, end);
+    tag_file_text.remove_prefix(end == std::string_view::npos ? tag_file_text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (const auto data = FondirDataLine(line)) {
+      out += *data;
+      out += kLineEnd;
+    }
+  }
+  return out;
+}
+
+bool MakeFondirInput(Program& p) {
+  const std::filesystem::path tag_path = FindFile(p, p.settings.reserved_names[3]);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(tag_path, ec)) return false;
+  std::ifstream tag_file(tag_path, std::ios::binary);
+  if (!tag_file) return false;
+  std::ostringstream text;
+  text << tag_file.rdbuf();
+  if (tag_file.bad()) return false;
+  return ReplaceFileSafely(FindFile(p, p.settings.reserved_names[4]), FondirInputText(text.str()));
+}
+
+}  // namespace quelt
