@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -63,5 +64,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quelt: %s\n", error.c_str());
     return 1;
   }
-  return quelt::RunProgram(*platform, args, std::filesystem::current_path());
+  // A fault that escapes the program must still give the terminal back before the message.
+  try {
+    return quelt::RunProgram(*platform, args, std::filesystem::current_path());
+  } catch (const std::exception& fault) {
+    platform.reset();
+    std::fprintf(stderr, "quelt: internal error: %s\n", fault.what());
+  } catch (...) {
+    platform.reset();
+    std::fputs("quelt: internal error\n", stderr);
+  }
+  return 70;
 }
