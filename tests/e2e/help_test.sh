@@ -5,7 +5,7 @@ e2e_setup "$@"
 printf 'E2E HELP FIRST LINE\r\nE2E help second line\r\n' >quelt.hlp
 e2e_start /?
 e2e_wait_for "E2E HELP FIRST LINE"
-e2e_expect_row 2 "E2E help second line"
+e2e_wait_row 2 "E2E help second line"
 e2e_keys Space
 e2e_wait_for "Reader version 7.7"
 e2e_keys_until_gone "Reader version 7.7" Space

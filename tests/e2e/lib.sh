@@ -39,7 +39,9 @@
 #   e2e_wait_gone TEXT [SECONDS]   wait until TEXT is no longer on the screen, else fail
 #   e2e_keys_until_gone TEXT KEY...  send the keys every 0.7 s until TEXT leaves the screen
 #                                  (for screens that pause, then flush keys, then wait)
-#   e2e_expect_row N TEXT          fail unless row N contains TEXT
+#   e2e_wait_row N TEXT [SECONDS]  wait until row N contains TEXT, else fail
+#   e2e_expect_row N TEXT          fail unless row N contains TEXT now (a screen may be shown
+#                                  while it is being drawn: prefer the waits)
 #   e2e_signal SIGNAL              send SIGNAL (TERM, HUP, INT...) to the quelt process
 #   e2e_running                    succeeds while quelt still runs
 #   e2e_wait_exit [SECONDS]        wait for the end of quelt; sets E2E_STATUS
@@ -64,7 +66,7 @@ e2e_setup() {
   E2E_META=$E2E_ROOT/meta
   mkdir -p "$E2E_DIR" "$E2E_META"
   E2E_SOCKET=quelt-e2e-$$-$RANDOM
-  printf 'set -g remain-on-exit on\nset -g status off\nset -g history-limit 2000\n' \
+  printf 'set -g remain-on-exit on\nset -g status off\nset -g exit-empty off\nset -g history-limit 2000\n' \
     >"$E2E_META/tmux.conf"
   trap e2e_cleanup EXIT
   cd "$E2E_DIR" || exit 1
@@ -152,6 +154,12 @@ e2e_keys_until_gone() {
     e2e_keys "$@"
     sleep 0.7
   done
+}
+
+e2e_wait_row() {
+  _e2e_want_row=$1 _e2e_want=$2
+  _e2e_row_shows() { e2e_row "$_e2e_want_row" | grep -qF -- "$_e2e_want"; }
+  _e2e_poll _e2e_row_shows "${3:-$E2E_TIMEOUT}" || e2e_fail "row $1 does not come to hold: $2"
 }
 
 e2e_expect_row() {

@@ -25,8 +25,7 @@ for term in xterm-256color tmux-256color; do
   $click 10 40 0
   e2e_wait_for "   2 Aardvark Alley"
   $click 5 10 2
-  e2e_wait_gone "   2 Aardvark Alley"
-  e2e_expect_row 1 "   3 "
+  e2e_wait_row 1 "   3 "
   $click 23 17 0
   e2e_wait_for "Reader version 7.7"
   sleep 1  # the credits take clicks after their half-second pause

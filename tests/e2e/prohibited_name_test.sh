@@ -4,7 +4,7 @@ e2e_setup "$@"
 
 e2e_start quelt.dat
 e2e_wait_for "Input file can't be named quelt.dat -- prohibited name!"
-e2e_expect_row 2 "Try again with another name."
+e2e_wait_row 2 "Try again with another name."
 # The message stays for 10 seconds before the credits.
 e2e_wait_for "Reader version 7.7" 20
 e2e_keys_until_gone "Reader version 7.7" Space
