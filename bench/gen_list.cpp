@@ -18,20 +18,21 @@ constexpr std::string_view kSettings = "AB O";
 constexpr std::string_view kSoftware =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!@#$%^&*()+=\\./?<>12- ~";
 constexpr std::string_view kMailers = "BDFOtI- b";
-constexpr std::string_view kFlagLetters = "-iI+!OoPVvXxWwYZ&$*=#%@AaBbCcDdEeFfGgHhJjKkLlMmNnpQqRrSsTtUyz";
+constexpr std::string_view kFlagLetters =
+    "-iI+!OoPVvXxWwYZ&$*=#%@AaBbCcDdEeFfGgHhJjKkLlMmNnpQqRrSsTtUyz";
 constexpr std::string_view kCountLetters = "CFGKkLMNR";
 constexpr std::string_view kRatings = "123456789+|0";
 
-constexpr std::string_view kWords[] = {"Cheap", "Talk", "Byte", "Me", "Pit", "Loft", "Rocky",
-                                       "Mountain", "Data", "Haven", "Castle", "Grey", "Dragon",
-                                       "Den", "Board", "Link", "Net", "Basement", "Attic", "Zone"};
-constexpr std::string_view kSysops[] = {"Bob Smith", "Dr. Who", "Al (Alan Lee)", "Joe Sample",
-                                        "Capt. Kirk", "Ann", "Mr. Spock. 2 nodes", "Lt. Uhura",
-                                        "Jo (the Ed.)", "Sam Jones"};
+constexpr std::string_view kWords[] = {
+    "Cheap",  "Talk", "Byte",   "Me",  "Pit",   "Loft", "Rocky", "Mountain", "Data",  "Haven",
+    "Castle", "Grey", "Dragon", "Den", "Board", "Link", "Net",   "Basement", "Attic", "Zone"};
+constexpr std::string_view kSysops[] = {
+    "Bob Smith",          "Dr. Who",   "Al (Alan Lee)", "Joe Sample", "Capt. Kirk", "Ann",
+    "Mr. Spock. 2 nodes", "Lt. Uhura", "Jo (the Ed.)",  "Sam Jones"};
 constexpr std::string_view kAreas[] = {"303", "303", "303", "719", "800", "212", "970"};
-constexpr std::string_view kNotes[] = {"Call after six, 2 lines", "Pay board, free trial",
+constexpr std::string_view kNotes[] = {"Call after six, 2 lines",   "Pay board, free trial",
                                        "w/Mary Jones | since 1988", "Files and more files",
-                                       "Echo mail, Fido net", "No 2400 callers"};
+                                       "Echo mail, Fido net",       "No 2400 callers"};
 
 class Random {
  public:
@@ -42,7 +43,9 @@ class Random {
   std::size_t Below(std::size_t n) { return Next() % n; }
   bool OneIn(std::size_t n) { return Below(n) == 0; }
   template <std::size_t N>
-  std::string_view Pick(const std::string_view (&items)[N]) { return items[Below(N)]; }
+  std::string_view Pick(const std::string_view (&items)[N]) {
+    return items[Below(N)];
+  }
   char PickChar(std::string_view chars) { return chars[Below(chars.size())]; }
 
  private:
@@ -71,8 +74,8 @@ std::string Phone(Random& r) {
   std::snprintf(digits, sizeof digits, "%03u-%04u", static_cast<unsigned>(500 + r.Below(100)),
                 static_cast<unsigned>(r.Below(10000)));
   std::string phone = digits;
-  if (r.OneIn(40)) phone[3] = '.';                        // invalid: no "-" at 4
-  if (r.OneIn(5)) return phone;                           // seven digits, the list's own area
+  if (r.OneIn(40)) phone[3] = '.';  // invalid: no "-" at 4
+  if (r.OneIn(5)) return phone;     // seven digits, the list's own area
   phone = std::string(r.Pick(kAreas)) + (r.OneIn(50) ? "." : "-") + phone;
   return phone;
 }
@@ -128,7 +131,8 @@ void Put(std::string_view line) {
 void Preamble() {
   Put("                      THE FRONT RANGE BBS LIST");
   Put("               Plimsol's list of boards, issued monthly");
-  for (int i = 1; i <= 40; ++i) Put("  Notes on reading the list, page text line " + std::to_string(i) + ".");
+  for (int i = 1; i <= 40; ++i)
+    Put("  Notes on reading the list, page text line " + std::to_string(i) + ".");
   Put("!! The rest of the preamble is for the list keeper.");
   Put("(Leading asterisk marks an inactive board)");
 }

@@ -31,7 +31,8 @@ void SetUp(quelt::Program& p, const std::filesystem::path& dir) {
   quelt::FillCodeTables(p.tables);
   p.geo.home_area_choice = 6;
   quelt::BuildAreaChoiceTexts(p);
-  for (int prefix = 500; prefix < 560; ++prefix) p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
+  for (int prefix = 500; prefix < 560; ++prefix)
+    p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
 
 // The preamble read silently, as every pass after the first reads it.
@@ -39,7 +40,8 @@ bool SkipPreamble(quelt::Program& p) {
   std::string& line = p.entry.line;
   do {
     if (!p.browser.list.ReadLine(line)) return false;
-    if (line.size() > 8 && line.find("Plimsol's") != std::string::npos) p.browser.list_mentions_keeper = true;
+    if (line.size() > 8 && line.find("Plimsol's") != std::string::npos)
+      p.browser.list_mentions_keeper = true;
   } while (!line.starts_with("(Leading"));
   line.clear();
   return true;
@@ -57,8 +59,10 @@ PassCounts RunEntries(quelt::Program& p) {
       ++counts.read;
       quelt::FilterStep(p);
     }
-    if (p.entry.next_line_pending) line.swap(p.entry.next_line);
-    else line.clear();
+    if (p.entry.next_line_pending)
+      line.swap(p.entry.next_line);
+    else
+      line.clear();
   }
   counts.passed = p.browser.numbers_passed;
   return counts;
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
     std::fputs("the list ended without its end marker\n", stderr);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf("entries read: %ld\nentries passed: %ld\ntime: %.3f s\npeak memory: %ld KiB\n", counts.read,
-              counts.passed, took.count(), PeakKiB());
+  std::printf("entries read: %ld\nentries passed: %ld\ntime: %.3f s\npeak memory: %ld KiB\n",
+              counts.read, counts.passed, took.count(), PeakKiB());
   return 0;
 }

@@ -27,7 +27,8 @@ const std::filesystem::path& WorkDir() {
   static const std::filesystem::path dir = [] {
     // Memory-backed when there is one: the list is rewritten for every input.
     const std::filesystem::path shm = "/dev/shm";
-    const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
     std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return std::filesystem::path(pattern);
@@ -48,14 +49,16 @@ void ChooseSettings(quelt::Program& p, const std::uint8_t* s) {
   p.geo.home_area_choice = 1 + s[0] % 6;
   quelt::BuildAreaChoiceTexts(p);
   p.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
-  for (int bit = 0; bit < 6; ++bit) p.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
+  for (int bit = 0; bit < 6; ++bit)
+    p.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
   p.filter.min_baud = p.settings.baud_steps[static_cast<std::size_t>(1 + s[2] % 8)];
   p.filter.software_choice = static_cast<std::int16_t>(s[3] % 74);
   p.filter.skip_inactive = (s[4] & 1) ? -1 : 0;
   p.filter.avoid_flags[static_cast<std::size_t>(1 + s[4] % 61)] = 1;
   p.filter.must_flags[static_cast<std::size_t>(1 + s[2] % 61)] = (s[3] >> 7) & 1;
   p.filter.avoid_computer_types[static_cast<std::size_t>(1 + s[1] % 9)] = (s[1] >> 6) & 1;
-  for (int prefix = 0; prefix < 1000; prefix += 1 + s[0] % 7) p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
+  for (int prefix = 0; prefix < 1000; prefix += 1 + s[0] % 7)
+    p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
 
 void DetailPath(quelt::Program& p) {

@@ -163,7 +163,8 @@ CodeTable MakeTable(const Rows& rows, int first_searched) {
   table.last_searched = static_cast<int>(rows.size()) - 1;
   for (int row = table.last_searched; row >= table.first_searched; --row) {
     const std::string& code = table.codes[static_cast<std::size_t>(row)];
-    if (code.size() == 1) table.found_row[static_cast<unsigned char>(code[0])] = static_cast<std::uint8_t>(row);
+    if (code.size() == 1)
+      table.found_row[static_cast<unsigned char>(code[0])] = static_cast<std::uint8_t>(row);
   }
   table.indexed = true;
   return table;
@@ -201,7 +202,8 @@ std::uint64_t FlagRowsPresent(const CodeTables& tables, std::string_view flags) 
   // The 61 flag codes are all different one-character codes, so the index holds every row
   // and each letter of flags finds the one row it can stand for.
   if (table.indexed) {
-    for (const char c : flags) rows |= std::uint64_t{1} << table.found_row[static_cast<unsigned char>(c)];
+    for (const char c : flags)
+      rows |= std::uint64_t{1} << table.found_row[static_cast<unsigned char>(c)];
     return rows & ~std::uint64_t{1};
   }
   for (std::size_t row = 1; row < table.codes.size() && row < 64; ++row)

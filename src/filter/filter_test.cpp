@@ -31,7 +31,8 @@ const std::string& RowName(const CodeTable& table, int row) {
 bool BaudAndSoftwarePass(const Program& p) {
   const FilterSettings& f = p.filter;
   if (static_cast<float>(f.min_baud) > p.entry.baud_rate) return false;
-  return f.software_choice <= 0 || RowName(p.tables.software, f.software_choice) == p.entry.software_name;
+  return f.software_choice <= 0 ||
+         RowName(p.tables.software, f.software_choice) == p.entry.software_name;
 }
 
 // Rejects on an avoided flag or when none of the required flags is carried; lists the names
@@ -61,7 +62,8 @@ bool ComputerTypePasses(const Program& p) {
   const std::string_view type = std::string_view(p.entry.codes).substr(0, 1);
   const auto& codes = p.tables.computer_type.codes;
   for (int row = 1; row <= kComputerTypeRows && static_cast<std::size_t>(row) < codes.size(); ++row)
-    if (IsSet(p.filter.avoid_computer_types, row) && type.find(codes[static_cast<std::size_t>(row)]) != std::string_view::npos)
+    if (IsSet(p.filter.avoid_computer_types, row) &&
+        type.find(codes[static_cast<std::size_t>(row)]) != std::string_view::npos)
       return false;
   return true;
 }

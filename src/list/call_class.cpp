@@ -35,8 +35,10 @@ void ClassifyNumber(Program& p) {
   e.toll_free = area == "800";
   e.long_distance = false;
   if (!e.in_home_area) {
-    if (e.phone.size() == 8) e.in_home_area = true;
-    else e.long_distance = true;
+    if (e.phone.size() == 8)
+      e.in_home_area = true;
+    else
+      e.long_distance = true;
   }
   if (e.in_home_area) e.in_second_area = e.toll_free = e.long_distance = false;
   if (e.long_distance && (e.toll_free || e.in_second_area)) e.long_distance = false;
@@ -47,7 +49,8 @@ void RewriteForDialing(Program& p) {
   const Geography& geo = p.geo;
   const std::string_view home = FirstThree(geo.home_area);
   if (e.phone.size() > 8) {
-    if (FirstThree(e.phone) == home && DialedAsLocal(geo, PrefixListed(geo, ExchangePrefix(e.phone))))
+    if (FirstThree(e.phone) == home &&
+        DialedAsLocal(geo, PrefixListed(geo, ExchangePrefix(e.phone))))
       e.phone.erase(0, 4);
     return;
   }

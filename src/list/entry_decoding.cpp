@@ -16,9 +16,9 @@ struct BaudRule {
 
 // Tested in this order: "V.32b" must come before "V.32".
 constexpr BaudRule kBaudRules[] = {
-    {"V.22", "2400", 2400},   {"Un", "2400", 2400},       {"V.fc", "38400", 38400},
-    {"V.32b", "19200", 19200}, {"V.32", "9600", 9600},     {">=9", "9600", 9600},
-    {"V.te", "19200", 19200}, {"USR H", "19200", 19200}, {"V.34", "28800", 28800},
+    {"V.22", "2400", 2400},    {"Un", "2400", 2400},      {"V.fc", "38400", 38400},
+    {"V.32b", "19200", 19200}, {"V.32", "9600", 9600},    {">=9", "9600", 9600},
+    {"V.te", "19200", 19200},  {"USR H", "19200", 19200}, {"V.34", "28800", 28800},
 };
 
 void DecodeBaud(Program& p) {
@@ -73,7 +73,10 @@ std::string CodeAt(const ListEntry& e, int position) {
   if (position < 1 || static_cast<std::size_t>(position) > e.codes.size()) return {};
   char c = e.codes[static_cast<std::size_t>(position) - 1];
   switch (position) {
-    case 1: case 5: case 7: case 9:
+    case 1:
+    case 5:
+    case 7:
+    case 9:
       if (c == ' ') c = 'O';
       break;
     case 3:

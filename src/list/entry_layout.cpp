@@ -63,8 +63,10 @@ void CutEntryFields(ListEntry& e) {
   AssignColumns(e.ibecc_mark, line, 29, 29);
   AssignColumns(e.rating, line, 44, 44);
   const char rating = line.size() >= 44 ? line[43] : '\0';
-  if (rating == '+') e.rating = "10";
-  else if (rating == '|') e.rating = "5";
+  if (rating == '+')
+    e.rating = "10";
+  else if (rating == '|')
+    e.rating = "5";
   e.flags.assign(line.size() >= 29 && line[28] == 'I' ? "i" : "");
   if (line.size() >= 46) e.flags.append(line.substr(45, 18));
   AssignColumns(e.codes, line, 67, 75);

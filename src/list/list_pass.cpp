@@ -20,7 +20,8 @@ std::string FindListDate(Program& p, const std::filesystem::path& list_path) {
   std::string line;
   while (listing.ReadLine(line)) {
     if (line.empty()) continue;
-    const ListingVerdict verdict = DateInListingLine(line, p.settings.list_stem, p.settings.list_ext);
+    const ListingVerdict verdict =
+        DateInListingLine(line, p.settings.list_stem, p.settings.list_ext);
     if (verdict.kind == ListingVerdict::Kind::Date) return verdict.date;
     if (verdict.kind == ListingVerdict::Kind::Fail) break;
   }
@@ -29,7 +30,8 @@ std::string FindListDate(Program& p, const std::filesystem::path& list_path) {
 
 }  // namespace
 
-ListingVerdict DateInListingLine(std::string_view line, std::string_view stem, std::string_view ext) {
+ListingVerdict DateInListingLine(std::string_view line, std::string_view stem,
+                                 std::string_view ext) {
   const std::string lower = Lower(line);
   const int at_stem = InStr(lower, stem);
   if (at_stem == 0) return {};

@@ -21,6 +21,7 @@ struct ListingVerdict {
 };
 // The date search on one line: the lower-case stem, then the extension, then a date around
 // the first "-" after them.
-ListingVerdict DateInListingLine(std::string_view line, std::string_view stem, std::string_view ext);
+ListingVerdict DateInListingLine(std::string_view line, std::string_view stem,
+                                 std::string_view ext);
 
 }  // namespace quelt

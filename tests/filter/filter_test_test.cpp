@@ -7,11 +7,11 @@
 namespace quelt {
 namespace {
 
-constexpr int kRowAliases = 24;   // "A"
-constexpr int kRowCdRoms = 28;    // "C"
-constexpr int kRowIbmClone = 4;   // computer type "I"
-constexpr int kRowOther = 6;      // computer type "O"
-constexpr int kRowPcBoard = 16;   // software "P"
+constexpr int kRowAliases = 24;  // "A"
+constexpr int kRowCdRoms = 28;   // "C"
+constexpr int kRowIbmClone = 4;  // computer type "I"
+constexpr int kRowOther = 6;     // computer type "O"
+constexpr int kRowPcBoard = 16;  // software "P"
 
 // An entry that passes the default filter: 9600 baud, PCBoard, an IBM, no flags, home area.
 class FilterTest : public ::testing::Test {
@@ -164,12 +164,9 @@ struct PrefixCase {
 // The exchange prefix comes from the number as listed, whatever the dialing form became.
 TEST_F(FilterTest, ClassesPAndQJudgeTheListedExchange) {
   const PrefixCase cases[] = {
-      {"303-555-0142", "555-0142", true, false},
-      {"303-555-0142", "303-555-0142", true, false},
-      {"303-557-0142", "303-557-0142", false, true},
-      {"557-0142", "303-557-0142", false, true},
-      {"555-0142", "303-555-0142", true, false},
-      {"556-0142", "556-0142", false, true},
+      {"303-555-0142", "555-0142", true, false},     {"303-555-0142", "303-555-0142", true, false},
+      {"303-557-0142", "303-557-0142", false, true}, {"557-0142", "303-557-0142", false, true},
+      {"555-0142", "303-555-0142", true, false},     {"556-0142", "556-0142", false, true},
   };
   p.geo.local_prefix[556] = false;
   for (const auto& c : cases) {

@@ -46,9 +46,9 @@ TEST(EntryLayout, PhoneIsValid) {
     std::string_view phone;
     bool valid;
   } cases[] = {
-      {"555-0142", true},      {"303-555-0142", true}, {"555.0142", false},
-      {"303-555.0142", false}, {"", false},            {"55-0142", false},
-      {"555-01423", false},    {"555-014-", true},     {"abc-defg", true},
+      {"555-0142", true}, {"303-555-0142", true}, {"555.0142", false},  {"303-555.0142", false},
+      {"", false},        {"55-0142", false},     {"555-01423", false}, {"555-014-", true},
+      {"abc-defg", true},
   };
   for (const auto& c : cases) EXPECT_EQ(PhoneIsValid(c.phone), c.valid) << c.phone;
 }
@@ -72,7 +72,11 @@ TEST(EntryLayout, CutPhoneTrimsTheField) {
 
 TEST(EntryLayout, CutEntryFields) {
   ListEntry e;
-  e.line = EntryLine({.name = "A BOARD w/SOMEONE", .rating = '+', .flags = "AIX", .codes = "O  xy z  ", .mark = 'I'});
+  e.line = EntryLine({.name = "A BOARD w/SOMEONE",
+                      .rating = '+',
+                      .flags = "AIX",
+                      .codes = "O  xy z  ",
+                      .mark = 'I'});
   CutEntryFields(e);
   EXPECT_EQ(e.name, "A BOARD w/SOMEONE           ");
   EXPECT_EQ(e.ibecc_mark, "I");

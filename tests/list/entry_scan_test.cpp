@@ -43,7 +43,8 @@ class EntryScan : public ::testing::Test {
       if (TakeEntryLine(p)) {
         FilterStep(p);
         const ListEntry& e = p.entry;
-        taken.push_back({e.phone, e.inactive, p.browser.entry_passed, e.next_line, e.next_line_pending});
+        taken.push_back(
+            {e.phone, e.inactive, p.browser.entry_passed, e.next_line, e.next_line_pending});
       }
       line = p.entry.next_line_pending ? p.entry.next_line : "";
     }
@@ -115,7 +116,8 @@ TEST_F(EntryScan, ContinuationReadAhead) {
 }
 
 TEST_F(EntryScan, EndMarkerRightAfterTheLastEntryEndsTheEntries) {
-  const auto taken = Scan(Lines({EntryLine({}), EntryLine({}), "  BBS TYPE  baud  modem", "trailer"}));
+  const auto taken =
+      Scan(Lines({EntryLine({}), EntryLine({}), "  BBS TYPE  baud  modem", "trailer"}));
   EXPECT_EQ(taken.size(), 2u);
   EXPECT_TRUE(taken[1].next_line_pending);
   EXPECT_EQ(p.browser.numbers_read, 2);

@@ -41,7 +41,8 @@ TEST(ListDateSearch, OneListingLine) {
 }
 
 TEST(ListDateSearch, ListWithoutExtension) {
-  const ListingVerdict v = DateInListingLine("PLIMSOL           987 05-01-94   1:23a", "plimsol", "");
+  const ListingVerdict v =
+      DateInListingLine("PLIMSOL           987 05-01-94   1:23a", "plimsol", "");
   EXPECT_EQ(v.kind, Kind::Date);
   EXPECT_EQ(v.date, "05-01-94");
 }
@@ -109,7 +110,8 @@ TEST_F(ListPass, MissingListLeavesTheProgram) {
 TEST_F(ListPass, CantFindScreen) {
   t.platform.Type("x");
   ShowCantFindScreen(p);
-  EXPECT_EQ(TrimRight(t.Row(1)), "Can't find the bbs list plimsol.lst in current subdir Nyuk Nyuk!");
+  EXPECT_EQ(TrimRight(t.Row(1)),
+            "Can't find the bbs list plimsol.lst in current subdir Nyuk Nyuk!");
   EXPECT_EQ(TrimRight(t.Row(2)), "Maybe you better get another copy from somewhere Nyuk Nyuk!");
   EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(15, 0));
   EXPECT_EQ(t.ColourAt(25, 80), Colour::Dos(15, 0));
