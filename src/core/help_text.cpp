@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/dos_files.h"
 #include "core/program.h"
@@ -22,6 +23,17 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
   return !in.bad();
 }
 
+// Where the program was installed, found from the program itself, so that an install under
+// any prefix (or moved elsewhere whole) finds its data; else where the build meant to put it.
+std::vector<std::filesystem::path> InstalledDataDirs() {
+  std::vector<std::filesystem::path> dirs;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) dirs.push_back(self.parent_path() / QUELT_DATADIR_FROM_BINDIR);
+  dirs.emplace_back(QUELT_DATADIR);
+  return dirs;
+}
+
 void Tab(CellBuffer& screen) {
   do {
     screen.Print(" ");
@@ -33,7 +45,8 @@ void Tab(CellBuffer& screen) {
 std::string HelpFileText(const Program& p) {
   std::string text;
   if (ReadWholeFile(FindFile(p, "quelt.hlp"), text)) return text;
-  if (ReadWholeFile(std::filesystem::path(QUELT_DATADIR) / "quelt.hlp", text)) return text;
+  for (const std::filesystem::path& dir : InstalledDataDirs())
+    if (ReadWholeFile(dir / "quelt.hlp", text)) return text;
   return std::string(BuiltinHelpText());
 }
 

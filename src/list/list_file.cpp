@@ -6,7 +6,8 @@
 namespace quelt {
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
+// Small enough to come from the allocator's pooled sizes: a list is opened on every pass.
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 

@@ -1,0 +1,64 @@
+// Feeds arbitrary bytes to the browser as the whole list file: one pass on the headless
+// platform opens the list (OpenListForPass), pages or silently reads the preamble, takes,
+// filters and draws the entries, and ends at the end marker, at the end of the file (through
+// the exit path) or when its keys run out. The first byte says how many Enters the user
+// types and whether the preamble was shown before; the rest is the list.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "browse/browser.h"
+#include "core/code_tables.h"
+#include "core/program.h"
+#include "core/program_exit.h"
+#include "core/startup.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+const std::filesystem::path& WorkDir() {
+  static const std::filesystem::path dir = [] {
+    // Memory-backed when there is one: the list is rewritten for every input.
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+void WriteList(const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(WorkDir() / "plimsol.lst", std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  WriteList(data + 1, size - 1);
+  quelt::HeadlessPlatform platform;
+  platform.Type(std::string(data[0] % 12, '\r'));
+  // Start-up's files are left out: the filter file is never read, so never written back.
+  quelt::Program p(platform);
+  p.settings.work_dir = WorkDir();
+  quelt::SetStartingValues(p);
+  quelt::FillCodeTables(p.tables);
+  quelt::ReadCommandLine(p);
+  quelt::SettleListFileName(p);
+  p.browser.preamble_done = (data[0] & 0x40) != 0;
+  try {
+    quelt::RunPass(p);
+  } catch (const quelt::ProgramExit&) {
+    // The end of the file ends the program, as in a real run.
+  } catch (const quelt::ScriptExhausted&) {
+    // The keys ran out while the program waited: a normal end for a fuzzed run.
+  }
+  return 0;
+}
