@@ -238,6 +238,11 @@ void TerminalPlatform::ServeSignals() {
     throw ProgramExit{128 + signal_number};
   }
   if (signals_.TakeStopRequest() | input_.TakeStopRequest()) StopForJobControl();
+  if (signals_.TakeContinued() && suspend_depth_ == 0 && !ended_) {
+    reset_prog_mode();
+    screen_->Invalidate();
+    Present();
+  }
 }
 
 std::string TerminalPlatform::PollKey() {

@@ -6,9 +6,11 @@ namespace {
 // A signal handler can only reach process-wide state; one terminal exists per process.
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_stop_requested = 0;
+volatile std::sig_atomic_t g_continued = 0;
 
 extern "C" void NoteEndSignal(int signal_number) { g_end_signal = signal_number; }
 extern "C" void NoteStopSignal(int) { g_stop_requested = 1; }
+extern "C" void NoteContinueSignal(int) { g_continued = 1; }
 
 void Trap(int signal_number, void (*handler)(int), struct sigaction& old) {
   struct sigaction action{};
@@ -23,10 +25,12 @@ void Trap(int signal_number, void (*handler)(int), struct sigaction& old) {
 SignalTraps::SignalTraps() {
   g_end_signal = 0;
   g_stop_requested = 0;
+  g_continued = 0;
   Trap(SIGINT, NoteEndSignal, old_int_);
   Trap(SIGTERM, NoteEndSignal, old_term_);
   Trap(SIGHUP, NoteEndSignal, old_hup_);
   Trap(SIGTSTP, NoteStopSignal, old_tstp_);
+  Trap(SIGCONT, NoteContinueSignal, old_cont_);
 }
 
 SignalTraps::~SignalTraps() {
@@ -34,6 +38,7 @@ SignalTraps::~SignalTraps() {
   sigaction(SIGTERM, &old_term_, nullptr);
   sigaction(SIGHUP, &old_hup_, nullptr);
   sigaction(SIGTSTP, &old_tstp_, nullptr);
+  sigaction(SIGCONT, &old_cont_, nullptr);
 }
 
 int SignalTraps::TakeEndSignal() {
@@ -46,6 +51,12 @@ int SignalTraps::TakeEndSignal() {
 bool SignalTraps::TakeStopRequest() {
   if (g_stop_requested == 0) return false;
   g_stop_requested = 0;
+  return true;
+}
+
+bool SignalTraps::TakeContinued() {
+  if (g_continued == 0) return false;
+  g_continued = 0;
   return true;
 }
 
@@ -67,6 +78,7 @@ void SignalTraps::StopProcess() {
   raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
   g_stop_requested = 0;
+  g_continued = 0;
 }
 
 }  // namespace quelt
