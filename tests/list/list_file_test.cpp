@@ -1,0 +1,73 @@
+#include "list/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace quelt {
+namespace {
+
+std::vector<std::string> ReadAll(const test::ScratchDir& dir, std::string_view bytes) {
+  dir.Write("plimsol.lst", bytes);
+  LineReader reader;
+  EXPECT_TRUE(reader.Open(dir / "plimsol.lst"));
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  EXPECT_TRUE(reader.AtEnd());
+  return lines;
+}
+
+TEST(LineReader, LineEnds) {
+  test::ScratchDir dir;
+  const struct {
+    std::string_view bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}}, {"a\nb\n", {"a", "b"}}, {"a\r\nb", {"a", "b"}},
+      {"\r\n\n", {"", ""}},       {"a\rb\r\n", {"a\rb"}}, {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAll(dir, c.bytes), c.lines) << c.bytes;
+}
+
+TEST(LineReader, AnyBytesInALine) {
+  test::ScratchDir dir;
+  const std::string odd("x\0y\xff\x80", 5);
+  EXPECT_EQ(ReadAll(dir, odd + "\r\nnext\r\n"), (std::vector<std::string>{odd, "next"}));
+}
+
+TEST(LineReader, LongLineKeepsItsFirstPartAndSkipsTheRest) {
+  test::ScratchDir dir;
+  const std::string long_line(3 * LineReader::kMaxLineLength + 17, 'x');
+  const auto lines = ReadAll(dir, long_line + "\r\nnext\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], long_line.substr(0, LineReader::kMaxLineLength));
+  EXPECT_EQ(lines[1], "next");
+}
+
+TEST(LineReader, LinesAcrossTheReadBuffer) {
+  test::ScratchDir dir;
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int i = 0; bytes.size() < 600 * 1024; ++i) {
+    expected.push_back("line " + std::to_string(i) +
+                       std::string(static_cast<std::size_t>(i % 97), '.'));
+    bytes += expected.back() + (i % 2 ? "\r\n" : "\n");
+  }
+  EXPECT_EQ(ReadAll(dir, bytes), expected);
+}
+
+TEST(LineReader, MissingFileDoesNotOpen) {
+  test::ScratchDir dir;
+  LineReader reader;
+  EXPECT_FALSE(reader.Open(dir / "none.lst"));
+  EXPECT_TRUE(reader.AtEnd());
+  std::string line = "old";
+  EXPECT_FALSE(reader.ReadLine(line));
+}
+
+}  // namespace
+}  // namespace quelt
