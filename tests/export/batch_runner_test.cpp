@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -138,6 +139,21 @@ TEST_F(RunBatchFileTest, EraseLeavesDirectoriesAndOtherPlacesAlone) {
   Run(Crlf({"erase sub", "erase ../outside", "erase"}));
   EXPECT_TRUE(fs::is_directory(t.dir / "sub"));
   EXPECT_EQ(t.platform.console_bytes, "File not found\r\nFile not found\r\nFile not found\r\n");
+}
+
+TEST_F(RunBatchFileTest, AProgramOnlyOnPathRunsFromThere) {
+  ScratchDir bin;
+  bin.Write("pathprog", "#!/bin/sh\n");
+  MakeExecutable(bin / "pathprog");
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  setenv("PATH", bin.path().c_str(), 1);
+  Run("pathprog one two\r\n");
+  setenv("PATH", saved.c_str(), 1);
+  ASSERT_EQ(t.platform.runs.size(), 1u);
+  EXPECT_EQ(t.platform.runs[0].argv,
+            (std::vector<std::string>{(bin / "pathprog").string(), "one", "two"}));
+  EXPECT_EQ(t.platform.runs[0].dir, t.dir.path());
 }
 
 TEST_F(RunBatchFileTest, AMissingBatchFileRunsNothing) {
