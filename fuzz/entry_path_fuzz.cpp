@@ -23,17 +23,31 @@ namespace {
 
 constexpr std::size_t kSettingBytes = 5;
 
-const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
+// A scratch directory of this run, removed when the run ends.
+class ScratchDir {
+ public:
+  ScratchDir() {
     // Memory-backed when there is one: the list is rewritten for every input.
     const std::filesystem::path shm = "/dev/shm";
     const std::filesystem::path base =
         std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
     std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& WorkDir() {
+  static const ScratchDir dir;
+  return dir.path();
 }
 
 // The trailer is always there, so every pass ends at the end marker as the list promises.
