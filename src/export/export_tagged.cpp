@@ -44,6 +44,13 @@ constexpr MenuItem kFondirTargets[] = {
 };
 
 constexpr std::string_view kLineEnd = "\r\n";
+// Colours as DOS foreground and background numbers.
+struct Pen {
+  int fg, bg;
+};
+constexpr Pen kMenuPen{11, 0};
+constexpr Pen kHighlightPen{1, 7};
+constexpr Pen kRunScreenPen{15, 0};
 constexpr int kItemCol = 10;
 constexpr int kEscapeClickLastCol = 16;
 
@@ -66,17 +73,17 @@ void DrawItem(Program& p, const Menu& menu, int row) {
   PrintAt(p, row, kItemCol, menu.items[static_cast<std::size_t>(row - menu.top)].shown);
 }
 
-void DrawItemIn(Program& p, const Menu& menu, int row, int fg, int bg) {
-  Color(p, fg, bg);
+void DrawItemIn(Program& p, const Menu& menu, int row, Pen pen) {
+  Color(p, pen.fg, pen.bg);
   DrawItem(p, menu, row);
 }
 
 void MoveHighlight(Program& p, Menu& menu) {
   HidePointer(p);
-  DrawItemIn(p, menu, menu.row, 11, 0);
+  DrawItemIn(p, menu, menu.row, kMenuPen);
   if (p.arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.Bottom();
   if (p.arrow.dy > 0 && ++menu.row > menu.Bottom()) menu.row = menu.top;
-  DrawItemIn(p, menu, menu.row, 1, 7);
+  DrawItemIn(p, menu, menu.row, kHighlightPen);
   p.arrow.pressed = false;
   ShowPointer(p);
 }
@@ -90,7 +97,7 @@ std::string BatchText(const Program& p, Converter c, const MenuItem& item) {
 }
 
 void DrawMenuScreen(Program& p, Converter c, const Menu& menu) {
-  Color(p, 11, 0);
+  Color(p, kMenuPen.fg, kMenuPen.bg);
   p.screen().Cls();
   PrintLine(p, "Preparing to run " + ConverterName(c) + ".exe !");
   PrintLine(p, "Just be sure you have a copy on same subdir!");
@@ -148,7 +155,7 @@ bool ChooseDirectoryType(Program& p, Converter converter) {
       return ReplaceFileSafely(batch, BatchText(p, converter, item));
     }
     if (key == key::Char(key::kEscape)) return false;
-    DrawItemIn(p, menu, menu.row, 1, 7);
+    DrawItemIn(p, menu, menu.row, kHighlightPen);
     if (p.arrow.pressed) MoveHighlight(p, menu);
     AwaitInput(p);
   }
@@ -156,7 +163,7 @@ bool ChooseDirectoryType(Program& p, Converter converter) {
 
 void RunConverterScreen(Program& p, Converter converter) {
   HidePointer(p);
-  Color(p, 15, 0);
+  Color(p, kRunScreenPen.fg, kRunScreenPen.bg);
   p.screen().Cls();
   Print(p, "Hit Enter or Left Mouse Button to Shell to Op System");
   Print(p, " and run " + ConverterName(converter) + " now.");
