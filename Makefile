@@ -33,8 +33,8 @@ asan-test:
 fuzz-check:
 	@if [ -f fuzz/CMakeLists.txt ]; then tools/fuzz-check.sh; fi
 
-bench:
-	@if [ -x tools/bench.sh ]; then tools/bench.sh; else echo "no benchmarks yet"; fi
+bench: deps
+	tools/bench.sh
 
 # DESTDIR, from the command line or the environment, stages the install for a package.
 install: build

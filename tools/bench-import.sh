@@ -27,4 +27,10 @@ for records in 10000 100000; do
     "$records" $((records * 122)) "$import_s" "$peer_s" \
     "$(awk -v a="$import_s" -v b="$peer_s" 'BEGIN { print a / b }')"
   echo "        $report"
+  if [ "$records" -eq 100000 ] && [ -n "${BENCH_SUMMARY:-}" ]; then
+    peak=$(/usr/bin/time -f %M "$build/bench/import_bench" "$input" "$scratch" 2>&1 >/dev/null | tail -n 1)
+    awk -v a="$import_s" -v b="$peer_s" -v k="$peak" \
+      'BEGIN { printf "import vs awk peer (100,000 records)\t%.3f\t%.3f\t%.2f\t< 1\t%d\n", a, b, a / b, k }' \
+      >>"$BENCH_SUMMARY"
+  fi
 done

@@ -25,6 +25,13 @@ best_of_three() {
   echo "$best $peak"
 }
 
+# One row for the make bench table: name, ours and peer in microseconds, goal, peak KiB.
+summary() {
+  [ -n "${BENCH_SUMMARY:-}" ] || return 0
+  awk -v n="$1" -v a="$2" -v b="$3" -v g="$4" -v k="$5" \
+    'BEGIN { printf "%s\t%.3f\t%.3f\t%.2f\t%s\t%d\n", n, a / 1e6, b / 1e6, a / b, g, k }' >>"$BENCH_SUMMARY"
+}
+
 printf '%10s %12s %12s %7s %12s %12s\n' entries bench_s grep_s ratio bench_KiB grep_KiB
 declare -A peaks
 for n in 1000 1000000; do
@@ -34,6 +41,8 @@ for n in 1000 1000000; do
   read -r bench_us bench_kib < <(best_of_three "$build/bench/list_pass_bench" "$list")
   read -r grep_us grep_kib < <(best_of_three grep -c '|' "$list")
   peaks[$n]=$bench_kib
+  [ "$n" -eq 1000000 ] && summary "list pass vs grep -c '|' (1,000,000 entries)" \
+    "$bench_us" "$grep_us" "<= 1.5" "$bench_kib"
   awk -v n="$n" -v b="$bench_us" -v g="$grep_us" -v bk="$bench_kib" -v gk="$grep_kib" 'BEGIN {
     printf "%10d %12.3f %12.3f %7.2f %12d %12d\n", n, b / 1e6, g / 1e6, b / g, bk, gk }'
 done
