@@ -1,0 +1,63 @@
+// Feeds arbitrary bytes to the export as the tag file quelt.fon: MakeFondirInput reads it and
+// writes fondir's input quelt.fo1, which must hold the header and only whole CR LF lines.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+#include "core/startup.h"
+#include "export/fondir_input.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+const std::filesystem::path& WorkDir() {
+  static const std::filesystem::path dir = [] {
+    // Memory-backed when there is one: both files are rewritten for every input.
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // MakeFondirInput reads only the reserved names, so one program serves every input.
+  static quelt::HeadlessPlatform platform;
+  static quelt::Program p(platform);
+  static const bool started = [] {
+    p.settings.work_dir = WorkDir();
+    quelt::SetStartingValues(p);
+    return true;
+  }();
+  (void)started;
+  const std::string tag_text(reinterpret_cast<const char*>(data), size);
+  {
+    std::ofstream out(WorkDir() / "quelt.fon", std::ios::binary | std::ios::trunc);
+    out << tag_text;
+  }
+  if (!quelt::MakeFondirInput(p)) std::abort();
+  const std::string written = ReadAll(WorkDir() / "quelt.fo1");
+  if (written != quelt::FondirInputText(tag_text)) std::abort();
+  if (written.rfind(std::string(quelt::kFondirHeader) + "\r\n", 0) != 0) std::abort();
+  if (written.size() < 2 || written.substr(written.size() - 2) != "\r\n") std::abort();
+  return 0;
+}
