@@ -18,6 +18,8 @@ ColourDepth DepthFor(int colours, int pairs) {
   return ColourDepth::kNone;
 }
 
+bool ColoursRefused(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
+
 short CursesColour(int dos_colour) {
   const short base = kDosToCurses[dos_colour & 7];
   return static_cast<short>(dos_colour >= 8 ? base + 8 : base);

@@ -13,6 +13,8 @@ enum class ColourDepth {
 
 // Picks the depth from the terminal's COLORS and COLOR_PAIRS (0 when it has no colours).
 ColourDepth DepthFor(int colours, int pairs);
+// The NO_COLOR convention: a value that is set and not empty asks for no colours (kNone).
+bool ColoursRefused(const char* no_color);
 
 // The curses colour number of a DOS colour 0-15 (COLORS >= 16 for the bright half).
 short CursesColour(int dos_colour);

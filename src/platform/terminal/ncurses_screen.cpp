@@ -1,6 +1,7 @@
 #include "platform/terminal/ncurses_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace quelt {
@@ -15,6 +16,7 @@ CursesScreen::~CursesScreen() {
 }
 
 void CursesScreen::SetUpColours() {
+  if (ColoursRefused(std::getenv("NO_COLOR"))) return;
   if (!has_colors() || start_color() == ERR) return;
   depth_ = DepthFor(COLORS, COLOR_PAIRS);
   if (depth_ == ColourDepth::kNone) return;

@@ -15,6 +15,13 @@ TEST(NcursesColours, DepthFollowsTheTerminal) {
   EXPECT_EQ(DepthFor(0, 0), ColourDepth::kNone);
 }
 
+TEST(NcursesColours, NoColorSetAndNotEmptyRefusesColours) {
+  EXPECT_FALSE(ColoursRefused(nullptr));
+  EXPECT_FALSE(ColoursRefused(""));
+  EXPECT_TRUE(ColoursRefused("1"));
+  EXPECT_TRUE(ColoursRefused("0"));  // any value counts, even one that reads as "no"
+}
+
 TEST(NcursesColours, DosColoursMapToCursesNumbers) {
   const short expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(CursesColour(dos), expected[dos]) << dos;
@@ -39,6 +46,9 @@ TEST(NcursesColours, CellStyles) {
       {{15, 7, true}, ColourDepth::kSixteen, {128, false, false, true}},
       {{12, 0, false}, ColourDepth::kNone, {0, true, false, false}},
       {{0, 7, false}, ColourDepth::kNone, {0, false, true, false}},
+      {{15, 3, false}, ColourDepth::kNone, {0, true, true, false}},  // a tagged name
+      {{6, 0, false}, ColourDepth::kNone, {0, false, false, false}},  // an unset choice
+      {{15, 0, true}, ColourDepth::kNone, {0, true, false, true}},   // the cursor on a set one
   };
   for (const StyleCase& c : cases) {
     const CellStyle got = StyleFor(c.colour, c.depth);

@@ -1,0 +1,35 @@
+# NO_COLOR: the screens come without colours, but bold, reverse and blink still mark what the
+# colours marked; an empty NO_COLOR changes nothing.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+cp "$E2E_SRC/examples/plimsol.lst" .
+
+# The SGR parameters the screen uses, one a line.
+sgr_parameters() { e2e_screen_colours | grep -o $'\e\[[0-9;]*m' | tr -d '\033[m' | tr ';' '\n' | sort -u; }
+colour_parameters() { sgr_parameters | grep -E '^(3[0-9]|4[0-9]|9[0-7]|10[0-7])$'; }
+
+export NO_COLOR=1
+e2e_start
+e2e_wait_for "THE FRONT RANGE MODEM LIST"
+params=$(sgr_parameters)
+[ -z "$(colour_parameters)" ] || e2e_fail "colours drawn under NO_COLOR: $(colour_parameters | tr '\n' ' ')"
+grep -qx 1 <<<"$params" || e2e_fail "no bold under NO_COLOR"
+grep -qx 7 <<<"$params" || e2e_fail "no reverse under NO_COLOR"
+e2e_keys F1
+e2e_wait_for "Reader version 7.7"
+e2e_keys_until_gone "Reader version 7.7" Space
+e2e_wait_exit
+e2e_expect_status 0
+e2e_expect_terminal_restored
+_e2e_tmux kill-server >/dev/null 2>&1
+
+export NO_COLOR=
+e2e_start
+e2e_wait_for "THE FRONT RANGE MODEM LIST"
+[ -n "$(colour_parameters)" ] || e2e_fail "no colours with an empty NO_COLOR"
+e2e_keys F1
+e2e_wait_for "Reader version 7.7"
+e2e_keys_until_gone "Reader version 7.7" Space
+e2e_wait_exit
+e2e_expect_status 0
+e2e_pass
