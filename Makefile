@@ -5,7 +5,7 @@ PREFIX    ?= /usr/local
 GENERATOR := -G Ninja
 JOBS      ?= $(shell nproc)
 
-.PHONY: demo check deps build test asan-test fuzz-check bench install clean
+.PHONY: demo check deps build test asan-test valgrind fuzz-check bench install clean
 
 demo: deps build
 	@scratch=$$(mktemp -d "$${TMPDIR:-/tmp}/quelt-demo-XXXXXX") && \
@@ -29,6 +29,12 @@ asan-test:
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# The unit suite under memcheck, once (too slow for check). A forked child that fails to start
+# a program ends without unwinding, so its report would only show the parent's memory.
+valgrind: build
+	cd $(BUILD)/tests && valgrind --error-exitcode=1 --leak-check=full --child-silent-after-fork=yes \
+	  ./quelt_tests
 
 fuzz-check:
 	@if [ -f fuzz/CMakeLists.txt ]; then tools/fuzz-check.sh; fi

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/console_helpers.h"
 #include "core/program.h"
 #include "core/program_exit.h"
@@ -54,6 +56,9 @@ struct ZoneCase {
   int col;
   char command;
 };
+
+// Without it the test names would print the case's padding bytes, which are never set.
+void PrintTo(const ZoneCase& c, std::ostream* out) { *out << "column " << c.col; }
 
 class BarClickTest : public testing::TestWithParam<ZoneCase> {};
 
