@@ -3,7 +3,10 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+#include "platform/cell_buffer.h"
 
 namespace quelt {
 namespace {
@@ -55,6 +58,13 @@ TEST(NcursesKeys, TypedCharactersBecomeDosCodes) {
   };
   for (const CharCase& c : cases)
     EXPECT_EQ(DosKeyForChar(c.ch), c.dos) << static_cast<unsigned>(c.ch);
+}
+
+TEST(NcursesKeys, EveryUpperCp437GlyphTypesAsItsOwnCode) {
+  for (int code = 128; code < 256; ++code) {
+    const char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    EXPECT_EQ(DosKeyForChar(glyph), std::string(1, static_cast<char>(code))) << code;
+  }
 }
 
 TEST(NcursesKeys, AltWithALetterIsItsScanCode) {
