@@ -30,6 +30,7 @@ struct ImportRun {
   int head_record = -1;
   int head_high = -1;
   std::string line;
+  std::streamoff whole_size = 0;  // the output up to the end of its last complete entry
 };
 
 std::string Padded(std::string text, std::size_t length) {
@@ -126,7 +127,16 @@ bool WriteEntryLines(Program& p, ImportRun& run) {
   run.output << lines.entry << "\r\n";
   if (!lines.continuation.empty()) run.output << lines.continuation << "\r\n";
   run.output.flush();
-  return static_cast<bool>(run.output);
+  if (!run.output) return false;
+  run.whole_size = run.output.tellp();
+  return true;
+}
+
+// A full disk can take part of an entry: cut the output back to the entries it holds whole.
+void DropCutEntry(ImportRun& run, const std::filesystem::path& output_path) {
+  run.output.close();
+  std::error_code ignored;
+  std::filesystem::resize_file(output_path, static_cast<std::uintmax_t>(run.whole_size), ignored);
 }
 
 void ShowHeader(Program& p, const std::string& input, const std::string& output) {
@@ -205,7 +215,7 @@ void RunImport(Program& p) {
     if (!ReadMergeRecord(p, run)) return;
     if (run.lines_in_record != p.settings.import_lines_expected)
       RecordCheckFailed(p, run.lines_in_record);
-    if (!WriteEntryLines(p, run)) return;
+    if (!WriteEntryLines(p, run)) return DropCutEntry(run, output_path);
   }
 }
 

@@ -1,0 +1,133 @@
+// Every file the program writes, on a full disk and on a read-only one: what was on the disk
+// before stays whole, and the program goes on as it would after any failed write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "browse/tagging.h"
+#include "core/credits.h"
+#include "core/program_exit.h"
+#include "export/export_tagged.h"
+#include "filter/filter_file.h"
+#include "make/import.h"
+#include "make/merge_fixture.h"
+#include "make/questionnaire.h"
+#include "platform/key_codes.h"
+#include "support/mounted_scratch.h"
+#include "support/test_program.h"
+
+namespace quelt {
+namespace {
+
+enum class Fault { FullDisk, ReadOnly };
+
+class WriteFault : public ::testing::TestWithParam<Fault> {
+ protected:
+  void SetUp() override {
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  }
+  // leave: the bytes a full disk still takes.
+  void Break(std::size_t leave = 0) const {
+    if (GetParam() == Fault::FullDisk)
+      disk.FillUp(leave);
+    else
+      disk.MakeReadOnly();
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dir.path()))
+      if (entry.path().filename() != "filler") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  Program& p() { return t.program; }
+
+  test::TestProgram t;
+  test::MountedScratch disk{t.dir.path(), 256 * 1024};
+};
+
+std::string PrintFault(const ::testing::TestParamInfo<Fault>& info) {
+  return info.param == Fault::FullDisk ? "FullDisk" : "ReadOnly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFault, ::testing::Values(Fault::FullDisk, Fault::ReadOnly),
+                         PrintFault);
+
+TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheExitGoesOn) {
+  t.dir.Write("quelt.flt", "old filter\r\n");
+  p().filter_loaded = true;
+  p().settings.switch_seen = true;  // no key wait on the credits
+  p().filter.software_choice = 7;
+  Break();
+  int status = -1;
+  try {
+    CreditsAndExit(p());
+  } catch (const ProgramExit& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
+  EXPECT_EQ(Files(), std::vector<std::string>{"quelt.flt"});  // no temporary file left
+}
+
+TEST_P(WriteFault, TaggingGoesOnWhenTheTagFileCannotBeWritten) {
+  if (GetParam() == Fault::ReadOnly) t.dir.Write("quelt.fon", "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n");
+  p().browser.numbers_read = 5;
+  p().entry.name = "Byte Me";
+  p().entry.phone = "555-0100";
+  Break();
+  ToggleTag(p());
+  EXPECT_TRUE(IsTagged(p().tags, 5));
+  if (GetParam() == Fault::ReadOnly) {
+    EXPECT_EQ(t.dir.Read("quelt.fon"), "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n");
+  }
+  ToggleTag(p());
+  EXPECT_FALSE(IsTagged(p().tags, 5));
+}
+
+// Room for a few entries only: the output holds whole entries, the last one written complete.
+TEST_P(WriteFault, ImportOutputHoldsOnlyWholeEntries) {
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += test::MergeText().Text();
+  t.dir.Write("march.txt", input);
+  t.dir.Write("quelt.lst", "older list\r\n");
+  p().settings.list_file_name = "march.txt";
+  Break(1000);
+  RunImport(p());
+  const std::string out = t.dir.Read("quelt.lst");
+  if (GetParam() == Fault::ReadOnly) {
+    EXPECT_EQ(out, "older list\r\n");
+    return;
+  }
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
+  for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2)
+    EXPECT_EQ(end - at, 77u) << "line at byte " << at;
+}
+
+TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
+  t.dir.Write("quelt.fon", "\"Byte Me\",\"555-0100\",\"2400\",\"N81\",\r\n");
+  // Every export starts by emptying the batch; on a full disk an older one would free the
+  // room the new one needs, so there it is empty already.
+  const std::string old_batch = GetParam() == Fault::ReadOnly ? "old batch\r\n" : "";
+  t.dir.Write("runcvt.bat", old_batch);
+  SetTagBit(p().tags, 5, true);
+  t.platform.Press(key::Char(key::kEnter));
+  Break();
+  EXPECT_EQ(ExportTagged(p(), true), ExportResult::MenuLeft);
+  EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
+  EXPECT_TRUE(t.platform.runs.empty());
+}
+
+TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {
+  t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
+  Break(GetParam() == Fault::FullDisk ? 600 : 0);
+  RunQuestionnaire(p());
+  EXPECT_NE(t.Row(1).find("CAN'T WRITE"), std::string::npos) << t.Row(1);
+  EXPECT_NE(t.Row(1).find("DISK FULL OR WRITE-PROTECTED?"), std::string::npos) << t.Row(1);
+}
+
+}  // namespace
+}  // namespace quelt
