@@ -61,7 +61,8 @@ void ShowCreditsUntilDismissed(Program& p) {
 }  // namespace
 
 void CreditsAndExit(Program& p) {
-  p.in_credits = true;  // F1 here is an ordinary key
+  p.in_credits = true;                     // F1 here is an ordinary key
+  p.platform.Programs().TakeScreenBack();  // F1 may come while an outside program has it
   ShowCreditsUntilDismissed(p);
   HidePointer(p);
   if (p.filter_loaded) SaveFilter(p);

@@ -15,6 +15,9 @@ class Children {
   // Resume redraws the whole screen from the model. Calls nest: only the outer pair acts.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // Ends every suspension at once, for a way out (the credits) that may start inside one; the
+  // Resume calls still pending then do nothing.
+  virtual void TakeScreenBack() = 0;
   // Runs argv[0] (a path, or a name looked up on PATH) in dir and waits for it. Suspends the
   // screen around the run unless it is already suspended. Answers the exit status, or -1 when
   // the program could not be started.

@@ -223,6 +223,14 @@ TEST_F(ExportTaggedTest, EscapeAtHitEnterToReturnLeavesTheProgram) {
   EXPECT_THROW(ExportTagged(p(), true), ProgramExit);
 }
 
+TEST_F(ExportTaggedTest, F1AtHitEnterToReturnTakesTheScreenBackForTheCredits) {
+  Tag();
+  Keys({kEnter, kEnter, key::Extended(key::Scan::F1), "x"});  // x ends the credits
+  EXPECT_THROW(ExportTagged(p(), true), ProgramExit);
+  EXPECT_TRUE(t.platform.ScriptDone());
+  EXPECT_FALSE(t.platform.last_wait_suspended);  // the credits' wait, on the program's screen
+}
+
 TEST_F(ExportTaggedTest, ADeletedTagFileEndsTheFondirExportQuietly) {
   std::filesystem::remove(t.dir / "quelt.fon");
   t.dir.Write("quelt.fo1", "earlier\r\n");

@@ -33,6 +33,7 @@ std::string HeadlessPlatform::PollKey() {
 }
 
 void HeadlessPlatform::AwaitInput() {
+  last_wait_suspended = suspend_depth_ > 0;
   Advance(0.01);
   if (!pending_key_.empty() || click_pending_) {
     if (++stalled_waits_ > kMaxStalledWaits)
@@ -94,6 +95,8 @@ void HeadlessPlatform::Suspend() {
 void HeadlessPlatform::Resume() {
   if (suspend_depth_ > 0) --suspend_depth_;
 }
+
+void HeadlessPlatform::TakeScreenBack() { suspend_depth_ = 0; }
 
 int HeadlessPlatform::Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
   runs.push_back({argv, dir});

@@ -63,6 +63,7 @@ class HeadlessPlatform final : public Platform,
   std::string console_bytes;           // WriteConsole output
   int beeps = 0;
   int suspends = 0;
+  bool last_wait_suspended = false;  // the latest wait for input came with the screen handed out
   bool pointer_shown = false;
 
   // Platform
@@ -100,6 +101,7 @@ class HeadlessPlatform final : public Platform,
   // Children
   void Suspend() override;
   void Resume() override;
+  void TakeScreenBack() override;
   int Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) override;
   void WriteConsole(std::string_view bytes) override { console_bytes += bytes; }
 

@@ -121,6 +121,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   // Children
   void Suspend() override;
   void Resume() override;
+  void TakeScreenBack() override;
   int Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) override;
   void WriteConsole(std::string_view bytes) override;
 
@@ -237,7 +238,10 @@ void TerminalPlatform::ServeSignals() {
     Shutdown();
     throw ProgramExit{128 + signal_number};
   }
-  if (signals_.TakeStopRequest() | input_.TakeStopRequest()) StopForJobControl();
+  // Both are taken, so that one stop request does not linger behind the other.
+  const bool stop_signalled = signals_.TakeStopRequest();
+  const bool stop_typed = input_.TakeStopRequest();
+  if (stop_signalled || stop_typed) StopForJobControl();
   if (signals_.TakeContinued() && suspend_depth_ == 0 && !ended_) {
     reset_prog_mode();
     screen_->Invalidate();
@@ -350,6 +354,12 @@ void TerminalPlatform::Suspend() {
 void TerminalPlatform::Resume() {
   if (ended_ || suspend_depth_ == 0) return;
   if (--suspend_depth_ == 0) EnterScreen();
+}
+
+void TerminalPlatform::TakeScreenBack() {
+  if (ended_ || suspend_depth_ == 0) return;
+  suspend_depth_ = 0;
+  EnterScreen();
 }
 
 void TerminalPlatform::StopForJobControl() {
