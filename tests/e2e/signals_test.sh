@@ -24,4 +24,20 @@ for ((i = 0; i < 50; i++)); do
   sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; e2e_fail "quelt outlived its terminal"; }
+
+# SIGHUP while a board is shown: the saved filter is left exactly as it was, not half written.
+cp "$E2E_SRC"/examples/* "$E2E_DIR"/
+printf ' 0 \r\n 0 \r\n 0 \r\n 0 \r\n 4 \r\n 3 \r\n 0 \r\n-1 \r\n' >quelt.flt
+cp quelt.flt filter.before
+e2e_start
+e2e_wait_for "THE FRONT RANGE MODEM LIST"
+e2e_keys Space
+e2e_wait_for "NEW THIS ISSUE"
+e2e_keys Space
+e2e_wait_for "BBS NAME:"
+e2e_signal HUP
+e2e_wait_exit
+e2e_expect_status 129
+e2e_expect_terminal_restored
+cmp -s quelt.flt filter.before || e2e_fail "quelt.flt changed: $(cat -A quelt.flt)"
 e2e_pass
