@@ -1,8 +1,6 @@
 // Feeds arbitrary lines through the whole per-entry path of a pass: take (inactive marker,
 // layout, phone, call class, dialing form, read-ahead), cut, filter, and the full decoding of
 // the detail view. The first five bytes pick the settings; the rest is the entries section.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,36 +17,13 @@
 #include "list/geography.h"
 #include "platform/headless/headless_platform.h"
 
+#include "fuzz_work_dir.h"
+
 namespace {
 
 constexpr std::size_t kSettingBytes = 5;
 
-// A scratch directory of this run, removed when the run ends.
-class ScratchDir {
- public:
-  ScratchDir() {
-    // Memory-backed when there is one: the list is rewritten for every input.
-    const std::filesystem::path shm = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const std::filesystem::path& WorkDir() {
-  static const ScratchDir dir;
-  return dir.path();
-}
+using quelt::fuzz::WorkDir;
 
 // The trailer is always there, so every pass ends at the end marker as the list promises.
 std::filesystem::path WriteList(const std::uint8_t* data, std::size_t size) {

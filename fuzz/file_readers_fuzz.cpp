@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the readers of the small outside files: the filter file, the
 // area-code file, the local prefix file and the list keeper's file. The first byte picks the
 // reader; the rest is the file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,20 +14,11 @@
 #include "list/geography.h"
 #include "platform/headless/headless_platform.h"
 
+#include "fuzz_work_dir.h"
+
 namespace {
 
-const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
-    // Memory-backed when there is one: a file is rewritten for every input.
-    const std::filesystem::path shm = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
-}
+using quelt::fuzz::WorkDir;
 
 void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(WorkDir() / name, std::ios::binary | std::ios::trunc);

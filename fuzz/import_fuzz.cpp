@@ -1,7 +1,5 @@
 // Feeds arbitrary bytes to the "/i" import as its mail-merge file, and checks that every
 // entry line it writes keeps the list layout, so that the reader takes it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,16 +15,11 @@
 #include "make/import.h"
 #include "platform/headless/headless_platform.h"
 
+#include "fuzz_work_dir.h"
+
 namespace {
 
-const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quelt-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
-}
+using quelt::fuzz::WorkDir;
 
 // Lines come as an entry line, then at most one continuation line that is no entry line.
 void CheckOutput() {

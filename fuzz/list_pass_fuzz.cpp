@@ -3,8 +3,6 @@
 // filters and draws the entries, and ends at the end marker, at the end of the file (through
 // the exit path) or when its keys run out. The first byte says how many Enters the user
 // types and whether the preamble was shown before; the rest is the list.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,20 +16,11 @@
 #include "core/startup.h"
 #include "platform/headless/headless_platform.h"
 
+#include "fuzz_work_dir.h"
+
 namespace {
 
-const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
-    // Memory-backed when there is one: the list is rewritten for every input.
-    const std::filesystem::path shm = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
-}
+using quelt::fuzz::WorkDir;
 
 void WriteList(const std::uint8_t* data, std::size_t size) {
   std::ofstream out(WorkDir() / "plimsol.lst", std::ios::binary | std::ios::trunc);

@@ -1,7 +1,5 @@
 // Feeds arbitrary bytes to the export as the tag file quelt.fon: MakeFondirInput reads it and
 // writes fondir's input quelt.fo1, which must hold the header and only whole CR LF lines.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,20 +13,11 @@
 #include "export/fondir_input.h"
 #include "platform/headless/headless_platform.h"
 
+#include "fuzz_work_dir.h"
+
 namespace {
 
-const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
-    // Memory-backed when there is one: both files are rewritten for every input.
-    const std::filesystem::path shm = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "quelt-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
-}
+using quelt::fuzz::WorkDir;
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
