@@ -34,6 +34,7 @@ asan-test:
 # a program ends without unwinding, so its report would only show the parent's memory.
 valgrind: build
 	cd $(BUILD)/tests && valgrind --error-exitcode=1 --leak-check=full --child-silent-after-fork=yes \
+	  --suppressions=$(CURDIR)/tests/valgrind.supp \
 	  ./quelt_tests
 
 fuzz-check:
