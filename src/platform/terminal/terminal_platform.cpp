@@ -191,9 +191,9 @@ TerminalPlatform::~TerminalPlatform() {
 // an alternate screen.
 void TerminalPlatform::Shutdown() {
   if (ended_ || curses_ == nullptr) return;
+  if (suspend_depth_ == 0) Present();  // before ended_, which stops all presenting
   ended_ = true;
   if (suspend_depth_ == 0) {
-    Present();
     MouseDrags(false);
     curs_set(1);
     endwin();
