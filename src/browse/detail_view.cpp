@@ -68,24 +68,26 @@ void DrawModemTypeField(Program& p) {
   Print(p, Left(p.entry.modem_maker_name, kScreenCols + 1 - p.screen().CursorCol()));
 }
 
-void DrawBaudRateField(Program& p) {
-  Label(p, 6, 1, "BAUD RATE(Highest): ", 5, 7);
-  Print(p, p.entry.baud_class_name);
-}
+// The labelled fields that show one decoded text as it stands.
+struct TextField {
+  int row, col;
+  const char* label;
+  int fg, bg;
+  std::string ListEntry::*text;
+};
 
-void DrawModemSettingsField(Program& p) {
-  Label(p, 6, kHalfColumn, "MODEM SETTINGS: ", 6, 7);
-  Print(p, p.entry.modem_settings);
-}
+constexpr TextField kTextFields[] = {
+    {6, 1, "BAUD RATE(Highest): ", 5, 7, &ListEntry::baud_class_name},
+    {6, kHalfColumn, "MODEM SETTINGS: ", 6, 7, &ListEntry::modem_settings},
+    {7, 1, "BBS TYPE:           ", 5, 7, &ListEntry::software_name},
+    {7, kHalfColumn, "MAILER TYPE:    ", 4, 7, &ListEntry::mailer_name},
+};
 
-void DrawBbsTypeField(Program& p) {
-  Label(p, 7, 1, "BBS TYPE:           ", 5, 7);
-  Print(p, p.entry.software_name);
-}
-
-void DrawMailerTypeField(Program& p) {
-  Label(p, 7, kHalfColumn, "MAILER TYPE:    ", 4, 7);
-  Print(p, p.entry.mailer_name);
+void DrawTextFields(Program& p) {
+  for (const TextField& f : kTextFields) {
+    Label(p, f.row, f.col, f.label, f.fg, f.bg);
+    Print(p, p.entry.*f.text);
+  }
 }
 
 void DrawStatusRow(Program& p) {
@@ -217,10 +219,7 @@ void ShowEntryDetail(Program& p) {
   DrawPhoneRow(p);
   DrawComputerTypeRow(p);
   DrawModemTypeField(p);
-  DrawBaudRateField(p);
-  DrawModemSettingsField(p);
-  DrawBbsTypeField(p);
-  DrawMailerTypeField(p);
+  DrawTextFields(p);
   DrawStatusRow(p);
   DrawRatingField(p);
   DrawDescription(p);
