@@ -27,7 +27,9 @@ test:
 asan-test:
 	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	@# ncurses loads libgpm for the Linux console, and an allocation of libgpm's is reported as a
+	@# leak once the library is unloaded, with no frame to suppress: the sanitized runs go without.
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 NCURSES_GPM_TERMS= \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 # The unit suite under memcheck, once (too slow for check). A forked child that fails to start
