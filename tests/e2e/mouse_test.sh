@@ -1,6 +1,6 @@
 # The mouse in a real terminal: quick clicks of either button in the entry area go to the next
 # board, a click on "Esc=quit" leaves, and a click ends the credits. Both report formats:
-# SGR (xterm-256color) and X10 (tmux-256color).
+# SGR (xterm-256color) and X10 (tmux-256color). A terminal without a mouse (vt220) works by keys.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
@@ -34,4 +34,19 @@ for term in xterm-256color tmux-256color; do
   e2e_expect_status 0
   e2e_expect_terminal_restored
 done
+
+E2E_TERM=vt220 e2e_start
+e2e_wait_for "THE FRONT RANGE MODEM LIST"
+e2e_keys Space
+e2e_wait_for "NEW THIS ISSUE"
+e2e_keys Space
+e2e_wait_for "   1 2400 Club"
+e2e_keys Enter
+e2e_wait_for "   2 Aardvark Alley"
+e2e_keys Escape
+e2e_wait_for "Reader version 7.7"
+e2e_keys_until_gone "Reader version 7.7" Space
+e2e_wait_exit
+e2e_expect_status 0
+e2e_expect_terminal_restored
 e2e_pass
