@@ -25,9 +25,5 @@ done
 [ "$(cat "$E2E_DIR/quelt.fon")" = $'"Aardvark Alley","555-0102","9600","N81",\r' ] ||
   e2e_fail "quelt.fon holds: $(cat -A "$E2E_DIR/quelt.fon")"
 e2e_keys Escape
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" x
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits x
 e2e_pass

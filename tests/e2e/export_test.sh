@@ -58,9 +58,5 @@ e2e_keys Enter
 e2e_wait_for "   1 2400 Club"
 e2e_expect_row 2 "BBS NAME:           2400 Club"
 e2e_keys Escape
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" x
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits x
 e2e_pass

@@ -13,9 +13,5 @@ sleep 1
 e2e_keys Escape
 sleep 1
 e2e_running || e2e_fail "Escape on the credits ended the program"
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" x
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits x
 e2e_pass

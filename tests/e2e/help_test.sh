@@ -7,11 +7,7 @@ e2e_start /?
 e2e_wait_for "E2E HELP FIRST LINE"
 e2e_wait_row 2 "E2E help second line"
 e2e_keys Space
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" Space
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits Space
 
 # /H anywhere on the line, and the shipped help text when the directory has none.
 rm quelt.hlp
@@ -19,9 +15,5 @@ first_line=$(head -n 1 "$E2E_SRC/data/quelt.hlp" | tr -d '\r')
 e2e_start march /H
 e2e_wait_for "$first_line"
 e2e_keys Enter
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" Enter
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits Enter
 e2e_pass

@@ -39,6 +39,8 @@
 #   e2e_wait_gone TEXT [SECONDS]   wait until TEXT is no longer on the screen, else fail
 #   e2e_keys_until_gone TEXT KEY...  send the keys every 0.7 s until TEXT leaves the screen
 #                                  (for screens that pause, then flush keys, then wait)
+#   e2e_leave_through_credits KEY  the credits come, KEY ends them, the program ends with 0 and
+#                                  the terminal restored
 #   e2e_wait_row N TEXT [SECONDS]  wait until row N contains TEXT, else fail
 #   e2e_expect_row N TEXT          fail unless row N contains TEXT now (a screen may be shown
 #                                  while it is being drawn: prefer the waits)
@@ -154,6 +156,14 @@ e2e_keys_until_gone() {
     e2e_keys "$@"
     sleep 0.7
   done
+}
+
+e2e_leave_through_credits() {
+  e2e_wait_for "Reader version 7.7"
+  e2e_keys_until_gone "Reader version 7.7" "$1"
+  e2e_wait_exit
+  e2e_expect_status 0
+  e2e_expect_terminal_restored
 }
 
 e2e_wait_row() {

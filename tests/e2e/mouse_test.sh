@@ -44,9 +44,5 @@ e2e_wait_for "   1 2400 Club"
 e2e_keys Enter
 e2e_wait_for "   2 Aardvark Alley"
 e2e_keys Escape
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" Space
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits Space
 e2e_pass

@@ -16,11 +16,7 @@ params=$(sgr_parameters)
 grep -qx 1 <<<"$params" || e2e_fail "no bold under NO_COLOR"
 grep -qx 7 <<<"$params" || e2e_fail "no reverse under NO_COLOR"
 e2e_keys F1
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" Space
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits Space
 _e2e_tmux kill-server >/dev/null 2>&1
 
 export NO_COLOR=

@@ -11,9 +11,5 @@ _e2e_tmux resize-window -t app -x 80 -y 25
 e2e_wait_for "E2E HELP"
 e2e_wait_gone "Please make this window"
 e2e_keys Space
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" Space
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits Space
 e2e_pass

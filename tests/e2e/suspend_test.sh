@@ -42,9 +42,5 @@ e2e_signal CONT
 e2e_wait_for "E2E HELP"
 e2e_wait_gone "SCRIBBLE"
 e2e_keys x
-e2e_wait_for "Reader version 7.7"
-e2e_keys_until_gone "Reader version 7.7" Space
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_leave_through_credits Space
 e2e_pass
