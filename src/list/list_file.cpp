@@ -15,6 +15,9 @@ LineReader::~LineReader() { Close(); }
 
 bool LineReader::Open(const std::filesystem::path& path) {
   Close();
+  // A directory opens but reads nothing, and a pipe would block the open: neither is a file.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return false;
   buffer_.resize(kBufferSize);

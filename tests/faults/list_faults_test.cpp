@@ -74,6 +74,14 @@ TEST_F(ListFault, CutShortBetweenPassesEndsAtTheEndOfTheFile) {
   EXPECT_TRUE(LeftThroughTheCredits());
 }
 
+TEST(ListFaults, ADirectoryAsTheListIsNotFound) {
+  test::TestProgram t;
+  std::filesystem::create_directory(t.dir / "plimsol.lst");
+  t.platform.Type("xx");  // the "Can't find" screen's key, then the credits'
+  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0);
+  EXPECT_TRUE(t.platform.ScriptDone());
+}
+
 // Bytes of every value, lines of every length, no preamble end and no entry: the preamble
 // is paged to the end of the file, and the program leaves through the credits.
 TEST(ListFaults, BinaryFileAsTheListEndsThroughTheCredits) {
