@@ -1,5 +1,6 @@
 # The fondir export in a real terminal, with fake converters that note their arguments: tag two
-# boards, "%", two downs to "P - Procomm", Enter, run it, and the list starts over afterwards.
+# boards, "%", two downs to "P - Procomm", Enter, run it, and the list starts over afterwards;
+# then "#" and F1 after the run.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
@@ -57,6 +58,14 @@ grep -qF 'Aardvark Alley' "$E2E_DIR/quelt.fo1.seen" || e2e_fail "fondir saw no t
 e2e_keys Enter
 e2e_wait_for "   1 2400 Club"
 e2e_expect_row 2 "BBS NAME:           2400 Club"
-e2e_keys Escape
+
+# F1 at "Hit Enter to Return" ends the program through credits the user can see.
+e2e_type "#"
+e2e_wait_for "Preparing to run cvtfon.exe !"
+e2e_keys Enter
+e2e_wait_for "Hit Enter or Left Mouse Button to Shell to Op System and run cvtfon now."
+e2e_keys Enter
+e2e_wait_for "Hit Enter to Return"
+e2e_keys F1
 e2e_leave_through_credits x
 e2e_pass
