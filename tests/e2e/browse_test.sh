@@ -11,11 +11,11 @@ e2e_expect_row 25 "Reader version: 7.7"
 e2e_keys Space
 e2e_wait_for "NEW THIS ISSUE"
 e2e_keys Space
-e2e_wait_for "   1 2400 Club"
+e2e_wait_board "   1 2400 Club"
 e2e_expect_row 2 "BBS NAME:           2400 Club"
 e2e_expect_row 23 ".=tag !=filter Esc=quit */&=tag/untag all #=cvtfon /=dial ,=find text %=fondir"
 e2e_keys Enter
-e2e_wait_for "   2 Aardvark Alley"
+e2e_wait_board "   2 Aardvark Alley"
 e2e_expect_row 3 "SYSOP:              Ann Teal"
 e2e_type "."
 for ((i = 0; i < 50; i++)); do

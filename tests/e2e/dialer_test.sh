@@ -28,7 +28,7 @@ e2e_wait_for "THE FRONT RANGE MODEM LIST"
 e2e_keys Space
 e2e_wait_for "NEW THIS ISSUE"
 e2e_keys Space
-e2e_wait_for "   1 2400 Club"
+e2e_wait_board "   1 2400 Club"
 e2e_type "/"
 e2e_wait_for "This Dialer requires a modem on COM 1 or 2 to work."
 e2e_keys x
@@ -49,8 +49,7 @@ e2e_type "hi"
 e2e_keys BSpace
 e2e_wait_for "Name? h"
 e2e_keys M-x
-e2e_wait_for "   1 2400 Club"
-e2e_expect_row 23 "/=dial"
+e2e_wait_board "   1 2400 Club"
 [ -e "$lock" ] && e2e_fail "the lock outlived the call"
 [[ "$(sent)" =~ ^b\'ATZ\\rATDT\*67,[-0-9]+\\rhi\\x08\ \\x08\\x00-\'$ ]] ||
   e2e_fail "the modem received $(sent)"

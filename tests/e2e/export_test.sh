@@ -19,7 +19,7 @@ done
 # "." starts the command step over, which drops keys typed meanwhile: wait for the tag line.
 wait_for_tag_lines() {
   for ((i = 0; i < 50; i++)); do
-    [ "$(wc -l <"$E2E_DIR/quelt.fon" 2>/dev/null)" = "$1" ] && return 0
+    [ "$(wc -l 2>/dev/null <"$E2E_DIR/quelt.fon")" = "$1" ] && return 0
     sleep 0.1
   done
   e2e_fail "quelt.fon does not hold $1 lines: $(cat -A "$E2E_DIR/quelt.fon" 2>/dev/null)"
@@ -30,11 +30,11 @@ e2e_wait_for "THE FRONT RANGE MODEM LIST"
 e2e_keys Space
 e2e_wait_for "NEW THIS ISSUE"
 e2e_keys Space
-e2e_wait_for "   1 2400 Club"
+e2e_wait_board "   1 2400 Club"
 e2e_type "."
 wait_for_tag_lines 1
 e2e_keys Enter
-e2e_wait_for "   2 Aardvark Alley"
+e2e_wait_board "   2 Aardvark Alley"
 e2e_type "."
 wait_for_tag_lines 2
 e2e_type "%"
@@ -56,7 +56,7 @@ grep -qF 'Aardvark Alley' "$E2E_DIR/quelt.fo1.seen" || e2e_fail "fondir saw no t
 [ ! -e "$E2E_DIR/quelt.fo1" ] || e2e_fail "erase quelt.fo1 left the file"
 [ ! -e "$E2E_DIR/cvtfon.args" ] || e2e_fail "cvtfon ran too"
 e2e_keys Enter
-e2e_wait_for "   1 2400 Club"
+e2e_wait_board "   1 2400 Club"
 e2e_expect_row 2 "BBS NAME:           2400 Club"
 
 # F1 at "Hit Enter to Return" ends the program through credits the user can see.

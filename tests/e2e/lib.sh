@@ -39,6 +39,8 @@
 #   e2e_wait_gone TEXT [SECONDS]   wait until TEXT is no longer on the screen, else fail
 #   e2e_keys_until_gone TEXT KEY...  send the keys every 0.7 s until TEXT leaves the screen
 #                                  (for screens that pause, then flush keys, then wait)
+#   e2e_wait_board TEXT            wait for a board's detail screen with TEXT and its command bar
+#                                  (keys typed before the bar is drawn are flushed)
 #   e2e_leave_through_credits KEY  the credits come, KEY ends them, the program ends with 0 and
 #                                  the terminal restored
 #   e2e_wait_row N TEXT [SECONDS]  wait until row N contains TEXT, else fail
@@ -156,6 +158,11 @@ e2e_keys_until_gone() {
     e2e_keys "$@"
     sleep 0.7
   done
+}
+
+e2e_wait_board() {
+  e2e_wait_for "$1"
+  e2e_wait_row 23 "/=dial"
 }
 
 e2e_leave_through_credits() {

@@ -21,11 +21,12 @@ for term in xterm-256color tmux-256color; do
   e2e_keys Space
   e2e_wait_for "NEW THIS ISSUE"
   e2e_keys Space
-  e2e_wait_for "   1 2400 Club"
+  e2e_wait_board "   1 2400 Club"
   $click 10 40 0
-  e2e_wait_for "   2 Aardvark Alley"
+  e2e_wait_board "   2 Aardvark Alley"
   $click 5 10 2
   e2e_wait_row 1 "   3 "
+  e2e_wait_row 23 "/=dial"
   $click 23 17 0
   e2e_wait_for "Reader version 7.7"
   sleep 1  # the credits take clicks after their half-second pause
@@ -40,9 +41,9 @@ e2e_wait_for "THE FRONT RANGE MODEM LIST"
 e2e_keys Space
 e2e_wait_for "NEW THIS ISSUE"
 e2e_keys Space
-e2e_wait_for "   1 2400 Club"
+e2e_wait_board "   1 2400 Club"
 e2e_keys Enter
-e2e_wait_for "   2 Aardvark Alley"
+e2e_wait_board "   2 Aardvark Alley"
 e2e_keys Escape
 e2e_leave_through_credits Space
 e2e_pass

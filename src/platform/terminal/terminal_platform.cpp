@@ -21,6 +21,7 @@
 #include "platform/program_end.h"
 #include "platform/terminal/ncurses_input.h"
 #include "platform/terminal/ncurses_keys.h"
+#include "platform/terminal/terminfo_entry.h"
 #include "platform/terminal/ncurses_screen.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -150,7 +151,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
 };
 
 bool TerminalPlatform::Start(const char* term, std::string& error) {
-  curses_ = newterm(term, stdout, stdin);
+  curses_ = TerminfoKnows(term) ? newterm(term, stdout, stdin) : nullptr;
   if (curses_ == nullptr) {
     error = std::string("unknown terminal type \"") + term + "\" (no terminfo entry for it)";
     return false;
