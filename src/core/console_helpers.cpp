@@ -112,6 +112,8 @@ void Locate(Program& p, int row, int col) { p.screen().Locate(row, col); }
 
 void Color(Program& p, int fg, int bg) { p.screen().SetColour(fg, bg); }
 
+void Color(Program& p, Colour colour) { p.screen().SetColour(colour); }
+
 void Print(Program& p, std::string_view text) { p.screen().Print(text); }
 
 void PrintLine(Program& p, std::string_view text) { p.screen().PrintLine(text); }

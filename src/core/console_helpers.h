@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen_types.h"
+
 namespace quelt {
 
 struct Program;
@@ -31,6 +33,7 @@ bool WaitKeyOrClick(Program& p);   // true for Escape
 // Screen.
 void Locate(Program& p, int row, int col);
 void Color(Program& p, int fg, int bg);
+void Color(Program& p, Colour colour);
 void Print(Program& p, std::string_view text);
 void PrintLine(Program& p, std::string_view text);
 void PrintAt(Program& p, int row, int col, std::string_view text);  // Locate, then Print

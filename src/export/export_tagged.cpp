@@ -44,13 +44,9 @@ constexpr MenuItem kFondirTargets[] = {
 };
 
 constexpr std::string_view kLineEnd = "\r\n";
-// Colours as DOS foreground and background numbers.
-struct Pen {
-  int fg, bg;
-};
-constexpr Pen kMenuPen{11, 0};
-constexpr Pen kHighlightPen{1, 7};
-constexpr Pen kRunScreenPen{15, 0};
+constexpr Colour kMenuPen = Colour::Dos(11, 0);
+constexpr Colour kHighlightPen = Colour::Dos(1, 7);
+constexpr Colour kRunScreenPen = Colour::Dos(15, 0);
 constexpr int kItemCol = 10;
 constexpr int kEscapeClickLastCol = 16;
 
@@ -73,8 +69,8 @@ void DrawItem(Program& p, const Menu& menu, int row) {
   PrintAt(p, row, kItemCol, menu.items[static_cast<std::size_t>(row - menu.top)].shown);
 }
 
-void DrawItemIn(Program& p, const Menu& menu, int row, Pen pen) {
-  Color(p, pen.fg, pen.bg);
+void DrawItemIn(Program& p, const Menu& menu, int row, Colour pen) {
+  Color(p, pen);
   DrawItem(p, menu, row);
 }
 
@@ -97,7 +93,7 @@ std::string BatchText(const Program& p, Converter c, const MenuItem& item) {
 }
 
 void DrawMenuScreen(Program& p, Converter c, const Menu& menu) {
-  Color(p, kMenuPen.fg, kMenuPen.bg);
+  Color(p, kMenuPen);
   p.screen().Cls();
   PrintLine(p, "Preparing to run " + ConverterName(c) + ".exe !");
   PrintLine(p, "Just be sure you have a copy on same subdir!");
@@ -163,7 +159,7 @@ bool ChooseDirectoryType(Program& p, Converter converter) {
 
 void RunConverterScreen(Program& p, Converter converter) {
   HidePointer(p);
-  Color(p, kRunScreenPen.fg, kRunScreenPen.bg);
+  Color(p, kRunScreenPen);
   p.screen().Cls();
   Print(p, "Hit Enter or Left Mouse Button to Shell to Op System");
   Print(p, " and run " + ConverterName(converter) + " now.");

@@ -14,22 +14,16 @@
 namespace quelt {
 namespace {
 
-// Colours as DOS foreground and background numbers.
-struct Pen {
-  int fg, bg;
-};
-constexpr Pen kLabelPen{14, 4};
-constexpr Pen kPlainPen{15, 0};
-constexpr Pen kSetPen{15, 0};
-constexpr Pen kUnsetPen{6, 0};
-constexpr Pen kSetCursorPen{31, 0};
-constexpr Pen kUnsetCursorPen{22, 0};
-constexpr Pen kMarkPen{4, 7};
-constexpr Pen kHomeAreaPen{1, 7};
-constexpr Pen kLegendPen{11, 0};
-constexpr Pen kBlankPen{7, 0};
-
-void Use(Program& p, Pen pen) { Color(p, pen.fg, pen.bg); }
+constexpr Colour kLabelPen = Colour::Dos(14, 4);
+constexpr Colour kPlainPen = Colour::Dos(15, 0);
+constexpr Colour kSetPen = Colour::Dos(15, 0);
+constexpr Colour kUnsetPen = Colour::Dos(6, 0);
+constexpr Colour kSetCursorPen = Colour::Dos(31, 0);
+constexpr Colour kUnsetCursorPen = Colour::Dos(22, 0);
+constexpr Colour kMarkPen = Colour::Dos(4, 7);
+constexpr Colour kHomeAreaPen = Colour::Dos(1, 7);
+constexpr Colour kLegendPen = Colour::Dos(11, 0);
+constexpr Colour kBlankPen = Colour::Dos(7, 0);
 
 constexpr int kFirstRow = 2;
 constexpr int kLastRow = 20;
@@ -120,7 +114,7 @@ std::string CellDescription(const Program& p, Cursor c) {
 
 void DrawCell(Program& p, Cursor c, bool under_cursor) {
   const bool set = CellIsSet(p, c);
-  Use(p, under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
+  Color(p, under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
   PrintAt(p, c.row, c.col, CellCode(p, c));
 }
 
@@ -129,7 +123,7 @@ void DrawCellRow(Program& p, CellRow row) {
 }
 
 void DrawDescription(Program& p, Cursor c) {
-  Use(p, kPlainPen);
+  Color(p, kPlainPen);
   PrintAt(p, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
   PrintAt(p, c.row + 1, kDescriptionCol, c.row == kInactiveRow ? "" : CellDescription(p, c));
 }
@@ -147,21 +141,21 @@ std::string SoftwareText(const Program& p) {
 }
 
 void DrawMinBaud(Program& p) {
-  Use(p, kLabelPen);
+  Color(p, kLabelPen);
   PrintAt(p, kBaudRow, 5, MinBaudText(p));
 }
 
 void DrawSoftware(Program& p) {
-  Use(p, kLabelPen);
+  Color(p, kLabelPen);
   PrintAt(p, kSoftwareRow, 1, SoftwareText(p));
-  Use(p, kBlankPen);
+  Color(p, kBlankPen);
   ClearToEndOfLine(p);
 }
 
 void DrawSkipInactive(Program& p) {
-  Use(p, kLabelPen);
+  Color(p, kLabelPen);
   PrintAt(p, kInactiveRow, 1, " Yes   No    ");
-  Use(p, kMarkPen);
+  Color(p, kMarkPen);
   if (p.filter.skip_inactive != 0)
     PrintAt(p, kInactiveRow, 2, "Yes");
   else
@@ -203,7 +197,7 @@ constexpr Label kLabels[] = {
 };
 
 struct LegendPart {
-  Pen pen;
+  Colour pen;
   std::string_view text;
 };
 constexpr LegendPart kLegend[] = {{kLegendPen, "(For all above flags, "},
@@ -214,26 +208,26 @@ constexpr LegendPart kLegend[] = {{kLegendPen, "(For all above flags, "},
 
 void DrawFilterEditor(Program& p) {
   HidePointer(p);
-  Use(p, kPlainPen);
+  Color(p, kPlainPen);
   p.screen().Cls();
   for (const Label& label : kLabels) {
-    Use(p, kLabelPen);
+    Color(p, kLabelPen);
     PrintAt(p, label.row, label.col, label.text);
   }
   for (CellRow row : kCellRows) DrawCellRow(p, row);
-  Use(p, kHomeAreaPen);
+  Color(p, kHomeAreaPen);
   PrintAt(p, 11, 50, p.geo.home_area);
   DrawMinBaud(p);
   DrawSoftware(p);
   DrawSkipInactive(p);
-  Use(p, kPlainPen);
+  Color(p, kPlainPen);
   PrintAt(p, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
   Print(p, "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
-  Use(p, kMarkPen);
+  Color(p, kMarkPen);
   PrintAt(p, kClickme.row, kClickme.col, kClickmeText);
   Locate(p, 24, 1);
   for (const LegendPart& part : kLegend) {
-    Use(p, part.pen);
+    Color(p, part.pen);
     Print(p, part.text);
   }
   FlushKeys(p);
