@@ -21,9 +21,9 @@
 #include "platform/program_end.h"
 #include "platform/terminal/ncurses_input.h"
 #include "platform/terminal/ncurses_keys.h"
-#include "platform/terminal/terminfo_entry.h"
 #include "platform/terminal/ncurses_screen.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminfo_entry.h"
 
 namespace quelt {
 namespace {
@@ -192,13 +192,13 @@ TerminalPlatform::~TerminalPlatform() {
 // an alternate screen.
 void TerminalPlatform::Shutdown() {
   if (ended_ || curses_ == nullptr) return;
-  if (suspend_depth_ == 0) Present();  // before ended_, which stops all presenting
-  ended_ = true;
   if (suspend_depth_ == 0) {
+    Present();  // before ended_, which stops all presenting
     MouseDrags(false);
     curs_set(1);
     endwin();
   }
+  ended_ = true;
   input_.LeaveRawTty();
 }
 
