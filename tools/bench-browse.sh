@@ -4,6 +4,7 @@
 # pass on the headless platform.
 #   tools/bench-browse.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
+source "$(dirname "$0")/lib-bench.sh"
 build=${1:-build}
 boards=100000
 for tool in bench/gen_passing_list bench/browse_search_bench quelt; do
@@ -41,8 +42,4 @@ terminal=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a
 
 printf '%d boards, a text search that never matches: tmux %.3f s, headless %.3f s, tmux/headless %.2f\n' \
   "$boards" "$terminal" "$headless" "$(awk -v a="$terminal" -v b="$headless" 'BEGIN { print a / b }')"
-if [ -n "${BENCH_SUMMARY:-}" ]; then
-  awk -v a="$terminal" -v b="$headless" \
-    'BEGIN { printf "text search in tmux vs headless (100,000 boards)\t%.3f\t%.3f\t%.2f\t<= 2\t-\n", a, b, a / b }' \
-    >>"$BENCH_SUMMARY"
-fi
+bench_row "text search in tmux vs headless (100,000 boards)" "$terminal" "$headless" "<= 2" "-"

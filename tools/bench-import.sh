@@ -10,27 +10,22 @@ for tool in gen_merge import_bench; do
 done
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelt-bench-import-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-
-seconds() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }'; }
+source "$here/tools/lib-bench.sh"
 
 for records in 10000 100000; do
   input=$scratch/merge-$records.txt
   "$build/bench/gen_merge" "$records" >"$input"
   cat "$input" >/dev/null  # both runs start with the file in the page cache
-  start=$(date +%s.%N)
-  report=$("$build/bench/import_bench" "$input" "$scratch")
-  import_s=$(seconds "$start")
-  start=$(date +%s.%N)
-  awk -f "$here/bench/import_peer.awk" "$input" >"$scratch/peer.lst"
-  peer_s=$(seconds "$start")
+  read -r import_us peak < <(bench_timed "$scratch/report" "$build/bench/import_bench" "$input" "$scratch")
+  import_s=$(us_to_s "$import_us")
+  report=$(cat "$scratch/report")
+  read -r peer_us _ < <(bench_timed "$scratch/peer.lst" awk -f "$here/bench/import_peer.awk" "$input")
+  peer_s=$(us_to_s "$peer_us")
   printf '%7d records (%d lines): import %.3f s, awk peer %.3f s, import/peer %.2f\n' \
     "$records" $((records * 122)) "$import_s" "$peer_s" \
     "$(awk -v a="$import_s" -v b="$peer_s" 'BEGIN { print a / b }')"
   echo "        $report"
-  if [ "$records" -eq 100000 ] && [ -n "${BENCH_SUMMARY:-}" ]; then
-    peak=$(/usr/bin/time -f %M "$build/bench/import_bench" "$input" "$scratch" 2>&1 >/dev/null | tail -n 1)
-    awk -v a="$import_s" -v b="$peer_s" -v k="$peak" \
-      'BEGIN { printf "import vs awk peer (100,000 records)\t%.3f\t%.3f\t%.2f\t< 1\t%d\n", a, b, a / b, k }' \
-      >>"$BENCH_SUMMARY"
+  if [ "$records" -eq 100000 ]; then
+    bench_row "import vs awk peer (100,000 records)" "$import_s" "$peer_s" "< 1" "$peak"
   fi
 done

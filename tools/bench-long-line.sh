@@ -10,26 +10,15 @@ build=${1:-build}
 cmake --build "$build" --target list_pass_bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source tools/lib-bench.sh
 
 file=$work/one-line.lst
 head -c 1073741824 /dev/zero | tr '\0' 'x' >"$file"
 
-# Microseconds and peak resident KiB of one run.
-timed() {
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/peak" "$@" >"$work/out"
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 )) $(cat "$work/peak")"
-}
-
-read -r bench_us bench_kib < <(timed "$build/bench/list_pass_bench" "$file")
-read -r peer_us peer_kib < <(timed wc -l "$file")
+read -r bench_us bench_kib < <(bench_timed "$work/out" "$build/bench/list_pass_bench" "$file")
+read -r peer_us peer_kib < <(bench_timed "$work/out" wc -l "$file")
 printf '%12s %12s %7s %12s %12s\n' bench_s wc_s ratio bench_KiB wc_KiB
 awk -v b="$bench_us" -v g="$peer_us" -v bk="$bench_kib" -v gk="$peer_kib" 'BEGIN {
   printf "%12.3f %12.3f %7.2f %12d %12d\n", b / 1e6, g / 1e6, b / g, bk, gk }'
-if [ -n "${BENCH_SUMMARY:-}" ]; then
-  awk -v a="$bench_us" -v b="$peer_us" -v k="$bench_kib" 'BEGIN {
-    printf "%s\t%.3f\t%.3f\t%.2f\t%s\t%d\n", "list pass vs wc -l (1 GiB, no line end)", a / 1e6,
-      b / 1e6, a / b, "bounded", k }' >>"$BENCH_SUMMARY"
-fi
+bench_row "list pass vs wc -l (1 GiB, no line end)" "$(us_to_s "$bench_us")" \
+  "$(us_to_s "$peer_us")" "bounded" "$bench_kib"

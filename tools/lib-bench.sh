@@ -1,0 +1,22 @@
+# Sourced by the tools/bench-*.sh scripts: one timed run, and one row of the make bench table.
+
+# bench_timed OUT COMMAND...: runs COMMAND once with its output into OUT (a file, not /dev/null:
+# grep stops at the first match when it sees /dev/null); prints microseconds and peak KiB.
+bench_timed() {
+  local out=$1 start end
+  shift
+  start=$(date +%s%N)
+  /usr/bin/time -f %M -o "$out.peak" "$@" >"$out"
+  end=$(date +%s%N)
+  echo "$(( (end - start) / 1000 )) $(cat "$out.peak")"
+}
+
+# Microseconds as seconds.
+us_to_s() { awk -v us="$1" 'BEGIN { printf "%.6f", us / 1e6 }'; }
+
+# bench_row NAME OURS_S PEER_S GOAL PEAK_KIB: a row for make bench's table, when it asks for one.
+bench_row() {
+  [ -n "${BENCH_SUMMARY:-}" ] || return 0
+  awk -v n="$1" -v a="$2" -v b="$3" -v g="$4" -v k="$5" \
+    'BEGIN { printf "%s\t%.3f\t%.3f\t%.2f\t%s\t%s\n", n, a, b, a / b, g, k }' >>"$BENCH_SUMMARY"
+}
