@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/code_tables.h"
@@ -19,11 +18,7 @@
 namespace {
 
 using quelt::fuzz::WorkDir;
-
-void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(WorkDir() / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+using quelt::fuzz::WriteInput;
 
 }  // namespace
 
@@ -36,21 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quelt::FillCodeTables(p.tables);
   switch (data[0] % 4) {
     case 0:
-      WriteFile("quelt.flt", data + 1, size - 1);
+      WriteInput("quelt.flt", data + 1, size - 1);
       quelt::BuildAreaChoiceTexts(p);
       quelt::LoadFilter(p);
       break;
     case 1:
-      WriteFile("acodes.dat", data + 1, size - 1);
+      WriteInput("acodes.dat", data + 1, size - 1);
       quelt::ReadAreaCodes(p);
       quelt::BuildAreaChoiceTexts(p);
       break;
     case 2:
-      WriteFile("303.1", data + 1, size - 1);
+      WriteInput("303.1", data + 1, size - 1);
       quelt::ReadLocalPrefixes(p);
       break;
     default:
-      WriteFile("compiler.dat", data + 1, size - 1);
+      WriteInput("compiler.dat", data + 1, size - 1);
       quelt::ReadCompilerFile(p);
       break;
   }

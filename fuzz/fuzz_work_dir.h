@@ -1,10 +1,14 @@
 #pragma once
 // The scratch directory of one fuzzing run: memory-backed when there is one, since the
-// targets rewrite their files for every input, and removed when the run ends.
+// targets rewrite their files for every input, and removed when the run ends; and reading back
+// what a target wrote there.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -35,6 +39,19 @@ class ScratchDir {
 inline const std::filesystem::path& WorkDir() {
   static const ScratchDir dir;
   return dir.path();
+}
+
+// The fuzzer's bytes as the file NAME of the scratch directory.
+inline void WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(WorkDir() / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace quelt::fuzz

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/code_tables.h"
@@ -23,10 +21,7 @@ using quelt::fuzz::WorkDir;
 
 // Lines come as an entry line, then at most one continuation line that is no entry line.
 void CheckOutput() {
-  std::ifstream in(WorkDir() / "quelt.lst", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
+  const std::string all = quelt::fuzz::ReadFile(WorkDir() / "quelt.lst");
   bool expect_entry = true;
   std::size_t start = 0;
   for (std::size_t end; (end = all.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -40,10 +35,7 @@ void CheckOutput() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::ofstream out(WorkDir() / "march.txt", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  quelt::fuzz::WriteInput("march.txt", data, size);
   quelt::HeadlessPlatform platform;
   quelt::Program p(platform);
   p.settings.work_dir = WorkDir();

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "browse/browser.h"
@@ -21,17 +20,13 @@
 namespace {
 
 using quelt::fuzz::WorkDir;
-
-void WriteList(const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(WorkDir() / "plimsol.lst", std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+using quelt::fuzz::WriteInput;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  WriteList(data + 1, size - 1);
+  WriteInput("plimsol.lst", data + 1, size - 1);
   quelt::HeadlessPlatform platform;
   platform.Type(std::string(data[0] % 12, '\r'));
   // Start-up's files are left out: the filter file is never read, so never written back.

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -17,14 +15,8 @@
 
 namespace {
 
+using quelt::fuzz::ReadFile;
 using quelt::fuzz::WorkDir;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 }  // namespace
 
@@ -39,12 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)started;
   const std::string tag_text(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream out(WorkDir() / "quelt.fon", std::ios::binary | std::ios::trunc);
-    out << tag_text;
-  }
+  quelt::fuzz::WriteInput("quelt.fon", data, size);
   if (!quelt::MakeFondirInput(p)) std::abort();
-  const std::string written = ReadAll(WorkDir() / "quelt.fo1");
+  const std::string written = ReadFile(WorkDir() / "quelt.fo1");
   if (written != quelt::FondirInputText(tag_text)) std::abort();
   if (written.rfind(std::string(quelt::kFondirHeader) + "\r\n", 0) != 0) std::abort();
   if (written.size() < 2 || written.substr(written.size() - 2) != "\r\n") std::abort();
