@@ -32,8 +32,9 @@ asan-test:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 NCURSES_GPM_TERMS= \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
-# The unit suite and the end-to-end tests under memcheck, once (too slow for check). A forked child that fails to start
-# a program ends without unwinding, so its report would only show the parent's memory.
+# The unit suite and the end-to-end tests under memcheck, once (too slow for check). A forked
+# child that fails to start a program ends without unwinding, so its report would only show the
+# parent's memory.
 valgrind: build
 	cd $(BUILD)/tests && valgrind --error-exitcode=1 --leak-check=full --child-silent-after-fork=yes \
 	  --suppressions=$(CURDIR)/tests/valgrind.supp \

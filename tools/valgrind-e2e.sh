@@ -28,7 +28,8 @@ for test in tests/e2e/*_test.sh; do
   fi
 done
 for log in "$work"/logs/*.log; do
-  if grep -q "==[0-9]*== [A-Z]" "$log" && grep -qE "lost|Invalid|uninitialised|Mismatched" "$log"; then
+  # Quiet memcheck writes only what it finds; a warning about an unknown ioctl is no finding.
+  if grep -qE "lost|Invalid|uninitialised|Mismatched" "$log"; then
     cat "$log"; failed=1
   fi
 done
