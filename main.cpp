@@ -36,7 +36,8 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kVersion = "quelt 7.7\n";
 
-bool HasArgument(const std::vector<std::string>& args, std::string_view a, std::string_view b = {}) {
+bool HasArgument(const std::vector<std::string>& args, std::string_view a,
+                 std::string_view b = {}) {
   for (const std::string& arg : args)
     if (arg == a || (!b.empty() && arg == b)) return true;
   return false;

@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kFlagLetters = "AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz=!+-$&#%";
 constexpr std::string_view kCountLetters = "CFGKkLMNR";
-constexpr std::array<const char*, 8> kWords = {"BYTE", "CASTLE", "PIT", "DRAGON",
-                                               "HARBOR", "MODEM", "NOVA", "ZONE"};
+constexpr std::array<const char*, 8> kWords = {"BYTE",   "CASTLE", "PIT",  "DRAGON",
+                                               "HARBOR", "MODEM",  "NOVA", "ZONE"};
 
 struct Random {
   unsigned long state = 20260323;
@@ -30,7 +30,8 @@ std::string Digits(Random& r, int count) {
 }
 
 void Record(std::string& out, Random& r, long n) {
-  const std::string name = std::string(kWords[r.Next(8)]) + " " + kWords[r.Next(8)] + " " + std::to_string(n);
+  const std::string name =
+      std::string(kWords[r.Next(8)]) + " " + kWords[r.Next(8)] + " " + std::to_string(n);
   Line(out, name);
   Line(out, std::to_string(r.Next(3)));
   Line(out, "0323199" + std::to_string(r.Next(10)));
@@ -44,7 +45,8 @@ void Record(std::string& out, Random& r, long n) {
   Line(out, std::to_string(300 + r.Next(20000)));
   Line(out, std::to_string(200 + r.Next(800)) + "-" + Digits(r, 3) + "-" + Digits(r, 4));
   for (const char* codes : {"IMAO", "0129DUVBvf", "HUOZ", "AB", "PWRSO", "FOB"})
-    Line(out, std::string(1, codes[r.Next(static_cast<unsigned>(std::char_traits<char>::length(codes)))]));
+    Line(out, std::string(
+                  1, codes[r.Next(static_cast<unsigned>(std::char_traits<char>::length(codes)))]));
   for (int i = 0; i < 60; ++i) {
     const bool count = kCountLetters.find(kFlagLetters[i]) != std::string_view::npos;
     const bool set = r.Next(6) == 0;

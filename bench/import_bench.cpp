@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   quelt::RunImport(p);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

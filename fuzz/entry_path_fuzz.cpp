@@ -11,13 +11,12 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "filter/filter_test.h"
+#include "fuzz_work_dir.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"
 #include "list/geography.h"
 #include "platform/headless/headless_platform.h"
-
-#include "fuzz_work_dir.h"
 
 namespace {
 

@@ -10,10 +10,9 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "filter/filter_file.h"
+#include "fuzz_work_dir.h"
 #include "list/geography.h"
 #include "platform/headless/headless_platform.h"
-
-#include "fuzz_work_dir.h"
 
 namespace {
 

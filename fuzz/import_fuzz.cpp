@@ -9,11 +9,10 @@
 #include "core/program.h"
 #include "core/program_exit.h"
 #include "core/startup.h"
+#include "fuzz_work_dir.h"
 #include "list/entry_layout.h"
 #include "make/import.h"
 #include "platform/headless/headless_platform.h"
-
-#include "fuzz_work_dir.h"
 
 namespace {
 

@@ -13,9 +13,8 @@
 #include "core/program.h"
 #include "core/program_exit.h"
 #include "core/startup.h"
-#include "platform/headless/headless_platform.h"
-
 #include "fuzz_work_dir.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 

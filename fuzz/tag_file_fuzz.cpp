@@ -9,9 +9,8 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "export/fondir_input.h"
-#include "platform/headless/headless_platform.h"
-
 #include "fuzz_work_dir.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 

@@ -11,9 +11,9 @@ namespace quelt {
 enum class CommandOutcome { NextEntry, RedrawEntry, RestartPass };
 
 struct BrowserState {
-  LineReader list;               // the list, open for the whole pass
+  LineReader list;  // the list, open for the whole pass
 
-  int numbers_read = 0;          // also the entry number, capped at 1400
+  int numbers_read = 0;  // also the entry number, capped at 1400
   int numbers_passed = 0;
   bool preamble_done = false;
   bool hide_rest = false;
@@ -25,11 +25,11 @@ struct BrowserState {
   bool entry_counted = false;
   bool entry_not_shown = true;
 
-  int search_mode = 0;           // 0 none, 1 name jump, 2 text search
+  int search_mode = 0;  // 0 none, 1 name jump, 2 text search
   std::string search_text;
   bool auto_run = false;
-  bool order_check = false;      // "D" on the bar
-  bool fe_tagging = false;       // "f" on the bar
+  bool order_check = false;  // "D" on the bar
+  bool fe_tagging = false;   // "f" on the bar
   std::string previous_name;
   int compare_result = 0;
 
@@ -39,7 +39,7 @@ struct BrowserState {
   int type_col = 1;
   double last_mouse_poll = 0;
 
-  std::ofstream tag_file;        // quelt.fon, from the first tag to the next export
+  std::ofstream tag_file;  // quelt.fon, from the first tag to the next export
   bool tag_file_open = false;
 };
 

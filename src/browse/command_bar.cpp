@@ -32,10 +32,10 @@ struct BarPiece {
 };
 
 constexpr BarPiece kBarPieces[] = {
-    {".", true},  {"=tag ", false},    {"!", true},   {"=filter ", false},
-    {"E", true},  {"sc=quit ", false}, {"*/&", true}, {"=tag/untag all ", false},
-    {"#", true},  {"=cvtfon ", false}, {"/", true},   {"=dial ", false},
-    {",", true},  {"=find text ", false}, {"%", true}, {"=fondir", false},
+    {".", true}, {"=tag ", false},       {"!", true},   {"=filter ", false},
+    {"E", true}, {"sc=quit ", false},    {"*/&", true}, {"=tag/untag all ", false},
+    {"#", true}, {"=cvtfon ", false},    {"/", true},   {"=dial ", false},
+    {",", true}, {"=find text ", false}, {"%", true},   {"=fondir", false},
 };
 
 // Wider targets than the single key characters; every other column gives what it shows.
@@ -160,9 +160,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {'(', FlipFeTagging, false}, {'|', FlipOrderCheck, false}, {'?', ShowDocument, false},
-    {'.', Tag, false},           {',', ArmTextSearch, true},   {'/', Dial, false},
-    {'!', EditFilter, false},    {'%', ExportFondir, false},   {'#', ExportCvtfon, false},
+    {'(', FlipFeTagging, false}, {'|', FlipOrderCheck, false},  {'?', ShowDocument, false},
+    {'.', Tag, false},           {',', ArmTextSearch, true},    {'/', Dial, false},
+    {'!', EditFilter, false},    {'%', ExportFondir, false},    {'#', ExportCvtfon, false},
     {'0', Restart, false},       {'&', UntagAllCommand, false}, {'*', TagAll, false},
 };
 

@@ -130,25 +130,27 @@ struct Decoration {
 };
 
 constexpr Decoration kDecorations[] = {
-    {"IBECC", 31, false, Extra::Quip},
-    {"Adult", 0, false, Extra::AdultAge},
-    {"Short", 26, true, Extra::Quip},
-    {"Idiot", 28, true, Extra::Quip},
-    {"Boycott", 29, true, Extra::Quip},
-    {"Kicked", 0, false, Extra::Kicked},
-    {"No New U", 0, false, Extra::NoNewUsers},
-    {"Multi", 0, false, Extra::NodeCount},
+    {"IBECC", 31, false, Extra::Quip},         {"Adult", 0, false, Extra::AdultAge},
+    {"Short", 26, true, Extra::Quip},          {"Idiot", 28, true, Extra::Quip},
+    {"Boycott", 29, true, Extra::Quip},        {"Kicked", 0, false, Extra::Kicked},
+    {"No New U", 0, false, Extra::NoNewUsers}, {"Multi", 0, false, Extra::NodeCount},
 };
 
 std::string ExtraText(const Program& p, Extra extra) {
   const Settings& s = p.settings;
   switch (extra) {
-    case Extra::None: return {};
-    case Extra::Quip: return s.house_style ? " " + s.quip_long : std::string();
-    case Extra::AdultAge: return s.adult_age_text;
-    case Extra::Kicked: return s.kicked_suffix;
-    case Extra::NoNewUsers: return s.no_new_users_suffix;
-    case Extra::NodeCount: return p.entry.flag_answers['L'] + ")";
+    case Extra::None:
+      return {};
+    case Extra::Quip:
+      return s.house_style ? " " + s.quip_long : std::string();
+    case Extra::AdultAge:
+      return s.adult_age_text;
+    case Extra::Kicked:
+      return s.kicked_suffix;
+    case Extra::NoNewUsers:
+      return s.no_new_users_suffix;
+    case Extra::NodeCount:
+      return p.entry.flag_answers['L'] + ")";
   }
   return {};
 }

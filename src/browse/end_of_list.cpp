@@ -19,8 +19,13 @@ struct PromptPiece {
 };
 
 constexpr PromptPiece kPrompt[] = {
-    {"Press ", false}, {"!", true},          {" to change filter, ", false},
-    {"Spacebar", true}, {" to restart, ", false}, {"ESC", true}, {" to quit", false},
+    {"Press ", false},
+    {"!", true},
+    {" to change filter, ", false},
+    {"Spacebar", true},
+    {" to restart, ", false},
+    {"ESC", true},
+    {" to quit", false},
 };
 
 struct PromptTarget {

@@ -11,7 +11,7 @@ namespace quelt {
 struct CodeTable {
   std::vector<std::string> codes;  // indexed by row; flag_table has an unused row 0
   std::vector<std::string> names;
-  int first_searched = 1;          // rows the lookup searches
+  int first_searched = 1;  // rows the lookup searches
   int last_searched = 0;
   // A one-character code to the row the lookup finds (0 for none), filled with the rows.
   std::array<std::uint8_t, 256> found_row{};

@@ -9,7 +9,7 @@
 namespace quelt {
 namespace {
 
-constexpr std::size_t kTypeaheadSize = 15;  // what the PC keyboard buffer held
+constexpr std::size_t kTypeaheadSize = 15;   // what the PC keyboard buffer held
 constexpr std::size_t kLineInputSize = 255;  // the longest line the console's input took
 
 }  // namespace

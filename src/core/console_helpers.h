@@ -15,7 +15,7 @@ struct Program;
 std::string InKey(Program& p);
 void ServeEvents(Program& p);
 void FlushKeys(Program& p);
-void AwaitInput(Program& p);     // nothing to do until the user acts
+void AwaitInput(Program& p);  // nothing to do until the user acts
 // The traps for a key taken straight from the keyboard; answers it unless it was trapped.
 std::string ServeKeyTraps(Program& p, std::string key);
 
@@ -28,7 +28,7 @@ bool ClickRead(const Program& p);  // the last ReadPointer found exactly left or
 
 // Time.
 void Pause(Program& p, double seconds);
-bool WaitKeyOrClick(Program& p);   // true for Escape
+bool WaitKeyOrClick(Program& p);  // true for Escape
 
 // Screen.
 void Locate(Program& p, int row, int col);

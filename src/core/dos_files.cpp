@@ -19,7 +19,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) 
 
 // Read-only as the user set it: no write bit at all counts even for root, who could write.
 bool IsReadOnly(const fs::path& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
@@ -35,7 +35,7 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 mode_t ModeFor(const fs::path& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -101,12 +101,12 @@ std::string DirListingLine(std::string_view file_name, unsigned long long size, 
 }
 
 bool WriteDirListing(const fs::path& file, const fs::path& out) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::tm when{};
   if (::localtime_r(&st.st_mtime, &when) == nullptr) return false;
-  const std::string line = DirListingLine(file.filename().string(),
-                                          static_cast<unsigned long long>(st.st_size), when);
+  const std::string line =
+      DirListingLine(file.filename().string(), static_cast<unsigned long long>(st.st_size), when);
   return ReplaceFileSafely(out, line + "\r\n");
 }
 

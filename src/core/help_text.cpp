@@ -55,10 +55,14 @@ void TypeText(CellBuffer& screen, std::string_view bytes) {
     const char c = bytes[i];
     if (c == kEndOfText) return;
     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    if (c == '\r') screen.Locate(screen.CursorRow(), 1);
-    else if (c == '\n') screen.NewLine();
-    else if (c == '\t') Tab(screen);
-    else screen.Print(std::string_view(&bytes[i], 1));
+    if (c == '\r')
+      screen.Locate(screen.CursorRow(), 1);
+    else if (c == '\n')
+      screen.NewLine();
+    else if (c == '\t')
+      Tab(screen);
+    else
+      screen.Print(std::string_view(&bytes[i], 1));
   }
 }
 

@@ -16,9 +16,12 @@ bool LooksNumeric(const std::string& token) {
   bool digits = false, point = false;
   for (; i < token.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(token[i]);
-    if (std::isdigit(c)) digits = true;
-    else if (c == '.' && !point) point = true;
-    else return false;
+    if (std::isdigit(c))
+      digits = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      return false;
   }
   return digits;
 }

@@ -9,12 +9,12 @@
 namespace quelt {
 
 struct Settings {
-  std::filesystem::path work_dir;    // the "current directory" every file of the program lives in
-  std::vector<std::string> args;     // the command line as given, without the program name
+  std::filesystem::path work_dir;  // the "current directory" every file of the program lives in
+  std::vector<std::string> args;   // the command line as given, without the program name
 
   std::string version_text = "7.7";
   std::string command_tail;
-  bool help_requested = false;       // "/?" or "/h" anywhere on the line
+  bool help_requested = false;  // "/?" or "/h" anywhere on the line
   bool import_mode = false;
   bool questionnaire_mode = false;
   bool switch_seen = false;

@@ -20,13 +20,13 @@
 namespace quelt {
 namespace {
 
-constexpr std::array<const char*, 8> kReservedNames = {
-    "quelt.dat", "quelt.flt", "quelt.fon", "quelt.fo1",
-    "compiler.dat", "acodes.dat", "runcvt.bat", "quelt.lst"};
+constexpr std::array<const char*, 8> kReservedNames = {"quelt.dat",  "quelt.flt",    "quelt.fon",
+                                                       "quelt.fo1",  "compiler.dat", "acodes.dat",
+                                                       "runcvt.bat", "quelt.lst"};
 constexpr std::array<int, 8> kBaudSteps = {300, 1200, 2400, 9600, 14400, 16800, 19200, 24000};
-constexpr std::array<const char*, 18> kTitleWords = {
-    "mr", "dr", "ms", "jr", "sr", "rev", "maj", "gen", "pvt",
-    "lt", "adm", "col", "cmdr", "prof", "pres", "chmn", "hon", "capt"};
+constexpr std::array<const char*, 18> kTitleWords = {"mr",   "dr",   "ms",   "jr",   "sr",  "rev",
+                                                     "maj",  "gen",  "pvt",  "lt",   "adm", "col",
+                                                     "cmdr", "prof", "pres", "chmn", "hon", "capt"};
 
 constexpr const char* kDefaultListName = "plimsol.lst";
 constexpr const char* kDefaultStem = "plimsol";
@@ -68,8 +68,7 @@ KeeperTexts ReadKeeperTexts(const std::filesystem::path& path) {
     if (!ReadTextLine(in, line)) return {};
   std::string age = Left(Trim(lines[3]), 2);
   if (RoundEven(Val(age)) < 18) age = "18";
-  return {TrimRight(Left(lines[0], 42)), Left(lines[1], 55), Left(lines[2], 41),
-          " (" + age + "+)"};
+  return {TrimRight(Left(lines[0], 42)), Left(lines[1], 55), Left(lines[2], 41), " (" + age + "+)"};
 }
 
 [[noreturn]] void RunHelpRole(Program& p) {

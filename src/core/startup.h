@@ -15,14 +15,14 @@ int RunProgram(Platform& platform, const std::vector<std::string>& args,
                const std::filesystem::path& work_dir);
 
 // The steps of start-up, each on its own so that tests can build the state they need.
-void SetStartingValues(Program& p);        // steps 1 and 2
-void ReadCommandLine(Program& p);          // step 3 (not the help role)
-void SettleListFileName(Program& p);       // steps 4 and 6
-int ReservedNameIndex(const Program& p);   // step 5: 0 when the name is free
+void SetStartingValues(Program& p);       // steps 1 and 2
+void ReadCommandLine(Program& p);         // step 3 (not the help role)
+void SettleListFileName(Program& p);      // steps 4 and 6
+int ReservedNameIndex(const Program& p);  // step 5: 0 when the name is free
 void ShowProhibitedName(Program& p, int reserved_index);
-void ReadCompilerFile(Program& p);         // compiler.dat
-void LoadFilesAndTables(Program& p);       // step 8
+void ReadCompilerFile(Program& p);    // compiler.dat
+void LoadFilesAndTables(Program& p);  // step 8
 
-std::string_view BuiltinHelpText();        // the help text compiled into the program
+std::string_view BuiltinHelpText();  // the help text compiled into the program
 
 }  // namespace quelt

@@ -43,7 +43,8 @@ std::string Lower(std::string_view text) {
 std::string Mid(std::string_view text, int start, int length) {
   if (start < 1) start = 1;
   if (length <= 0 || static_cast<std::size_t>(start) > text.size()) return {};
-  return std::string(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+  return std::string(
+      text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
 }
 
 std::string MidFrom(std::string_view text, int start) {
@@ -75,7 +76,8 @@ double Val(std::string_view text) {
     digits = true;
   }
   // A plain whole number (the common case: prefixes, rates, counts) needs no strtod.
-  const bool ends_here = i == text.size() || std::string_view(".eEdD").find(text[i]) == std::string_view::npos;
+  const bool ends_here =
+      i == text.size() || std::string_view(".eEdD").find(text[i]) == std::string_view::npos;
   if (digits && ends_here && number.size() <= 16) {
     double whole = 0;
     for (const char c : number)
@@ -90,12 +92,14 @@ double Val(std::string_view text) {
     }
   }
   if (!digits) return 0;
-  if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+  if (i + 1 < text.size() &&
+      (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
     std::size_t j = i + 1;
     std::string exponent = "e";
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
     bool exp_digits = false;
-    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && exponent.size() < 8) {
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) &&
+           exponent.size() < 8) {
       exponent += text[j++];
       exp_digits = true;
     }
@@ -120,7 +124,7 @@ std::string RealWithSign(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(static_cast<float>(value)));
   std::string text = buffer;
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);          // the program prints .5, not 0.5
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);  // the program prints .5, not 0.5
   if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
   return value < 0 ? text : " " + text;
 }

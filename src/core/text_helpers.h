@@ -6,7 +6,7 @@
 
 namespace quelt {
 
-std::string Trim(std::string_view text);           // blanks only
+std::string Trim(std::string_view text);  // blanks only
 std::string TrimRight(std::string_view text);
 std::string_view TrimmedView(std::string_view text);  // Trim without a copy
 std::string Upper(std::string_view text);
@@ -29,10 +29,10 @@ std::string NumberWithSign(long value);
 // A real as the program prints it: shortest form, leading blank when not negative.
 std::string RealWithSign(double value);
 
-std::string NumberText(long value);                // the digits without the leading place
-std::string ThreeDigits(long value);               // "007", "303", "234"
-bool IsDigitText(std::string_view text);           // compares between "0" and "9"
-int SpanLength(int a, int b);                      // |b - a| + 1
+std::string NumberText(long value);       // the digits without the leading place
+std::string ThreeDigits(long value);      // "007", "303", "234"
+bool IsDigitText(std::string_view text);  // compares between "0" and "9"
+int SpanLength(int a, int b);             // |b - a| + 1
 int Smaller(int a, int b);
 int FitColumn(int x, int length, int width);
 // Right-aligned in a field, as a numeric picture "####" prints it.

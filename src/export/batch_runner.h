@@ -20,7 +20,6 @@ void RunBatchFile(Program& p, std::string_view batch_name);
 std::vector<std::string> CommandWords(std::string_view line);
 // The program a command word names, or nothing. path_list is PATH's value.
 std::optional<std::filesystem::path> FindProgram(const std::filesystem::path& work_dir,
-                                                 std::string_view word,
-                                                 std::string_view path_list);
+                                                 std::string_view word, std::string_view path_list);
 
 }  // namespace quelt

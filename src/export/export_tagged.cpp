@@ -22,14 +22,10 @@ struct MenuItem {
 };
 
 constexpr MenuItem kCvtfonTargets[] = {
-    {"Telix", "quelt.dir=Telix"},
-    {"Qmodem", "quelt.dir=Qmodem"},
-    {"Boyan", "quelt.dir=Boyan"},
-    {"GT Power 14.00", "quelt.dir=GT"},
-    {"Procomm", "quelt.dir=Procomm"},
-    {"Procomm Plus", "quelt.dir=Procomm Plus"},
-    {"PC-Talk III", "quelt.dir=PC-Talk"},
-    {"K9X", "quelt.dir=K9X"},
+    {"Telix", "quelt.dir=Telix"},         {"Qmodem", "quelt.dir=Qmodem"},
+    {"Boyan", "quelt.dir=Boyan"},         {"GT Power 14.00", "quelt.dir=GT"},
+    {"Procomm", "quelt.dir=Procomm"},     {"Procomm Plus", "quelt.dir=Procomm Plus"},
+    {"PC-Talk III", "quelt.dir=PC-Talk"}, {"K9X", "quelt.dir=K9X"},
     {"PibTerm", "quelt.dir=PibTerm"},
 };
 

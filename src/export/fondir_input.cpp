@@ -25,7 +25,8 @@ std::optional<std::string> FondirDataLine(std::string_view tag_line) {
   std::string_view rest = std::string_view(line).substr(1, line.size() - 2);
   std::string out;
   std::size_t col = kFieldWidth;
-  for (std::size_t k = rest.find(kSeparator); k != std::string_view::npos; k = rest.find(kSeparator)) {
+  for (std::size_t k = rest.find(kSeparator); k != std::string_view::npos;
+       k = rest.find(kSeparator)) {
     out += rest.substr(0, k);
     rest.remove_prefix(k + kSeparator.size());
     // Blanks only lengthen a line: a field wider than its columns pushes the rest along.

@@ -62,8 +62,7 @@ CallOutput HayesSession::Settle(double now) {
 
 // Keys other than ALT-X mean nothing before the board answers and are dropped. What follows
 // the echo in the same arrival is the board's (or the modem's CONNECT) and goes on.
-CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem,
-                                   std::string_view key) {
+CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem, std::string_view key) {
   heard_ += from_modem;
   const std::size_t at = heard_.find(dial_command_);
   if (at != std::string::npos) {

@@ -58,9 +58,12 @@ bool IsCellRow(int row) {
 int CellCount(CellRow row) {
   switch (row) {
     case CellRow::AvoidFlags:
-    case CellRow::MustFlags: return 61;
-    case CellRow::ComputerTypes: return 9;
-    case CellRow::Classes: return 6;
+    case CellRow::MustFlags:
+      return 61;
+    case CellRow::ComputerTypes:
+      return 9;
+    case CellRow::Classes:
+      return 6;
   }
   return 0;
 }
@@ -77,10 +80,14 @@ std::int16_t* CellAt(Program& p, Cursor c) {
   if (!IsCellRow(c.row) || c.col < 1 || c.col > CellCount(CellRow(c.row))) return nullptr;
   const auto i = static_cast<std::size_t>(c.col);
   switch (CellRow(c.row)) {
-    case CellRow::AvoidFlags: return &p.filter.avoid_flags[i];
-    case CellRow::ComputerTypes: return &p.filter.avoid_computer_types[i];
-    case CellRow::MustFlags: return &p.filter.must_flags[i];
-    case CellRow::Classes: return &p.filter.avoid_classes[i];
+    case CellRow::AvoidFlags:
+      return &p.filter.avoid_flags[i];
+    case CellRow::ComputerTypes:
+      return &p.filter.avoid_computer_types[i];
+    case CellRow::MustFlags:
+      return &p.filter.must_flags[i];
+    case CellRow::Classes:
+      return &p.filter.avoid_classes[i];
   }
   return nullptr;
 }
@@ -93,9 +100,12 @@ bool CellIsSet(Program& p, Cursor c) {
 std::string CellCode(const Program& p, Cursor c) {
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
-    case CellRow::MustFlags: return TableText(p.tables.flag.codes, c.col);
-    case CellRow::ComputerTypes: return TableText(p.tables.computer_type.codes, c.col);
-    case CellRow::Classes: return Mid(kClassLetters, c.col, 1);
+    case CellRow::MustFlags:
+      return TableText(p.tables.flag.codes, c.col);
+    case CellRow::ComputerTypes:
+      return TableText(p.tables.computer_type.codes, c.col);
+    case CellRow::Classes:
+      return Mid(kClassLetters, c.col, 1);
   }
   return {};
 }
@@ -103,8 +113,10 @@ std::string CellCode(const Program& p, Cursor c) {
 std::string CellDescription(const Program& p, Cursor c) {
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
-    case CellRow::MustFlags: return TableText(p.tables.flag.names, c.col);
-    case CellRow::ComputerTypes: return TableText(p.tables.computer_type.names, c.col);
+    case CellRow::MustFlags:
+      return TableText(p.tables.flag.names, c.col);
+    case CellRow::ComputerTypes:
+      return TableText(p.tables.computer_type.names, c.col);
     case CellRow::Classes:
       return c.col >= 1 && c.col <= 6 ? p.geo.area_choice_texts[static_cast<std::size_t>(c.col)]
                                       : std::string{};
@@ -136,8 +148,9 @@ std::string MinBaudText(Program& p) {
 }
 
 std::string SoftwareText(const Program& p) {
-  return p.filter.software_choice == 0 ? "Any"
-                                       : TableText(p.tables.software.names, p.filter.software_choice);
+  return p.filter.software_choice == 0
+             ? "Any"
+             : TableText(p.tables.software.names, p.filter.software_choice);
 }
 
 void DrawMinBaud(Program& p) {
@@ -164,8 +177,12 @@ void DrawSkipInactive(Program& p) {
 
 void HighlightField(Program& p, Cursor c) {
   switch (c.row) {
-    case kBaudRow: DrawMinBaud(p); return;
-    case kSoftwareRow: DrawSoftware(p); return;
+    case kBaudRow:
+      DrawMinBaud(p);
+      return;
+    case kSoftwareRow:
+      DrawSoftware(p);
+      return;
     case kInactiveRow:
       DrawSkipInactive(p);
       DrawDescription(p, c);
@@ -242,7 +259,9 @@ int WrapColumn(int row, int col) {
   return col;
 }
 
-void InvertSkipInactive(Program& p) { p.filter.skip_inactive = p.filter.skip_inactive != 0 ? 0 : -1; }
+void InvertSkipInactive(Program& p) {
+  p.filter.skip_inactive = p.filter.skip_inactive != 0 ? 0 : -1;
+}
 
 void MoveCursor(Program& p, Cursor& c) {
   int dx = p.arrow.dx;
@@ -298,8 +317,11 @@ void ChangeField(Program& p, Cursor c) {
     case kSoftwareRow:
       if (++p.filter.software_choice > kLastSoftware) p.filter.software_choice = 0;
       return;
-    case kInactiveRow: InvertSkipInactive(p); return;
-    default: return;
+    case kInactiveRow:
+      InvertSkipInactive(p);
+      return;
+    default:
+      return;
   }
 }
 

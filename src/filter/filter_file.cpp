@@ -23,7 +23,9 @@ bool ReadCells(NumberInput& input, std::array<std::int16_t, N>& cells) {
 }
 
 template <std::size_t N>
-void ClearCells(std::array<std::int16_t, N>& cells) { cells.fill(0); }
+void ClearCells(std::array<std::int16_t, N>& cells) {
+  cells.fill(0);
+}
 
 template <std::size_t N>
 std::string CellsLine(const std::array<std::int16_t, N>& cells) {
@@ -79,10 +81,9 @@ void SaveFilter(Program& p) {
 
 std::string FilterFileText(const FilterSettings& f, int home_area_choice) {
   const std::string lines[] = {
-      CellsLine(f.avoid_flags),          CellsLine(f.must_flags),
-      CellsLine(f.avoid_computer_types), CellsLine(f.avoid_classes),
-      ValueLine(home_area_choice),       ValueLine(f.min_baud_index),
-      ValueLine(f.software_choice),      ValueLine(f.skip_inactive),
+      CellsLine(f.avoid_flags),     CellsLine(f.must_flags),     CellsLine(f.avoid_computer_types),
+      CellsLine(f.avoid_classes),   ValueLine(home_area_choice), ValueLine(f.min_baud_index),
+      ValueLine(f.software_choice), ValueLine(f.skip_inactive),
   };
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";

@@ -42,7 +42,8 @@ bool IsComment(const std::string& line) { return !line.empty() && line[0] == ';'
 }  // namespace
 
 void ReadAreaCodes(Program& p) {
-  const AreaCodes codes = ReadAreaCodeFile(FindFile(p, p.settings.reserved_names[6])).value_or(AreaCodes{});
+  const AreaCodes codes =
+      ReadAreaCodeFile(FindFile(p, p.settings.reserved_names[6])).value_or(AreaCodes{});
   p.geo.first_area_code = ThreeDigits(codes.first);
   p.geo.second_area_code = ThreeDigits(codes.second);
   p.geo.dial_area_prefix = codes.dial_prefix;

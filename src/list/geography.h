@@ -18,8 +18,8 @@ struct Geography {
 
 struct Program;
 
-void ReadAreaCodes(Program& p);         // acodes.dat
+void ReadAreaCodes(Program& p);  // acodes.dat
 void BuildAreaChoiceTexts(Program& p);
-void ReadLocalPrefixes(Program& p);     // <first area code>.1
+void ReadLocalPrefixes(Program& p);  // <first area code>.1
 
 }  // namespace quelt

@@ -31,8 +31,8 @@ struct ListEntry {
   bool inactive = false;
   std::string name;
   std::string ibecc_mark;
-  std::string phone;        // rewritten in place into its dialing form
-  std::string list_phone;   // the phone as cut from the line, before the rewrite
+  std::string phone;       // rewritten in place into its dialing form
+  std::string list_phone;  // the phone as cut from the line, before the rewrite
   std::string rating;
   std::string flags;
   std::string codes;

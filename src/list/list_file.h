@@ -22,8 +22,8 @@ class LineReader {
   bool Open(const std::filesystem::path& path);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
-  bool AtEnd();                       // true when no further line can be read
-  bool ReadLine(std::string& line);   // false at the end of the file
+  bool AtEnd();                      // true when no further line can be read
+  bool ReadLine(std::string& line);  // false at the end of the file
 
  private:
   bool Fill();

@@ -59,7 +59,8 @@ void ShowProgress(Program& p, ImportRun& run) {
   int col = 1;
   auto put = [&](char ch) {
     const Cell cell{static_cast<std::uint8_t>(ch), colour};
-    if (col <= kScreenCols && !(screen.At(kProgressRow, col) == cell)) screen.Put(kProgressRow, col, cell);
+    if (col <= kScreenCols && !(screen.At(kProgressRow, col) == cell))
+      screen.Put(kProgressRow, col, cell);
     ++col;
   };
   for (char ch : run.progress_head) put(ch);
@@ -110,8 +111,8 @@ bool ReadMergeRecord(Program& p, ImportRun& run) {
 [[noreturn]] void RecordCheckFailed(Program& p, int lines_read) {
   Color(p, 31, 0);
   Locate(p, 24, 1);
-  Print(p, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," +
-               "Should be" + NumberWithSign(p.settings.import_lines_expected) + " .");
+  Print(p, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," + "Should be" +
+               NumberWithSign(p.settings.import_lines_expected) + " .");
   FinalExit(p, 1);
 }
 
@@ -143,12 +144,11 @@ void ShowHeader(Program& p, const std::string& input, const std::string& output)
   Color(p, 15, 0);
   p.screen().Cls();
   Locate(p, 1, 1);
-  for (std::string_view piece : {std::string_view("Preparing a Plimsol's Format BBS List"),
-                                 std::string_view(" from File Express Mail Merge"),
-                                 std::string_view("Hit F1 to abort."),
-                                 std::string_view(" Input File: "), std::string_view(input),
-                                 std::string_view(". Output File: "), std::string_view(output),
-                                 std::string_view(".")})
+  for (std::string_view piece :
+       {std::string_view("Preparing a Plimsol's Format BBS List"),
+        std::string_view(" from File Express Mail Merge"), std::string_view("Hit F1 to abort."),
+        std::string_view(" Input File: "), std::string_view(input),
+        std::string_view(". Output File: "), std::string_view(output), std::string_view(".")})
     Print(p, piece);
 }
 

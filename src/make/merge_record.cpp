@@ -14,8 +14,8 @@ namespace {
 struct RecordLine {
   RecordLineKind kind = RecordLineKind::Unused;
   RecordField field = nullptr;  // text lines
-  int position = 0;       // code lines: the position within codes
-  char letter = 0;        // flag lines
+  int position = 0;             // code lines: the position within codes
+  char letter = 0;              // flag lines
 };
 
 constexpr RecordLine Text(RecordField f) { return {RecordLineKind::Text, f, 0, 0}; }
@@ -36,7 +36,12 @@ constexpr std::array kHeadLines = {
     Text(QUELT_FIELD(r.hours)),
     Text(QUELT_FIELD(r.min_connect_baud)),
     Text(QUELT_FIELD(e.phone)),
-    Code(1), Code(3), Code(4), Code(5), Code(7), Code(9),
+    Code(1),
+    Code(3),
+    Code(4),
+    Code(5),
+    Code(7),
+    Code(9),
 };
 
 // Lines 79-122.

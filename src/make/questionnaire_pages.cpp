@@ -157,7 +157,12 @@ constexpr std::array kPage6 = {
     Ask(16, "Comment1: ", QUELT_FIELD(e.next_line)),  // comment 1 is the continuation text
     Ask(17, "Comment2: ", QUELT_FIELD(r.comments[1])),
     Ask(18, "Comment3: ", QUELT_FIELD(r.comments[2])),
-    Filler(19), Filler(20), Filler(21), Filler(22), Filler(23), Filler(24),
+    Filler(19),
+    Filler(20),
+    Filler(21),
+    Filler(22),
+    Filler(23),
+    Filler(24),
 };
 
 constexpr std::string_view kKeeperMark = "{keeper}";
@@ -166,13 +171,20 @@ constexpr std::string_view kKeeperMark = "{keeper}";
 
 std::span<const Question> PageQuestions(int page) {
   switch (page) {
-    case 1: return kPage1;
-    case 2: return kPage2;
-    case 3: return kPage3;
-    case 4: return kPage4;
-    case 5: return kPage5;
-    case 6: return kPage6;
-    default: return {};
+    case 1:
+      return kPage1;
+    case 2:
+      return kPage2;
+    case 3:
+      return kPage3;
+    case 4:
+      return kPage4;
+    case 5:
+      return kPage5;
+    case 6:
+      return kPage6;
+    default:
+      return {};
   }
 }
 

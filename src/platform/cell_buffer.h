@@ -28,19 +28,22 @@ class CellBuffer {
  public:
   CellBuffer();
 
-  void Locate(int row, int col);          // clamped to the screen
-  void SetColour(int fg, int bg);         // DOS COLOR fg, bg
-  void SetForeground(int fg);             // DOS COLOR fg (background unchanged)
+  void Locate(int row, int col);   // clamped to the screen
+  void SetColour(int fg, int bg);  // DOS COLOR fg, bg
+  void SetForeground(int fg);      // DOS COLOR fg (background unchanged)
   void SetColour(Colour c) { colour_ = c; }
   Colour CurrentColour() const { return colour_; }
 
-  void Print(std::string_view cp437);     // teletype, no line end
-  void NewLine();                         // line end
-  void PrintLine(std::string_view cp437) { Print(cp437); NewLine(); }
-  void Cls();                             // whole screen in the current colours, cursor home
+  void Print(std::string_view cp437);  // teletype, no line end
+  void NewLine();                      // line end
+  void PrintLine(std::string_view cp437) {
+    Print(cp437);
+    NewLine();
+  }
+  void Cls();  // whole screen in the current colours, cursor home
 
-  const Cell& At(int row, int col) const; // 1-based; out of range gives a blank cell
-  void Put(int row, int col, Cell cell);  // direct write, cursor unchanged
+  const Cell& At(int row, int col) const;  // 1-based; out of range gives a blank cell
+  void Put(int row, int col, Cell cell);   // direct write, cursor unchanged
   int CursorRow() const { return row_; }
   int CursorCol() const { return col_; }
   bool CursorVisible() const { return cursor_visible_; }

@@ -112,8 +112,8 @@ TEST_F(BrowserTest, EndOfFileBeforeTheEndMarkerLeaves) {
 TEST_F(BrowserTest, WithoutTheKeeperAndOutsideArea303FlagIBecomesEnemyList) {
   p.settings.compiler_is_keeper = false;
   p.geo.home_area = "719";
-  test::WriteList(t, {"no keeper named here"}, {{"Affiliate", "303-555-0100", "5", "", "I VUA P B",
-                                                 false, "", 'I'}});
+  test::WriteList(t, {"no keeper named here"},
+                  {{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'}});
   RunUntilTheScriptEnds();
   EXPECT_FALSE(p.settings.house_style);
   EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
@@ -139,10 +139,11 @@ TEST_F(BrowserTest, HomeArea303KeepsTheHouseStyleWhateverTheListSays) {
 }
 
 TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {
-  test::WriteList(t, {}, {{"Alpha", "303-555-0100", "5", "", "I VUA P B", false, "nothing"},
-                          {"Bravo MODEM"},
-                          {"Charlie", "303-555-0100", "5", "", "I VUA P B", false, "The Modem Zone"},
-                          {"Delta", "303-555-0100", "5", "", "I VUA P B", false, "modems"}});
+  test::WriteList(t, {},
+                  {{"Alpha", "303-555-0100", "5", "", "I VUA P B", false, "nothing"},
+                   {"Bravo MODEM"},
+                   {"Charlie", "303-555-0100", "5", "", "I VUA P B", false, "The Modem Zone"},
+                   {"Delta", "303-555-0100", "5", "", "I VUA P B", false, "modems"}});
   t.platform.Type(",modem\r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Charlie");

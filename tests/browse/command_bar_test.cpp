@@ -48,8 +48,7 @@ TEST(DrawCommandBar, ShowsTheSwitchesBlinkingBlueOnWhite) {
   EXPECT_EQ(t.Row(23), kBar + "Df");
   EXPECT_EQ(t.ColourAt(23, 79), Colour::Dos(17, 7));
   EXPECT_EQ(t.ColourAt(23, 80), Colour::Dos(17, 7));
-  EXPECT_EQ(t.Row(24).substr(0, 56),
-            "Type 0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click)");
+  EXPECT_EQ(t.Row(24).substr(0, 56), "Type 0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click)");
 }
 
 struct ZoneCase {
@@ -69,16 +68,18 @@ TEST_P(BarClickTest, GivesTheZoneOrTheCharacterShown) {
       << "column " << GetParam().col;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Row23, BarClickTest,
-    testing::Values(ZoneCase{1, '.'}, ZoneCase{5, '.'}, ZoneCase{6, ' '}, ZoneCase{7, '!'},
-                    ZoneCase{14, '!'}, ZoneCase{15, ' '}, ZoneCase{16, key::kEscape},
-                    ZoneCase{23, key::kEscape}, ZoneCase{24, ' '}, ZoneCase{25, '*'},
-                    ZoneCase{26, '&'}, ZoneCase{27, '&'}, ZoneCase{28, '='}, ZoneCase{29, 't'},
-                    ZoneCase{32, '/'}, ZoneCase{41, 'l'}, ZoneCase{38, ' '}, ZoneCase{42, '#'}, ZoneCase{49, '#'},
-                    ZoneCase{50, 'n'}, ZoneCase{51, '/'}, ZoneCase{56, '/'}, ZoneCase{57, 'l'},
-                    ZoneCase{58, ','}, ZoneCase{68, ','}, ZoneCase{69, 't'}, ZoneCase{70, '%'},
-                    ZoneCase{77, '%'}, ZoneCase{78, 'r'}, ZoneCase{79, ' '}, ZoneCase{80, ' '}));
+INSTANTIATE_TEST_SUITE_P(Row23, BarClickTest,
+                         testing::Values(ZoneCase{1, '.'}, ZoneCase{5, '.'}, ZoneCase{6, ' '},
+                                         ZoneCase{7, '!'}, ZoneCase{14, '!'}, ZoneCase{15, ' '},
+                                         ZoneCase{16, key::kEscape}, ZoneCase{23, key::kEscape},
+                                         ZoneCase{24, ' '}, ZoneCase{25, '*'}, ZoneCase{26, '&'},
+                                         ZoneCase{27, '&'}, ZoneCase{28, '='}, ZoneCase{29, 't'},
+                                         ZoneCase{32, '/'}, ZoneCase{41, 'l'}, ZoneCase{38, ' '},
+                                         ZoneCase{42, '#'}, ZoneCase{49, '#'}, ZoneCase{50, 'n'},
+                                         ZoneCase{51, '/'}, ZoneCase{56, '/'}, ZoneCase{57, 'l'},
+                                         ZoneCase{58, ','}, ZoneCase{68, ','}, ZoneCase{69, 't'},
+                                         ZoneCase{70, '%'}, ZoneCase{77, '%'}, ZoneCase{78, 'r'},
+                                         ZoneCase{79, ' '}, ZoneCase{80, ' '}));
 
 TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;
@@ -296,7 +297,7 @@ TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {
 TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
   p.dialer.dial_port = 2;  // asked on an earlier call
   p.entry.phone = "555-0142";
-  keys.Type("/2400\r\r");   // the rate, then the prefix; the port cannot be opened here
+  keys.Type("/2400\r\r");  // the rate, then the prefix; the port cannot be opened here
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
   EXPECT_EQ(keys.serial_opens, std::vector<int>{2});
   EXPECT_FALSE(p.mouse.visible);

@@ -20,7 +20,8 @@ class DetailViewTest : public testing::Test {
   // The CP437 bytes of a run of cells.
   std::string At(int row, int col, int length) const {
     std::string text;
-    for (int c = col; c < col + length; ++c) text += static_cast<char>(t.platform.Screen().At(row, c).ch);
+    for (int c = col; c < col + length; ++c)
+      text += static_cast<char>(t.platform.Screen().At(row, c).ch);
     return text;
   }
   test::TestProgram t;
@@ -30,8 +31,8 @@ class DetailViewTest : public testing::Test {
 TEST_F(DetailViewTest, DrawsTheLabelledRows) {
   Show(Board("Cheap Talk w/Bob Smith", "303-555-0120", "7", "AF", "I VUA P B", false,
              "Talk is cheap here"));
-  const std::string line = test::EntryLine(
-      Board("Cheap Talk w/Bob Smith", "303-555-0120", "7", "AF", "I VUA P B"));
+  const std::string line =
+      test::EntryLine(Board("Cheap Talk w/Bob Smith", "303-555-0120", "7", "AF", "I VUA P B"));
   EXPECT_EQ(t.Row(1), "   1 " + line.substr(0, 75));
   EXPECT_EQ(At(2, 1, 31), "BBS NAME:           Cheap Talk ");
   EXPECT_EQ(At(3, 1, 30), "SYSOP:              Bob Smith ");
@@ -89,8 +90,7 @@ struct NameColourCase {
   Colour colour;
 };
 
-class NameColourTest : public DetailViewTest,
-                       public testing::WithParamInterface<NameColourCase> {};
+class NameColourTest : public DetailViewTest, public testing::WithParamInterface<NameColourCase> {};
 
 TEST_P(NameColourTest, FollowsShortListTagAndBoycott) {
   if (GetParam().tagged) SetTagBit(p.tags, 1, true);
@@ -126,12 +126,12 @@ TEST_P(RatingTest, ShowsSquaresAndTheNumberInItsColour) {
   EXPECT_EQ(t.ColourAt(4, 64 + squares), Colour::Dos(GetParam().colour, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, RatingTest,
-                         testing::Values(RatingCase{"1", 1, "  1", 28}, RatingCase{"2", 2, "  2", 28},
-                                         RatingCase{"3", 3, "  3", 11}, RatingCase{"|", 5, "  5", 11},
-                                         RatingCase{"7", 7, "  7", 11}, RatingCase{"8", 8, "  8", 26},
-                                         RatingCase{"9", 9, "  9", 26},
-                                         RatingCase{"+", 10, " 10", 31}));
+INSTANTIATE_TEST_SUITE_P(
+    Marks, RatingTest,
+    testing::Values(RatingCase{"1", 1, "  1", 28}, RatingCase{"2", 2, "  2", 28},
+                    RatingCase{"3", 3, "  3", 11}, RatingCase{"|", 5, "  5", 11},
+                    RatingCase{"7", 7, "  7", 11}, RatingCase{"8", 8, "  8", 26},
+                    RatingCase{"9", 9, "  9", 26}, RatingCase{"+", 10, " 10", 31}));
 
 TEST_F(DetailViewTest, NoRatingShowsNoRatingField) {
   Show(Board("Unrated", "303-555-0100", "0"));
@@ -144,8 +144,7 @@ struct DecorationCase {
   int colour;
 };
 
-class DecorationTest : public DetailViewTest,
-                       public testing::WithParamInterface<DecorationCase> {};
+class DecorationTest : public DetailViewTest, public testing::WithParamInterface<DecorationCase> {};
 
 TEST_P(DecorationTest, DressesTheFlagName) {
   Show(Board("Decorated", "303-555-0100", "5", GetParam().flags));

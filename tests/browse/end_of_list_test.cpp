@@ -16,7 +16,8 @@ using test::Board;
 class EndOfListTest : public testing::Test {
  protected:
   EndOfListTest() {
-    test::WriteList(t, {}, {Board("Abacus"), Board("Kestrel", "303-555-0100", "5", "", "A VUA P B")});
+    test::WriteList(t, {},
+                    {Board("Abacus"), Board("Kestrel", "303-555-0100", "5", "", "A VUA P B")});
     p.filter.avoid_computer_types[1] = 1;  // Apple
     t.platform.Type("\r");
     p.settings.switch_seen = true;  // the credits then end without a key

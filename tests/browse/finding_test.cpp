@@ -25,8 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NormalizeCase{"Online Express", "ONLINEEXPRESS"},
                     NormalizeCase{"Lighthouse, A", "LIGHTHOUSE0"},
                     NormalizeCase{"Alpine Node Line 10 more", "ALPINENODELINE010"},
-                    NormalizeCase{"Hotline 1234", "HOTLINE1234"},
-                    NormalizeCase{"", ""}));
+                    NormalizeCase{"Hotline 1234", "HOTLINE1234"}, NormalizeCase{"", ""}));
 
 TEST(ReplaceAll, ReplacesEveryOccurrenceFromTheStart) {
   EXPECT_EQ(ReplaceAll("a__b_c", "_", " "), "a  b c");
@@ -54,13 +53,11 @@ TEST_P(CompareSearchWithNameTest, ComparesUpperCaseByCodes) {
   EXPECT_EQ(t.Row(25).substr(0, GetParam().name.size() + 3), GetParam().name + " : ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompareSearchWithNameTest,
-                         testing::Values(CompareCase{"M", "Zebra", -1},
-                                         CompareCase{"M", "Abacus", 1},
-                                         CompareCase{"M", "Mad Hatter", -1},
-                                         CompareCase{"MAD", "mad", 0},
-                                         CompareCase{"", "Abacus", -1},
-                                         CompareCase{std::string(1, '\0'), "A", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareSearchWithNameTest,
+    testing::Values(CompareCase{"M", "Zebra", -1}, CompareCase{"M", "Abacus", 1},
+                    CompareCase{"M", "Mad Hatter", -1}, CompareCase{"MAD", "mad", 0},
+                    CompareCase{"", "Abacus", -1}, CompareCase{std::string(1, '\0'), "A", -1}));
 
 TEST(CompareSearchWithName, ShowsBothTextsOnRow25AndClearsTheRest) {
   test::TestProgram t;

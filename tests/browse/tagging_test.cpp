@@ -74,8 +74,9 @@ TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
   EXPECT_TRUE(t.platform.tones.empty());
   EXPECT_FALSE(p.browser.auto_run);
   EXPECT_EQ(t.Row(1).substr(0, 19), "End of List reached");
-  EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
-                       "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
+  EXPECT_EQ(TagFile(),
+            "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
+            "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
 }
 
 TEST_F(TaggingTest, UntagAllClearsTheSetButNotTheFile) {

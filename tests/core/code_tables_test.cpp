@@ -15,7 +15,11 @@ CodeTables Filled() {
 
 TEST(CodeTables, RowCountsAndSearchedRanges) {
   const CodeTables t = Filled();
-  struct Case { const CodeTable* table; std::size_t rows; int first, last; };
+  struct Case {
+    const CodeTable* table;
+    std::size_t rows;
+    int first, last;
+  };
   const Case cases[] = {
       {&t.baud_class, 12, 1, 11}, {&t.modem_maker, 26, 1, 25}, {&t.computer_type, 10, 1, 9},
       {&t.software, 74, 1, 73},   {&t.mailer, 8, 1, 7},        {&t.flag, 62, 1, 61},
@@ -104,7 +108,8 @@ CodeTable Unindexed(CodeTable table) {
 
 TEST(CodeTables, IndexedLookUpAnswersAsTheSearch) {
   const CodeTables t = Filled();
-  for (const CodeTable* table : {&t.baud_class, &t.modem_maker, &t.computer_type, &t.software, &t.mailer}) {
+  for (const CodeTable* table :
+       {&t.baud_class, &t.modem_maker, &t.computer_type, &t.software, &t.mailer}) {
     const CodeTable plain = Unindexed(*table);
     for (int c = 0; c < 256; ++c) {
       const std::string code(1, static_cast<char>(c));
@@ -124,8 +129,9 @@ TEST(CodeTables, FlagRowsPresentAnswersAsFlagPresent) {
   }();
   std::string every;
   for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
-  for (const std::string_view flags : {std::string_view("b*A"), std::string_view(""), std::string_view("iI u  L12"),
-                                       std::string_view(every), std::string_view("\0\xff\x80", 3)}) {
+  for (const std::string_view flags :
+       {std::string_view("b*A"), std::string_view(""), std::string_view("iI u  L12"),
+        std::string_view(every), std::string_view("\0\xff\x80", 3)}) {
     std::uint64_t expected = 0;
     for (int row = 1; row <= 61; ++row)
       if (FlagPresent(t, row, flags)) expected |= std::uint64_t{1} << row;

@@ -9,7 +9,7 @@ namespace quelt {
 namespace {
 
 struct RubOutCase {
-  int row, col;          // cursor before
+  int row, col;            // cursor before
   int back_row, back_col;  // the blanked cell, where the cursor stays
 };
 

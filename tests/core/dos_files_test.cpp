@@ -41,7 +41,7 @@ TEST(DosFiles, ReplaceFileSafelyWritesAndKeepsTheMode) {
   ::chmod((dir / "a.txt").c_str(), 0640);
   EXPECT_TRUE(ReplaceFileSafely(dir / "a.txt", "new text"));
   EXPECT_EQ(dir.Read("a.txt"), "new text");
-  struct stat st{};
+  struct stat st {};
   ::stat((dir / "a.txt").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_TRUE(ReplaceFileSafely(dir / "b.txt", "fresh"));

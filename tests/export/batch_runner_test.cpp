@@ -31,7 +31,7 @@ struct LookupCase {
   const char* name;
   std::vector<std::string> files;  // in the work dir
   std::string word;
-  std::string found;               // "" for none
+  std::string found;  // "" for none
 };
 
 class FindProgramTest : public ::testing::TestWithParam<LookupCase> {};

@@ -51,7 +51,8 @@ class FakeLink final : public SerialLink {
     if (!modem_.writable) return false;
     modem_.received += bytes;
     if (modem_.echoes) modem_.waiting += bytes;
-    if (bytes.starts_with("ATDT")) modem_.waiting += "\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \xB0\xDB";
+    if (bytes.starts_with("ATDT"))
+      modem_.waiting += "\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \xB0\xDB";
     return true;
   }
 
@@ -160,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         FirstUseCase{"ClickElsewhereContinuesThenClickOnOne",
                      [](HeadlessPlatform& h) { h.Click(3, 22).Click(5, 11); }, 1},
         FirstUseCase{"ClickOnTwo", [](HeadlessPlatform& h) { h.Type("x").Click(5, 13); }, 2},
-        FirstUseCase{"ClicksBesideTheDigitsAreIgnored",
-                     [](HeadlessPlatform& h) { h.Type("x").Click(5, 12).Click(5, 10).Click(5, 13); },
-                     2}),
+        FirstUseCase{
+            "ClicksBesideTheDigitsAreIgnored",
+            [](HeadlessPlatform& h) { h.Type("x").Click(5, 12).Click(5, 10).Click(5, 13); }, 2}),
     CaseName<FirstUseCase>);
 
 TEST_F(DialerTest, ASecondCallShowsPortAndPrefixAndAsksTheRate) {
@@ -219,13 +220,12 @@ TEST_P(DialerPrefix, PrefixRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialer, DialerPrefix,
-    ::testing::Values(
-        PrefixCase{"BlanksAreDropped", "", "* 67 , ", "*67,"},
-        PrefixCase{"EmptyKeepsTheOldOne", "9,", "", "9,"},
-        PrefixCase{"BlanksOnlyKeepTheOldOne", "9,", "   ", "9,"},
-        PrefixCase{"NewReplacesOld", "9,", "*70,", "*70,"},
-        PrefixCase{"BackspaceRemovesTheLast", "", "*67\b\b\b\b\b1,", "1,"},
-        PrefixCase{"FiftyAtMost", "", std::string(55, '7'), std::string(50, '7')}),
+    ::testing::Values(PrefixCase{"BlanksAreDropped", "", "* 67 , ", "*67,"},
+                      PrefixCase{"EmptyKeepsTheOldOne", "9,", "", "9,"},
+                      PrefixCase{"BlanksOnlyKeepTheOldOne", "9,", "   ", "9,"},
+                      PrefixCase{"NewReplacesOld", "9,", "*70,", "*70,"},
+                      PrefixCase{"BackspaceRemovesTheLast", "", "*67\b\b\b\b\b1,", "1,"},
+                      PrefixCase{"FiftyAtMost", "", std::string(55, '7'), std::string(50, '7')}),
     CaseName<PrefixCase>);
 
 TEST_F(DialerTest, ExtendedKeysAreNoPartOfAPrefix) {
@@ -356,7 +356,10 @@ TEST_F(DialerTest, AModemThatTakesNothingEndsTheCall) {
 
 TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {
   Known(1);
-  platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");  // x ends the credits
+  platform.Type("2400\r\r")
+      .Type("a")
+      .Press(key::Extended(key::Scan::F1))
+      .Type("x");  // x ends the credits
   EXPECT_THROW(DialNumber(p, "5551234"), ProgramExit);
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\ra");

@@ -21,8 +21,8 @@ const std::string kDown = key::Extended(key::Scan::Down);
 const std::string kEnter = key::Char(key::kEnter);
 const std::string kEscape = key::Char(key::kEscape);
 
-const std::string kTagFile = Crlf({R"("Bob's BBS","555-1234","2400","N81",)",
-                                   R"("A","555-1234","300","???",)"});
+const std::string kTagFile =
+    Crlf({R"("Bob's BBS","555-1234","2400","N81",)", R"("A","555-1234","300","???",)"});
 
 class ExportTaggedTest : public ::testing::Test {
  protected:
@@ -77,11 +77,11 @@ TEST_F(ExportTaggedTest, CvtfonMenuScreen) {
                           std::string(10, ' '));
   EXPECT_EQ(t.Row(4).substr(0, 58), "quelt.fon converted to, then hit Enter.  Hit Esc to quit. ");
   EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(11, 0));
-  const char* items[] = {"Telix", "Qmodem", "Boyan", "GT Power 14.00", "Procomm",
-                         "Procomm Plus", "PC-Talk III", "K9X", "PibTerm"};
+  const char* items[] = {"Telix",        "Qmodem",      "Boyan", "GT Power 14.00", "Procomm",
+                         "Procomm Plus", "PC-Talk III", "K9X",   "PibTerm"};
   for (int i = 0; i < 9; ++i)
-    EXPECT_EQ(t.Row(5 + i), std::string(9, ' ') + items[i] +
-                                std::string(71 - std::string(items[i]).size(), ' '));
+    EXPECT_EQ(t.Row(5 + i),
+              std::string(9, ' ') + items[i] + std::string(71 - std::string(items[i]).size(), ' '));
   EXPECT_EQ(t.Row(14), std::string(80, ' '));
   EXPECT_EQ(t.ColourAt(5, 10), Colour::Dos(1, 7));
   EXPECT_EQ(t.ColourAt(6, 10), Colour::Dos(11, 0));
@@ -116,15 +116,22 @@ TEST_P(ExportBatchTest, EnterWritesTheBatchLines) {
 const BatchCase kBatches[] = {
     {"CvtfonTelix", true, {}, "cvtfon quelt.fon=Comma quelt.dir=Telix\r\n"},
     {"CvtfonQmodem", true, {kDown}, "cvtfon quelt.fon=Comma quelt.dir=Qmodem\r\n"},
-    {"CvtfonProcommPlus", true, {kDown, kDown, kDown, kDown, kDown},
+    {"CvtfonProcommPlus",
+     true,
+     {kDown, kDown, kDown, kDown, kDown},
      "cvtfon quelt.fon=Comma quelt.dir=Procomm Plus\r\n"},
     {"CvtfonUpWrapsToPibTerm", true, {kUp}, "cvtfon quelt.fon=Comma quelt.dir=PibTerm\r\n"},
     {"CvtfonDownWrapsToTelix", true, {kUp, kDown}, "cvtfon quelt.fon=Comma quelt.dir=Telix\r\n"},
-    {"CvtfonGtPower", true, {kUp, kUp, kUp, kUp, kUp, kUp}, "cvtfon quelt.fon=Comma quelt.dir=GT\r\n"},
+    {"CvtfonGtPower",
+     true,
+     {kUp, kUp, kUp, kUp, kUp, kUp},
+     "cvtfon quelt.fon=Comma quelt.dir=GT\r\n"},
     {"FondirProcomm", false, {kDown, kDown}, "fondir quelt.fo1 /o:P\r\nerase quelt.fo1\r\n"},
     {"FondirUpWrapsToPilot", false, {kUp}, "fondir quelt.fo1 /o:E\r\nerase quelt.fo1\r\n"},
     {"FondirDownWrapsToBoyan", false, {kUp, kDown}, "fondir quelt.fo1 /o:B\r\nerase quelt.fo1\r\n"},
-    {"FondirTelix", false, {kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp},
+    {"FondirTelix",
+     false,
+     {kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp},
      "fondir quelt.fo1 /o:T\r\nerase quelt.fo1\r\n"},
 };
 

@@ -60,22 +60,22 @@ INSTANTIATE_TEST_SUITE_P(Lines, FondirLineTest, ::testing::ValuesIn(kLines),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(FondirInputTest, SmallTagFileGivesTheExactBytes) {
-  const std::string tag_file = Crlf({R"("Bob's BBS","555-1234","2400","N81",)",
-                                     R"("A","555-1234","300","???",)",
-                                     R"("Zed's Den","1-719-555-9876","9600","E71",)"});
-  const std::string expected =
-      std::string(kFondirHeader) + "\r\n" +
-      Padded("Bob's BBS", 35) + Padded("555-1234", 35) + Padded("2400", 35) + "N81\"\r\n" +
-      Padded("Zed's Den", 35) + Padded("1-719-555-9876", 35) + Padded("9600", 35) + "E71\"\r\n";
+  const std::string tag_file =
+      Crlf({R"("Bob's BBS","555-1234","2400","N81",)", R"("A","555-1234","300","???",)",
+            R"("Zed's Den","1-719-555-9876","9600","E71",)"});
+  const std::string expected = std::string(kFondirHeader) + "\r\n" + Padded("Bob's BBS", 35) +
+                               Padded("555-1234", 35) + Padded("2400", 35) + "N81\"\r\n" +
+                               Padded("Zed's Den", 35) + Padded("1-719-555-9876", 35) +
+                               Padded("9600", 35) + "E71\"\r\n";
   EXPECT_EQ(FondirInputText(tag_file), expected);
 }
 
 TEST(FondirInputTest, LfLinesAndAMissingLastLineEndAreRead) {
   const std::string first = R"("Bob's BBS","555-1234","2400","N81",)";
   const std::string second = R"("AB","555-1234","300","???",)";
-  EXPECT_EQ(FondirInputText(first + "\n" + second),
-            std::string(kFondirHeader) + "\r\n" + *FondirDataLine(first) + "\r\n" +
-                *FondirDataLine(second) + "\r\n");
+  EXPECT_EQ(FondirInputText(first + "\n" + second), std::string(kFondirHeader) + "\r\n" +
+                                                        *FondirDataLine(first) + "\r\n" +
+                                                        *FondirDataLine(second) + "\r\n");
 }
 
 TEST(FondirInputTest, EmptyTagFileGivesTheHeaderOnly) {

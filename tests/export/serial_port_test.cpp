@@ -4,14 +4,13 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -235,9 +234,10 @@ class SerialLine : public ::testing::Test {
   SerialLine() {
     ::setenv("QUELT_COM1", modem.device(), 1);
     ::setenv("QUELT_LOCK_DIR", locks.path().c_str(), 1);
-    lock_name = "LCK.."s + std::string(modem.device()).substr(std::string(modem.device()).rfind('/') + 1);
-    t.platform.on_open_serial = [this](int port, std::string_view baud)
-        -> std::unique_ptr<SerialLink> {
+    lock_name =
+        "LCK.."s + std::string(modem.device()).substr(std::string(modem.device()).rfind('/') + 1);
+    t.platform.on_open_serial = [this](int port,
+                                       std::string_view baud) -> std::unique_ptr<SerialLink> {
       std::unique_ptr<SerialLink> line = ports.Open(port, baud);
       if (!line) return nullptr;
       return std::make_unique<EchoPacedLink>(std::move(line), [this] {
@@ -335,9 +335,9 @@ TEST_F(SerialLine, OnlyTheRatesTermiosTakesOpenThePort) {
     const char* typed;
     bool opens;
   };
-  const Case cases[] = {{"150", true},    {"2400", true},  {"19200", true}, {" 9600 ", true},
-                        {"02400", true},  {"2401", false}, {"32762", false}, {"", false},
-                        {"24OO", false},  {"2400.5", false}, {"-2400", false}};
+  const Case cases[] = {{"150", true},   {"2400", true},    {"19200", true},  {" 9600 ", true},
+                        {"02400", true}, {"2401", false},   {"32762", false}, {"", false},
+                        {"24OO", false}, {"2400.5", false}, {"-2400", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(ports.Open(1, c.typed) != nullptr, c.opens) << c.typed;
     EXPECT_TRUE(std::filesystem::is_empty(locks.path())) << c.typed;

@@ -73,7 +73,8 @@ TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheExitGoesOn) {
 }
 
 TEST_P(WriteFault, TaggingGoesOnWhenTheTagFileCannotBeWritten) {
-  if (GetParam() == Fault::ReadOnly) t.dir.Write("quelt.fon", "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n");
+  if (GetParam() == Fault::ReadOnly)
+    t.dir.Write("quelt.fon", "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n");
   p().browser.numbers_read = 5;
   p().entry.name = "Byte Me";
   p().entry.phone = "555-0100";

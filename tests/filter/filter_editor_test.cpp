@@ -22,8 +22,13 @@ const std::string kEscape = key::Char(key::kEscape);
 class FilterEditorTest : public ::testing::Test {
  protected:
   FilterEditorTest() {
-    const char* texts[] = {"", "303", "719", "Long Distance", "800",
-                           "303 With Prefixes Not In 303.1", "303 With Prefixes In 303.1"};
+    const char* texts[] = {"",
+                           "303",
+                           "719",
+                           "Long Distance",
+                           "800",
+                           "303 With Prefixes Not In 303.1",
+                           "303 With Prefixes In 303.1"};
     for (int i = 1; i <= 6; ++i) p().geo.area_choice_texts[static_cast<std::size_t>(i)] = texts[i];
     p().geo.home_area_choice = 6;
     p().geo.home_area = texts[6];
@@ -167,12 +172,18 @@ const MoveCase kMoves[] = {
     {"Column40DownToRow5IsColumn1", Times(kRight, 39, {kDown}), {{5, 1}}, false},
     {"Column9OfRow5DownToRow8Stays", {kDown, kLeft, kDown}, {{8, 9}}, false},
     {"UpFromRow5KeepsTheColumn", {kDown, kRight, kUp}, {{2, 2}}, false},
-    {"LeftOnRow14ThenUpLandsOnRow11", Times(kDown, 4, {kLeft, kLeft, kLeft, kUp}), {{11, 6}},
+    {"LeftOnRow14ThenUpLandsOnRow11",
+     Times(kDown, 4, {kLeft, kLeft, kLeft, kUp}),
+     {{11, 6}},
      false},
     {"RightOnRow17ThenUpAndUpLandsOnRow11",
-     Times(kDown, 5, Times(kRight, 9, {kUp, kUp})), {{11, 1}}, false},
+     Times(kDown, 5, Times(kRight, 9, {kUp, kUp})),
+     {{11, 1}},
+     false},
     {"ColumnCarriedThroughRow20BackToRow2",
-     Times(kDown, 4, Times(kRight, 10, {kDown, kDown, kDown})), {{2, 11}}, true},
+     Times(kDown, 4, Times(kRight, 10, {kDown, kDown, kDown})),
+     {{2, 11}},
+     true},
     {"LeftOnRow20Inverts", {kUp, kLeft}, {}, false},
     {"LeftAndRightOnRow20InvertTwice", {kUp, kLeft, kRight}, {}, true},
 };
@@ -200,7 +211,8 @@ TEST_F(FilterEditorTest, DescriptionFollowsTheCursor) {
 TEST_F(FilterEditorTest, ClassDescriptionIsTheAreaChoiceText) {
   Keys(Times(kDown, 3, Times(kRight, 4)));
   Run();
-  EXPECT_EQ(t.Row(12), std::string(9, ' ') + "303 With Prefixes Not In 303.1" + std::string(41, ' '));
+  EXPECT_EQ(t.Row(12),
+            std::string(9, ' ') + "303 With Prefixes Not In 303.1" + std::string(41, ' '));
 }
 
 TEST_F(FilterEditorTest, LeftAndRightOnRows14And17ChangeNothingOnScreen) {
@@ -348,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(Clicks, FilterEditorClickTest,
                          ::testing::Values(ClickCase{23, 35, 1, true}, ClickCase{23, 41, 1, true},
                                            ClickCase{23, 38, 2, true}, ClickCase{23, 34, 1, false},
                                            ClickCase{23, 42, 1, false}, ClickCase{22, 35, 1, false},
-                                           ClickCase{24, 35, 1, false}, ClickCase{23, 35, 3, false}));
+                                           ClickCase{24, 35, 1, false},
+                                           ClickCase{23, 35, 3, false}));
 
 TEST_F(FilterEditorTest, AVerticalMoveHidesThePointer) {
   Keys({kDown});

@@ -1,11 +1,11 @@
 #include "filter/filter_file.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "list/geography.h"
 #include "support/test_program.h"
@@ -95,7 +95,8 @@ TEST(FilterFile, OneValuePerLineReadsLikeTheSavedFile) {
   EXPECT_EQ(u.program.geo.home_area, "303 With Prefixes Not In 303.1");
 }
 
-std::string FileWithScalars(const char* home, const char* baud, const char* software, const char* skip) {
+std::string FileWithScalars(const char* home, const char* baud, const char* software,
+                            const char* skip) {
   std::string text;
   for (int i = 0; i < 137; ++i) text += " 0 ";
   return text + "\r\n" + home + "\r\n" + baud + "\r\n" + software + "\r\n" + skip + "\r\n";
@@ -191,7 +192,8 @@ TEST(FilterFile, AFailedWriteKeepsTheOldFile) {
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir.path()),
-                          std::filesystem::directory_iterator{}), 1);
+                          std::filesystem::directory_iterator{}),
+            1);
 }
 
 TEST(FilterFile, SaveReplacesTheCaseVariantItLoaded) {

@@ -20,8 +20,8 @@ TEST(Geography, AreaCodeFileRules) {
       {nullptr, "303", "719", "303", 6},
       {"212\r\n718\r\n212\r\n1-212\r\n", "212", "718", "1-212", 6},
       {"212\r\n718\r\n718\r\n 9 \r\n", "212", "718", "9", 2},
-      {"212\n718\n999\n9\n", "212", "718", "9", 6},  // home is neither: the first
-      {"212\r\n718\r\n", "303", "719", "303", 6},     // only two numbers: all defaults
+      {"212\n718\n999\n9\n", "212", "718", "9", 6},       // home is neither: the first
+      {"212\r\n718\r\n", "303", "719", "303", 6},         // only two numbers: all defaults
       {"212\r\n718\r\n212\r\n", "303", "719", "303", 6},  // no text line
       {"212,718,212,1-212\r\n", "212", "718", "1-212", 6},
       {"212 718 718\r\n8\r\n", "212", "718", "8", 2},
@@ -51,9 +51,13 @@ TEST(Geography, ChoiceTextsAndHomeArea) {
   ReadAreaCodes(t.program);
   BuildAreaChoiceTexts(t.program);
   const Geography& g = t.program.geo;
-  const std::array<std::string, 7> expected = {
-      "", "212", "718", "Long Distance", "800", "212 With Prefixes Not In 212.1",
-      "212 With Prefixes In 212.1"};
+  const std::array<std::string, 7> expected = {"",
+                                               "212",
+                                               "718",
+                                               "Long Distance",
+                                               "800",
+                                               "212 With Prefixes Not In 212.1",
+                                               "212 With Prefixes In 212.1"};
   EXPECT_EQ(g.area_choice_texts, expected);
   EXPECT_EQ(g.home_area, "718");
 

@@ -38,17 +38,18 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string Column(const std::string& line, int first, int last) {
-  return line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+  return line.substr(static_cast<std::size_t>(first - 1),
+                     static_cast<std::size_t>(last - first + 1));
 }
 
 TEST_F(Import, WritesTheEntryLayout) {
   MergeText r;
   r[1] = "EXAMPLE BOARD";
   r[7] = "JOE SAMPLE";
-  r[19] = "Y";  // A
+  r[19] = "Y";   // A
   r[29] = "12";  // F
-  r[31] = "2";  // G
-  r[43] = "5";  // M
+  r[31] = "2";   // G
+  r[43] = "5";   // M
   const auto lines = Lines(RunOne(r));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0],
@@ -56,7 +57,12 @@ TEST_F(Import, WritesTheEntryLayout) {
 }
 
 TEST_F(Import, SysopGoesToLineOneOnlyWhenItFits) {
-  struct Case { std::string sysop; std::string comment; std::string line1; std::string line2; };
+  struct Case {
+    std::string sysop;
+    std::string comment;
+    std::string line1;
+    std::string line2;
+  };
   const std::string name(20, 'N');
   const Case cases[] = {
       {"FIVE5", "", name + " w/FIVE5", ""},
@@ -79,7 +85,10 @@ TEST_F(Import, SysopGoesToLineOneOnlyWhenItFits) {
 }
 
 TEST_F(Import, MinimumBaudSetsTheStar) {
-  struct Case { std::string baud; std::string flags; };
+  struct Case {
+    std::string baud;
+    std::string flags;
+  };
   const Case cases[] = {{"9600", "*"}, {"9599", ""}, {"14400", "*"}, {"", ""}};
   for (const Case& c : cases) {
     MergeText r;
@@ -91,7 +100,10 @@ TEST_F(Import, MinimumBaudSetsTheStar) {
 }
 
 TEST_F(Import, FrontLettersAndTheStar) {
-  struct Case { std::string baud; std::string flags; };
+  struct Case {
+    std::string baud;
+    std::string flags;
+  };
   const Case cases[] = {{"", "-+!A"}, {"9600", "-+!*A"}};
   for (const Case& c : cases) {
     MergeText r;
@@ -114,8 +126,11 @@ TEST_F(Import, IbeccLetterMovesToColumn29) {
 }
 
 TEST_F(Import, RatingCharacter) {
-  struct Case { std::string rating; char shown; };
-  const Case cases[] = {{"7", '7'}, {"10", '+'}, {"12", '+'}, {"5", '|'}, {"0", '|'},
+  struct Case {
+    std::string rating;
+    char shown;
+  };
+  const Case cases[] = {{"7", '7'}, {"10", '+'}, {"12", '+'},  {"5", '|'},   {"0", '|'},
                         {"x", '|'}, {"", '|'},   {"7.5", '8'}, {"6.4", '6'}, {"-3", '|'}};
   for (const Case& c : cases) {
     MergeText r;
@@ -195,8 +210,7 @@ TEST_F(Import, EmptyInputGivesAnEmptyListAndTheHeader) {
   EXPECT_TRUE(t.dir.Exists("quelt.lst"));
   EXPECT_EQ(TrimRight(t.Row(1)),
             "Preparing a Plimsol's Format BBS List from File Express Mail Merge");
-  EXPECT_EQ(TrimRight(t.Row(2)),
-            "Hit F1 to abort. Input File: march.txt. Output File: quelt.lst.");
+  EXPECT_EQ(TrimRight(t.Row(2)), "Hit F1 to abort. Input File: march.txt. Output File: quelt.lst.");
   EXPECT_EQ(TrimRight(t.Row(4)), "");
 }
 
@@ -270,8 +284,9 @@ TEST(ImportRun, WholeProgramWithTheSwitch) {
   r[1] = "WHOLE RUN";
   dir.Write("march.txt", r.Text());
   EXPECT_EQ(test::RunWhole(platform, dir, {"march.txt", "/i"}), 0);
-  EXPECT_EQ(dir.Read("quelt.lst"),
-            Crlf({"WHOLE RUN                   | 303-555-0142 7                    | I VHA P B |"}));
+  EXPECT_EQ(
+      dir.Read("quelt.lst"),
+      Crlf({"WHOLE RUN                   | 303-555-0142 7                    | I VHA P B |"}));
 }
 
 }  // namespace

@@ -20,12 +20,15 @@ std::vector<std::string> SplitCrlf(const std::string& text) {
 }
 
 TEST(RecordLayout, KindsOfTheLines) {
-  struct Case { int line; RecordLineKind kind; };
+  struct Case {
+    int line;
+    RecordLineKind kind;
+  };
   const Case cases[] = {
-      {1, RecordLineKind::Text},    {4, RecordLineKind::Unused},  {12, RecordLineKind::Text},
-      {13, RecordLineKind::Code},   {18, RecordLineKind::Code},   {19, RecordLineKind::YesNo},
-      {23, RecordLineKind::Count},  {45, RecordLineKind::Count},  {78, RecordLineKind::YesNo},
-      {83, RecordLineKind::Unused}, {84, RecordLineKind::Unused}, {102, RecordLineKind::Text},
+      {1, RecordLineKind::Text},     {4, RecordLineKind::Unused},  {12, RecordLineKind::Text},
+      {13, RecordLineKind::Code},    {18, RecordLineKind::Code},   {19, RecordLineKind::YesNo},
+      {23, RecordLineKind::Count},   {45, RecordLineKind::Count},  {78, RecordLineKind::YesNo},
+      {83, RecordLineKind::Unused},  {84, RecordLineKind::Unused}, {102, RecordLineKind::Text},
       {114, RecordLineKind::Unused}, {122, RecordLineKind::Text},
   };
   for (const Case& c : cases) EXPECT_EQ(KindOfRecordLine(c.line), c.kind) << "line " << c.line;
@@ -33,32 +36,43 @@ TEST(RecordLayout, KindsOfTheLines) {
 
 // The writing direction: a field value and the line it gives.
 TEST(RecordLineText, WritesEachKindByItsRule) {
-  struct Case { int line; char letter; std::string answer; std::string written; };
+  struct Case {
+    int line;
+    char letter;
+    std::string answer;
+    std::string written;
+  };
   const Case cases[] = {
-      {24, 'c', "Y", "Y"},      {24, 'c', "yes", "Y"},    {24, 'c', "sure", "N"},
-      {24, 'c', "", "N"},       {23, 'C', "3", " 3 "},    {23, 'C', "", " 0 "},
-      {23, 'C', "abc", " 0 "},  {23, 'C', "-2", "-2 "},   {23, 'C', "2.5", " 2.5 "},
-      {45, 'N', " 12x", " 12 "}, {30, 'f', "y", "Y"},     {68, 'y', "n", "N"},
+      {24, 'c', "Y", "Y"},       {24, 'c', "yes", "Y"},  {24, 'c', "sure", "N"},
+      {24, 'c', "", "N"},        {23, 'C', "3", " 3 "},  {23, 'C', "", " 0 "},
+      {23, 'C', "abc", " 0 "},   {23, 'C', "-2", "-2 "}, {23, 'C', "2.5", " 2.5 "},
+      {45, 'N', " 12x", " 12 "}, {30, 'f', "y", "Y"},    {68, 'y', "n", "N"},
   };
   for (const Case& c : cases) {
     test::TestProgram t;
     t.program.entry.flag_answers[c.letter] = c.answer;
-    EXPECT_EQ(RecordLineText(t.program, c.line), c.written) << "line " << c.line << " answer '" << c.answer << "'";
+    EXPECT_EQ(RecordLineText(t.program, c.line), c.written)
+        << "line " << c.line << " answer '" << c.answer << "'";
   }
 }
 
 TEST(RecordLineText, CodeLinesFollowTheCodePositions) {
-  struct Case { std::string codes; int line; std::string written; };
+  struct Case {
+    std::string codes;
+    int line;
+    std::string written;
+  };
   const Case cases[] = {
       {"I V-A P O", 13, "I"}, {"I V-A P O", 14, "V"}, {"I V-A P O", 15, " "},
       {"I V-A P O", 16, "A"}, {"I V-A P O", 17, "P"}, {"I V-A P O", 18, "O"},
-      {" V", 13, "O"},        {"I   P O", 14, "0"},
-      {"", 13, ""},          {"I V", 18, ""},
+      {" V", 13, "O"},        {"I   P O", 14, "0"},   {"", 13, ""},
+      {"I V", 18, ""},
   };
   for (const Case& c : cases) {
     test::TestProgram t;
     t.program.entry.codes = c.codes;
-    EXPECT_EQ(RecordLineText(t.program, c.line), c.written) << "codes '" << c.codes << "' line " << c.line;
+    EXPECT_EQ(RecordLineText(t.program, c.line), c.written)
+        << "codes '" << c.codes << "' line " << c.line;
   }
 }
 
@@ -74,12 +88,15 @@ TEST(RecordLineText, CommentOneIsEmptyWhileTheNextLineIsPending) {
 
 // The reading direction: a trimmed line and what it sets.
 TEST(StoreRecordLine, FlagLinesSetTheirLetters) {
-  struct Case { int line; std::string text; std::string flags; };
+  struct Case {
+    int line;
+    std::string text;
+    std::string flags;
+  };
   const Case cases[] = {
-      {19, "Yes", "A"}, {19, "y", "A"},   {19, "YES", "A"}, {19, "no", ""},
-      {19, "N", ""},    {19, "", ""},     {23, "3", "C"},   {23, "12", "C"},
-      {23, "0", ""},    {23, "abc", ""},  {23, "", ""},     {23, "95", ""},
-      {72, "Y", "!"},   {36, "y", "i"},
+      {19, "Yes", "A"}, {19, "y", "A"}, {19, "YES", "A"}, {19, "no", ""}, {19, "N", ""},
+      {19, "", ""},     {23, "3", "C"}, {23, "12", "C"},  {23, "0", ""},  {23, "abc", ""},
+      {23, "", ""},     {23, "95", ""}, {72, "Y", "!"},   {36, "y", "i"},
   };
   for (const Case& c : cases) {
     test::TestProgram t;
@@ -90,7 +107,7 @@ TEST(StoreRecordLine, FlagLinesSetTheirLetters) {
 
 TEST(StoreRecordLine, FrontLettersGoBeforeTheOthers) {
   test::TestProgram t;
-  StoreRecordLine(t.program, 19, "Y");  // A
+  StoreRecordLine(t.program, 19, "Y");                                  // A
   for (int line : {72, 73, 74}) StoreRecordLine(t.program, line, "Y");  // ! + -
   EXPECT_EQ(t.program.entry.flags, "-+!A");
 }
@@ -149,12 +166,12 @@ TEST(WriteMergeRecord, RecordOfAListEntry) {
   EXPECT_EQ(lines[11], "555-0142");
   const std::vector<std::string> codes(lines.begin() + 12, lines.begin() + 18);
   EXPECT_EQ(codes, (std::vector<std::string>{"I", "V", " ", "O", "P", "O"}));
-  EXPECT_EQ(lines[18], "Y");     // A
-  EXPECT_EQ(lines[22], " 0 ");   // C, never answered
-  EXPECT_EQ(lines[40], " 4 ");   // L
-  EXPECT_EQ(lines[23], "N");     // c
-  EXPECT_EQ(lines[101], "");     // comment 1 belongs to the next entry
-  EXPECT_EQ(lines[110], "");     // city: not a field of a list entry
+  EXPECT_EQ(lines[18], "Y");    // A
+  EXPECT_EQ(lines[22], " 0 ");  // C, never answered
+  EXPECT_EQ(lines[40], " 4 ");  // L
+  EXPECT_EQ(lines[23], "N");    // c
+  EXPECT_EQ(lines[101], "");    // comment 1 belongs to the next entry
+  EXPECT_EQ(lines[110], "");    // city: not a field of a list entry
   EXPECT_EQ(lines[121], "7");
 }
 

@@ -79,8 +79,10 @@ TEST_F(Questionnaire, FrameAndFirstPage) {
   EXPECT_EQ(t.Row(25).substr(0, 6), "Page:1");
   EXPECT_EQ(t.ColourAt(25, 1), Colour::Dos(14, 1));
   EXPECT_EQ(TrimRight(t.Row(25).substr(8)).substr(0, 4), "Use ");
-  EXPECT_NE(t.Row(25).find("Use \u2191 and \u25c4\u2500\u2518.  \u25c4\u25ba for other screens.  Esc when done."),
-            std::string::npos);
+  EXPECT_NE(
+      t.Row(25).find(
+          "Use \u2191 and \u25c4\u2500\u2518.  \u25c4\u25ba for other screens.  Esc when done."),
+      std::string::npos);
   EXPECT_EQ(t.ColourAt(25, 9), Colour::Dos(11, 1));
   EXPECT_EQ(TrimRight(t.Row(4)), "BBS Name:");
   EXPECT_EQ(TrimRight(t.Row(10)), "If not, when will it be? (mmddyyyy)");
@@ -94,9 +96,12 @@ TEST_F(Questionnaire, FrameAndFirstPage) {
 }
 
 TEST_F(Questionnaire, AreYouTheSysop) {
-  struct Case { std::string answer; std::string line2; };
-  const Case cases[] = {{"yes", "1"}, {"Y", "1"}, {"no", "0"}, {"", "0"}, {"maybe", "0"},
-                        {"  yep", "1"}};
+  struct Case {
+    std::string answer;
+    std::string line2;
+  };
+  const Case cases[] = {{"yes", "1"}, {"Y", "1"},     {"no", "0"},
+                        {"", "0"},    {"maybe", "0"}, {"  yep", "1"}};
   for (const Case& c : cases) {
     test::TestProgram fresh;
     fresh.platform.Type(c.answer).Press(kEscape);
@@ -181,7 +186,8 @@ TEST_F(Questionnaire, OnlyPageOneVisited) {
   EXPECT_EQ(lines[23], " 2 ");  // C
   EXPECT_EQ(lines[24], "Y");    // c
   for (int n = 13; n <= 18; ++n) EXPECT_EQ(lines[static_cast<std::size_t>(n)], "") << n;
-  for (int n : {29, 31, 39, 40, 41, 43, 45, 53}) EXPECT_EQ(lines[static_cast<std::size_t>(n)], " 0 ") << n;
+  for (int n : {29, 31, 39, 40, 41, 43, 45, 53})
+    EXPECT_EQ(lines[static_cast<std::size_t>(n)], " 0 ") << n;
   EXPECT_EQ(lines[19], "N");
   EXPECT_EQ(lines[70], "N");
   EXPECT_EQ(lines[111], "");

@@ -39,7 +39,8 @@ std::string LettersOf(std::string flags) {
 
 // Reads every entry of the list file, decoded as the detail view decodes it; each entry is
 // also written as a record to records when it is given.
-std::vector<Board> ReadBoards(test::TestProgram& t, const std::string& file, std::ostream* records) {
+std::vector<Board> ReadBoards(test::TestProgram& t, const std::string& file,
+                              std::ostream* records) {
   Program& p = t.program;
   EXPECT_TRUE(p.browser.list.Open(t.dir / file));
   std::vector<Board> boards;

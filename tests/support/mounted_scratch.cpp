@@ -9,7 +9,8 @@
 
 namespace quelt::test {
 
-MountedScratch::MountedScratch(std::filesystem::path dir, std::size_t bytes) : dir_(std::move(dir)) {
+MountedScratch::MountedScratch(std::filesystem::path dir, std::size_t bytes)
+    : dir_(std::move(dir)) {
   if (::geteuid() != 0) return;
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
   mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -30,7 +31,8 @@ void MountedScratch::FillUp(std::size_t leave) const {
   }
   if (leave > 0) {
     const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (::ftruncate(fd, size > static_cast<off_t>(leave) ? size - static_cast<off_t>(leave) : 0) != 0) {
+    if (::ftruncate(fd, size > static_cast<off_t>(leave) ? size - static_cast<off_t>(leave) : 0) !=
+        0) {
     }
   }
   ::close(fd);

@@ -44,14 +44,14 @@ class HeadlessPlatform final : public Platform,
   HeadlessPlatform();
 
   // Script building; each returns *this so steps chain.
-  HeadlessPlatform& Type(std::string_view keys);      // one step per character
-  HeadlessPlatform& Press(std::string dos_key);       // one step, e.g. key::Extended(Scan::F1)
+  HeadlessPlatform& Type(std::string_view keys);  // one step per character
+  HeadlessPlatform& Press(std::string dos_key);   // one step, e.g. key::Extended(Scan::F1)
   HeadlessPlatform& Click(int row, int col, int buttons = 1);  // press, released once read
   bool ScriptDone() const { return script_.empty() && pending_key_.empty() && !click_pending_; }
 
   // Settings of the virtual world.
   bool mouse_present = true;
-  double now_seconds = 36000.0;       // 10:00:00
+  double now_seconds = 36000.0;  // 10:00:00
   std::string date = "12-23-2026";
   std::function<int(const std::vector<std::string>&, const std::filesystem::path&)> on_run;
   std::function<std::unique_ptr<SerialLink>(int, std::string_view)> on_open_serial;
@@ -59,8 +59,8 @@ class HeadlessPlatform final : public Platform,
   // What the program did.
   std::vector<RecordedTone> tones;
   std::vector<RecordedRun> runs;
-  std::vector<int> serial_opens;       // port numbers asked for
-  std::string console_bytes;           // WriteConsole output
+  std::vector<int> serial_opens;  // port numbers asked for
+  std::string console_bytes;      // WriteConsole output
   int beeps = 0;
   int suspends = 0;
   bool last_wait_suspended = false;  // the latest wait for input came with the screen handed out

@@ -15,7 +15,7 @@ namespace {
 class InterruptsIgnored {
  public:
   InterruptsIgnored() {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &old_int_);
@@ -29,13 +29,14 @@ class InterruptsIgnored {
   InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
 
  private:
-  struct sigaction old_int_{}, old_quit_{};
+  struct sigaction old_int_ {
+  }, old_quit_{};
 };
 
 // In the child after fork: only async-signal-safe calls. A failed start is reported through
 // the close-on-exec pipe, so an exit status of 127 from a real program stays its own.
 [[noreturn]] void StartChild(char* const argv[], const char* dir, int report_fd) {
-  struct sigaction default_action{};
+  struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
   sigaction(SIGINT, &default_action, nullptr);

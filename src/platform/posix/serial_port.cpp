@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kDefaultDevices[] = {"/dev/ttyS0", "/dev/ttyS1"};
 constexpr const char* kDeviceVariables[] = {"QUELT_COM1", "QUELT_COM2"};
 constexpr const char* kDefaultLockDir = "/var/lock";
-constexpr int kWriteWaitMs = 2000;   // a modem that takes nothing for this long is gone
+constexpr int kWriteWaitMs = 2000;           // a modem that takes nothing for this long is gone
 constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
 
 struct Rate {
@@ -29,9 +29,9 @@ struct Rate {
 
 // The rates termios takes.
 constexpr Rate kRates[] = {
-    {50, B50},       {75, B75},       {110, B110},     {134, B134},     {150, B150},
-    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},
-    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
+    {50, B50},       {75, B75},         {110, B110},       {134, B134},     {150, B150},
+    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},   {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200}, {38400, B38400},
     {57600, B57600}, {115200, B115200}, {230400, B230400},
 };
 
@@ -87,8 +87,8 @@ class DeviceLock {
   // Fails (held() false) when another live process holds the device.
   explicit DeviceLock(std::string path) : path_(std::move(path)) {
     for (int attempt = 0; attempt < 2 && !held_; ++attempt) {
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0644);
+      const int fd =
+          ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
       if (fd >= 0) {
         held_ = WritePid(fd);
         ::close(fd);

@@ -46,9 +46,12 @@ CellStyle StyleFor(Colour colour, ColourDepth depth) {
 
 int PairCount(ColourDepth depth) {
   switch (depth) {
-    case ColourDepth::kSixteen: return 16 * 8;
-    case ColourDepth::kEight: return 63;
-    case ColourDepth::kNone: return 0;
+    case ColourDepth::kSixteen:
+      return 16 * 8;
+    case ColourDepth::kEight:
+      return 63;
+    case ColourDepth::kNone:
+      return 0;
   }
   return 0;
 }

@@ -20,15 +20,15 @@ struct KeyCodeRow {
 
 // Keypad corners (A1, A3, C1, C3) are what some terminals send for Home, PgUp, End and PgDn.
 constexpr KeyCodeRow kKeyCodes[] = {
-    {KEY_F(1), Scan::F1},     {KEY_F(2), Scan::F2},       {KEY_F(3), Scan::F3},
-    {KEY_F(4), Scan::F4},     {KEY_F(5), Scan::F5},       {KEY_F(6), Scan::F6},
-    {KEY_F(7), Scan::F7},     {KEY_F(8), Scan::F8},       {KEY_F(9), Scan::F9},
-    {KEY_F(10), Scan::F10},   {KEY_UP, Scan::Up},         {KEY_DOWN, Scan::Down},
-    {KEY_LEFT, Scan::Left},   {KEY_RIGHT, Scan::Right},   {KEY_HOME, Scan::Home},
-    {KEY_END, Scan::End},     {KEY_PPAGE, Scan::PgUp},    {KEY_NPAGE, Scan::PgDn},
-    {KEY_IC, Scan::Insert},   {KEY_DC, Scan::Delete},     {KEY_A1, Scan::Home},
-    {KEY_A3, Scan::PgUp},     {KEY_C1, Scan::End},        {KEY_C3, Scan::PgDn},
-    {KEY_FIND, Scan::Home},   {KEY_SELECT, Scan::End},
+    {KEY_F(1), Scan::F1},   {KEY_F(2), Scan::F2},     {KEY_F(3), Scan::F3},
+    {KEY_F(4), Scan::F4},   {KEY_F(5), Scan::F5},     {KEY_F(6), Scan::F6},
+    {KEY_F(7), Scan::F7},   {KEY_F(8), Scan::F8},     {KEY_F(9), Scan::F9},
+    {KEY_F(10), Scan::F10}, {KEY_UP, Scan::Up},       {KEY_DOWN, Scan::Down},
+    {KEY_LEFT, Scan::Left}, {KEY_RIGHT, Scan::Right}, {KEY_HOME, Scan::Home},
+    {KEY_END, Scan::End},   {KEY_PPAGE, Scan::PgUp},  {KEY_NPAGE, Scan::PgDn},
+    {KEY_IC, Scan::Insert}, {KEY_DC, Scan::Delete},   {KEY_A1, Scan::Home},
+    {KEY_A3, Scan::PgUp},   {KEY_C1, Scan::End},      {KEY_C3, Scan::PgDn},
+    {KEY_FIND, Scan::Home}, {KEY_SELECT, Scan::End},
 };
 
 std::uint8_t Cp437FromUnicode(char32_t ch) {
@@ -49,19 +49,19 @@ struct SequenceRow {
 
 // What xterm-like terminals (and the Linux console, for F1-F5) send in either cursor-key mode.
 constexpr SequenceRow kSequences[] = {
-    {"\x1b[A", {"\0H", 2}},  {"\x1b[B", {"\0P", 2}},  {"\x1b[C", {"\0M", 2}},
-    {"\x1b[D", {"\0K", 2}},  {"\x1bOA", {"\0H", 2}},  {"\x1bOB", {"\0P", 2}},
-    {"\x1bOC", {"\0M", 2}},  {"\x1bOD", {"\0K", 2}},  {"\x1b[H", {"\0G", 2}},
-    {"\x1b[F", {"\0O", 2}},  {"\x1bOH", {"\0G", 2}},  {"\x1bOF", {"\0O", 2}},
-    {"\x1b[1~", {"\0G", 2}}, {"\x1b[4~", {"\0O", 2}}, {"\x1b[2~", {"\0R", 2}},
-    {"\x1b[3~", {"\0S", 2}}, {"\x1b[5~", {"\0I", 2}}, {"\x1b[6~", {"\0Q", 2}},
-    {"\x1bOP", {"\0;", 2}},  {"\x1bOQ", {"\0<", 2}},  {"\x1bOR", {"\0=", 2}},
-    {"\x1bOS", {"\0>", 2}},  {"\x1b[11~", {"\0;", 2}}, {"\x1b[12~", {"\0<", 2}},
+    {"\x1b[A", {"\0H", 2}},   {"\x1b[B", {"\0P", 2}},   {"\x1b[C", {"\0M", 2}},
+    {"\x1b[D", {"\0K", 2}},   {"\x1bOA", {"\0H", 2}},   {"\x1bOB", {"\0P", 2}},
+    {"\x1bOC", {"\0M", 2}},   {"\x1bOD", {"\0K", 2}},   {"\x1b[H", {"\0G", 2}},
+    {"\x1b[F", {"\0O", 2}},   {"\x1bOH", {"\0G", 2}},   {"\x1bOF", {"\0O", 2}},
+    {"\x1b[1~", {"\0G", 2}},  {"\x1b[4~", {"\0O", 2}},  {"\x1b[2~", {"\0R", 2}},
+    {"\x1b[3~", {"\0S", 2}},  {"\x1b[5~", {"\0I", 2}},  {"\x1b[6~", {"\0Q", 2}},
+    {"\x1bOP", {"\0;", 2}},   {"\x1bOQ", {"\0<", 2}},   {"\x1bOR", {"\0=", 2}},
+    {"\x1bOS", {"\0>", 2}},   {"\x1b[11~", {"\0;", 2}}, {"\x1b[12~", {"\0<", 2}},
     {"\x1b[13~", {"\0=", 2}}, {"\x1b[14~", {"\0>", 2}}, {"\x1b[15~", {"\0?", 2}},
     {"\x1b[17~", {"\0@", 2}}, {"\x1b[18~", {"\0A", 2}}, {"\x1b[19~", {"\0B", 2}},
     {"\x1b[20~", {"\0C", 2}}, {"\x1b[21~", {"\0D", 2}}, {"\x1bOM", "\r"},
-    {"\x1b[[A", {"\0;", 2}}, {"\x1b[[B", {"\0<", 2}}, {"\x1b[[C", {"\0=", 2}},
-    {"\x1b[[D", {"\0>", 2}}, {"\x1b[[E", {"\0?", 2}},
+    {"\x1b[[A", {"\0;", 2}},  {"\x1b[[B", {"\0<", 2}},  {"\x1b[[C", {"\0=", 2}},
+    {"\x1b[[D", {"\0>", 2}},  {"\x1b[[E", {"\0?", 2}},
 };
 
 // The length of a UTF-8 sequence from its first byte; 0 for a byte that cannot start one.
@@ -76,7 +76,8 @@ std::size_t Utf8Length(unsigned char lead) {
 char32_t DecodeUtf8(std::string_view bytes, std::size_t length) {
   static constexpr unsigned char kLeadMask[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
   char32_t cp = static_cast<unsigned char>(bytes[0]) & kLeadMask[length];
-  for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
   return cp;
 }
 

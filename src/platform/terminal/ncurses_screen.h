@@ -36,8 +36,8 @@ class CursesScreen {
   ColourDepth depth_ = ColourDepth::kNone;
   std::array<Cell, kScreenRows * kScreenCols> shown_{};
   std::uint64_t shown_generation_ = 0;
-  bool shown_valid_ = false;   // shown_ matches the pad
-  bool repaint_ = true;        // the terminal must be painted from the pad
+  bool shown_valid_ = false;  // shown_ matches the pad
+  bool repaint_ = true;       // the terminal must be painted from the pad
   bool asked_to_enlarge_ = false;
   int cursor_visibility_ = -1;
 };

@@ -146,7 +146,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   bool xterm_mouse_ = false;
   int suspend_depth_ = 0;
   bool ended_ = false;
-  std::int64_t last_look_ = 0;     // CoarseMilliseconds
+  std::int64_t last_look_ = 0;  // CoarseMilliseconds
   std::int64_t last_present_ = 0;
 };
 

@@ -13,7 +13,7 @@ extern "C" void NoteStopSignal(int) { g_stop_requested = 1; }
 extern "C" void NoteContinueSignal(int) { g_continued = 1; }
 
 void Trap(int signal_number, void (*handler)(int), struct sigaction& old) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a wait in poll() wakes up at once
@@ -65,10 +65,10 @@ void SignalTraps::NoteEnd(int signal_number) {
 }
 
 void SignalTraps::StopProcess() {
-  struct sigaction default_action{};
+  struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
-  struct sigaction ours{};
+  struct sigaction ours {};
   sigaction(SIGTSTP, &default_action, &ours);
   sigset_t tstp;
   sigemptyset(&tstp);

@@ -12,15 +12,16 @@ class SignalTraps {
   SignalTraps(const SignalTraps&) = delete;
   SignalTraps& operator=(const SignalTraps&) = delete;
 
-  int TakeEndSignal();     // the signal that asks the program to end, or 0
-  bool TakeStopRequest();  // a SIGTSTP arrived
-  bool TakeContinued();    // a SIGCONT arrived: whoever stopped us may have drawn over us
+  int TakeEndSignal();              // the signal that asks the program to end, or 0
+  bool TakeStopRequest();           // a SIGTSTP arrived
+  bool TakeContinued();             // a SIGCONT arrived: whoever stopped us may have drawn over us
   void NoteEnd(int signal_number);  // Ctrl-C read as a key ends the program as SIGINT would
   // Stops the process as job control does; returns once it is continued.
   void StopProcess();
 
  private:
-  struct sigaction old_int_{}, old_term_{}, old_hup_{}, old_tstp_{}, old_cont_{};
+  struct sigaction old_int_ {
+  }, old_term_{}, old_hup_{}, old_tstp_{}, old_cont_{};
 };
 
 }  // namespace quelt

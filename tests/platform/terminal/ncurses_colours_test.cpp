@@ -46,9 +46,9 @@ TEST(NcursesColours, CellStyles) {
       {{15, 7, true}, ColourDepth::kSixteen, {128, false, false, true}},
       {{12, 0, false}, ColourDepth::kNone, {0, true, false, false}},
       {{0, 7, false}, ColourDepth::kNone, {0, false, true, false}},
-      {{15, 3, false}, ColourDepth::kNone, {0, true, true, false}},  // a tagged name
+      {{15, 3, false}, ColourDepth::kNone, {0, true, true, false}},   // a tagged name
       {{6, 0, false}, ColourDepth::kNone, {0, false, false, false}},  // an unset choice
-      {{15, 0, true}, ColourDepth::kNone, {0, true, false, true}},   // the cursor on a set one
+      {{15, 0, true}, ColourDepth::kNone, {0, true, false, true}},    // the cursor on a set one
   };
   for (const StyleCase& c : cases) {
     const CellStyle got = StyleFor(c.colour, c.depth);
@@ -68,7 +68,8 @@ void ExpectPairsHoldTheirColours(ColourDepth depth, int lowest, int highest) {
       ASSERT_LE(style.pair, highest);
       used.insert(style.pair);
       const int shown_fg = depth == ColourDepth::kEight ? fg & 7 : fg;
-      EXPECT_EQ(ColoursOfPair(style.pair, depth), (PairColours{CursesColour(shown_fg), CursesColour(bg)}))
+      EXPECT_EQ(ColoursOfPair(style.pair, depth),
+                (PairColours{CursesColour(shown_fg), CursesColour(bg)}))
           << fg << " on " << bg;
     }
   }

@@ -20,11 +20,11 @@ struct KeyCodeCase {
 
 TEST(NcursesKeys, FunctionKeysBecomeDosCodes) {
   const KeyCodeCase cases[] = {
-      {KEY_F(1), Ext(59)},  {KEY_F(2), Ext(60)},  {KEY_F(5), Ext(63)},    {KEY_F(10), Ext(68)},
-      {KEY_UP, Ext(72)},    {KEY_DOWN, Ext(80)},  {KEY_LEFT, Ext(75)},    {KEY_RIGHT, Ext(77)},
-      {KEY_HOME, Ext(71)},  {KEY_END, Ext(79)},   {KEY_PPAGE, Ext(73)},   {KEY_NPAGE, Ext(81)},
-      {KEY_IC, Ext(82)},    {KEY_DC, Ext(83)},    {KEY_ENTER, "\r"},      {KEY_BACKSPACE, "\b"},
-      {KEY_F(20), ""},      {KEY_RESIZE, ""},     {KEY_MOUSE, ""},
+      {KEY_F(1), Ext(59)}, {KEY_F(2), Ext(60)}, {KEY_F(5), Ext(63)},  {KEY_F(10), Ext(68)},
+      {KEY_UP, Ext(72)},   {KEY_DOWN, Ext(80)}, {KEY_LEFT, Ext(75)},  {KEY_RIGHT, Ext(77)},
+      {KEY_HOME, Ext(71)}, {KEY_END, Ext(79)},  {KEY_PPAGE, Ext(73)}, {KEY_NPAGE, Ext(81)},
+      {KEY_IC, Ext(82)},   {KEY_DC, Ext(83)},   {KEY_ENTER, "\r"},    {KEY_BACKSPACE, "\b"},
+      {KEY_F(20), ""},     {KEY_RESIZE, ""},    {KEY_MOUSE, ""},
   };
   for (const KeyCodeCase& c : cases) EXPECT_EQ(DosKeyForKeyCode(c.key_code), c.dos) << c.key_code;
 }
@@ -52,9 +52,9 @@ struct CharCase {
 
 TEST(NcursesKeys, TypedCharactersBecomeDosCodes) {
   const CharCase cases[] = {
-      {U'a', "a"},  {U'Z', "Z"},     {U' ', " "},       {U'~', "~"},       {U'\r', "\r"},
-      {U'\n', "\r"}, {127, "\b"},    {8, "\b"},         {U'\t', "\t"},     {27, "\x1b"},
-      {0, ""},      {U'é', "\x82"},  {U'Ç', "\x80"},    {U'£', "\x9c"},    {U'€', ""},
+      {U'a', "a"},   {U'Z', "Z"},    {U' ', " "},    {U'~', "~"},    {U'\r', "\r"},
+      {U'\n', "\r"}, {127, "\b"},    {8, "\b"},      {U'\t', "\t"},  {27, "\x1b"},
+      {0, ""},       {U'é', "\x82"}, {U'Ç', "\x80"}, {U'£', "\x9c"}, {U'€', ""},
   };
   for (const CharCase& c : cases)
     EXPECT_EQ(DosKeyForChar(c.ch), c.dos) << static_cast<unsigned>(c.ch);
@@ -94,15 +94,15 @@ TEST(NcursesKeys, RawTtyBytesDecodeOneKeyAtATime) {
       {"\x1b[21~", false, Ext(68), 5},
       {"\x1b[5~x", false, Ext(73), 4},
       {"\x1bOM", false, "\r", 3},
-      {"\x1b", false, "", 0},          // may be the start of a sequence: wait
+      {"\x1b", false, "", 0},  // may be the start of a sequence: wait
       {"\x1b[", false, "", 0},
       {"\x1b[1", false, "", 0},
-      {"\x1b", true, "\x1b", 1},        // nothing followed: a lone Escape
-      {"\x1bx", true, Ext(45), 2},      // Alt-x
+      {"\x1b", true, "\x1b", 1},    // nothing followed: a lone Escape
+      {"\x1bx", true, Ext(45), 2},  // Alt-x
       {"\x1b\x1b", true, "\x1b", 1},
-      {"\x1b[24~", false, "", 5},       // F12: no DOS code, swallowed whole
+      {"\x1b[24~", false, "", 5},  // F12: no DOS code, swallowed whole
       {"\x1b[1;5A", false, "", 6},
-      {"\xc3\xa9", false, "\x82", 2},   // é as UTF-8
+      {"\xc3\xa9", false, "\x82", 2},  // é as UTF-8
       {"\xc3", false, "", 0},
       {"\xc3", true, "", 1},
       {"\xff", false, "", 1},

@@ -38,18 +38,18 @@ TEST(TerminalSignals, StopAndContinueAreNotedNotActedOn) {
 }
 
 TEST(TerminalSignals, TheOldActionsComeBack) {
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction before{};
+  struct sigaction before {};
   sigaction(SIGHUP, &ignore, &before);
   {
     SignalTraps traps;
-    struct sigaction during{};
+    struct sigaction during {};
     sigaction(SIGHUP, nullptr, &during);
     EXPECT_NE(during.sa_handler, SIG_IGN);
   }
-  struct sigaction after{};
+  struct sigaction after {};
   sigaction(SIGHUP, nullptr, &after);
   EXPECT_EQ(after.sa_handler, SIG_IGN);
   sigaction(SIGHUP, &before, nullptr);
