@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/program.h"
+#include "app/program_exit.h"
+#include "app/startup.h"
 #include "browse/browser.h"
 #include "core/code_tables.h"
-#include "core/program.h"
-#include "core/program_exit.h"
-#include "core/startup.h"
 #include "list/geography.h"
 #include "platform/headless/headless_platform.h"
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program.h"
+#include "app/startup.h"
 #include "core/code_tables.h"
-#include "core/program.h"
-#include "core/startup.h"
 #include "core/text_helpers.h"
 #include "make/import.h"
 #include "platform/headless/headless_platform.h"

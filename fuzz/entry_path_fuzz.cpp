@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/program.h"
+#include "app/startup.h"
 #include "core/code_tables.h"
-#include "core/program.h"
-#include "core/startup.h"
 #include "filter/filter_test.h"
 #include "fuzz_work_dir.h"
 #include "list/entry_decoding.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program.h"
+#include "app/startup.h"
 #include "core/code_tables.h"
-#include "core/program.h"
-#include "core/startup.h"
 #include "filter/filter_file.h"
 #include "fuzz_work_dir.h"
 #include "list/geography.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program.h"
+#include "app/program_exit.h"
+#include "app/startup.h"
 #include "core/code_tables.h"
-#include "core/program.h"
-#include "core/program_exit.h"
-#include "core/startup.h"
 #include "fuzz_work_dir.h"
 #include "list/entry_layout.h"
 #include "make/import.h"

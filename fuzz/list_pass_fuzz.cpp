@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program.h"
+#include "app/program_exit.h"
+#include "app/startup.h"
 #include "browse/browser.h"
 #include "core/code_tables.h"
-#include "core/program.h"
-#include "core/program_exit.h"
-#include "core/startup.h"
 #include "fuzz_work_dir.h"
 #include "platform/headless/headless_platform.h"
 

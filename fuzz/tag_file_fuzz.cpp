@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
-#include "core/startup.h"
+#include "app/program.h"
+#include "app/startup.h"
 #include "export/fondir_input.h"
 #include "fuzz_work_dir.h"
 #include "platform/headless/headless_platform.h"

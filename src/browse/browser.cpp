@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "app/credits.h"
+#include "app/program.h"
 #include "browse/command_bar.h"
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
 #include "browse/finding.h"
 #include "core/console_helpers.h"
-#include "core/credits.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"

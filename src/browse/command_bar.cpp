@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/credits.h"
+#include "app/program.h"
 #include "browse/companion_document.h"
 #include "browse/finding.h"
 #include "browse/tagging.h"
 #include "core/console_helpers.h"
-#include "core/credits.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
-#include "export/dialer.h"
+#include "dial/dialer.h"
 #include "export/export_tagged.h"
 #include "filter/filter_editor.h"
 #include "list/list_pass.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
-#include "core/program.h"
 
 namespace quelt {
 namespace {

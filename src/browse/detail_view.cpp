@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/program.h"
 #include "core/console_helpers.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "list/entry_scan.h"

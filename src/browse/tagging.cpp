@@ -1,9 +1,9 @@
 #include "browse/tagging.h"
 
+#include "app/program.h"
 #include "browse/detail_view.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

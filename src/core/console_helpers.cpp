@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/credits.h"
-#include "core/program.h"
+#include "app/credits.h"
+#include "app/program.h"
 #include "platform/key_codes.h"
 
 namespace quelt {

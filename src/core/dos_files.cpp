@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "core/text_helpers.h"
 
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <vector>
 
+#include "app/program.h"
+#include "app/startup.h"
 #include "core/dos_files.h"
-#include "core/program.h"
-#include "core/startup.h"
 
 namespace quelt {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/program.h"
 #include "core/dos_files.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 #include "list/list_file.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program.h"
 #include "core/dos_files.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

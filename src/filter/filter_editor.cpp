@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program.h"
 #include "core/console_helpers.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 #include "platform/key_codes.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/program.h"
 #include "core/dos_files.h"
 #include "core/number_input.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "core/text_helpers.h"
 #include "list/call_class.h"
 

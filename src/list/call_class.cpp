@@ -1,6 +1,6 @@
 #include "list/call_class.h"
 
-#include "core/program.h"
+#include "app/program.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

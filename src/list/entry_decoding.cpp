@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

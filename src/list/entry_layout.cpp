@@ -1,7 +1,7 @@
 #include "list/entry_layout.h"
 
-#include "core/credits.h"
-#include "core/program.h"
+#include "app/credits.h"
+#include "app/program.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

@@ -1,6 +1,6 @@
 #include "list/entry_scan.h"
 
-#include "core/program.h"
+#include "app/program.h"
 #include "filter/filter_test.h"
 #include "list/call_class.h"
 #include "list/entry_decoding.h"

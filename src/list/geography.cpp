@@ -4,9 +4,9 @@
 #include <fstream>
 #include <optional>
 
+#include "app/program.h"
 #include "core/dos_files.h"
 #include "core/number_input.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

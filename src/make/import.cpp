@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string_view>
 
+#include "app/credits.h"
+#include "app/program.h"
 #include "core/console_helpers.h"
-#include "core/credits.h"
 #include "core/dos_files.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "list/list_file.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "make/record_field.h"

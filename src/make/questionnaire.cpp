@@ -7,9 +7,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
 #include "list/list_file.h"
 #include "make/merge_record.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/program.h"
+#include "app/program.h"
 
 namespace quelt {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/credits.h"
+#include "app/program_exit.h"
 #include "browse/tagging.h"
-#include "core/credits.h"
-#include "core/program_exit.h"
 #include "export/export_tagged.h"
 #include "filter/filter_file.h"
 #include "make/import.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/program_exit.h"
+#include "app/program_exit.h"
 #include "list/entry_layout.h"
 #include "list/geography.h"
 #include "support/list_lines.h"

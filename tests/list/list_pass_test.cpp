@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "core/program_exit.h"
+#include "app/program_exit.h"
 #include "core/text_helpers.h"
 #include "support/test_program.h"
 

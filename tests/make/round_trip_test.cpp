@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"

@@ -1,6 +1,6 @@
 #include "support/test_program.h"
 
-#include "core/startup.h"
+#include "app/startup.h"
 
 namespace quelt::test {
 

@@ -3,7 +3,7 @@
 // values and code tables in place, so a test can build exactly the state it needs.
 #include <memory>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "platform/headless/headless_platform.h"
 #include "support/scratch_dir.h"
 

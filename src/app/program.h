@@ -8,7 +8,7 @@
 #include "browse/tag_set.h"
 #include "core/code_tables.h"
 #include "core/settings.h"
-#include "export/dialer.h"
+#include "dial/dialer.h"
 #include "filter/filter_settings.h"
 #include "list/geography.h"
 #include "list/list_entry.h"

@@ -1,10 +1,10 @@
-#include "core/credits.h"
+#include "app/credits.h"
 
 #include <string>
 
+#include "app/program.h"
+#include "app/program_exit.h"
 #include "core/console_helpers.h"
-#include "core/program.h"
-#include "core/program_exit.h"
 #include "filter/filter_file.h"
 
 namespace quelt {

@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "core/program_exit.h"
-#include "export/dialer.h"
+#include "app/program_exit.h"
+#include "dial/dialer.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 

@@ -1,13 +1,13 @@
-#include "export/dialer.h"
+#include "dial/dialer.h"
 
 #include <memory>
 #include <span>
 #include <string_view>
 
+#include "app/program.h"
 #include "core/console_helpers.h"
-#include "core/program.h"
 #include "core/text_helpers.h"
-#include "export/hayes_session.h"
+#include "dial/hayes_session.h"
 #include "platform/key_codes.h"
 
 namespace quelt {

@@ -1,16 +1,16 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <algorithm>
 #include <fstream>
 
+#include "app/credits.h"
+#include "app/program.h"
+#include "app/program_exit.h"
 #include "browse/browser.h"
 #include "browse/tag_set.h"
 #include "core/console_helpers.h"
-#include "core/credits.h"
 #include "core/dos_files.h"
 #include "core/help_text.h"
-#include "core/program.h"
-#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "filter/filter_file.h"
 #include "list/geography.h"

@@ -1,4 +1,4 @@
-#include "export/hayes_session.h"
+#include "dial/hayes_session.h"
 
 #include "platform/key_codes.h"
 

@@ -1,8 +1,8 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 

@@ -1,11 +1,11 @@
-#include "export/dialer.h"
+#include "dial/dialer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "core/program_exit.h"
+#include "app/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 

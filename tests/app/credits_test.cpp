@@ -1,8 +1,8 @@
-#include "core/credits.h"
+#include "app/credits.h"
 
 #include <gtest/gtest.h>
 
-#include "core/program_exit.h"
+#include "app/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 
