@@ -76,7 +76,7 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text) {
   if (fs::exists(path, ec) && IsReadOnly(path)) return false;
   const mode_t mode = ModeFor(path);
   std::string temp = path.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;

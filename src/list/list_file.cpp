@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/posix/safe_file.h"
+
 namespace quelt {
 namespace {
 
@@ -16,10 +18,11 @@ LineReader::~LineReader() { Close(); }
 bool LineReader::Open(const std::filesystem::path& path) {
   Close();
   // A directory opens but reads nothing, and a pipe would block the open: neither is a file.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  file_ = std::fopen(path.c_str(), "rb");
+  SafeFile opened = SafeFile::OpenToRead(path);
+  if (!opened.IsOpen()) return false;
+  file_ = ::fdopen(opened.Fd(), "rb");
   if (file_ == nullptr) return false;
+  opened.Release();
   buffer_.resize(kBufferSize);
   pos_ = end_ = 0;
   eof_ = false;

@@ -1,0 +1,111 @@
+#include "platform/posix/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace quelt {
+namespace {
+
+// O_NONBLOCK keeps a FIFO without a writer (or a modem line) from holding the open; once the
+// file is known to be regular the flag is dropped again, though it means nothing there.
+int OpenRegular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int WriteFlags(WriteMode mode) {
+  const int base = O_WRONLY | O_CREAT | O_NOFOLLOW;
+  switch (mode) {
+    case WriteMode::Replace:
+      return base;  // emptied only once it is known to be a regular file
+    case WriteMode::Append:
+      return base | O_APPEND;
+    case WriteMode::CreateNew:
+      return base | O_EXCL;
+  }
+  return base;
+}
+
+}  // namespace
+
+SafeFile& SafeFile::operator=(SafeFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+SafeFile SafeFile::OpenToRead(const std::filesystem::path& path) {
+  return SafeFile(OpenRegular(path, O_RDONLY));
+}
+
+SafeFile SafeFile::OpenToWrite(const std::filesystem::path& path, WriteMode mode) {
+  SafeFile file(OpenRegular(path, WriteFlags(mode), 0666));
+  if (file.IsOpen() && mode == WriteMode::Replace && !file.TruncateTo(0)) file.Close();
+  return file;
+}
+
+int SafeFile::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+bool SafeFile::Close() {
+  if (fd_ < 0) return true;
+  const bool closed = ::close(Release()) == 0;
+  return closed;
+}
+
+bool SafeFile::WriteAll(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool SafeFile::TruncateTo(off_t size) { return fd_ >= 0 && ::ftruncate(fd_, size) == 0; }
+
+std::optional<off_t> SafeFile::Offset() const {
+  const off_t at = fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return std::nullopt;
+  return at;
+}
+
+std::optional<std::string> ReadFileCapped(const std::filesystem::path& path,
+                                          std::size_t max_bytes) {
+  const SafeFile file = SafeFile::OpenToRead(path);
+  if (!file.IsOpen()) return std::nullopt;
+  std::string text;
+  char buffer[64 * 1024];
+  while (text.size() < max_bytes) {
+    const std::size_t want = std::min(sizeof buffer, max_bytes - text.size());
+    const ssize_t n = ::read(file.Fd(), buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace quelt

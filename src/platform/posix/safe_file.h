@@ -1,0 +1,55 @@
+#pragma once
+// Files opened so that what lies on the disk under a name can neither hang nor redirect the
+// program: a FIFO or a device never blocks an open and counts as missing, a file written is
+// never reached through a symbolic link, and no descriptor outlives an exec.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+enum class WriteMode {
+  Replace,    // created or emptied
+  Append,     // created or written at its end
+  CreateNew,  // created; fails when the name exists in any form
+};
+
+class SafeFile {
+ public:
+  SafeFile() = default;
+  ~SafeFile() { Close(); }
+  SafeFile(SafeFile&& other) noexcept : fd_(other.Release()) {}
+  SafeFile& operator=(SafeFile&& other) noexcept;
+  SafeFile(const SafeFile&) = delete;
+  SafeFile& operator=(const SafeFile&) = delete;
+
+  // A regular file to read, links followed; a missing file, a directory, a FIFO or a device
+  // gives a closed SafeFile.
+  static SafeFile OpenToRead(const std::filesystem::path& path);
+  // A regular file to write, never through a link: a link (even a dangling one), a FIFO, a
+  // device or a directory gives a closed SafeFile, and nothing is created or emptied.
+  static SafeFile OpenToWrite(const std::filesystem::path& path, WriteMode mode);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  int Release();  // the descriptor is the caller's to close
+  bool Close();   // false when the close reported an error (a write that failed late)
+
+  bool WriteAll(std::string_view bytes);  // false on any failed or short write
+  bool TruncateTo(off_t size);
+  std::optional<off_t> Offset() const;
+
+ private:
+  explicit SafeFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// At most max_bytes from the start of a regular file (OpenToRead's rules); none when the
+// file cannot be opened or a read fails.
+std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, std::size_t max_bytes);
+
+}  // namespace quelt
