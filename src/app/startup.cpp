@@ -12,6 +12,7 @@
 #include "core/dos_files.h"
 #include "core/help_text.h"
 #include "core/text_helpers.h"
+#include "dial/dialing_map.h"
 #include "filter/filter_file.h"
 #include "list/geography.h"
 #include "make/import.h"
@@ -20,9 +21,9 @@
 namespace quelt {
 namespace {
 
-constexpr std::array<const char*, 8> kReservedNames = {"quelt.dat",  "quelt.flt",    "quelt.fon",
-                                                       "quelt.fo1",  "compiler.dat", "acodes.dat",
-                                                       "runcvt.bat", "quelt.lst"};
+constexpr std::array<const char*, 9> kReservedNames = {
+    "quelt.dat",  "quelt.flt",  "quelt.fon", "quelt.fo1",    "compiler.dat",
+    "acodes.dat", "runcvt.bat", "quelt.lst", kDialingMapName};
 constexpr std::array<int, 8> kBaudSteps = {300, 1200, 2400, 9600, 14400, 16800, 19200, 24000};
 constexpr std::array<const char*, 18> kTitleWords = {"mr",   "dr",   "ms",   "jr",   "sr",  "rev",
                                                      "maj",  "gen",  "pvt",  "lt",   "adm", "col",
@@ -166,7 +167,7 @@ void SettleListFileName(Program& p) {
 
 int ReservedNameIndex(const Program& p) {
   const Settings& s = p.settings;
-  for (int i = 1; i <= 8; ++i)
+  for (int i = 1; i <= static_cast<int>(kReservedNames.size()); ++i)
     if (s.list_file_name == s.reserved_names[static_cast<std::size_t>(i)]) return i;
   return 0;
 }

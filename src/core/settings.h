@@ -23,9 +23,9 @@ struct Settings {
   std::string list_ext;
   std::string list_date;
 
-  std::array<std::string, 9> reserved_names{};  // 1..8
-  std::array<int, 9> baud_steps{};              // 1..8
-  std::array<std::string, 19> title_words{};    // 1..18
+  std::array<std::string, 10> reserved_names{};  // 1..9
+  std::array<int, 9> baud_steps{};               // 1..8
+  std::array<std::string, 19> title_words{};     // 1..18
 
   std::string compiler_name = "Plimsol's";
   std::string kicked_suffix = " -- take it your way Nyuk!";

@@ -39,6 +39,7 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
       {{"acodes.dat"}, "acodes.dat", "acodes", "dat", false, false, 6},
       {{"runcvt.bat", "/i"}, "runcvt.bat", "runcvt", "bat", true, false, 7},
       {{"quelt"}, "quelt.lst", "quelt", "lst", false, false, 8},
+      {{"Quelt.Tel"}, "quelt.tel", "quelt", "tel", false, false, 9},
       {{"x/compiler.dat"}, "x/compiler.dat", "x/compiler", "dat", false, false, 0},
   };
   for (const auto& c : cases) {

@@ -12,6 +12,7 @@ TEST(StartingValues, BuiltInListsAreNumberedFromOne) {
   EXPECT_EQ(s.reserved_names[1], "quelt.dat");
   EXPECT_EQ(s.reserved_names[2], "quelt.flt");
   EXPECT_EQ(s.reserved_names[8], "quelt.lst");
+  EXPECT_EQ(s.reserved_names[9], "quelt.tel");
   EXPECT_EQ(s.baud_steps[1], 300);
   EXPECT_EQ(s.baud_steps[8], 24000);
   EXPECT_EQ(s.title_words[1], "mr");

@@ -1,0 +1,148 @@
+#include "dial/dialing_map.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "core/dos_files.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::size_t kShortestSuffixMatch = 7;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string_view> Words(std::string_view line) {
+  line = line.substr(0, line.find(';'));
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    std::size_t end = at;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+bool IsHostChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '.' || c == '-' || c == '_';
+}
+
+bool IsAddressChar(char c) {  // inside brackets: an IPv6 address, perhaps with a zone
+  return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.' || c == '%' ||
+         IsHostChar(c);
+}
+
+std::optional<std::uint16_t> ParsePort(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value == 0 || value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+// "host", "host:port", "[v6]" or "[v6]:port".
+std::optional<DialTarget> ParseAddress(std::string_view word) {
+  DialTarget target;
+  std::string_view rest;
+  if (word.starts_with('[')) {
+    const std::size_t close = word.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    target.host = std::string(word.substr(1, close - 1));
+    if (!std::all_of(target.host.begin(), target.host.end(), IsAddressChar)) return std::nullopt;
+    rest = word.substr(close + 1);
+  } else {
+    const std::size_t colon = word.find(':');
+    target.host = std::string(word.substr(0, colon));
+    if (!std::all_of(target.host.begin(), target.host.end(), IsHostChar)) return std::nullopt;
+    if (colon != std::string_view::npos) rest = word.substr(colon);
+  }
+  if (target.host.empty()) return std::nullopt;
+  if (rest.empty()) return target;
+  if (rest.front() != ':') return std::nullopt;
+  const auto port = ParsePort(rest.substr(1));
+  if (!port) return std::nullopt;
+  target.port = *port;
+  return target;
+}
+
+bool IsRawWord(std::string_view word) {
+  constexpr std::string_view kRaw = "raw";
+  return std::equal(word.begin(), word.end(), kRaw.begin(), kRaw.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+bool EndsAlike(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  return a.size() >= kShortestSuffixMatch && b.ends_with(a);
+}
+
+DialingMap ReadLines(std::istream& in) {
+  DialingMap map;
+  std::string line;
+  while (ReadTextLine(in, line)) {
+    if (auto entry = ParseDialingMapLine(line)) map.push_back(std::move(*entry));
+  }
+  return map;
+}
+
+}  // namespace
+
+std::string DigitsOf(std::string_view text) {
+  std::string digits;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
+               [](char c) { return c >= '0' && c <= '9'; });
+  return digits;
+}
+
+std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line) {
+  const std::vector<std::string_view> words = Words(line);
+  if (words.size() < 2 || words.size() > 3) return std::nullopt;
+  DialingMapLine entry{DigitsOf(words[0]), {}};
+  if (entry.digits.empty()) return std::nullopt;
+  auto target = ParseAddress(words[1]);
+  if (!target) return std::nullopt;
+  if (words.size() == 3) {
+    if (!IsRawWord(words[2])) return std::nullopt;
+    target->raw = true;
+  }
+  entry.target = std::move(*target);
+  return entry;
+}
+
+DialingMap ParseDialingMap(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  return ReadLines(in);
+}
+
+DialingMap ReadDialingMap(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return ReadLines(in);
+}
+
+DialingMap LoadDialingMap(const Program& p) { return ReadDialingMap(FindFile(p, kDialingMapName)); }
+
+std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {
+  const std::string digits = DigitsOf(dialed);
+  if (digits.empty()) return std::nullopt;
+  const auto equal =
+      std::find_if(map.begin(), map.end(), [&](const auto& line) { return line.digits == digits; });
+  if (equal != map.end()) return equal->target;
+  const auto alike = std::find_if(map.begin(), map.end(),
+                                  [&](const auto& line) { return EndsAlike(line.digits, digits); });
+  if (alike != map.end()) return alike->target;
+  return std::nullopt;
+}
+
+}  // namespace quelt

@@ -1,0 +1,49 @@
+#pragma once
+// The dialing map quelt.tel: which host answers a dialed number over the network.
+//
+// One board a line: the number, then `host` or `host:port` (port 23 when none; an IPv6
+// address goes in brackets, `[::1]:2323`), then optionally the word `raw` for plain TCP
+// without telnet. Words are separated by blanks or tabs, `;` starts a comment, and blank
+// lines and lines that cannot be read are skipped.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelt {
+
+inline constexpr const char* kDialingMapName = "quelt.tel";
+
+struct DialTarget {
+  std::string host;  // a name or an address, without brackets
+  std::uint16_t port = 23;
+  bool raw = false;  // plain TCP: no telnet negotiation
+  bool operator==(const DialTarget&) const = default;
+};
+
+struct DialingMapLine {
+  std::string digits;  // the line's number with everything but digits removed
+  DialTarget target;
+};
+
+using DialingMap = std::vector<DialingMapLine>;
+
+struct Program;
+
+// quelt.tel in the list's directory, found as the program's other files are. A missing or
+// unreadable file is an empty map.
+DialingMap LoadDialingMap(const Program& p);
+DialingMap ReadDialingMap(const std::filesystem::path& path);
+DialingMap ParseDialingMap(std::string_view text);
+std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line);
+
+// A line matches when its digits and the dialed number's digits are equal, or one ends with
+// the other and the shorter has at least 7 digits ("555-0142" and "9,1-303-555-0142" both find
+// "303-555-0142"). An equal line wins over one that only ends alike; otherwise the first.
+std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed);
+
+std::string DigitsOf(std::string_view text);
+
+}  // namespace quelt
