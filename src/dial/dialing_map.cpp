@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include "core/dos_files.h"
+#include "platform/posix/safe_file.h"
 
 namespace quelt {
 namespace {
 
 constexpr std::size_t kShortestSuffixMatch = 7;
+constexpr std::size_t kLargestMap = 4 << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -125,10 +125,11 @@ DialingMap ParseDialingMap(std::string_view text) {
 }
 
 DialingMap ReadDialingMap(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  return ReadLines(in);
+  std::optional<std::string> text = ReadFileCapped(path, kLargestMap);
+  if (!text) return {};
+  // A map cut at the cap loses its last line whole rather than read a shortened port.
+  if (text->size() == kLargestMap) text->erase(text->find_last_of('\n') + 1);
+  return ParseDialingMap(*text);
 }
 
 DialingMap LoadDialingMap(const Program& p) { return ReadDialingMap(FindFile(p, kDialingMapName)); }
