@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "app/credits.h"
 #include "app/program.h"
@@ -63,7 +62,7 @@ struct KeeperTexts {
 
 // All four lines or none: a short file gives every default.
 KeeperTexts ReadKeeperTexts(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::istringstream in = OpenSmallFile(path);
   std::string lines[4];
   for (auto& line : lines)
     if (!ReadTextLine(in, line)) return {};

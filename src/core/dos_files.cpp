@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "core/text_helpers.h"
+#include "platform/posix/safe_file.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,13 @@ fs::path FindFile(const Program& p, std::string_view name) {
 bool FileExists(const Program& p, std::string_view name) {
   std::error_code ec;
   return fs::exists(FindFile(p, name), ec);
+}
+
+std::istringstream OpenSmallFile(const fs::path& path) {
+  std::optional<std::string> text = ReadFileCapped(path, kSmallFileLimit);
+  std::istringstream in(text.value_or(std::string()), std::ios::binary);
+  if (!text) in.setstate(std::ios::failbit);
+  return in;
 }
 
 bool ReadTextLine(std::istream& in, std::string& line) {

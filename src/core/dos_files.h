@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <istream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ struct Program;
 // neither, the exact name (so it can be created).
 std::filesystem::path FindFile(const Program& p, std::string_view name);
 bool FileExists(const Program& p, std::string_view name);
+
+// A small file of settings or help text, at most kSmallFileLimit bytes of it, so that a FIFO,
+// a device or a file without end can neither hold up nor swamp the program. The stream has
+// failed when the file is missing or is no regular file.
+inline constexpr std::size_t kSmallFileLimit = 1024 * 1024;
+std::istringstream OpenSmallFile(const std::filesystem::path& path);
 
 // One line of a text file, its CR LF or LF removed. False at the end of the file.
 bool ReadTextLine(std::istream& in, std::string& line);

@@ -1,12 +1,11 @@
 #include "core/help_text.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/program.h"
 #include "app/startup.h"
 #include "core/dos_files.h"
+#include "platform/posix/safe_file.h"
 
 namespace quelt {
 namespace {
@@ -15,12 +14,10 @@ constexpr int kTabWidth = 8;
 constexpr char kEndOfText = 26;  // DOS text files may end in Ctrl-Z
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  text = bytes.str();
-  return !in.bad();
+  std::optional<std::string> bytes = ReadFileCapped(path, kSmallFileLimit);
+  if (!bytes) return false;
+  text = std::move(*bytes);
+  return true;
 }
 
 // Where the program was installed, found from the program itself, so that an install under

@@ -1,7 +1,6 @@
 #include "filter/filter_file.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "app/program.h"
 #include "core/dos_files.h"
@@ -64,7 +63,7 @@ void LoadFilter(Program& p) {
   ClearCells(f.must_flags);
   ClearCells(f.avoid_computer_types);
   ClearCells(f.avoid_classes);
-  std::ifstream in(FindFile(p, p.settings.reserved_names[2]), std::ios::binary);
+  std::istringstream in = OpenSmallFile(FindFile(p, p.settings.reserved_names[2]));
   if (!in) return;
   NumberInput input(in);
   // Reading stops at the first value that fails; the rest keep what they had.

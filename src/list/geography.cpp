@@ -1,7 +1,6 @@
 #include "list/geography.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "app/program.h"
@@ -21,7 +20,7 @@ struct AreaCodes {
 
 // All or nothing: a file that fails anywhere gives every default.
 std::optional<AreaCodes> ReadAreaCodeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::istringstream in = OpenSmallFile(path);
   if (!in) return std::nullopt;
   NumberInput input(in);
   const auto first = input.ReadInteger();
@@ -64,7 +63,7 @@ void BuildAreaChoiceTexts(Program& p) {
 }
 
 void ReadLocalPrefixes(Program& p) {
-  std::ifstream in(FindFile(p, p.geo.first_area_code + ".1"), std::ios::binary);
+  std::istringstream in = OpenSmallFile(FindFile(p, p.geo.first_area_code + ".1"));
   std::string line;
   while (ReadTextLine(in, line)) {
     if (IsComment(line)) continue;

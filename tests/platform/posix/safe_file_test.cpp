@@ -7,71 +7,38 @@
 #include <filesystem>
 #include <string>
 
-#include "support/scratch_dir.h"
-
-namespace fs = std::filesystem;
+#include "support/hostile_files.h"
 
 namespace quelt {
 namespace {
 
 constexpr std::string_view kVictim = "the victim's own text\n";
 
-// What lies under the name "target" in the scratch directory.
-enum class Thing { Missing, Regular, Directory, Fifo, LinkToOutside, DanglingLink, LinkToZero };
-
-void Make(const test::ScratchDir& dir, Thing thing) {
-  const fs::path target = dir / "target";
-  switch (thing) {
-    case Thing::Missing:
-      break;
-    case Thing::Regular:
-      dir.Write("target", "old\n");
-      break;
-    case Thing::Directory:
-      fs::create_directory(target);
-      break;
-    case Thing::Fifo:
-      ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
-      break;
-    case Thing::LinkToOutside:
-      fs::create_symlink(dir / "victim", target);
-      break;
-    case Thing::DanglingLink:
-      fs::create_symlink(dir / "nowhere", target);
-      break;
-    case Thing::LinkToZero:
-      fs::create_symlink("/dev/zero", target);
-      break;
-  }
-}
-
 struct OpenCase {
-  const char* name;
-  Thing thing;
+  test::Hostile thing;
   bool readable;  // OpenToRead opens it
   bool writable;  // OpenToWrite opens it, in every mode but CreateNew
 };
 
 const OpenCase kOpenCases[] = {
-    {"Missing", Thing::Missing, false, true},
-    {"Regular", Thing::Regular, true, true},
-    {"Directory", Thing::Directory, false, false},
-    {"Fifo", Thing::Fifo, false, false},
-    {"LinkToOutside", Thing::LinkToOutside, true, false},
-    {"DanglingLink", Thing::DanglingLink, false, false},
-    {"LinkToZero", Thing::LinkToZero, false, false},
+    {test::Hostile::Missing, false, true},       {test::Hostile::Regular, true, true},
+    {test::Hostile::Directory, false, false},    {test::Hostile::Fifo, false, false},
+    {test::Hostile::LinkToOutside, true, false}, {test::Hostile::DanglingLink, false, false},
+    {test::Hostile::LinkToZero, false, false},
 };
 
 class SafeFileOpen : public ::testing::TestWithParam<OpenCase> {
  protected:
   void SetUp() override {
     dir.Write("victim", kVictim);
-    Make(dir, GetParam().thing);
+    test::Plant(dir, "target", GetParam().thing);
   }
   test::ScratchDir dir;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<OpenCase>& info) {
+  return test::HostileName(info.param.thing);
+}
 
 INSTANTIATE_TEST_SUITE_P(Things, SafeFileOpen, ::testing::ValuesIn(kOpenCases), CaseName);
 
@@ -104,7 +71,7 @@ TEST_P(SafeFileOpen, WritesNeverThroughALinkAndNeverIntoAnythingButARegularFile)
 
 TEST_P(SafeFileOpen, CreatesNewOnlyWhereNothingIsNamed) {
   const SafeFile file = SafeFile::OpenToWrite(dir / "target", WriteMode::CreateNew);
-  EXPECT_EQ(file.IsOpen(), GetParam().thing == Thing::Missing);
+  EXPECT_EQ(file.IsOpen(), GetParam().thing == test::Hostile::Missing);
   EXPECT_FALSE(dir.Exists("nowhere"));
 }
 
