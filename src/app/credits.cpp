@@ -66,7 +66,7 @@ void CreditsAndExit(Program& p) {
   ShowCreditsUntilDismissed(p);
   HidePointer(p);
   if (p.filter_loaded) SaveFilter(p);
-  FinalExit(p, 0);
+  FinalExit(p, p.run_failed ? 1 : 0);
 }
 
 void FinalExit(Program& p, int status) {

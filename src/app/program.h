@@ -50,6 +50,7 @@ struct Program {
   ArrowEvent arrow;
   std::deque<std::string> typeahead;  // keys seen by ServeEvents, not yet read
   bool in_credits = false;
+  bool run_failed = false;     // set where a run fails: its exit status is 1 however it then ends
   bool filter_loaded = false;  // only a filter that start-up read is written back at exit
 
   CellBuffer& screen() { return platform.Screen(); }

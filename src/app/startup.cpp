@@ -78,6 +78,7 @@ KeeperTexts ReadKeeperTexts(const std::filesystem::path& path) {
 }
 
 [[noreturn]] void RefuseReservedName(Program& p, int index) {
+  p.run_failed = true;  // F1 during the pause too
   ShowProhibitedName(p, index);
   Pause(p, kRefusalPause);
   CreditsAndExit(p);

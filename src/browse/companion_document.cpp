@@ -28,16 +28,6 @@ std::vector<Command> PagerCandidates() {
   return candidates;
 }
 
-void ShowNotice(Program& p, const std::string& text) {
-  Color(p, 14, 0);
-  Locate(p, 24, 1);
-  ClearToEndOfLine(p);
-  Locate(p, 24, 1);
-  Print(p, text + " -- press a key");
-  ShowPointer(p);
-  WaitKeyOrClick(p);
-}
-
 }  // namespace
 
 void ShowCompanionDocument(Program& p) {

@@ -152,6 +152,23 @@ void ShowFreeSpace(Program& p) {
   p.screen().Print(" " + std::to_string(free_bytes) + " ");
 }
 
+void PrintNotice(Program& p, std::string_view text) {
+  Color(p, 14, 0);
+  const int last_row = text.size() > kScreenCols ? kScreenRows : kScreenRows - 1;
+  for (int row = kScreenRows - 1; row <= last_row; ++row) {
+    Locate(p, row, 1);
+    ClearToEndOfLine(p);
+  }
+  Locate(p, kScreenRows - 1, 1);
+  Print(p, text.substr(0, 2 * kScreenCols - 1));
+}
+
+void ShowNotice(Program& p, std::string_view text) {
+  PrintNotice(p, std::string(text) + " -- press a key");
+  ShowPointer(p);
+  WaitKeyOrClick(p);
+}
+
 void RubOut(Program& p) {
   CellBuffer& screen = p.screen();
   const int row = screen.CursorRow();

@@ -43,6 +43,10 @@ void PrintQuip(Program& p);
 std::string QuipText(const Program& p);  // what PrintQuip prints
 void PrintBlankLines(Program& p, int n);
 void ShowFreeSpace(Program& p);
+// A message of the program's own on the bottom rows, in yellow on black: row 24 is cleared
+// first, and row 25 too when the text runs on to it. ShowNotice then waits for a key.
+void PrintNotice(Program& p, std::string_view text);
+void ShowNotice(Program& p, std::string_view text);
 // Steps back one cell (to column 80 of the row above from column 1), blanks it, stays there.
 void RubOut(Program& p);
 // The console's line input: prints the prompt and "? ", echoes the typed line (Backspace

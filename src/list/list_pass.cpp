@@ -51,6 +51,7 @@ void OpenListForPass(Program& p) {
   p.browser.numbers_passed = 0;
   const std::filesystem::path list_path = FindFile(p, p.settings.list_file_name);
   if (!p.browser.list.Open(list_path)) {
+    p.run_failed = true;  // F1 on the screen too
     ShowCantFindScreen(p);
     CreditsAndExit(p);
   }

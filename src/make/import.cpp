@@ -1,5 +1,6 @@
 #include "make/import.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -12,12 +13,14 @@
 #include "list/entry_decoding.h"
 #include "list/list_file.h"
 #include "make/merge_record.h"
+#include "platform/posix/error_words.h"
 
 namespace quelt {
 namespace {
 
 constexpr int kProgressRow = 4;
 constexpr int kFlagColumns = 18;  // what the reader takes, columns 46-63
+constexpr double kSummarySeconds = 4;
 
 struct ImportRun {
   LineReader input;
@@ -31,6 +34,7 @@ struct ImportRun {
   int head_high = -1;
   std::string line;
   std::streamoff whole_size = 0;  // the output up to the end of its last complete entry
+  int boards_written = 0;
 };
 
 std::string Padded(std::string text, std::size_t length) {
@@ -42,8 +46,10 @@ std::string Padded(std::string text, std::size_t length) {
 // line read, and most of the time only its last digit moves.
 void ShowProgress(Program& p, ImportRun& run) {
   if (run.head_record != run.record_number || run.head_high != run.lines_high) {
-    run.progress_head = "Processing BBS" + RightAligned(run.record_number, 5) + " " +
-                        RightAligned(run.lines_high, 5);
+    // From five digits on the record number would touch "BBS": it gets a blank of its own.
+    const std::string record = run.record_number > 9999 ? " " + std::to_string(run.record_number)
+                                                        : RightAligned(run.record_number, 5);
+    run.progress_head = "Processing BBS" + record + " " + RightAligned(run.lines_high, 5);
     run.head_record = run.record_number;
     run.head_high = run.lines_high;
   }
@@ -130,6 +136,7 @@ bool WriteEntryLines(Program& p, ImportRun& run) {
   run.output.flush();
   if (!run.output) return false;
   run.whole_size = run.output.tellp();
+  ++run.boards_written;
   return true;
 }
 
@@ -198,25 +205,67 @@ EntryLines BuildEntryLines(Program& p) {
   return {std::move(line), std::move(next)};
 }
 
-void RunImport(Program& p) {
+namespace {
+
+// The reading and writing, up to the end of the input or the first failure.
+ImportSummary ImportRecords(Program& p, ImportRun& run) {
   const std::string& input_name = p.settings.list_file_name;
   const std::string& output_name = p.settings.reserved_names[8];
   const std::filesystem::path input_path = FindFile(p, input_name);
   const std::filesystem::path output_path = FindFile(p, output_name);
-  ImportRun run;
+  using Stop = ImportSummary::Stop;
   // The input first, so that a missing input leaves an older output untouched.
-  if (!run.input.Open(input_path) || SameFile(input_path, output_path)) return;
+  if (!run.input.Open(input_path)) return {Stop::NoInput, 0, ErrorWords(errno)};
+  if (SameFile(input_path, output_path)) return {Stop::NoOutput, 0, "it is the input"};
   run.output.open(output_path, std::ios::binary | std::ios::trunc);
-  if (!run.output) return;
+  if (!run.output) return {Stop::NoOutput, 0, ErrorWords(errno)};
   ShowHeader(p, input_name, output_name);
   while (!run.input.AtEnd()) {
     ServeEvents(p);
     ++run.record_number;
-    if (!ReadMergeRecord(p, run)) return;
+    if (!ReadMergeRecord(p, run)) return {Stop::RecordCut, run.boards_written, {}};
     if (run.lines_in_record != p.settings.import_lines_expected)
       RecordCheckFailed(p, run.lines_in_record);
-    if (!WriteEntryLines(p, run)) return DropCutEntry(run, output_path);
+    if (!WriteEntryLines(p, run)) {
+      DropCutEntry(run, output_path);
+      return {Stop::OutputFull, run.boards_written, {}};
+    }
   }
+  return {Stop::None, run.boards_written, {}};
+}
+
+std::string Boards(int count) {
+  return std::to_string(count) + (count == 1 ? " board" : " boards");
+}
+
+}  // namespace
+
+std::string SummaryText(const ImportSummary& summary, const std::string& input,
+                        const std::string& output) {
+  const std::string written = Boards(summary.boards_written) + " written to " + output;
+  switch (summary.stop) {
+    case ImportSummary::Stop::None:
+      return written + ".";
+    case ImportSummary::Stop::RecordCut:
+      return written + "; 1 record left out: " + input + " ends inside it.";
+    case ImportSummary::Stop::OutputFull:
+      return "Disk full: " + written + ", each one whole; the records after them are left out.";
+    case ImportSummary::Stop::NoOutput:
+      return "Can't write " + output + ": " + summary.reason + ". Nothing was imported.";
+    case ImportSummary::Stop::NoInput:
+      return "Can't read " + input + ": " + summary.reason + ". Nothing was imported.";
+  }
+  return written;
+}
+
+ImportSummary RunImport(Program& p) {
+  ImportRun run;
+  const ImportSummary summary = ImportRecords(p, run);
+  run.output.close();
+  if (summary.Failed()) p.run_failed = true;
+  PrintNotice(p, SummaryText(summary, p.settings.list_file_name, p.settings.reserved_names[8]));
+  Pause(p, kSummarySeconds);
+  return summary;
 }
 
 }  // namespace quelt

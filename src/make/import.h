@@ -7,7 +7,21 @@ namespace quelt {
 
 struct Program;
 
-void RunImport(Program& p);
+// How an import ended: what it wrote, and what stopped it before the end of its input.
+struct ImportSummary {
+  enum class Stop { None, NoInput, NoOutput, OutputFull, RecordCut };
+  Stop stop = Stop::None;
+  int boards_written = 0;
+  std::string reason;  // the system's words when a file could not be opened
+  bool Failed() const { return stop != Stop::None; }
+};
+
+// Imports, then says on row 24 what was written (or what failed) for a few seconds; a
+// failure sets Program::run_failed.
+ImportSummary RunImport(Program& p);
+// The words of that message, for the input and output names.
+std::string SummaryText(const ImportSummary& summary, const std::string& input,
+                        const std::string& output);
 
 // The entry line and the continuation line ("" when there is none) of the record just read.
 // Every entry line keeps the list layout: at most 18 flag letters (the first ones), and a

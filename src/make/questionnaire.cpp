@@ -70,6 +70,7 @@ File CreateOutput(Program& p, Form& form) {
 }
 
 void ShowFailure(Program& p, const std::string& what, std::string_view then) {
+  p.run_failed = true;
   Color(p, 0, 7);
   Locate(p, 1, 1);
   Print(p, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "browse/list_fixture.h"
+#include "make/merge_fixture.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 
@@ -136,7 +138,7 @@ TEST(StartupRoles, ReservedNamePausesTenSecondsThenCreditsAndTouchesNoFile) {
   EXPECT_NE(t.Row(2).find("quelt"), std::string::npos);  // waiting on the credits
 
   t.platform.Type("x");
-  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {"Quelt.Lst"}), 0);
+  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {"Quelt.Lst"}), 1);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "saved\r\n");
   EXPECT_FALSE(t.dir.Exists("quelt.dat"));
 }
@@ -173,9 +175,47 @@ TEST(StartupRoles, HelpWithoutAFileShowsTheShippedText) {
 TEST(StartupRoles, BrowseRunLoadsAndSavesTheFilter) {
   test::TestProgram t;
   t.platform.Type("xx");  // the "Can't find" screen of the missing list, then the credits
-  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0);
+  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 1);
   const std::string saved = t.dir.Read("quelt.flt");
   EXPECT_EQ(saved.substr(saved.size() - 10), " 0 \r\n-1 \r\n");
+}
+
+struct ExitCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string file_name, file_text;  // one file in the directory, when named
+  std::vector<std::string> keys;
+  int status;
+};
+
+// 1 where the run failed, 0 where it did its job.
+TEST(StartupRoles, ExitStatusSaysWhetherTheRunDidItsJob) {
+  const std::string board_list = test::ListText({"A preamble"}, {test::Board("First Board")});
+  const std::string f1 = key::Extended(key::Scan::F1);
+  const ExitCase cases[] = {
+      {"help", {"/?"}, "", "", {"a", "b"}, 0},
+      {"browse left with Escape", {}, "plimsol.lst", board_list, {"\x1b", "x"}, 0},
+      {"browse left with F1", {}, "plimsol.lst", board_list, {f1, "x"}, 0},
+      {"refused list name", {"quelt.dat"}, "", "", {"x"}, 1},
+      {"refused list name, F1 in the pause", {"quelt.dat"}, "", "", {f1, "x"}, 1},
+      {"list not found", {"march"}, "", "", {"x", "x"}, 1},
+      {"list not found, F1 on the screen", {"march"}, "", "", {f1, "x"}, 1},
+      {"import input missing", {"none.txt", "/i"}, "", "", {}, 1},
+      {"import of an empty input", {"empty.txt", "/i"}, "empty.txt", "", {}, 0},
+      {"import of one record", {"march.txt", "/i"}, "march.txt", test::MergeText().Text(), {}, 0},
+      {"import cut inside a record",
+       {"march.txt", "/i"},
+       "march.txt",
+       test::MergeText().Text() + test::MergeText().Text(60),
+       {},
+       1},
+  };
+  for (const ExitCase& c : cases) {
+    test::TestProgram t;
+    if (!c.file_name.empty()) t.dir.Write(c.file_name, c.file_text);
+    for (const std::string& k : c.keys) t.platform.Press(k);
+    EXPECT_EQ(test::RunWhole(t.platform, t.dir, c.args), c.status) << c.name;
+  }
 }
 
 }  // namespace

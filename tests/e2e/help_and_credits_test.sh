@@ -26,7 +26,7 @@ e2e_keys F1
 e2e_wait_for "Reader version 7.7"
 e2e_keys_until_gone "Reader version" x
 e2e_wait_exit
-e2e_expect_status 0
+e2e_expect_status 1
 e2e_expect_terminal_restored
 [ -e "$E2E_DIR/quelt.dat" ] && e2e_fail "a refused name touched quelt.dat"
 [ "$(cat "$E2E_DIR/quelt.flt")" = "saved filter" ] || e2e_fail "a refused name rewrote quelt.flt"

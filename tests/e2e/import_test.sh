@@ -1,5 +1,5 @@
-# "quelt march.txt /i": a mail-merge file becomes quelt.lst; F1 stops a long import and
-# keeps the entries written so far.
+# "quelt march.txt /i": a mail-merge file becomes quelt.lst and the import says so; F1 stops a
+# long import and keeps the entries written so far; a missing input ends with status 1.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
@@ -19,6 +19,7 @@ merge_records() {
 merge_records 2 >march.txt
 printf 'an older list\r\n' >quelt.lst
 e2e_start march.txt /i
+e2e_wait_row 24 "2 boards written to quelt.lst."
 e2e_wait_exit
 e2e_expect_status 0
 expected=$(for i in 1 2; do
@@ -40,5 +41,12 @@ entries=$(grep -c '^BOARD' quelt.lst)
 [ "$(tail -c 2 quelt.lst | od -An -c | tr -d ' ')" = '\r\n' ] || e2e_fail "the last line is cut short"
 bad=$(grep -v -c -e '^BOARD .*| I VHA P B |'$'\r''$' -e '^ Comment [0-9]*'$'\r''$' quelt.lst)
 [ "$bad" = 0 ] || e2e_fail "$bad lines of quelt.lst are neither entries nor their comments"
+e2e_expect_terminal_restored
+
+# A missing input: the reason, and status 1.
+e2e_start gone.txt /i
+e2e_wait_row 24 "Can't read gone.txt: no such file or directory. Nothing was imported."
+e2e_wait_exit
+e2e_expect_status 1
 e2e_expect_terminal_restored
 e2e_pass

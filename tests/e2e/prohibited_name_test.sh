@@ -1,4 +1,5 @@
-# A list named like one of the program's own files is refused, then the credits end the run.
+# A list named like one of the program's own files is refused, then the credits end the run
+# with status 1.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
@@ -9,7 +10,7 @@ e2e_wait_row 2 "Try again with another name."
 e2e_wait_for "Reader version 7.7" 20
 e2e_keys_until_gone "Reader version 7.7" Space
 e2e_wait_exit
-e2e_expect_status 0
+e2e_expect_status 1
 e2e_expect_terminal_restored
 
 # Any case of the name; F1 cuts the wait short.
@@ -19,7 +20,7 @@ e2e_keys F1
 e2e_wait_for "Reader version 7.7" 5
 e2e_keys_until_gone "Reader version 7.7" Space
 e2e_wait_exit
-e2e_expect_status 0
+e2e_expect_status 1
 e2e_expect_terminal_restored
 [ -e quelt.flt ] || [ -e quelt.dat ] && e2e_fail "a refused name left a file behind"
 e2e_pass

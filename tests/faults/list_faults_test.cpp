@@ -46,9 +46,9 @@ struct ListFault : ::testing::Test {
 TEST_F(ListFault, RemovedBetweenPassesEndsThroughTheCantFindScreen) {
   FirstPass();
   std::filesystem::remove(t.dir / "plimsol.lst");
-  t.platform.Type("x");  // the "Can't find" screen's key
-  t.platform.Type("x");  // the credits' key
-  EXPECT_EQ(SecondPass(""), 0);
+  t.platform.Type("x");                  // the "Can't find" screen's key
+  t.platform.Type("x");                  // the credits' key
+  EXPECT_EQ(SecondPass(""), 1);          // a run that lost its list failed
   EXPECT_TRUE(t.platform.ScriptDone());  // both keys taken: the screen and the credits waited
   EXPECT_TRUE(LeftThroughTheCredits());
 }
@@ -78,7 +78,7 @@ TEST(ListFaults, ADirectoryAsTheListIsNotFound) {
   test::TestProgram t;
   std::filesystem::create_directory(t.dir / "plimsol.lst");
   t.platform.Type("xx");  // the "Can't find" screen's key, then the credits'
-  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0);
+  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 1);
   EXPECT_TRUE(t.platform.ScriptDone());
 }
 

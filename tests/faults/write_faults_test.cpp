@@ -9,6 +9,7 @@
 #include "app/credits.h"
 #include "app/program_exit.h"
 #include "browse/tagging.h"
+#include "core/text_helpers.h"
 #include "export/export_tagged.h"
 #include "filter/filter_file.h"
 #include "make/import.h"
@@ -96,16 +97,26 @@ TEST_P(WriteFault, ImportOutputHoldsOnlyWholeEntries) {
   t.dir.Write("quelt.lst", "older list\r\n");
   p().settings.list_file_name = "march.txt";
   Break(1000);
-  RunImport(p());
+  const ImportSummary summary = RunImport(p());
+  EXPECT_TRUE(summary.Failed());
+  EXPECT_TRUE(p().run_failed);  // exit status 1
   const std::string out = t.dir.Read("quelt.lst");
+  const std::string said = TrimRight(t.Row(24)) + TrimRight(t.Row(25));
   if (GetParam() == Fault::ReadOnly) {
     EXPECT_EQ(out, "older list\r\n");
+    EXPECT_EQ(said, "Can't write quelt.lst: read-only file system. Nothing was imported.");
     return;
   }
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
-  for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2)
+  int lines = 0;
+  for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
     EXPECT_EQ(end - at, 77u) << "line at byte " << at;
+    ++lines;
+  }
+  EXPECT_EQ(said, "Disk full: " + std::to_string(lines) +
+                      " boards written to quelt.lst, each one whole; the records after them are "
+                      "left out.");
 }
 
 TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
@@ -128,6 +139,7 @@ TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {
   RunQuestionnaire(p());
   EXPECT_NE(t.Row(1).find("CAN'T WRITE"), std::string::npos) << t.Row(1);
   EXPECT_NE(t.Row(1).find("DISK FULL OR WRITE-PROTECTED?"), std::string::npos) << t.Row(1);
+  EXPECT_TRUE(p().run_failed);  // exit status 1
 }
 
 }  // namespace

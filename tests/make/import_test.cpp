@@ -248,6 +248,49 @@ TEST_F(Import, ProgressCountsOnlyToTenThousandInTheLowPart) {
   EXPECT_EQ(TrimRight(t.Row(4)), "Processing BBS    2     0 244");
 }
 
+// Room for the record number once it has five digits: "BBS" and the number stay apart.
+TEST_F(Import, ProgressRowOfAFiveDigitRecordNumber) {
+  const std::string record = MergeText().Text();
+  std::string text;
+  text.reserve(record.size() * 10000);
+  for (int i = 0; i < 10000; ++i) text += record;
+  Run(text);
+  EXPECT_EQ(TrimRight(t.Row(4)), "Processing BBS 10000   122   0");
+}
+
+struct SummaryCase {
+  const char* name;
+  std::string input;  // march.txt; the input is gone.txt when it is null
+  bool input_missing;
+  std::string said;
+  bool failed;
+};
+
+TEST_F(Import, SaysWhatWasWrittenBeforeTheCredits) {
+  const std::string one = MergeText().Text();
+  const SummaryCase cases[] = {
+      {"one record", one, false, "1 board written to quelt.lst.", false},
+      {"two records", one + one, false, "2 boards written to quelt.lst.", false},
+      {"empty input", "", false, "0 boards written to quelt.lst.", false},
+      {"cut record", one + MergeText().Text(60), false,
+       "1 board written to quelt.lst; 1 record left out: march.txt ends inside it.", true},
+      {"missing input", "", true,
+       "Can't read gone.txt: no such file or directory. Nothing was imported.", true},
+  };
+  for (const SummaryCase& c : cases) {
+    test::TestProgram u;
+    u.dir.Write("march.txt", c.input);
+    u.program.settings.list_file_name = c.input_missing ? "gone.txt" : "march.txt";
+    const double start = u.platform.now_seconds;
+    const ImportSummary summary = RunImport(u.program);
+    EXPECT_EQ(TrimRight(u.Row(24)), c.said) << c.name;
+    EXPECT_EQ(u.ColourAt(24, 1), Colour::Dos(14, 0)) << c.name;
+    EXPECT_EQ(summary.Failed(), c.failed) << c.name;
+    EXPECT_EQ(u.program.run_failed, c.failed) << c.name;
+    EXPECT_GE(u.platform.now_seconds - start, 4.0) << c.name;  // time to read it
+  }
+}
+
 TEST_F(Import, F1KeepsTheLinesWrittenSoFar) {
   MergeText r;
   std::string text;
