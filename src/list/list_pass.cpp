@@ -76,6 +76,10 @@ void DrawStatusLine(Program& p) {
   Print(p, "List date: " + p.settings.list_date);
   Locate(p, 25, 60);
   Print(p, "Reader version: " + p.settings.version_text);
+  // The free-space figure after a tag reaches column 80: clear what the version leaves of it.
+  const int end_col = p.screen().CursorCol();
+  ClearToEndOfLine(p);
+  Locate(p, 25, end_col);
 }
 
 }  // namespace quelt

@@ -37,6 +37,7 @@ TEST_F(TaggingTest, TagWritesTheQuotedLineSoundsAndRecolours) {
   EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
   EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(15, 3));
   EXPECT_EQ(t.Row(23).substr(0, 6), ".=tag ");  // the bar is drawn again
+  EXPECT_EQ(t.Row(25).substr(59), "Reader version: 7.7  ");
 }
 
 TEST_F(TaggingTest, QuotesInsideAFieldAreWrittenUnchanged) {

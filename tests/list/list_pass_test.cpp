@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/program_exit.h"
+#include "core/console_helpers.h"
 #include "core/text_helpers.h"
 #include "support/test_program.h"
 
@@ -134,6 +135,16 @@ TEST_F(ListPass, StatusLine) {
   EXPECT_EQ(row.substr(0, 19), "List date: 05-01-94");
   EXPECT_EQ(row.substr(59, 19), "Reader version: " + p.settings.version_text);
   EXPECT_EQ(t.platform.Screen().CursorRow(), 25);
+}
+
+// The free-space figure reaches column 80; the status line covers it all again.
+TEST_F(ListPass, StatusLineCoversTheFreeSpaceFigure) {
+  Color(p, 15, 0);
+  ShowFreeSpace(p);
+  DrawStatusLine(p);
+  EXPECT_EQ(t.Row(25).substr(59), "Reader version: " + p.settings.version_text + "  ");
+  EXPECT_EQ(t.ColourAt(25, 80), Colour::Dos(15, 0));
+  EXPECT_EQ(t.platform.Screen().CursorCol(), 79);
 }
 
 }  // namespace
