@@ -24,12 +24,12 @@ bool StartsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
 }
 
-// A label in its colours at a place, then the default colours for the value.
+// A label in its colours at a place. The colours stay set: the value after it is printed in
+// them, as the console keeps a colour until the next one is set.
 void Label(Program& p, int row, int col, std::string_view text, int fg, int bg) {
   Locate(p, row, col);
   Color(p, fg, bg);
   Print(p, text);
-  Color(p, 7, 0);
 }
 
 void DrawHeaderRow(Program& p) {

@@ -68,6 +68,33 @@ TEST_F(DetailViewTest, ColoursOfTheHeaderAndTheLabels) {
   EXPECT_EQ(t.ColourAt(12, 1), Colour::Dos(15, 0));
 }
 
+// A value stands in its label's colour, which stays set until the next label; the name and
+// the status have colours of their own.
+TEST_F(DetailViewTest, ValuesOfRowsFourToSevenTakeTheirLabelsColour) {
+  Show(Board("Cheap Talk w/Bob Smith", "303-555-0120", "7", "AF", "I VUA P B"));
+  struct ValueCell {
+    int row, first_col, last_col;  // the first and the last cell of the value
+    Colour colour;
+  };
+  const ValueCell cells[] = {
+      {4, 21, 20 + static_cast<int>(p.entry.phone.size()), Colour::Dos(1, 7)},  // the phone
+      {5, 21, 33, Colour::Dos(4, 7)},                                           // "IBM/Clone (1)"
+      {5, 57, 77, Colour::Dos(2, 7)},  // "U.S. Robotics Courier"
+      {6, 21, 29, Colour::Dos(5, 7)},  // "V.32 9600"
+      {6, 61, 63, Colour::Dos(6, 7)},  // "N81"
+      {7, 21, 27, Colour::Dos(5, 7)},  // "PCBoard"
+      {7, 61, 71, Colour::Dos(4, 7)},  // "BinkleyTerm"
+  };
+  for (const ValueCell& c : cells) {
+    EXPECT_NE(t.platform.Screen().At(c.row, c.last_col).ch, ' ') << "row " << c.row;
+    for (int col = c.first_col; col <= c.last_col; ++col)
+      EXPECT_EQ(t.ColourAt(c.row, col), c.colour) << "row " << c.row << ", column " << col;
+  }
+  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));   // the name in its own colour
+  EXPECT_EQ(t.ColourAt(3, 21), Colour::Dos(0, 7));   // the sysop as its label
+  EXPECT_EQ(t.ColourAt(8, 21), Colour::Dos(15, 0));  // "Active"
+}
+
 TEST_F(DetailViewTest, AnInactiveBoardBlinksAndCarrierVerifiedFollows) {
   p.filter.skip_inactive = 0;
   Show(Board("Sleeper", "303-555-0100", "5", "j", "I VUA P B", true));
