@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/text_helpers.h"
+#include "dial/ansi_terminal.h"
 #include "dial/hayes_session.h"
 #include "platform/key_codes.h"
 
@@ -17,49 +18,6 @@ constexpr std::size_t kPrefixSize = 50;
 constexpr std::size_t kShortestNumber = 7;
 constexpr double kLowestBaud = 150;
 constexpr double kHighestBaud = 32762;
-
-// The "con" device: the terminal, handed over from the screen model for the call, so that the
-// terminal itself interprets the board's escape sequences.
-class ConsoleDevice {
- public:
-  // The terminal shows the screen model no longer, so the console first repeats the rows
-  // above the cursor: the questions and "Press ALT-X to quit." stay in view, as under DOS.
-  ConsoleDevice(Children& children, const CellBuffer& screen) : children_(children) {
-    children_.Suspend();
-    std::string shown = "\x1b[0m\x1b[2J\x1b[H";
-    const int last_row = screen.CursorCol() > 1 ? screen.CursorRow() : screen.CursorRow() - 1;
-    for (int row = 1; row <= last_row; ++row) shown += TrimRight(screen.RowText(row)) + "\r\n";
-    children_.WriteConsole(shown);
-  }
-  ~ConsoleDevice() { Close(); }
-  ConsoleDevice(const ConsoleDevice&) = delete;
-  ConsoleDevice& operator=(const ConsoleDevice&) = delete;
-
-  // CP437 in, the terminal's UTF-8 out; control codes and plain ASCII pass unchanged.
-  void Send(std::string_view cp437) {
-    if (cp437.empty() || !open_) return;
-    std::string out;
-    out.reserve(cp437.size());
-    for (char c : cp437) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 128) {
-        out += c;
-      } else {
-        AppendUtf8(out, Cp437ToUnicode(byte));
-      }
-    }
-    children_.WriteConsole(out);
-  }
-
-  void Close() {
-    if (open_) children_.Resume();
-    open_ = false;
-  }
-
- private:
-  Children& children_;
-  bool open_ = true;
-};
 
 void DrawBox(Program& p) {
   const std::string bar(78, '\xCD');
@@ -188,29 +146,25 @@ void AskPrefix(Program& p) {
   if (!prefix.empty()) p.dialer.dial_prefix = prefix;
 }
 
-// F1 still ends the program during a call, and the credits need the screen back first.
-std::string CallKey(Program& p, ConsoleDevice& con) {
-  if (!p.typeahead.empty()) return InKey(p);
-  std::string key = p.platform.Keys().PollKey();
-  if (key::IsExtended(key, key::Scan::F1)) con.Close();
-  return ServeKeyTraps(p, std::move(key));
-}
-
-// False when the modem can no longer be written to.
-bool Deliver(const CallOutput& out, SerialLink& link, ConsoleDevice& con) {
-  con.Send(out.to_console);
-  return out.to_modem.empty() || link.Write(out.to_modem);
+// The board's bytes are drawn by the program's own terminal; what it must answer (the cursor
+// report) goes to the modem ahead of the key typed meanwhile. False when the modem can no longer be
+// written to.
+bool Deliver(Program& p, const CallOutput& out, SerialLink& link, AnsiTerminal& con) {
+  const TerminalEffects effects = con.Feed(out.to_console);
+  if (effects.bells > 0) p.platform.Sound().Beep();
+  const std::string to_modem = effects.reply + out.to_modem;
+  return to_modem.empty() || link.Write(to_modem);
 }
 
 void Talk(Program& p, SerialLink& link, const std::string& number) {
   Clock& clock = p.platform.Time();
-  ConsoleDevice con(p.platform.Programs(), p.screen());
+  AnsiTerminal con(p.screen());
   HayesSession call(number, clock.SecondsSinceMidnight());
-  if (!Deliver(call.Start(), link, con)) return;
+  if (!Deliver(p, call.Start(), link, con)) return;
   for (;;) {
-    const std::string key = CallKey(p, con);
+    const std::string key = InKey(p);
     const CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
-    if (!Deliver(out, link, con) || call.Over()) return;
+    if (!Deliver(p, out, link, con) || call.Over()) return;
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();

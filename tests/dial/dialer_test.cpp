@@ -34,8 +34,10 @@ struct FakeModem {
   std::string waiting;  // not yet read by the dialer
   std::string baud;     // as the dialer opened the port
   int links_open = 0;
+  std::string answer = "\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \xB0\xDB";  // to the dial
   const CellBuffer* screen = nullptr;
   std::vector<std::string> screen_at_call;  // rows 1..25 as CP437, when the modem was reset
+  CellBuffer screen_at_end;                 // when the dialer last wrote to the modem
 };
 
 class FakeLink final : public SerialLink {
@@ -48,11 +50,11 @@ class FakeLink final : public SerialLink {
       for (int row = 1; row <= kScreenRows; ++row)
         modem_.screen_at_call.push_back(Cp437Row(*modem_.screen, row));
     }
+    modem_.screen_at_end = *modem_.screen;
     if (!modem_.writable) return false;
     modem_.received += bytes;
     if (modem_.echoes) modem_.waiting += bytes;
-    if (bytes.starts_with("ATDT"))
-      modem_.waiting += "\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \xB0\xDB";
+    if (bytes.starts_with("ATDT")) modem_.waiting += modem_.answer;
     return true;
   }
 
@@ -79,6 +81,7 @@ struct DialerTest : ::testing::Test {
   std::string AtCall(int row) const {
     return modem.screen_at_call.at(static_cast<std::size_t>(row - 1));
   }
+  std::string AtEnd(int row) const { return Cp437Row(modem.screen_at_end, row); }
 
   TestProgram t;
   Program& p = t.program;
@@ -111,12 +114,6 @@ TEST_F(DialerTest, AnyKeyAtTheWarningAsksForThePort) {
   EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);
   EXPECT_EQ(Row(5).substr(0, 21), "COM Port (1,2 only)? ");
   EXPECT_EQ(Row(6).substr(0, 10), std::string(10, ' '));
-}
-
-// What the dialer sent to the console after repeating the screen.
-std::string AfterScreen(const std::string& console) {
-  const std::size_t greeting = console.find("\x1b[0;1m");
-  return greeting == std::string::npos ? console : console.substr(greeting);
 }
 
 template <class Case>
@@ -274,10 +271,20 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   EXPECT_EQ(AtCall(5).substr(0, 22), "COM Port (1,2 only)? 1");
   EXPECT_EQ(AtCall(7).substr(0, 43), "Dialing Prefix (if any), e.g. '*67,'? *67, ");
   EXPECT_EQ(AtCall(8).substr(0, 46), "Hayes modem is required.  Press ALT-X to quit.");
-  EXPECT_EQ(AfterScreen(platform.console_bytes),
-            "\x1b[0;1m\r\nInitializing the modem..\r\nDialing *67,5551234\r\n" +
-                "\r\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \u2591\u2588ab\b \b\0<\r"s);
-  EXPECT_EQ(platform.suspends, 1);
+  // The board is drawn by the program itself, below the questions, in the colours it asks.
+  EXPECT_EQ(AtEnd(8).substr(0, 46), "Hayes modem is required.  Press ALT-X to quit.");
+  EXPECT_EQ(AtEnd(9), std::string(80, ' '));
+  EXPECT_EQ(AtEnd(10).substr(0, 25), "Initializing the modem.. ");
+  EXPECT_EQ(modem.screen_at_end.At(10, 1).colour, (Colour{15, 0, false}));
+  EXPECT_EQ(AtEnd(11).substr(0, 20), "Dialing *67,5551234 ");
+  EXPECT_EQ(AtEnd(12), std::string(80, ' '));
+  EXPECT_EQ(AtEnd(13).substr(0, 13), "CONNECT 2400 ");
+  EXPECT_EQ(AtEnd(14).substr(0, 13),
+            "Welcome \xB0\xDB"
+            "a< ");
+  EXPECT_EQ(modem.screen_at_end.At(14, 1).colour, (Colour{14, 0, false}));
+  EXPECT_EQ(platform.console_bytes, "");
+  EXPECT_EQ(platform.suspends, 0);
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_EQ(p.dialer.dial_port, 1);
   EXPECT_EQ(p.dialer.dial_prefix, "*67,");
@@ -295,22 +302,19 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   EXPECT_NE(modem.received.find("ATDT*67,5559876\r"), std::string::npos);
 }
 
-TEST_F(DialerTest, TheConsoleRepeatsTheScreenAboveTheCursorFirst) {
-  Known(1, "9,");
+TEST_F(DialerTest, TheTerminalAnswersACursorRequestAndDropsWhatWouldReachTheUsersTerminal) {
+  Known(1);
+  modem.answer =
+      "\r\nCONNECT 2400\r\n\x1b]0;pwned\a\x1b]52;c;ZWNobw==\x1b\\\x1b[?1049h\a"
+      "\x1b[20;30H\x1b[6nok";
   platform.Type("2400\r\r").Press(kAltX);
   DialNumber(p, "5551234");
-  const std::string box_top = "\u2554" + [] {
-    std::string bar;
-    for (int i = 0; i < 78; ++i) bar += "\u2550";
-    return bar;
-  }() + "\u2557\r\n";
-  const std::string& console = platform.console_bytes;
-  EXPECT_TRUE(console.starts_with("\x1b[0m\x1b[2J\x1b[H" + box_top)) << console;
-  EXPECT_NE(console.find("\r\n\r\nBaud Rate (150-32762)? 2400\r\n"
-                         "Dialing Prefix (if any), e.g. '*67,'?\r\n"
-                         "Hayes modem is required.  Press ALT-X to quit.\r\n\x1b[0;1m\r\n"),
-            std::string::npos)
-      << console;
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R" + kAltX);
+  EXPECT_EQ(AtEnd(20), std::string(29, ' ') + "ok" + std::string(49, ' '));
+  EXPECT_EQ(AtEnd(13).substr(0, 13), "CONNECT 2400 ");
+  EXPECT_EQ(AtEnd(14), std::string(80, ' '));
+  EXPECT_EQ(platform.beeps, 1);
+  EXPECT_EQ(platform.console_bytes, "");
 }
 
 TEST_F(DialerTest, AltXEndsAWaitForAnEchoThatNeverComes) {
@@ -351,7 +355,8 @@ TEST_F(DialerTest, AModemThatTakesNothingEndsTheCall) {
   platform.Type("2400\r\r");
   DialNumber(p, "5551234");
   EXPECT_EQ(modem.links_open, 0);
-  EXPECT_EQ(AfterScreen(platform.console_bytes), "\x1b[0;1m\r\nInitializing the modem..\r\n");
+  EXPECT_EQ(AtCall(10).substr(0, 25), "Initializing the modem.. ");
+  EXPECT_EQ(AtCall(11), std::string(80, ' '));
 }
 
 TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {

@@ -1,0 +1,71 @@
+#pragma once
+// The board's byte stream split into text, controls and sequences, following the parser
+// states of DEC terminals: a sequence is recognised whole however the bytes arrive, and
+// strings (OSC, DCS, SOS, PM, APC) are consumed to their end without acting. CP437 has glyphs
+// where ISO 8859 has 8-bit controls, so bytes 0x80-0xFF are always text.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+struct CsiCommand {
+  static constexpr int kMaxParams = 16;
+  std::array<int, kMaxParams> params{};  // 0 where a parameter was left out
+  int count = 0;                         // parameters given, counting empty ones
+  char private_marker = 0;               // '<', '=', '>' or '?' right after CSI, else 0
+  bool intermediates = false;            // any of 0x20-0x2F before the final byte
+  char final = 0;
+
+  int Param(int i, int fallback) const;  // the i-th parameter, fallback when 0 or absent
+  bool Plain() const { return private_marker == 0 && !intermediates; }
+};
+
+// What the parser found, in order.
+class AnsiSink {
+ public:
+  virtual ~AnsiSink() = default;
+  virtual void Text(std::uint8_t glyph) = 0;
+  virtual void Control(std::uint8_t code) = 0;  // a C0 control other than ESC, CAN and SUB
+  virtual void Escape(char final) = 0;          // ESC and a final byte, no intermediates
+  virtual void Csi(const CsiCommand& command) = 0;
+  virtual void Music(std::string_view tune) = 0;  // the text of ESC [ M or ESC [ N ... SO
+};
+
+class AnsiParser {
+ public:
+  static constexpr std::size_t kLongestTune = 4096;  // beyond it the tune is given up
+
+  void Feed(std::string_view bytes, AnsiSink& sink);
+
+ private:
+  enum class State {
+    Ground,
+    Escape,
+    EscapeIntermediate,
+    CsiEntry,
+    CsiParam,
+    CsiIntermediate,
+    CsiIgnore,
+    OscString,      // ends with BEL or ST
+    ControlString,  // DCS, SOS, PM, APC: ends with ST
+    Music,          // ends with SO
+  };
+
+  void Step(std::uint8_t byte, AnsiSink& sink);
+  void InEscape(std::uint8_t byte, AnsiSink& sink);
+  void InEscapeIntermediate(std::uint8_t byte, AnsiSink& sink);
+  void InCsi(std::uint8_t byte, AnsiSink& sink);
+  void InString(std::uint8_t byte);
+  void InMusic(std::uint8_t byte, AnsiSink& sink);
+  void Param(std::uint8_t byte);
+  void Dispatch(std::uint8_t final, AnsiSink& sink);
+  void EnterEscape();
+
+  State state_ = State::Ground;
+  CsiCommand csi_;
+  std::string tune_;
+};
+
+}  // namespace quelt
