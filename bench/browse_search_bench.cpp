@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   p.settings.work_dir = argv[1];
   quelt::SetStartingValues(p);
   quelt::FillCodeTables(p.tables);
-  quelt::BuildAreaChoiceTexts(p);
+  quelt::BuildAreaChoiceTexts(p.geo);
   p.settings.list_stem = "plimsol";
   p.settings.list_ext = "lst";
   p.browser.preamble_done = true;  // as in a later pass: no preamble pages to wait for

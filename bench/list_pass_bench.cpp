@@ -1,21 +1,23 @@
 // One pass over a list file, as the browser runs it with the drawing left out: the silent
-// preamble, then every entry line through TakeEntryLine and FilterStep, on the headless
-// platform. Prints the entries read and passed, the time and the peak memory.
+// preamble, then every entry line taken, its verdict found through the pass's FilterPlan and
+// the line after it read ahead, on the headless platform. Prints the entries read and passed,
+// the time and the peak memory.
 //   list_pass_bench LIST
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "app/startup.h"
 #include "core/code_tables.h"
-#include "list/entry_layout.h"
+#include "filter/filter_test.h"
 #include "list/entry_scan.h"
 #include "list/geography.h"
+#include "list/list_file.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -30,41 +32,30 @@ void SetUp(quelt::Program& p, const std::filesystem::path& dir) {
   quelt::SetStartingValues(p);
   quelt::FillCodeTables(p.tables);
   p.geo.home_area_choice = 6;
-  quelt::BuildAreaChoiceTexts(p);
+  quelt::BuildAreaChoiceTexts(p.geo);
   for (int prefix = 500; prefix < 560; ++prefix)
     p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
 
 // The preamble read silently, as every pass after the first reads it.
-bool SkipPreamble(quelt::Program& p) {
-  std::string& line = p.entry.line;
-  do {
-    if (!p.browser.list.ReadLine(line)) return false;
-    if (line.size() > 8 && line.find("Plimsol's") != std::string::npos)
-      p.browser.list_mentions_keeper = true;
-  } while (!line.starts_with("(Leading"));
-  line.clear();
-  return true;
+bool SkipPreamble(quelt::LineReader& list) {
+  for (;;) {
+    const std::optional<std::string_view> line = list.NextLine();
+    if (!line) return false;
+    if (line->starts_with("(Leading")) return true;
+  }
 }
 
 // numbers_read stops at 1400, so the bench keeps its own count of entries taken.
-PassCounts RunEntries(quelt::Program& p) {
+PassCounts RunEntries(quelt::Program& p, quelt::LineReader& list) {
+  const quelt::FilterPlan plan(p.filter, p.tables, p.geo);
+  quelt::EntryWalk walk(list, p.geo);
   PassCounts counts;
-  std::string& line = p.entry.line;
-  for (;;) {
-    while (line.empty())
-      if (!p.browser.list.ReadLine(line)) return counts;
-    if (quelt::IsEndMarker(line)) break;
-    if (quelt::TakeEntryLine(p)) {
-      ++counts.read;
-      quelt::FilterStep(p);
-    }
-    if (p.entry.next_line_pending)
-      line.swap(p.entry.next_line);
-    else
-      line.clear();
+  while (const std::optional<quelt::EntryWalk::Step> step = walk.Next()) {
+    ++counts.read;
+    counts.passed += plan.Passes(step->entry);
   }
-  counts.passed = p.browser.numbers_passed;
+  if (!walk.ReachedEndMarker()) std::fputs("the list ended without its end marker\n", stderr);
   return counts;
 }
 
@@ -86,16 +77,12 @@ int main(int argc, char** argv) {
   quelt::Program p(platform);
   SetUp(p, list.parent_path());
   const auto start = std::chrono::steady_clock::now();
-  if (!p.browser.list.Open(list)) {
+  quelt::LineReader reader;
+  if (!reader.Open(list)) {
     std::fprintf(stderr, "cannot open %s\n", argv[1]);
     return 1;
   }
-  PassCounts counts;
-  try {
-    if (SkipPreamble(p)) counts = RunEntries(p);
-  } catch (const quelt::ProgramExit&) {
-    std::fputs("the list ended without its end marker\n", stderr);
-  }
+  const PassCounts counts = SkipPreamble(reader) ? RunEntries(p, reader) : PassCounts{};
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("entries read: %ld\nentries passed: %ld\ntime: %.3f s\npeak memory: %ld KiB\n",
               counts.read, counts.passed, took.count(), PeakKiB());

@@ -1,41 +1,55 @@
-// Feeds arbitrary lines through the whole per-entry path of a pass: take (inactive marker,
-// layout, phone, call class, dialing form, read-ahead), cut, filter, and the full decoding of
-// the detail view. The first five bytes pick the settings; the rest is the entries section.
+// Feeds arbitrary lines through the whole per-entry path of a pass and checks the fast path
+// against a plain one on the same lines. Fast: the list's line reader and EntryWalk on views,
+// the verdict from the pass's FilterPlan, the record filled and decoded for the detail screen.
+// Plain: the bytes split into lines here, each entry copied and cut as the layout reads it,
+// decoded for the filter and tested by the rules in their order. Both must take the same
+// entries with the same verdicts and the same decoded fields. The first five bytes pick the
+// settings; the rest is the entries section.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/program.h"
 #include "app/startup.h"
 #include "core/code_tables.h"
+#include "core/text_helpers.h"
 #include "filter/filter_test.h"
 #include "fuzz_work_dir.h"
+#include "list/call_class.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"
 #include "list/geography.h"
+#include "list/list_file.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
 
 constexpr std::size_t kSettingBytes = 5;
+constexpr std::string_view kTrailer = "\r\n  BBS TYPE\r\n";
 
 using quelt::fuzz::WorkDir;
 
 // The trailer is always there, so every pass ends at the end marker as the list promises.
-std::filesystem::path WriteList(const std::uint8_t* data, std::size_t size) {
+std::string ListText(const std::uint8_t* data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size) + std::string(kTrailer);
+}
+
+std::filesystem::path WriteList(const std::string& text) {
   const std::filesystem::path path = WorkDir() / "plimsol.lst";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  out << "\r\n  BBS TYPE\r\n";
+  out << text;
   return path;
 }
 
 void ChooseSettings(quelt::Program& p, const std::uint8_t* s) {
   p.geo.home_area_choice = 1 + s[0] % 6;
-  quelt::BuildAreaChoiceTexts(p);
+  quelt::BuildAreaChoiceTexts(p.geo);
   p.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
   for (int bit = 0; bit < 6; ++bit)
     p.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
@@ -49,18 +63,127 @@ void ChooseSettings(quelt::Program& p, const std::uint8_t* s) {
     p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
 
-void DetailPath(quelt::Program& p) {
-  quelt::SplitSysop(p);
-  quelt::DecodeFlagAnswers(p.entry);
-  quelt::DecodeAllCodes(p);
-  quelt::EntryPassesFilter(p);
+struct Walked {
+  quelt::ListEntry entry;
+  bool passes = false;
+};
+
+struct Walk {
+  std::vector<Walked> entries;
+  bool reached_end_marker = false;
+};
+
+// Lines as the list defines them: ended by LF, a CR before it dropped, cut at the longest.
+std::vector<std::string> PlainLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t nl = text.find('\n', from);
+    if (nl == std::string::npos) nl = text.size();
+    std::string line = text.substr(from, std::min(nl - from, quelt::LineReader::kMaxLineLength));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    from = nl + 1;
+  }
+  return lines;
+}
+
+// The design's reading of one line: an entry copied and checked, its phone classified.
+std::optional<quelt::ListEntry> PlainTake(std::string line, const quelt::Geography& geo) {
+  quelt::ListEntry e;
+  e.inactive = !line.empty() && line[0] == '*';
+  if (e.inactive) line.erase(0, 1);
+  if (!quelt::IsEntryLine(line)) return std::nullopt;
+  const std::string phone = quelt::Trim(quelt::Mid(line, 31, 12));
+  if (!quelt::PhoneIsValid(phone)) return std::nullopt;
+  e.line = line;
+  e.list_phone = phone;
+  e.call_class = quelt::ClassifyNumber(phone, geo);
+  e.phone = quelt::RewriteForDialing(phone, geo);
+  return e;
+}
+
+Walk PlainWalk(const quelt::Program& p, const std::string& text) {
+  const std::vector<std::string> lines = PlainLines(text);
+  Walk walk;
+  std::size_t next = 0;
+  std::string line;
+  for (;;) {
+    while (line.empty()) {
+      if (next == lines.size()) return walk;
+      line = lines[next++];
+    }
+    if (quelt::IsEndMarker(line)) {
+      walk.reached_end_marker = true;
+      return walk;
+    }
+    std::optional<quelt::ListEntry> e = PlainTake(line, p.geo);
+    line.clear();
+    if (!e) continue;
+    if (next == lines.size()) return walk;
+    const std::string& after = lines[next++];
+    e->next_line_pending = quelt::IsEntryLine(after) || (!after.empty() && after[0] == '*') ||
+                           quelt::IsEndMarker(after);
+    e->next_line = e->next_line_pending ? after : quelt::Trim(after);
+    if (e->next_line_pending) line = after;
+    quelt::CutEntryFields(*e);
+    quelt::DecodeFilterFields(*e, p.tables);
+    const bool passes = quelt::FilterVerdict(*e, p.filter, p.tables, p.geo);
+    quelt::DecodeForDetail(*e, p.tables, p.settings);
+    walk.entries.push_back({std::move(*e), passes});
+  }
+}
+
+Walk FastWalk(quelt::Program& p, const std::string& text) {
+  if (!p.browser.list.Open(WriteList(text))) std::abort();
+  const quelt::FilterPlan plan(p.filter, p.tables, p.geo);
+  quelt::EntryWalk entries(p.browser.list, p.geo);
+  Walk walk;
+  while (const std::optional<quelt::EntryWalk::Step> step = entries.Next()) {
+    Walked w;
+    w.passes = plan.Passes(step->entry);
+    quelt::FillTakenEntry(w.entry, step->entry, step->next, p.geo);
+    quelt::DecodeForDetail(w.entry, p.tables, p.settings);
+    walk.entries.push_back(std::move(w));
+  }
+  walk.reached_end_marker = entries.ReachedEndMarker();
+  return walk;
+}
+
+bool SameCallClass(const quelt::CallClass& a, const quelt::CallClass& b) {
+  return a.in_home_area == b.in_home_area && a.in_second_area == b.in_second_area &&
+         a.long_distance == b.long_distance && a.toll_free == b.toll_free;
+}
+
+bool SameFlagNames(const quelt::ListEntry& a, const quelt::ListEntry& b) {
+  if (a.flag_names[0] != b.flag_names[0]) return false;
+  const long count = std::max(1L, quelt::RoundEven(quelt::Val(a.flag_names[0])));
+  for (long i = 1; i <= count && i < 62; ++i)
+    if (a.flag_names[static_cast<std::size_t>(i)] != b.flag_names[static_cast<std::size_t>(i)])
+      return false;
+  return true;
+}
+
+bool SameEntry(const quelt::ListEntry& a, const quelt::ListEntry& b) {
+  using E = quelt::ListEntry;
+  for (std::string E::*text :
+       {&E::line, &E::name, &E::ibecc_mark, &E::phone, &E::list_phone, &E::rating, &E::flags,
+        &E::codes, &E::next_line, &E::sysop, &E::sysop_note, &E::computer_type_name,
+        &E::baud_class_name, &E::baud_rate_text, &E::modem_maker_name, &E::modem_settings,
+        &E::software_name, &E::mailer_name, &E::currently_active})
+    if (a.*text != b.*text) return false;
+  for (const char letter : quelt::kFlagAnswerLetters)
+    if (a.flag_answers[letter] != b.flag_answers[letter]) return false;
+  return a.inactive == b.inactive && a.next_line_pending == b.next_line_pending &&
+         a.baud_rate == b.baud_rate && SameCallClass(a.call_class, b.call_class) &&
+         SameFlagNames(a, b);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kSettingBytes) return 0;
-  // One program for the whole run keeps the list's read buffer; the state an input can
+  // One program for the whole run keeps the list's read buffers; the state an input can
   // reach is reset each time.
   static quelt::HeadlessPlatform platform;
   static quelt::Program p(platform);
@@ -71,24 +194,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)started;
-  p.entry = quelt::ListEntry{};
-  p.browser.numbers_read = p.browser.numbers_passed = 0;
   p.filter = quelt::FilterSettings{};
   p.geo.local_prefix.fill(false);
   ChooseSettings(p, data);
-  if (!p.browser.list.Open(WriteList(data + kSettingBytes, size - kSettingBytes))) std::abort();
-  std::string& line = p.entry.line;
-  for (;;) {
-    while (line.empty() && p.browser.list.ReadLine(line)) {
-    }
-    if (line.empty() || quelt::IsEndMarker(line)) break;
-    if (quelt::TakeEntryLine(p)) {
-      quelt::FilterStep(p);
-      DetailPath(p);
-    }
-    line = p.entry.next_line_pending ? p.entry.next_line : "";
+  const std::string text = ListText(data + kSettingBytes, size - kSettingBytes);
+  const Walk fast = FastWalk(p, text);
+  const Walk plain = PlainWalk(p, text);
+  if (fast.entries.size() != plain.entries.size()) std::abort();
+  for (std::size_t i = 0; i < fast.entries.size(); ++i) {
+    if (fast.entries[i].passes != plain.entries[i].passes) std::abort();
+    if (!SameEntry(fast.entries[i].entry, plain.entries[i].entry)) std::abort();
   }
   // The appended end marker must end the entries, whatever came before it.
-  if (!quelt::IsEndMarker(line)) std::abort();
+  if (!fast.reached_end_marker || !plain.reached_end_marker) std::abort();
   return 0;
 }

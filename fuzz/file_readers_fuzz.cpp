@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (data[0] % 4) {
     case 0:
       WriteInput("quelt.flt", data + 1, size - 1);
-      quelt::BuildAreaChoiceTexts(p);
+      quelt::BuildAreaChoiceTexts(p.geo);
       quelt::LoadFilter(p);
       break;
     case 1:
       WriteInput("acodes.dat", data + 1, size - 1);
       quelt::ReadAreaCodes(p);
-      quelt::BuildAreaChoiceTexts(p);
+      quelt::BuildAreaChoiceTexts(p.geo);
       break;
     case 2:
       WriteInput("303.1", data + 1, size - 1);

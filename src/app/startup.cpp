@@ -192,7 +192,7 @@ void ReadCompilerFile(Program& p) {
 void LoadFilesAndTables(Program& p) {
   ReadCompilerFile(p);
   ReadAreaCodes(p);
-  BuildAreaChoiceTexts(p);
+  BuildAreaChoiceTexts(p.geo);
   LoadFilter(p);
   p.filter_loaded = true;
   ReadLocalPrefixes(p);

@@ -1,5 +1,6 @@
 #include "browse/browser.h"
 
+#include <optional>
 #include <string_view>
 
 #include "app/credits.h"
@@ -9,7 +10,8 @@
 #include "browse/end_of_list.h"
 #include "browse/finding.h"
 #include "core/console_helpers.h"
-#include "core/text_helpers.h"
+#include "filter/filter_test.h"
+#include "list/entry_decoding.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"
 #include "list/list_pass.h"
@@ -20,14 +22,13 @@ namespace {
 
 constexpr int kLastPreambleRow = 23;
 constexpr int kTextSearch = 2;
-
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
-}
+constexpr int kMostNumbers = 1400;  // the capacity of the tag set
 
 // The next line of the list; the end of the file in the middle of a list ends the program.
-void ReadListLine(Program& p) {
-  if (p.browser.list.AtEnd() || !p.browser.list.ReadLine(p.entry.line)) CreditsAndExit(p);
+std::string_view ReadListLine(Program& p) {
+  const std::optional<std::string_view> line = p.browser.list.NextLine();
+  if (!line) CreditsAndExit(p);
+  return *line;
 }
 
 void NextPreamblePage(Program& p) {
@@ -46,13 +47,13 @@ void NextPreamblePage(Program& p) {
 // list keeper's name.
 void ReadPreamble(Program& p) {
   BrowserState& b = p.browser;
-  std::string& line = p.entry.line;
-  while (!StartsWith(line, "(Leading")) {
-    ReadListLine(p);
-    if (line.size() > 8 && line.find("Plimsol's") != std::string::npos)
+  std::string_view line;
+  while (!line.starts_with("(Leading")) {
+    line = ReadListLine(p);
+    if (line.size() > 8 && line.find("Plimsol's") != std::string_view::npos)
       b.list_mentions_keeper = true;
     if (b.preamble_done) continue;
-    if (line.size() > 1 && StartsWith(line, "!!")) b.hide_rest = true;
+    if (line.size() > 1 && line.starts_with("!!")) b.hide_rest = true;
     if (++b.line_row > kLastPreambleRow) NextPreamblePage(p);
     if (b.hide_rest) continue;
     Locate(p, b.line_row, 1);
@@ -83,12 +84,43 @@ void StartPass(Program& p) {
     b.line_row = 1;
   }
   b.list_mentions_keeper = false;
-  p.entry.line.clear();
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
 void CheckKeyBetweenLines(Program& p) {
   if (InKey(p) == key::Char(key::kEscape) && p.browser.search_mode > 0) p.browser.search_mode = 0;
+}
+
+// The detail screen and the command step, until the user moves on; true for a new pass.
+bool ShowAndCommand(Program& p) {
+  for (;;) {
+    DecodeForDetail(p.entry, p.tables, p.settings);
+    ShowEntryDetail(p);
+    // A running text search only flashes the entries it passes over.
+    if (p.browser.search_mode == kTextSearch) return false;
+    switch (WaitForCommand(p)) {
+      case CommandOutcome::NextEntry:
+        return false;
+      case CommandOutcome::RedrawEntry:
+        continue;
+      case CommandOutcome::RestartPass:
+        return true;
+    }
+  }
+}
+
+// One entry of the pass: counted, tested, searched, shown and commanded; true for a new
+// pass. The entry record is filled only for an entry that passes or that a search looks at.
+bool ProcessEntry(Program& p, const FilterPlan& plan, const EntryWalk::Step& step) {
+  BrowserState& b = p.browser;
+  if (b.numbers_read < kMostNumbers) ++b.numbers_read;
+  const bool passes = plan.Passes(step.entry);
+  if (passes || b.search_mode != 0) FillTakenEntry(p.entry, step.entry, step.next, p.geo);
+  const SearchVerdict search = SearchStep(p);
+  if (!passes) return false;
+  ++b.numbers_passed;
+  if (search == SearchVerdict::Skip) return false;
+  return ShowAndCommand(p);
 }
 
 }  // namespace
@@ -99,48 +131,20 @@ void RunBrowser(Program& p) {
 
 void RunPass(Program& p) {
   BrowserState& b = p.browser;
-  ListEntry& e = p.entry;
   StartPass(p);
   ReadPreamble(p);
   b.preamble_done = true;
   SettleHouseStyle(p);
-  b.end_marker_seen = false;
-  e.line.clear();
-  e.next_line.clear();
-  e.next_line_pending = false;
-  while (!b.end_marker_seen) {
-    CheckKeyBetweenLines(p);
-    while (e.line.empty()) ReadListLine(p);
-    b.end_marker_seen = IsEndMarker(e.line);
-    if (b.end_marker_seen) break;
-    ProcessEntryLine(p);
-    if (b.restart_requested) return;
-    if (e.next_line_pending)
-      e.line = e.next_line;
-    else
-      e.line.clear();
-  }
+  // The filter cannot change during a pass: the editor restarts it.
+  const FilterPlan plan(p.filter, p.tables, p.geo);
+  EntryWalk walk(b.list, p.geo, [&p] { CheckKeyBetweenLines(p); });
+  while (const std::optional<EntryWalk::Step> step = walk.Next())
+    if (ProcessEntry(p, plan, *step)) return;
+  // The list has no end marker after its last entry.
+  if (!walk.ReachedEndMarker()) CreditsAndExit(p);
   b.auto_run = false;
   b.list.Close();
   EndOfListScreen(p);
-}
-
-void ProcessEntryLine(Program& p) {
-  BrowserState& b = p.browser;
-  b.restart_requested = false;
-  p.entry.next_line_pending = false;
-  b.entry_counted = false;
-  if (p.entry.line.empty() || !TakeEntryLine(p)) return;
-  if (SearchStep(p) == SearchVerdict::Skip) {
-    FilterStep(p);
-    return;
-  }
-  for (;;) {
-    ShowEntryDetail(p);
-    // A running text search only flashes the entries it passes over.
-    if (b.entry_not_shown || b.search_mode == kTextSearch) return;
-    if (WaitForCommand(p) != CommandOutcome::RedrawEntry) return;
-  }
 }
 
 }  // namespace quelt

@@ -9,7 +9,5 @@ struct Program;
 // One pass: the preamble (shown page by page the first time), then the entries up to the
 // end screen. Returns when a new pass is to start (a restart, or Space at the end screen).
 void RunPass(Program& p);
-// The current list line: taken as an entry, searched, shown and commanded.
-void ProcessEntryLine(Program& p);
 
 }  // namespace quelt

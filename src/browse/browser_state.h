@@ -19,11 +19,6 @@ struct BrowserState {
   bool hide_rest = false;
   int line_row = 0;
   bool list_mentions_keeper = false;
-  bool end_marker_seen = false;
-  bool restart_requested = false;
-  bool entry_passed = false;
-  bool entry_counted = false;
-  bool entry_not_shown = true;
 
   int search_mode = 0;  // 0 none, 1 name jump, 2 text search
   std::string search_text;

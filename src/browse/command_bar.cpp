@@ -68,7 +68,6 @@ constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcom
 Step Restart(Program& p) {
   HidePointer(p);
   p.browser.list.Close();
-  p.browser.restart_requested = true;
   return Finish(CommandOutcome::RestartPass);
 }
 

@@ -6,8 +6,6 @@
 #include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/text_helpers.h"
-#include "list/entry_decoding.h"
-#include "list/entry_scan.h"
 
 namespace quelt {
 namespace {
@@ -205,17 +203,10 @@ void DrawContinuation(Program& p) {
 }  // namespace
 
 void ShowEntryDetail(Program& p) {
-  BrowserState& b = p.browser;
-  b.entry_not_shown = true;
-  FilterStep(p);
-  if (!b.entry_passed) return;
-  SplitSysop(p);
   HidePointer(p);
   Color(p, 15, 0);
   p.screen().Cls();
   DrawHeaderRow(p);
-  DecodeFlagAnswers(p.entry);
-  DecodeAllCodes(p);
   DrawNameRow(p);
   DrawSysopRow(p);
   DrawPhoneRow(p);
@@ -226,7 +217,6 @@ void ShowEntryDetail(Program& p) {
   DrawRatingField(p);
   DrawDescription(p);
   DrawContinuation(p);
-  b.entry_not_shown = false;
 }
 
 void DrawNameRow(Program& p) {

@@ -5,7 +5,7 @@ namespace quelt {
 
 struct Program;
 
-// Runs FilterStep; when the entry passes, draws the whole page and clears entry_not_shown.
+// Draws the whole page of the current entry, decoded for it (DecodeForDetail).
 void ShowEntryDetail(Program& p);
 // Row 2 in the name colours (Short List, tagged, Boycott List), and row 3; the tag
 // command redraws these two on their own.

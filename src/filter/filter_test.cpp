@@ -1,16 +1,22 @@
 #include "filter/filter_test.h"
 
-#include <bit>
+#include <string_view>
 
-#include "app/program.h"
-#include "core/text_helpers.h"
+#include "core/code_tables.h"
+#include "filter/filter_settings.h"
 #include "list/call_class.h"
+#include "list/entry_decoding.h"
+#include "list/entry_scan.h"
+#include "list/list_entry.h"
 
 namespace quelt {
 namespace {
 
 constexpr int kFlagRows = 61;
 constexpr int kComputerTypeRows = 9;
+constexpr std::size_t kFlagColumn = 45;  // 0-based: columns 46-63
+constexpr std::size_t kFlagWidth = 18;
+constexpr std::size_t kCodeColumn = 66;  // 0-based: columns 67-75
 
 enum ClassCell { kClassA = 1, kClassB, kClassL, kClass800, kClassP, kClassQ };
 
@@ -28,66 +34,108 @@ const std::string& RowName(const CodeTable& table, int row) {
              : none;
 }
 
-bool BaudAndSoftwarePass(const Program& p) {
-  const FilterSettings& f = p.filter;
-  if (static_cast<float>(f.min_baud) > p.entry.baud_rate) return false;
-  return f.software_choice <= 0 ||
-         RowName(p.tables.software, f.software_choice) == p.entry.software_name;
+bool BaudPasses(const ListEntry& e, const FilterSettings& f) {
+  return static_cast<float>(f.min_baud) <= e.baud_rate;
 }
 
-// Rejects on an avoided flag or when none of the required flags is carried; lists the names
-// of the carried flags in flag_names on the way, in row order.
-bool FlagsPass(Program& p) {
-  const FilterSettings& f = p.filter;
-  auto& names = p.entry.flag_names;
+bool SoftwarePasses(const ListEntry& e, const FilterSettings& f, const CodeTables& t) {
+  return f.software_choice <= 0 || RowName(t.software, f.software_choice) == e.software_name;
+}
+
+// Rejects on an avoided flag, or when none of the required flags is carried.
+bool FlagsPass(const ListEntry& e, const FilterSettings& f, const CodeTables& t) {
   bool must_wanted = false;
-  for (int row = 1; row <= kFlagRows; ++row) must_wanted |= IsSet(f.must_flags, row);
   bool must_found = false;
-  int count = 0;
-  for (std::uint64_t rows = FlagRowsPresent(p.tables, p.entry.flags); rows != 0; rows &= rows - 1) {
-    const int row = std::countr_zero(rows);
-    if (row > kFlagRows) break;
+  for (int row = 1; row <= kFlagRows; ++row) {
+    must_wanted |= IsSet(f.must_flags, row);
+    if (!FlagPresent(t, row, e.flags)) continue;
     if (IsSet(f.avoid_flags, row)) return false;
-    if (IsSet(f.must_flags, row)) must_found = true;
-    ++count;
-    names[static_cast<std::size_t>(count)] = RowName(p.tables.flag, row);
+    must_found |= IsSet(f.must_flags, row);
   }
-  if (must_wanted && !must_found) return false;
-  if (count == 0) names[1] = "None";
-  names[0] = NumberWithSign(count);
-  return true;
+  return !must_wanted || must_found;
 }
 
-bool ComputerTypePasses(const Program& p) {
-  const std::string_view type = std::string_view(p.entry.codes).substr(0, 1);
-  const auto& codes = p.tables.computer_type.codes;
+bool ComputerTypePasses(const ListEntry& e, const FilterSettings& f, const CodeTables& t) {
+  const std::string_view type = std::string_view(e.codes).substr(0, 1);
+  const auto& codes = t.computer_type.codes;
   for (int row = 1; row <= kComputerTypeRows && static_cast<std::size_t>(row) < codes.size(); ++row)
-    if (IsSet(p.filter.avoid_computer_types, row) &&
+    if (IsSet(f.avoid_computer_types, row) &&
         type.find(codes[static_cast<std::size_t>(row)]) != std::string_view::npos)
       return false;
   return true;
 }
 
-bool ClassesPass(const Program& p) {
-  const auto& cells = p.filter.avoid_classes;
-  const ListEntry& e = p.entry;
-  if (IsSet(cells, kClassA) && e.in_home_area) return false;
-  if (IsSet(cells, kClassB) && e.in_second_area) return false;
-  if (IsSet(cells, kClassL) && e.long_distance) return false;
-  if (IsSet(cells, kClass800) && e.toll_free) return false;
-  if (!e.in_home_area || !(IsSet(cells, kClassP) || IsSet(cells, kClassQ))) return true;
-  // The exchange prefix of the number as listed: the dialing form may have lost its area code
-  // or gained the dialing prefix, and neither is the exchange.
-  const bool listed = PrefixListed(p.geo, ExchangePrefix(e.list_phone));
+// list_phone is the number as listed: the dialing form may have lost its area code or gained
+// the dialing prefix, and neither is the exchange.
+bool ClassesPass(const CallClass& c, std::string_view list_phone, const FilterSettings& f,
+                 const Geography& g) {
+  const auto& cells = f.avoid_classes;
+  if (IsSet(cells, kClassA) && c.in_home_area) return false;
+  if (IsSet(cells, kClassB) && c.in_second_area) return false;
+  if (IsSet(cells, kClassL) && c.long_distance) return false;
+  if (IsSet(cells, kClass800) && c.toll_free) return false;
+  if (!c.in_home_area || !(IsSet(cells, kClassP) || IsSet(cells, kClassQ))) return true;
+  const bool listed = PrefixListed(g, ExchangePrefix(list_phone));
   if (IsSet(cells, kClassP) && !listed) return false;
   if (IsSet(cells, kClassQ) && listed) return false;
   return true;
 }
 
+// An entry whose code field holds c at position (1..9), cut and decoded as the pass does.
+ListEntry EntryWithCode(const CodeTables& t, int position, char c) {
+  ListEntry e;
+  e.codes = "O O O O O";
+  e.codes[static_cast<std::size_t>(position - 1)] = c == ' ' && position % 2 == 1 ? 'O' : c;
+  DecodeFilterFields(e, t);
+  return e;
+}
+
 }  // namespace
 
-bool EntryPassesFilter(Program& p) {
-  return BaudAndSoftwarePass(p) && FlagsPass(p) && ComputerTypePasses(p) && ClassesPass(p);
+bool EntryPassesFilter(const ListEntry& e, const FilterSettings& f, const CodeTables& t,
+                       const Geography& g) {
+  return BaudPasses(e, f) && SoftwarePasses(e, f, t) && FlagsPass(e, f, t) &&
+         ComputerTypePasses(e, f, t) && ClassesPass(e.call_class, e.list_phone, f, g);
+}
+
+bool FilterVerdict(const ListEntry& e, const FilterSettings& f, const CodeTables& t,
+                   const Geography& g) {
+  if (f.skip_inactive != 0 && e.inactive) return false;
+  return EntryPassesFilter(e, f, t, g);
+}
+
+// Each table is the plain rule asked once for every character it can meet.
+FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geography& g)
+    : filter_(f), geo_(g) {
+  for (int row = 1; row <= kFlagRows; ++row) {
+    const std::uint64_t bit = std::uint64_t{1} << row;
+    if (IsSet(f.avoid_flags, row)) avoided_rows_ |= bit;
+    if (IsSet(f.must_flags, row)) required_rows_ |= bit;
+  }
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    const auto at = static_cast<std::size_t>(c);
+    for (int row = 1; row <= kFlagRows; ++row)
+      if (FlagPresent(t, row, std::string_view(&ch, 1))) flag_row_[at] |= std::uint64_t{1} << row;
+    computer_type_ok_[at] = ComputerTypePasses(EntryWithCode(t, 1, ch), f, t);
+    baud_ok_[at] = BaudPasses(EntryWithCode(t, 3, ch), f);
+    software_ok_[at] = SoftwarePasses(EntryWithCode(t, 7, ch), f, t);
+  }
+}
+
+bool FilterPlan::Passes(const TakenEntry& e) const {
+  if (filter_.skip_inactive != 0 && e.inactive) return false;
+  const std::string_view line = e.line;  // an entry line: at least 77 characters
+  const auto code = [&](std::size_t position) {
+    return static_cast<unsigned char>(line[kCodeColumn + position - 1]);
+  };
+  if (!(baud_ok_[code(3)] & software_ok_[code(7)] & computer_type_ok_[code(1)])) return false;
+  std::uint64_t rows = line[28] == 'I' ? flag_row_['i'] : 0;
+  for (std::size_t i = kFlagColumn; i < kFlagColumn + kFlagWidth; ++i)
+    rows |= flag_row_[static_cast<unsigned char>(line[i])];
+  if ((rows & avoided_rows_) != 0) return false;
+  if (required_rows_ != 0 && (rows & required_rows_) == 0) return false;
+  return ClassesPass(e.call_class, e.phone, filter_, geo_);
 }
 
 }  // namespace quelt

@@ -1,9 +1,42 @@
 #pragma once
-// The test that decides whether the current entry is shown; builds flag_names on the way.
+// The test that decides whether an entry is shown: on an entry cut and decoded for the filter
+// (the rules as written), and on a taken line through tables built once per pass (the same
+// verdict without cutting or decoding anything).
+#include <array>
+#include <cstdint>
+
 namespace quelt {
 
-struct Program;
+struct CodeTables;
+struct FilterSettings;
+struct Geography;
+struct ListEntry;
+struct TakenEntry;
 
-bool EntryPassesFilter(Program& p);
+// The rules in their order, on the fields DecodeFilterFields and the call class left.
+bool EntryPassesFilter(const ListEntry& e, const FilterSettings& f, const CodeTables& t,
+                       const Geography& g);
+// The skip-inactive rule, then EntryPassesFilter.
+bool FilterVerdict(const ListEntry& e, const FilterSettings& f, const CodeTables& t,
+                   const Geography& g);
+
+// FilterVerdict on the raw line: each code character and flag letter answered by a table.
+// Holds references to the settings and the geography, which must outlive it unchanged.
+class FilterPlan {
+ public:
+  FilterPlan(const FilterSettings& f, const CodeTables& t, const Geography& g);
+  bool Passes(const TakenEntry& e) const;
+
+ private:
+  const FilterSettings& filter_;
+  const Geography& geo_;
+  std::array<std::uint64_t, 256> flag_row_{};  // a flag letter to its row bit
+  std::uint64_t avoided_rows_ = 0;
+  std::uint64_t required_rows_ = 0;
+  // Per character of the code field: 1 when the rule of that position lets it through.
+  std::array<std::uint8_t, 256> computer_type_ok_{};
+  std::array<std::uint8_t, 256> baud_ok_{};
+  std::array<std::uint8_t, 256> software_ok_{};
+};
 
 }  // namespace quelt

@@ -1,12 +1,14 @@
 #include "list/call_class.h"
 
-#include "app/program.h"
 #include "core/text_helpers.h"
+#include "list/geography.h"
 
 namespace quelt {
 namespace {
 
 std::string_view FirstThree(std::string_view text) { return text.substr(0, 3); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Choice 5 dials the listed prefixes long, choice 6 the unlisted ones.
 bool DialedAsLocal(const Geography& geo, bool listed) {
@@ -23,41 +25,44 @@ std::string_view ExchangePrefix(std::string_view phone) {
 }
 
 bool PrefixListed(const Geography& geo, std::string_view prefix) {
-  const long value = RoundEven(Val(FirstThree(prefix)));
+  const std::string_view three = FirstThree(prefix);
+  // Three digits, as every listed number has them, are their own index.
+  if (three.size() == 3 && IsDigit(three[0]) && IsDigit(three[1]) && IsDigit(three[2]))
+    return geo.local_prefix[static_cast<std::size_t>((three[0] - '0') * 100 +
+                                                     (three[1] - '0') * 10 + (three[2] - '0'))];
+  const long value = RoundEven(Val(three));
   return value >= 0 && value <= 999 && geo.local_prefix[static_cast<std::size_t>(value)];
 }
 
-void ClassifyNumber(Program& p) {
-  ListEntry& e = p.entry;
-  const std::string_view area = FirstThree(e.phone);
-  e.in_home_area = area == p.geo.first_area_code;
-  e.in_second_area = area == p.geo.second_area_code;
-  e.toll_free = area == "800";
-  e.long_distance = false;
-  if (!e.in_home_area) {
-    if (e.phone.size() == 8)
-      e.in_home_area = true;
+CallClass ClassifyNumber(std::string_view phone, const Geography& geo) {
+  const std::string_view area = FirstThree(phone);
+  CallClass c;
+  c.in_home_area = area == geo.first_area_code;
+  c.in_second_area = area == geo.second_area_code;
+  c.toll_free = area == "800";
+  if (!c.in_home_area) {
+    if (phone.size() == 8)
+      c.in_home_area = true;
     else
-      e.long_distance = true;
+      c.long_distance = true;
   }
-  if (e.in_home_area) e.in_second_area = e.toll_free = e.long_distance = false;
-  if (e.long_distance && (e.toll_free || e.in_second_area)) e.long_distance = false;
+  if (c.in_home_area) c.in_second_area = c.toll_free = c.long_distance = false;
+  if (c.long_distance && (c.toll_free || c.in_second_area)) c.long_distance = false;
+  return c;
 }
 
-void RewriteForDialing(Program& p) {
-  ListEntry& e = p.entry;
-  const Geography& geo = p.geo;
+std::string RewriteForDialing(std::string_view phone, const Geography& geo) {
   const std::string_view home = FirstThree(geo.home_area);
-  if (e.phone.size() > 8) {
-    if (FirstThree(e.phone) == home &&
-        DialedAsLocal(geo, PrefixListed(geo, ExchangePrefix(e.phone))))
-      e.phone.erase(0, 4);
-    return;
+  if (phone.size() > 8) {
+    if (FirstThree(phone) == home && DialedAsLocal(geo, PrefixListed(geo, ExchangePrefix(phone))))
+      phone.remove_prefix(4);
+    return std::string(phone);
   }
-  if (e.phone.size() != 8) return;
+  if (phone.size() != 8) return std::string(phone);
   bool local = home == geo.first_area_code;
-  if (local) local = DialedAsLocal(geo, PrefixListed(geo, ExchangePrefix(e.phone)));
-  if (!local) e.phone.insert(0, geo.dial_area_prefix + "-");
+  if (local) local = DialedAsLocal(geo, PrefixListed(geo, ExchangePrefix(phone)));
+  if (!local) return geo.dial_area_prefix + "-" + std::string(phone);
+  return std::string(phone);
 }
 
 }  // namespace quelt

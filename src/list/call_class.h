@@ -1,14 +1,22 @@
 #pragma once
-// The call class of the current entry's number and its rewriting into the form to dial.
+// The call class of an entry's number and its rewriting into the form to dial.
+#include <string>
 #include <string_view>
 
 namespace quelt {
 
-struct Program;
 struct Geography;
 
-void ClassifyNumber(Program& p);     // from phone as cut: exactly one class flag set
-void RewriteForDialing(Program& p);  // phone in place, by the home-area choice
+// Exactly one is true for a valid phone.
+struct CallClass {
+  bool in_home_area = false;
+  bool in_second_area = false;
+  bool long_distance = false;
+  bool toll_free = false;
+};
+
+CallClass ClassifyNumber(std::string_view phone, const Geography& geo);  // phone as listed
+std::string RewriteForDialing(std::string_view phone, const Geography& geo);
 
 // The exchange prefix of a number as the list writes it: characters 5-7 of a full number,
 // 1-3 of a seven-digit one.

@@ -1,9 +1,13 @@
 #include "list/entry_decoding.h"
 
 #include <algorithm>
+#include <bit>
 
-#include "app/program.h"
+#include "core/code_tables.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
+#include "list/entry_layout.h"
+#include "list/list_entry.h"
 
 namespace quelt {
 namespace {
@@ -21,9 +25,8 @@ constexpr BaudRule kBaudRules[] = {
     {"V.te", "19200", 19200},  {"USR H", "19200", 19200}, {"V.34", "28800", 28800},
 };
 
-void DecodeBaud(Program& p) {
-  ListEntry& e = p.entry;
-  e.baud_class_name = LookUpCode(p.tables.baud_class, CodeAt(e, 3));
+void DecodeBaud(ListEntry& e, const CodeTables& t) {
+  e.baud_class_name = LookUpCode(t.baud_class, CodeAt(e, 3));
   const std::string& name = e.baud_class_name;
   for (const BaudRule& rule : kBaudRules) {
     if (!name.empty() && name[0] == rule.beginning[0] && name.starts_with(rule.beginning)) {
@@ -36,12 +39,12 @@ void DecodeBaud(Program& p) {
   e.baud_rate = static_cast<float>(Val(e.baud_rate_text));
 }
 
-void DecodeModemMaker(Program& p) {
-  p.entry.modem_maker_name = LookUpCode(p.tables.modem_maker, CodeAt(p.entry, 4));
+void DecodeModemMaker(ListEntry& e, const CodeTables& t) {
+  e.modem_maker_name = LookUpCode(t.modem_maker, CodeAt(e, 4));
 }
 
-void DecodeSoftware(Program& p) {
-  p.entry.software_name = LookUpCode(p.tables.software, CodeAt(p.entry, 7));
+void DecodeSoftware(ListEntry& e, const CodeTables& t) {
+  e.software_name = LookUpCode(t.software, CodeAt(e, 7));
 }
 
 std::string_view ModemSettings(const ListEntry& e) {
@@ -62,8 +65,8 @@ std::string CountAnswer(std::string_view flags, char letter) {
   return end > at + 1 ? std::string(flags.substr(at + 1, end - at - 1)) : std::string("1");
 }
 
-bool IsTitleWord(const Program& p, std::string_view word) {
-  const auto& words = p.settings.title_words;
+bool IsTitleWord(const Settings& s, std::string_view word) {
+  const auto& words = s.title_words;
   return std::find(words.begin() + 1, words.end(), word) != words.end();
 }
 
@@ -91,20 +94,19 @@ std::string CodeAt(const ListEntry& e, int position) {
   return std::string(1, c);
 }
 
-void DecodeFilterFields(Program& p) {
-  DecodeBaud(p);
-  DecodeModemMaker(p);
-  DecodeSoftware(p);
+void DecodeFilterFields(ListEntry& e, const CodeTables& t) {
+  DecodeBaud(e, t);
+  DecodeModemMaker(e, t);
+  DecodeSoftware(e, t);
 }
 
-void DecodeAllCodes(Program& p) {
-  ListEntry& e = p.entry;
-  e.computer_type_name = LookUpCode(p.tables.computer_type, CodeAt(e, 1));
-  DecodeBaud(p);
-  DecodeModemMaker(p);
+void DecodeAllCodes(ListEntry& e, const CodeTables& t) {
+  e.computer_type_name = LookUpCode(t.computer_type, CodeAt(e, 1));
+  DecodeBaud(e, t);
+  DecodeModemMaker(e, t);
   e.modem_settings = ModemSettings(e);
-  DecodeSoftware(p);
-  e.mailer_name = LookUpCode(p.tables.mailer, CodeAt(e, 9));
+  DecodeSoftware(e, t);
+  e.mailer_name = LookUpCode(t.mailer, CodeAt(e, 9));
   e.currently_active = e.inactive ? "N" : "Y";
 }
 
@@ -117,7 +119,20 @@ void DecodeFlagAnswers(ListEntry& e) {
   }
 }
 
-std::string ExtractSysop(Program& p, std::string& text) {
+void DecodeFlagNames(ListEntry& e, const CodeTables& t) {
+  constexpr int kFlagRows = 61;
+  auto& names = e.flag_names;
+  int count = 0;
+  for (std::uint64_t rows = FlagRowsPresent(t, e.flags); rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    if (row > kFlagRows) break;
+    names[static_cast<std::size_t>(++count)] = t.flag.names[static_cast<std::size_t>(row)];
+  }
+  if (count == 0) names[1] = "None";
+  names[0] = NumberWithSign(count);
+}
+
+std::string ExtractSysop(const Settings& s, std::string& text) {
   const int at = InStr(Lower(text), "w/");
   if (text.size() < 3 || at == 0) return {};
   const int start = at + 2;
@@ -133,7 +148,7 @@ std::string ExtractSysop(Program& p, std::string& text) {
   if (second == 0) second = n + 1;
   int cut = second;
   // A title with its full stop ("Dr.") does not end the name.
-  if (first != 0 && !IsTitleWord(p, Lower(Mid(text, start, SpanLength(start, first - 1)))))
+  if (first != 0 && !IsTitleWord(s, Lower(Mid(text, start, SpanLength(start, first - 1)))))
     cut = first;
   std::string sysop = Mid(text, start, SpanLength(start, cut - 1));
   std::string remainder = Left(text, at - 1);
@@ -142,10 +157,9 @@ std::string ExtractSysop(Program& p, std::string& text) {
   return sysop;
 }
 
-void SplitSysop(Program& p) {
-  ListEntry& e = p.entry;
-  e.sysop = ExtractSysop(p, e.name);
-  if (e.sysop.empty() && !e.next_line_pending) e.sysop = ExtractSysop(p, e.next_line);
+void SplitSysop(ListEntry& e, const Settings& s) {
+  e.sysop = ExtractSysop(s, e.name);
+  if (e.sysop.empty() && !e.next_line_pending) e.sysop = ExtractSysop(s, e.next_line);
   e.sysop_note.clear();
   const std::size_t open = e.sysop.find('(');
   const std::size_t close = e.sysop.find(')');
@@ -157,6 +171,14 @@ void SplitSysop(Program& p) {
   e.sysop_note = Trim(e.sysop_note);
   const std::size_t mark = Lower(e.name).find("w/");
   if (mark != std::string::npos) e.name.erase(mark);
+}
+
+void DecodeForDetail(ListEntry& e, const CodeTables& t, const Settings& s) {
+  CutEntryFields(e);
+  SplitSysop(e, s);
+  DecodeFlagNames(e, t);
+  DecodeFlagAnswers(e);
+  DecodeAllCodes(e, t);
 }
 
 }  // namespace quelt

@@ -1,19 +1,27 @@
 #pragma once
-// Turns the coded fields of the current entry into readable values.
+// Turns the coded fields of an entry into readable values.
 #include <string>
 #include <string_view>
 
 namespace quelt {
 
-struct Program;
+struct CodeTables;
 struct ListEntry;
+struct Settings;
 
-std::string CodeAt(const ListEntry& e, int position);  // 1..9 with the fixed substitutions
-void DecodeFilterFields(Program& p);                   // baud class and rate, modem maker, software
-void DecodeAllCodes(Program& p);                       // everything, and the active mark
-void DecodeFlagAnswers(ListEntry& e);                  // one answer per flag letter
-void SplitSysop(Program& p);  // sysop and sysop_note out of name or continuation
+std::string CodeAt(const ListEntry& e, int position);        // 1..9 with the fixed substitutions
+void DecodeFilterFields(ListEntry& e, const CodeTables& t);  // baud class and rate, modem, software
+void DecodeAllCodes(ListEntry& e, const CodeTables& t);      // everything, and the active mark
+void DecodeFlagAnswers(ListEntry& e);                        // one answer per flag letter
+// flag_names: the count as the program prints numbers, then the names of the flags carried,
+// in row order ("None" when there is none).
+void DecodeFlagNames(ListEntry& e, const CodeTables& t);
+void SplitSysop(ListEntry& e,
+                const Settings& s);  // sysop and sysop_note out of name or continuation
 // Takes the sysop out of text (which keeps the remainder); answers the sysop, untrimmed.
-std::string ExtractSysop(Program& p, std::string& text);
+std::string ExtractSysop(const Settings& s, std::string& text);
+// Everything the detail screen shows, cut again from line: the fields, the sysop, the flag
+// list and answers, the codes. The continuation is taken as it stands.
+void DecodeForDetail(ListEntry& e, const CodeTables& t, const Settings& s);
 
 }  // namespace quelt

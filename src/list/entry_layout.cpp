@@ -1,8 +1,8 @@
 #include "list/entry_layout.h"
 
-#include "app/credits.h"
-#include "app/program.h"
 #include "core/text_helpers.h"
+#include "list/list_entry.h"
+#include "list/list_file.h"
 
 namespace quelt {
 namespace {
@@ -10,23 +10,13 @@ namespace {
 constexpr std::string_view kEndMarker = "  BBS TYPE";
 
 // Columns first..last (1-based) of line into out; what lies beyond the line's end is empty.
-// Assigns in place so a pass over the list does not allocate per entry.
+// Assigns in place so that cutting an entry again does not allocate.
 void AssignColumns(std::string& out, std::string_view line, std::size_t first, std::size_t last) {
   if (first > line.size()) {
     out.clear();
     return;
   }
   out.assign(line.substr(first - 1, last - first + 1));
-}
-
-void TrimInPlace(std::string& text) {
-  const auto last = text.find_last_not_of(' ');
-  if (last == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(last + 1);
-  text.erase(0, text.find_first_not_of(' '));
 }
 
 }  // namespace
@@ -44,17 +34,22 @@ bool IsEndMarker(std::string_view line) {
   return line.size() >= kEndMarker.size() && line[0] == ' ' && line.starts_with(kEndMarker);
 }
 
-void ReadAhead(Program& p) {
-  ListEntry& e = p.entry;
-  e.next_line_pending = false;
-  if (!p.browser.list.ReadLine(e.next_line)) CreditsAndExit(p);
+std::string_view PhoneField(std::string_view line) {
+  if (line.size() < 31) return {};
+  return TrimmedView(line.substr(30, 12));
+}
+
+NextLine ClassifyNextLine(std::string_view line) {
   // The end marker right after the last entry must still end the entries, so it is pending
   // like an entry line rather than taken as that entry's continuation text.
-  if (IsEntryLine(e.next_line) || e.next_line.starts_with('*') || IsEndMarker(e.next_line)) {
-    e.next_line_pending = true;
-    return;
-  }
-  TrimInPlace(e.next_line);
+  if (IsEntryLine(line) || line.starts_with('*') || IsEndMarker(line)) return {line, true};
+  return {TrimmedView(line), false};
+}
+
+std::optional<NextLine> ReadAhead(LineReader& list) {
+  const std::optional<std::string_view> line = list.NextLine();
+  if (!line) return std::nullopt;
+  return ClassifyNextLine(*line);
 }
 
 void CutEntryFields(ListEntry& e) {
@@ -72,11 +67,6 @@ void CutEntryFields(ListEntry& e) {
   AssignColumns(e.codes, line, 67, 75);
   for (std::size_t at = 0; at < e.codes.size(); at += 2)
     if (e.codes[at] == ' ') e.codes[at] = 'O';
-}
-
-void CutPhone(ListEntry& e) {
-  AssignColumns(e.phone, e.line, 31, 42);
-  TrimInPlace(e.phone);
 }
 
 }  // namespace quelt

@@ -1,50 +1,58 @@
 #include "list/entry_scan.h"
 
-#include "app/program.h"
-#include "filter/filter_test.h"
-#include "list/call_class.h"
-#include "list/entry_decoding.h"
 #include "list/entry_layout.h"
+#include "list/geography.h"
+#include "list/list_entry.h"
+#include "list/list_file.h"
 
 namespace quelt {
-namespace {
 
-constexpr int kMostNumbers = 1400;  // the capacity of the tag set
-
-}  // namespace
-
-bool TakeEntryLine(Program& p) {
-  ListEntry& e = p.entry;
-  BrowserState& b = p.browser;
-  b.restart_requested = false;
-  e.next_line_pending = false;
-  b.entry_counted = false;
-  if (e.line.empty()) return false;
-  e.inactive = e.line.front() == '*';
-  if (e.inactive) e.line.erase(0, 1);
-  if (!IsEntryLine(e.line)) return false;
-  CutPhone(e);
-  if (!PhoneIsValid(e.phone)) return false;
-  e.list_phone = e.phone;
-  ClassifyNumber(p);
-  RewriteForDialing(p);
-  if (b.numbers_read < kMostNumbers) ++b.numbers_read;
-  ReadAhead(p);
-  return true;
+std::optional<TakenEntry> TakeEntryLine(std::string_view line, const Geography& geo) {
+  TakenEntry taken;
+  taken.inactive = line.starts_with('*');
+  if (taken.inactive) line.remove_prefix(1);
+  if (!IsEntryLine(line)) return std::nullopt;
+  taken.phone = PhoneField(line);
+  if (!PhoneIsValid(taken.phone)) return std::nullopt;
+  taken.line = line;
+  taken.call_class = ClassifyNumber(taken.phone, geo);
+  return taken;
 }
 
-void FilterStep(Program& p) {
-  BrowserState& b = p.browser;
-  b.entry_passed = false;
-  CutEntryFields(p.entry);
-  DecodeFilterFields(p);
-  if (p.filter.skip_inactive != 0 && p.entry.inactive) return;
-  if (!EntryPassesFilter(p)) return;
-  b.entry_passed = true;
-  if (!b.entry_counted) {
-    ++b.numbers_passed;
-    b.entry_counted = true;
+void FillTakenEntry(ListEntry& e, const TakenEntry& taken, const NextLine& next,
+                    const Geography& geo) {
+  e.line.assign(taken.line);
+  e.inactive = taken.inactive;
+  e.list_phone.assign(taken.phone);
+  e.phone = RewriteForDialing(taken.phone, geo);
+  e.call_class = taken.call_class;
+  e.next_line.assign(next.text);
+  e.next_line_pending = next.pending;
+}
+
+EntryWalk::EntryWalk(LineReader& list, const Geography& geo, std::function<void()> between_lines)
+    : list_(list), geo_(geo), between_lines_(std::move(between_lines)) {}
+
+std::optional<EntryWalk::Step> EntryWalk::Next() {
+  while (!reached_end_marker_) {
+    if (between_lines_) between_lines_();
+    std::string_view line = pending_;
+    pending_ = {};
+    while (line.empty()) {
+      const std::optional<std::string_view> read = list_.NextLine();
+      if (!read) return std::nullopt;
+      line = *read;
+    }
+    reached_end_marker_ = IsEndMarker(line);
+    if (reached_end_marker_) break;
+    const std::optional<TakenEntry> taken = TakeEntryLine(line, geo_);
+    if (!taken) continue;
+    const std::optional<NextLine> next = ReadAhead(list_);
+    if (!next) return std::nullopt;
+    if (next->pending) pending_ = next->text;
+    return Step{*taken, *next};
   }
+  return std::nullopt;
 }
 
 }  // namespace quelt

@@ -1,17 +1,55 @@
 #pragma once
-// The per-line work of a pass that does not draw: taking an entry line (inactive marker,
-// layout and phone checks, call class, dialing form, count, read-ahead) and the
-// cut-decode-test step. The browser and the list benchmark both run these.
+// Taking one list line as an entry: the inactive marker, the layout and phone checks and the
+// call class, on views into the line, so that an entry the filter drops costs no copy. The
+// entry record is filled only for an entry that is shown or searched.
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "list/call_class.h"
+#include "list/entry_layout.h"
+
 namespace quelt {
 
-struct Program;
+struct Geography;
+struct ListEntry;
+class LineReader;
 
-// Works on p.entry.line, after clearing restart_requested, next_line_pending and
-// entry_counted. Answers true for an entry with a valid phone, which has then been
-// classified, rewritten, counted in numbers_read and followed by ReadAhead.
-bool TakeEntryLine(Program& p);
-// Cuts, decodes what the filter needs, applies skip-inactive and the filter test; sets
-// entry_passed and counts the entry in numbers_passed once.
-void FilterStep(Program& p);
+struct TakenEntry {
+  std::string_view line;  // the entry line, inactive marker removed
+  bool inactive = false;
+  std::string_view phone;  // as listed
+  CallClass call_class;
+};
+
+// An entry line with a valid phone; nothing for any other line. The views are into line.
+std::optional<TakenEntry> TakeEntryLine(std::string_view line, const Geography& geo);
+// The taken part of the entry record: line, inactive, the listed and the dialing phone, the
+// call class, and the line after it.
+void FillTakenEntry(ListEntry& e, const TakenEntry& taken, const NextLine& next,
+                    const Geography& geo);
+
+// The entries section of an open list as a pass walks it, from the line after "(Leading":
+// each call answers the next entry with a valid phone and the line read after it, with its
+// views valid until the next call; nothing at the end marker or at the end of the file.
+// between_lines runs before every list line that is looked at.
+class EntryWalk {
+ public:
+  struct Step {
+    TakenEntry entry;
+    NextLine next;
+  };
+
+  EntryWalk(LineReader& list, const Geography& geo, std::function<void()> between_lines = {});
+  std::optional<Step> Next();
+  bool ReachedEndMarker() const { return reached_end_marker_; }
+
+ private:
+  LineReader& list_;
+  const Geography& geo_;
+  std::function<void()> between_lines_;
+  std::string_view pending_;  // the read-ahead line, to be looked at next
+  bool reached_end_marker_ = false;
+};
 
 }  // namespace quelt

@@ -49,8 +49,7 @@ void ReadAreaCodes(Program& p) {
   p.geo.home_area_choice = codes.home == codes.first ? 6 : 2;
 }
 
-void BuildAreaChoiceTexts(Program& p) {
-  Geography& g = p.geo;
+void BuildAreaChoiceTexts(Geography& g) {
   const std::string& first = g.first_area_code;
   g.area_choice_texts = {"",
                          first,

@@ -18,8 +18,8 @@ struct Geography {
 
 struct Program;
 
-void ReadAreaCodes(Program& p);  // acodes.dat
-void BuildAreaChoiceTexts(Program& p);
-void ReadLocalPrefixes(Program& p);  // <first area code>.1
+void ReadAreaCodes(Program& p);           // acodes.dat
+void BuildAreaChoiceTexts(Geography& g);  // and home_area from home_area_choice
+void ReadLocalPrefixes(Program& p);       // <first area code>.1
 
 }  // namespace quelt

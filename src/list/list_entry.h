@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "list/call_class.h"
+
 namespace quelt {
 
 // The 60 flag letters in their fixed order (also the order of the mail-merge flag lines).
@@ -53,11 +55,7 @@ struct ListEntry {
   std::string currently_active;
   FlagAnswers flag_answers;
 
-  // Call class; exactly one is true after ClassifyNumber.
-  bool in_home_area = false;
-  bool in_second_area = false;
-  bool long_distance = false;
-  bool toll_free = false;
+  CallClass call_class;  // of list_phone
 
   // Element 0 holds the count as the program prints numbers (" 3"); 1..count the names.
   std::array<std::string, 62> flag_names{};

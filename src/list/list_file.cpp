@@ -8,8 +8,15 @@
 namespace quelt {
 namespace {
 
-// Small enough to come from the allocator's pooled sizes: a list is opened on every pass.
-constexpr std::size_t kBufferSize = 64 * 1024;
+// Each buffer has room for the unread start of a line of the longest kept length and a large
+// read behind it, so the line after one at the end of a buffer always ends in the other: the
+// list is read in few calls, the memory is the same whatever the file.
+constexpr std::size_t kBufferSize = 4 * LineReader::kMaxLineLength;
+
+std::string_view WithoutCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
 
 }  // namespace
 
@@ -23,9 +30,12 @@ bool LineReader::Open(const std::filesystem::path& path) {
   file_ = ::fdopen(opened.Fd(), "rb");
   if (file_ == nullptr) return false;
   opened.Release();
-  buffer_.resize(kBufferSize);
+  // Reads go straight into the buffers below, without a second one in between.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  for (auto& buffer : buffers_) buffer.resize(kBufferSize);
+  current_ = last_line_ = 0;
   pos_ = end_ = 0;
-  eof_ = false;
+  eof_ = skipping_ = false;
   return true;
 }
 
@@ -34,39 +44,80 @@ void LineReader::Close() {
   file_ = nullptr;
   pos_ = end_ = 0;
   eof_ = true;
+  skipping_ = false;
 }
 
-bool LineReader::Fill() {
+bool LineReader::Refill() {
   if (eof_ || file_ == nullptr) return false;
-  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  const int into = current_ == last_line_ ? 1 - current_ : current_;
+  std::memmove(buffers_[into].data(), Data() + pos_, end_ - pos_);
+  current_ = into;
+  end_ -= pos_;
   pos_ = 0;
-  if (end_ == 0) eof_ = true;
-  return end_ > 0;
+  const std::size_t got = std::fread(Data() + end_, 1, kBufferSize - end_, file_);
+  end_ += got;
+  if (got == 0) eof_ = true;
+  return got > 0;
+}
+
+void LineReader::SkipLongRest() {
+  while (skipping_) {
+    const char* start = Data() + pos_;
+    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+    if (nl != nullptr) {
+      pos_ += static_cast<std::size_t>(nl - start) + 1;
+      skipping_ = false;
+    } else {
+      pos_ = end_;
+      if (!Refill()) skipping_ = false;
+    }
+  }
 }
 
 bool LineReader::AtEnd() {
   if (file_ == nullptr) return true;
-  if (pos_ < end_) return false;
-  return !Fill();
+  SkipLongRest();
+  return pos_ >= end_ && !Refill();
+}
+
+std::optional<std::string_view> LineReader::NextLine() {
+  if (AtEnd()) return std::nullopt;
+  const std::string_view line = CutLine();
+  last_line_ = current_;
+  return WithoutCr(line);
+}
+
+// The next line as it stands in the buffer, cut at kMaxLineLength; there is one.
+std::string_view LineReader::CutLine() {
+  for (;;) {
+    const char* start = Data() + pos_;
+    const std::size_t held = end_ - pos_;
+    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', held));
+    if (nl != nullptr) {
+      const auto length = static_cast<std::size_t>(nl - start);
+      pos_ += length + 1;
+      return {start, std::min(length, kMaxLineLength)};
+    }
+    if (held >= kMaxLineLength) {
+      pos_ += kMaxLineLength;
+      skipping_ = true;
+      return {start, kMaxLineLength};
+    }
+    if (!Refill()) {  // the last line, without a line end
+      const std::string_view rest(Data() + pos_, end_ - pos_);
+      pos_ = end_;
+      return rest;
+    }
+  }
 }
 
 bool LineReader::ReadLine(std::string& line) {
-  line.clear();
-  if (AtEnd()) return false;
-  for (;;) {
-    if (pos_ >= end_ && !Fill()) break;
-    const char* start = buffer_.data() + pos_;
-    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
-    const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : end_ - pos_;
-    const std::size_t room = kMaxLineLength - std::min(line.size(), kMaxLineLength);
-    line.append(start, std::min(take, room));
-    pos_ += take;
-    if (nl) {
-      ++pos_;
-      break;
-    }
+  const std::optional<std::string_view> next = NextLine();
+  if (!next) {
+    line.clear();
+    return false;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line.assign(*next);
   return true;
 }
 

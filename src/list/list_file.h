@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelt {
@@ -22,17 +24,29 @@ class LineReader {
   bool Open(const std::filesystem::path& path);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
-  bool AtEnd();                      // true when no further line can be read
-  bool ReadLine(std::string& line);  // false at the end of the file
+  bool AtEnd();  // true when no further line can be read
+  // The next line, without its line end, as a view into the read buffers; nothing at the end
+  // of the file. A line stays valid while the one after it is read: the view holds until the
+  // second call of NextLine, ReadLine or AtEnd after it.
+  std::optional<std::string_view> NextLine();
+  bool ReadLine(std::string& line);  // a copy of NextLine; false at the end of the file
 
  private:
-  bool Fill();
+  // The unread bytes to the front of a buffer that does not hold the last line given out,
+  // and more read behind them; false at the end of the file.
+  bool Refill();
+  void SkipLongRest();  // the part of an over-long line beyond kMaxLineLength
+  std::string_view CutLine();
+  char* Data() { return buffers_[current_].data(); }
 
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
+  std::vector<char> buffers_[2];
+  int current_ = 0;    // the buffer being read
+  int last_line_ = 0;  // the buffer of the last line given out
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  bool eof_ = false;
+  bool eof_ = true;
+  bool skipping_ = false;  // the last line was cut short: its rest comes before the next
 };
 
 }  // namespace quelt

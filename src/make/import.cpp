@@ -109,7 +109,7 @@ bool ReadMergeRecord(Program& p, ImportRun& run) {
   if (Val(p.record.min_connect_baud) >= 9600) e.flags.push_back('*');
   if (!ReadRecordLines(p, run, 12, 18)) return false;
   e.inactive = false;
-  DecodeAllCodes(p);
+  DecodeAllCodes(p.entry, p.tables);
   e.currently_active = "Y";  // an imported entry is never inactive
   return ReadRecordLines(p, run, 19, kMergeRecordLines);
 }

@@ -124,7 +124,6 @@ TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
 TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
   keys.Type("abc").Press(key::Char(key::kBackspace)).Press(key::Char(key::kBackspace)).Type("\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
-  EXPECT_TRUE(p.browser.restart_requested);
   EXPECT_EQ(p.browser.search_text, "A");
   EXPECT_EQ(p.browser.search_mode, 1);
 }

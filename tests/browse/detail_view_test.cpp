@@ -235,16 +235,13 @@ TEST_F(DetailViewTest, ALongModemMakerIsCutAtColumn80) {
   EXPECT_EQ(At(5, 57, 24), "Telebit Corp. World/Q Bl");
 }
 
-TEST_F(DetailViewTest, AnEntryThatFailsTheFilterLeavesTheScreenAlone) {
-  test::WriteList(t, {}, {Board("Board")});
-  p.filter.avoid_computer_types[4] = 1;  // IBM/Clone
-  t.platform.Screen().Locate(1, 1);
-  t.platform.Screen().Print("untouched");
-  p.entry.line = test::EntryLine(Board("Board"));
-  p.browser.numbers_read = 1;
-  ShowEntryDetail(p);
-  EXPECT_TRUE(p.browser.entry_not_shown);
-  EXPECT_EQ(At(1, 1, 9), "untouched");
+TEST_F(DetailViewTest, AnEntryThatFailsTheFilterIsNotShown) {
+  test::WriteList(t, {},
+                  {Board("Apple Board", "303-555-0100", "5", "", "A VUA P B"), Board("Board")});
+  p.filter.avoid_computer_types[1] = 1;  // Apple
+  EXPECT_THROW(RunBrowser(p), ScriptExhausted);
+  EXPECT_EQ(At(1, 1, 10), "   2 Board");
+  EXPECT_EQ(At(5, 1, 34), "COMPUTER TYPE:      IBM/Clone (1) ");
 }
 
 }  // namespace

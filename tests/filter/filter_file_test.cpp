@@ -17,7 +17,7 @@ namespace {
 struct FilterProgram : test::TestProgram {
   FilterProgram() {
     ReadAreaCodes(program);
-    BuildAreaChoiceTexts(program);
+    BuildAreaChoiceTexts(program.geo);
   }
 };
 

@@ -22,10 +22,8 @@ class FilterTest : public ::testing::Test {
     e.codes = "I VUA P B";
     e.flags = "";
     SetNumber("303-555-0142", "555-0142");
-    e.in_home_area = true;
+    e.call_class.in_home_area = true;
     p.geo.local_prefix[555] = true;
-    e.flag_names[0] = "stale count";
-    e.flag_names[1] = "stale name";
   }
 
   void SetNumber(std::string_view listed, std::string_view dialed) {
@@ -34,10 +32,10 @@ class FilterTest : public ::testing::Test {
   }
 
   void OnlyClass(bool home, bool second, bool long_distance, bool toll_free) {
-    e.in_home_area = home;
-    e.in_second_area = second;
-    e.long_distance = long_distance;
-    e.toll_free = toll_free;
+    e.call_class.in_home_area = home;
+    e.call_class.in_second_area = second;
+    e.call_class.long_distance = long_distance;
+    e.call_class.toll_free = toll_free;
   }
 
   test::TestProgram t;
@@ -46,87 +44,68 @@ class FilterTest : public ::testing::Test {
   FilterSettings& f = t.program.filter;
 };
 
-TEST_F(FilterTest, DefaultFilterPasses) { EXPECT_TRUE(EntryPassesFilter(p)); }
+TEST_F(FilterTest, DefaultFilterPasses) { EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo)); }
 
 TEST_F(FilterTest, MinimumBaud) {
   f.min_baud = 9600;
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
   f.min_baud = 14400;
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
   f.min_baud = 300;
   e.baud_rate = 0;
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
-TEST_F(FilterTest, BaudAndSoftwareRejectionsLeaveFlagNames) {
+TEST_F(FilterTest, BaudAndSoftwareRejectAnEntryWithFlags) {
   e.flags = "A";
   f.min_baud = 14400;
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
   f.min_baud = 300;
   f.software_choice = 1;
-  EXPECT_FALSE(EntryPassesFilter(p));
-  EXPECT_EQ(e.flag_names[0], "stale count");
-  EXPECT_EQ(e.flag_names[1], "stale name");
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
 TEST_F(FilterTest, SoftwareChoiceComparesNames) {
   f.software_choice = kRowPcBoard;
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
   e.software_name = "Other or Unknown";
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
   f.software_choice = 0;
-  EXPECT_TRUE(EntryPassesFilter(p));
-}
-
-TEST_F(FilterTest, FlagNamesInRowOrder) {
-  e.flags = "*bA";
-  e.flag_names[4] = "left over";
-  ASSERT_TRUE(EntryPassesFilter(p));
-  EXPECT_EQ(e.flag_names[0], " 3");
-  EXPECT_EQ(e.flag_names[1], "9600+ Baud Callers Only");
-  EXPECT_EQ(e.flag_names[2], "Aliases/Handles Allowed");
-  EXPECT_EQ(e.flag_names[3], "Carries This List");
-  EXPECT_EQ(e.flag_names[4], "left over");
-}
-
-TEST_F(FilterTest, NoFlagsGiveNone) {
-  ASSERT_TRUE(EntryPassesFilter(p));
-  EXPECT_EQ(e.flag_names[0], " 0");
-  EXPECT_EQ(e.flag_names[1], "None");
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
 TEST_F(FilterTest, AvoidedFlagRejects) {
   f.avoid_flags[kRowAliases] = 1;
   e.flags = "C";
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
   e.flags = "CA";
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
   f.avoid_flags[kRowAliases] = -1;  // only 1 counts as set
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
 TEST_F(FilterTest, RequiredFlagsAreAChoiceOfAny) {
   f.must_flags[kRowAliases] = 1;
   f.must_flags[kRowCdRoms] = 1;
   e.flags = "C";
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
   e.flags = "b";
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
   f.avoid_flags[kRowCdRoms] = 1;
   e.flags = "C";
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
 TEST_F(FilterTest, ComputerType) {
   f.avoid_computer_types[kRowIbmClone] = 1;
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
   e.codes = "A VUA P B";
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
   f.avoid_computer_types[kRowOther] = 1;
   e.codes = "O VUA P B";
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
   e.codes = "";
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
 TEST_F(FilterTest, ClassesABL8) {
@@ -140,18 +119,18 @@ TEST_F(FilterTest, ClassesABL8) {
   for (const auto& c : cases) {
     f.avoid_classes = {};
     OnlyClass(c.home, c.second, c.long_distance, c.toll_free);
-    EXPECT_TRUE(EntryPassesFilter(p)) << c.cell;
+    EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo)) << c.cell;
     f.avoid_classes[static_cast<std::size_t>(c.cell)] = 1;
-    EXPECT_FALSE(EntryPassesFilter(p)) << c.cell;
+    EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo)) << c.cell;
     OnlyClass(!c.home, false, false, false);
-    EXPECT_TRUE(EntryPassesFilter(p)) << c.cell;
+    EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo)) << c.cell;
   }
 }
 
 TEST_F(FilterTest, SevenDigitNumberIsClassA) {
   SetNumber("557-0142", "303-557-0142");
   f.avoid_classes[1] = 1;
-  EXPECT_FALSE(EntryPassesFilter(p));
+  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
 struct PrefixCase {
@@ -173,10 +152,12 @@ TEST_F(FilterTest, ClassesPAndQJudgeTheListedExchange) {
     SetNumber(c.listed, c.dialed);
     f.avoid_classes = {};
     f.avoid_classes[5] = 1;
-    EXPECT_EQ(EntryPassesFilter(p), c.passes_p) << "P " << c.listed << " dialed " << c.dialed;
+    EXPECT_EQ(EntryPassesFilter(e, f, p.tables, p.geo), c.passes_p)
+        << "P " << c.listed << " dialed " << c.dialed;
     f.avoid_classes = {};
     f.avoid_classes[6] = 1;
-    EXPECT_EQ(EntryPassesFilter(p), c.passes_q) << "Q " << c.listed << " dialed " << c.dialed;
+    EXPECT_EQ(EntryPassesFilter(e, f, p.tables, p.geo), c.passes_q)
+        << "Q " << c.listed << " dialed " << c.dialed;
   }
 }
 
@@ -184,11 +165,11 @@ TEST_F(FilterTest, ClassesPAndQOnlyInTheHomeArea) {
   SetNumber("719-557-0142", "719-557-0142");
   OnlyClass(false, true, false, false);
   f.avoid_classes[5] = 1;
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
   SetNumber("212-555-0142", "212-555-0142");
   OnlyClass(false, false, true, false);
   f.avoid_classes[6] = 1;
-  EXPECT_TRUE(EntryPassesFilter(p));
+  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
 }
 
 }  // namespace

@@ -9,30 +9,25 @@ namespace quelt {
 namespace {
 
 // The default geography with prefixes 555 and 556 listed.
-class CallClass : public ::testing::Test {
+class CallClassTest : public ::testing::Test {
  protected:
-  CallClass() {
+  CallClassTest() {
     p.geo.local_prefix[555] = true;
     p.geo.local_prefix[556] = true;
   }
 
   void ChooseHome(int choice) {
     p.geo.home_area_choice = choice;
-    BuildAreaChoiceTexts(p);
+    BuildAreaChoiceTexts(p.geo);
   }
 
-  std::string Dialed(std::string_view phone) {
-    p.entry.phone = phone;
-    ClassifyNumber(p);
-    RewriteForDialing(p);
-    return p.entry.phone;
-  }
+  std::string Dialed(std::string_view phone) { return RewriteForDialing(phone, p.geo); }
 
   test::TestProgram t;
   Program& p = t.program;
 };
 
-TEST_F(CallClass, ExactlyOneClass) {
+TEST_F(CallClassTest, ExactlyOneClass) {
   const struct {
     std::string_view phone;
     bool home, second, long_distance, toll_free;
@@ -43,12 +38,11 @@ TEST_F(CallClass, ExactlyOneClass) {
       {"719-0142", true, false, false, false},
   };
   for (const auto& c : cases) {
-    p.entry.phone = c.phone;
-    ClassifyNumber(p);
-    EXPECT_EQ(p.entry.in_home_area, c.home) << c.phone;
-    EXPECT_EQ(p.entry.in_second_area, c.second) << c.phone;
-    EXPECT_EQ(p.entry.long_distance, c.long_distance) << c.phone;
-    EXPECT_EQ(p.entry.toll_free, c.toll_free) << c.phone;
+    const CallClass got = ClassifyNumber(c.phone, p.geo);
+    EXPECT_EQ(got.in_home_area, c.home) << c.phone;
+    EXPECT_EQ(got.in_second_area, c.second) << c.phone;
+    EXPECT_EQ(got.long_distance, c.long_distance) << c.phone;
+    EXPECT_EQ(got.toll_free, c.toll_free) << c.phone;
   }
 }
 
@@ -58,7 +52,7 @@ struct DialCase {
   std::string_view dialed;
 };
 
-TEST_F(CallClass, RewriteForEachChoice) {
+TEST_F(CallClassTest, RewriteForEachChoice) {
   const DialCase cases[] = {
       {6, "303-555-0142", "555-0142"},     {6, "303-557-0142", "303-557-0142"},
       {6, "557-0142", "303-557-0142"},     {6, "555-0142", "555-0142"},
@@ -77,13 +71,13 @@ TEST_F(CallClass, RewriteForEachChoice) {
   }
 }
 
-TEST_F(CallClass, LongerDialingPrefix) {
+TEST_F(CallClassTest, LongerDialingPrefix) {
   p.geo.dial_area_prefix = "1-303";
   ChooseHome(6);
   EXPECT_EQ(Dialed("557-0142"), "1-303-557-0142");
 }
 
-TEST_F(CallClass, PrefixOutsideTheTableIsNotListed) {
+TEST_F(CallClassTest, PrefixOutsideTheTableIsNotListed) {
   p.geo.local_prefix[0] = true;
   EXPECT_FALSE(PrefixListed(p.geo, "-01"));
   EXPECT_TRUE(PrefixListed(p.geo, "abc"));  // no digits reads as 0

@@ -60,14 +60,9 @@ TEST(EntryLayout, EndMarkerNeedsTheTwoBlanks) {
   EXPECT_FALSE(IsEndMarker("  BBS TYP"));
 }
 
-TEST(EntryLayout, CutPhoneTrimsTheField) {
-  ListEntry e;
-  e.line = EntryLine({.phone = "  555-0142"});
-  CutPhone(e);
-  EXPECT_EQ(e.phone, "555-0142");
-  e.line = "short";
-  CutPhone(e);
-  EXPECT_EQ(e.phone, "");
+TEST(EntryLayout, PhoneFieldTrimsTheField) {
+  EXPECT_EQ(PhoneField(EntryLine({.phone = "  555-0142"})), "555-0142");
+  EXPECT_EQ(PhoneField("short"), "");
 }
 
 TEST(EntryLayout, CutEntryFields) {
@@ -134,20 +129,21 @@ TEST(EntryLayout, ReadAheadClassifiesTheNextLine) {
   for (const auto& c : cases) {
     test::TestProgram t;
     t.dir.Write("plimsol.lst", c.next + "\r\nmore\r\n");
-    ASSERT_TRUE(t.program.browser.list.Open(t.dir / "plimsol.lst"));
-    t.program.entry.next_line_pending = !c.pending;
-    ReadAhead(t.program);
-    EXPECT_EQ(t.program.entry.next_line_pending, c.pending) << c.next;
-    EXPECT_EQ(t.program.entry.next_line, c.next_line) << c.next;
+    LineReader list;
+    ASSERT_TRUE(list.Open(t.dir / "plimsol.lst"));
+    const std::optional<NextLine> next = ReadAhead(list);
+    ASSERT_TRUE(next) << c.next;
+    EXPECT_EQ(next->pending, c.pending) << c.next;
+    EXPECT_EQ(next->text, c.next_line) << c.next;
   }
 }
 
-TEST(EntryLayout, ReadAheadAtTheEndOfTheListLeavesTheProgram) {
+TEST(EntryLayout, ReadAheadAtTheEndOfTheListFindsNothing) {
   test::TestProgram t;
   t.dir.Write("plimsol.lst", "");
-  ASSERT_TRUE(t.program.browser.list.Open(t.dir / "plimsol.lst"));
-  t.platform.Type("x");  // the key that ends the credits
-  EXPECT_THROW(ReadAhead(t.program), ProgramExit);
+  LineReader list;
+  ASSERT_TRUE(list.Open(t.dir / "plimsol.lst"));
+  EXPECT_FALSE(ReadAhead(list));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "app/program_exit.h"
+#include "filter/filter_test.h"
 #include "list/entry_layout.h"
 #include "list/geography.h"
+#include "list/list_entry.h"
+#include "list/list_file.h"
 #include "support/list_lines.h"
 #include "support/test_program.h"
 
@@ -28,38 +31,39 @@ class EntryScan : public ::testing::Test {
  protected:
   std::vector<Taken> Scan(std::string_view body) {
     t.dir.Write("plimsol.lst", test::ListWithBody(body));
-    EXPECT_TRUE(p.browser.list.Open(t.dir / "plimsol.lst"));
-    std::string& line = p.entry.line;
+    LineReader list;
+    EXPECT_TRUE(list.Open(t.dir / "plimsol.lst"));
+    std::optional<std::string_view> line;
     do {
-      EXPECT_TRUE(p.browser.list.ReadLine(line));
-    } while (!line.starts_with("(Leading"));
-    line.clear();
+      line = list.NextLine();
+      EXPECT_TRUE(line);
+    } while (line && !line->starts_with("(Leading"));
+    const FilterPlan plan(p.filter, p.tables, p.geo);
+    EntryWalk walk(list, p.geo);
     std::vector<Taken> taken;
-    for (;;) {
-      while (line.empty() && p.browser.list.ReadLine(line)) {
-      }
-      if (line.empty()) throw ProgramExit{};
-      if (IsEndMarker(line)) break;
-      if (TakeEntryLine(p)) {
-        FilterStep(p);
-        const ListEntry& e = p.entry;
-        taken.push_back(
-            {e.phone, e.inactive, p.browser.entry_passed, e.next_line, e.next_line_pending});
-      }
-      line = p.entry.next_line_pending ? p.entry.next_line : "";
+    while (const std::optional<EntryWalk::Step> step = walk.Next()) {
+      if (numbers_read < 1400) ++numbers_read;
+      const bool passed = plan.Passes(step->entry);
+      numbers_passed += passed;
+      FillTakenEntry(last, step->entry, step->next, p.geo);
+      taken.push_back({last.phone, last.inactive, passed, last.next_line, last.next_line_pending});
     }
+    if (!walk.ReachedEndMarker()) throw ProgramExit{};
     return taken;
   }
 
   test::TestProgram t;
   Program& p = t.program;
+  int numbers_read = 0;
+  int numbers_passed = 0;
+  ListEntry last;
 };
 
 std::string Lines(std::initializer_list<std::string_view> lines) { return test::Crlf(lines); }
 
 TEST_F(EntryScan, CountsReadAndPassed) {
   p.geo.home_area_choice = 6;
-  BuildAreaChoiceTexts(p);
+  BuildAreaChoiceTexts(p.geo);
   const auto taken = Scan(Lines({
       "Boards of the front range",
       EntryLine({.phone = "303-555-0142"}),
@@ -71,8 +75,8 @@ TEST_F(EntryScan, CountsReadAndPassed) {
       EntryLine({.phone = "555-0177"}),
       "  BBS TYPE",
   }));
-  EXPECT_EQ(p.browser.numbers_read, 4);
-  EXPECT_EQ(p.browser.numbers_passed, 2);
+  EXPECT_EQ(numbers_read, 4);
+  EXPECT_EQ(numbers_passed, 2);
   ASSERT_EQ(taken.size(), 4u);
   EXPECT_EQ(taken[0].phone, "303-555-0142");  // no prefixes listed: dialed in full
   EXPECT_TRUE(taken[0].passed);
@@ -89,7 +93,7 @@ TEST_F(EntryScan, InactiveBoardsPassWhenNotSkipped) {
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_TRUE(taken[0].inactive);
   EXPECT_TRUE(taken[0].passed);
-  EXPECT_EQ(p.browser.numbers_passed, 1);
+  EXPECT_EQ(numbers_passed, 1);
 }
 
 TEST_F(EntryScan, ContinuationReadAhead) {
@@ -112,7 +116,7 @@ TEST_F(EntryScan, ContinuationReadAhead) {
   EXPECT_TRUE(taken[3].inactive);
   EXPECT_FALSE(taken[4].next_line_pending);
   EXPECT_EQ(taken[4].next_line, "");
-  EXPECT_EQ(p.browser.numbers_read, 5);
+  EXPECT_EQ(numbers_read, 5);
 }
 
 TEST_F(EntryScan, EndMarkerRightAfterTheLastEntryEndsTheEntries) {
@@ -120,7 +124,7 @@ TEST_F(EntryScan, EndMarkerRightAfterTheLastEntryEndsTheEntries) {
       Scan(Lines({EntryLine({}), EntryLine({}), "  BBS TYPE  baud  modem", "trailer"}));
   EXPECT_EQ(taken.size(), 2u);
   EXPECT_TRUE(taken[1].next_line_pending);
-  EXPECT_EQ(p.browser.numbers_read, 2);
+  EXPECT_EQ(numbers_read, 2);
 }
 
 TEST_F(EntryScan, ListWithoutEndMarkerLeavesTheProgram) {
@@ -133,28 +137,17 @@ TEST_F(EntryScan, ReadCountStopsAt1400) {
   body += "  BBS TYPE\r\n";
   const auto taken = Scan(body);
   EXPECT_EQ(taken.size(), 1500u);
-  EXPECT_EQ(p.browser.numbers_read, 1400);
-  EXPECT_EQ(p.browser.numbers_passed, 1500);
-}
-
-TEST_F(EntryScan, FilterStepCountsAnEntryOnce) {
-  Scan(Lines({EntryLine({}), "  BBS TYPE"}));
-  p.browser.entry_counted = false;
-  p.entry.line = EntryLine({});
-  p.entry.inactive = false;
-  FilterStep(p);
-  FilterStep(p);
-  EXPECT_TRUE(p.browser.entry_passed);
-  EXPECT_EQ(p.browser.numbers_passed, 2);
+  EXPECT_EQ(numbers_read, 1400);
+  EXPECT_EQ(numbers_passed, 1500);
 }
 
 TEST_F(EntryScan, TakeEntryLineKeepsTheListedPhone) {
   p.geo.home_area_choice = 6;
-  BuildAreaChoiceTexts(p);
+  BuildAreaChoiceTexts(p.geo);
   p.geo.local_prefix[555] = true;
   Scan(Lines({EntryLine({.phone = "303-555-0142"}), "  BBS TYPE"}));
-  EXPECT_EQ(p.entry.phone, "555-0142");
-  EXPECT_EQ(p.entry.list_phone, "303-555-0142");
+  EXPECT_EQ(last.phone, "555-0142");
+  EXPECT_EQ(last.list_phone, "303-555-0142");
 }
 
 TEST_F(EntryScan, AnyBytesInALine) {
@@ -164,7 +157,7 @@ TEST_F(EntryScan, AnyBytesInALine) {
   const auto taken = Scan(Lines({std::string(10000, 'x'), std::string(10000, '|'), nul_line,
                                  std::string("\x80\x81\0", 3), "*", "  BBS TYPE"}));
   EXPECT_EQ(taken.size(), 1u);
-  EXPECT_EQ(p.browser.numbers_read, 1);
+  EXPECT_EQ(numbers_read, 1);
 }
 
 }  // namespace

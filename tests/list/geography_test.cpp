@@ -49,7 +49,7 @@ TEST(Geography, ChoiceTextsAndHomeArea) {
   test::TestProgram t;
   t.dir.Write("acodes.dat", "212\r\n718\r\n718\r\n1-212\r\n");
   ReadAreaCodes(t.program);
-  BuildAreaChoiceTexts(t.program);
+  BuildAreaChoiceTexts(t.program.geo);
   const Geography& g = t.program.geo;
   const std::array<std::string, 7> expected = {"",
                                                "212",
@@ -63,7 +63,7 @@ TEST(Geography, ChoiceTextsAndHomeArea) {
 
   test::TestProgram d;
   ReadAreaCodes(d.program);
-  BuildAreaChoiceTexts(d.program);
+  BuildAreaChoiceTexts(d.program.geo);
   EXPECT_EQ(d.program.geo.home_area, "303 With Prefixes In 303.1");
 }
 

@@ -11,7 +11,6 @@
 
 #include "app/program.h"
 #include "list/entry_decoding.h"
-#include "list/entry_layout.h"
 #include "list/entry_scan.h"
 #include "make/import.h"
 #include "make/merge_record.h"
@@ -44,27 +43,16 @@ std::vector<Board> ReadBoards(test::TestProgram& t, const std::string& file,
   Program& p = t.program;
   EXPECT_TRUE(p.browser.list.Open(t.dir / file));
   std::vector<Board> boards;
-  std::string& line = p.entry.line;
-  for (;;) {
-    while (line.empty())
-      if (!p.browser.list.ReadLine(line)) return boards;
-    if (IsEndMarker(line)) break;
-    if (TakeEntryLine(p)) {
-      FilterStep(p);
-      SplitSysop(p);
-      DecodeFlagAnswers(p.entry);
-      DecodeAllCodes(p);
-      const ListEntry& e = p.entry;
-      boards.push_back({e.name, e.sysop, e.phone, e.codes, LettersOf(e.flags), e.rating});
-      if (records) {
-        p.record.is_sysop = "2";
-        WriteMergeRecord(p, *records);
-      }
+  EntryWalk walk(p.browser.list, p.geo);
+  while (const std::optional<EntryWalk::Step> step = walk.Next()) {
+    FillTakenEntry(p.entry, step->entry, step->next, p.geo);
+    DecodeForDetail(p.entry, p.tables, p.settings);
+    const ListEntry& e = p.entry;
+    boards.push_back({e.name, e.sysop, e.phone, e.codes, LettersOf(e.flags), e.rating});
+    if (records) {
+      p.record.is_sysop = "2";
+      WriteMergeRecord(p, *records);
     }
-    if (p.entry.next_line_pending)
-      line.swap(p.entry.next_line);
-    else
-      line.clear();
   }
   return boards;
 }
