@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "app/credits.h"
@@ -14,6 +13,7 @@
 #include "list/list_file.h"
 #include "make/merge_record.h"
 #include "platform/posix/error_words.h"
+#include "platform/posix/safe_file.h"
 
 namespace quelt {
 namespace {
@@ -24,7 +24,7 @@ constexpr double kSummarySeconds = 4;
 
 struct ImportRun {
   LineReader input;
-  std::ofstream output;
+  SafeFile output;
   int record_number = 0;
   int lines_high = 0;
   int lines_low = 0;
@@ -33,7 +33,7 @@ struct ImportRun {
   int head_record = -1;
   int head_high = -1;
   std::string line;
-  std::streamoff whole_size = 0;  // the output up to the end of its last complete entry
+  off_t whole_size = 0;  // the output up to the end of its last complete entry
   int boards_written = 0;
 };
 
@@ -131,20 +131,18 @@ bool WriteEntryLines(Program& p, ImportRun& run) {
   Locate(p, 7, 1);
   Print(p, lines.continuation);
   ClearToEndOfLine(p);
-  run.output << lines.entry << "\r\n";
-  if (!lines.continuation.empty()) run.output << lines.continuation << "\r\n";
-  run.output.flush();
-  if (!run.output) return false;
-  run.whole_size = run.output.tellp();
+  std::string text = lines.entry + "\r\n";
+  if (!lines.continuation.empty()) text += lines.continuation + "\r\n";
+  if (!run.output.WriteAll(text)) return false;
+  run.whole_size += static_cast<off_t>(text.size());
   ++run.boards_written;
   return true;
 }
 
 // A full disk can take part of an entry: cut the output back to the entries it holds whole.
-void DropCutEntry(ImportRun& run, const std::filesystem::path& output_path) {
-  run.output.close();
-  std::error_code ignored;
-  std::filesystem::resize_file(output_path, static_cast<std::uintmax_t>(run.whole_size), ignored);
+void DropCutEntry(ImportRun& run) {
+  run.output.TruncateTo(run.whole_size);
+  run.output.Close();
 }
 
 void ShowHeader(Program& p, const std::string& input, const std::string& output) {
@@ -217,8 +215,9 @@ ImportSummary ImportRecords(Program& p, ImportRun& run) {
   // The input first, so that a missing input leaves an older output untouched.
   if (!run.input.Open(input_path)) return {Stop::NoInput, 0, ErrorWords(errno)};
   if (SameFile(input_path, output_path)) return {Stop::NoOutput, 0, "it is the input"};
-  run.output.open(output_path, std::ios::binary | std::ios::trunc);
-  if (!run.output) return {Stop::NoOutput, 0, ErrorWords(errno)};
+  // Never through a link, nor into a FIFO or a device that holds the name.
+  run.output = SafeFile::OpenToWrite(output_path, WriteMode::Replace);
+  if (!run.output.IsOpen()) return {Stop::NoOutput, 0, ErrorWords(errno)};
   ShowHeader(p, input_name, output_name);
   while (!run.input.AtEnd()) {
     ServeEvents(p);
@@ -227,7 +226,7 @@ ImportSummary ImportRecords(Program& p, ImportRun& run) {
     if (run.lines_in_record != p.settings.import_lines_expected)
       RecordCheckFailed(p, run.lines_in_record);
     if (!WriteEntryLines(p, run)) {
-      DropCutEntry(run, output_path);
+      DropCutEntry(run);
       return {Stop::OutputFull, run.boards_written, {}};
     }
   }
@@ -261,7 +260,7 @@ std::string SummaryText(const ImportSummary& summary, const std::string& input,
 ImportSummary RunImport(Program& p) {
   ImportRun run;
   const ImportSummary summary = ImportRecords(p, run);
-  run.output.close();
+  run.output.Close();
   if (summary.Failed()) p.run_failed = true;
   PrintNotice(p, SummaryText(summary, p.settings.list_file_name, p.settings.reserved_names[8]));
   Pause(p, kSummarySeconds);

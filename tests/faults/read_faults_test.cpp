@@ -59,6 +59,8 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
+void PrintTo(const SmallFile& file, std::ostream* out) { *out << file.name; }
+
 using ReadCase = std::tuple<SmallFile, test::Hostile>;
 
 class SmallFileFault : public ::testing::TestWithParam<ReadCase> {};

@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,7 @@ constexpr const char* kDeviceVariables[] = {"QUELT_COM1", "QUELT_COM2"};
 constexpr const char* kDefaultLockDir = "/var/lock";
 constexpr int kWriteWaitMs = 2000;           // a modem that takes nothing for this long is gone
 constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
+constexpr time_t kLockWriteSeconds = 5;  // a lock without a PID younger than this is being written
 
 struct Rate {
   long bits_per_second;
@@ -67,16 +70,22 @@ std::string LockPath(const std::string& device) {
   return dir + "/LCK.." + base;
 }
 
-// A lock names a process that still runs, or is being written right now.
+bool WrittenJustNow(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && ::time(nullptr) - st.st_mtime < kLockWriteSeconds;
+}
+
+// A lock names a process that still runs, or is being written right now: its owner creates
+// it empty and writes the PID after.
 bool LockIsLive(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno != ENOENT;
   char text[32] = {};
   const ssize_t n = ::read(fd, text, sizeof text - 1);
+  const long pid = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+  const bool young = WrittenJustNow(fd);
   ::close(fd);
-  if (n <= 0) return false;
-  const long pid = std::strtol(text, nullptr, 10);
-  if (pid <= 0) return false;
+  if (pid <= 0) return young;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
@@ -127,7 +136,11 @@ class PosixSerialLink final : public SerialLink {
  public:
   PosixSerialLink(int fd, std::unique_ptr<DeviceLock> lock) : fd_(fd), lock_(std::move(lock)) {}
   // HUPCL drops DTR on this close, which hangs the modem up; the lock goes after the port.
-  ~PosixSerialLink() override { ::close(fd_); }
+  // Exclusive use ends with the call: the flag stays on the device after a close.
+  ~PosixSerialLink() override {
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+  }
   PosixSerialLink(const PosixSerialLink&) = delete;
   PosixSerialLink& operator=(const PosixSerialLink&) = delete;
 

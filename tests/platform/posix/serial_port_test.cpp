@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -369,6 +370,40 @@ TEST_F(SerialLine, AStaleLockIsReplacedAndALiveOneIsNot) {
   locks.Write(lock_name, parent);
   EXPECT_EQ(ports.Open(1, "2400"), nullptr);
   EXPECT_EQ(locks.Read(lock_name), parent);
+}
+
+// A lock created a moment ago but not yet written is its owner's; an empty one left for
+// longer is stale.
+TEST_F(SerialLine, AnEmptyLockIsLiveOnlyWhileItIsFresh) {
+  struct Case {
+    const char* text;
+    int age_seconds;
+    bool opens;
+  };
+  const Case cases[] = {{"", 0, false}, {"", 30, true}, {"   ", 0, false}, {"   ", 30, true}};
+  for (const Case& c : cases) {
+    locks.Write(lock_name, c.text);
+    const auto when =
+        std::filesystem::file_time_type::clock::now() - std::chrono::seconds(c.age_seconds);
+    std::filesystem::last_write_time(locks.path() / lock_name, when);
+    EXPECT_EQ(ports.Open(1, "2400") != nullptr, c.opens) << '"' << c.text << "\" " << c.age_seconds;
+    std::filesystem::remove(locks.path() / lock_name);
+  }
+}
+
+TEST_F(SerialLine, ExclusiveUseEndsWithTheCall) {
+  const int watcher = ::open(modem.device(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(watcher, 0);
+  int exclusive = -1;
+  {
+    std::unique_ptr<SerialLink> line = ports.Open(1, "2400");
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+  }
+  ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  ::close(watcher);
 }
 
 }  // namespace
