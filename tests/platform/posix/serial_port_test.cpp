@@ -203,8 +203,11 @@ class Modem {
 // headless clock costs nothing, so without this the dialer would race ahead of the line.
 class EchoPacedLink final : public SerialLink {
  public:
-  EchoPacedLink(std::unique_ptr<SerialLink> line, std::function<void()> on_first_write)
-      : line_(std::move(line)), on_first_write_(std::move(on_first_write)) {}
+  EchoPacedLink(std::unique_ptr<SerialLink> line, std::function<void()> on_first_write,
+                std::function<void()> on_write)
+      : line_(std::move(line)),
+        on_first_write_(std::move(on_first_write)),
+        on_write_(std::move(on_write)) {}
 
   std::string Read() override {
     std::string got = line_->Read();
@@ -220,6 +223,7 @@ class EchoPacedLink final : public SerialLink {
 
   bool Write(std::string_view bytes) override {
     if (on_first_write_) std::exchange(on_first_write_, nullptr)();
+    on_write_();
     expected_ = bytes;
     return line_->Write(bytes);
   }
@@ -227,6 +231,7 @@ class EchoPacedLink final : public SerialLink {
  private:
   std::unique_ptr<SerialLink> line_;
   std::function<void()> on_first_write_;
+  std::function<void()> on_write_;
   std::string expected_;
 };
 
@@ -241,10 +246,13 @@ class SerialLine : public ::testing::Test {
                                        std::string_view baud) -> std::unique_ptr<SerialLink> {
       std::unique_ptr<SerialLink> line = ports.Open(port, baud);
       if (!line) return nullptr;
-      return std::make_unique<EchoPacedLink>(std::move(line), [this] {
-        lock_during_call = locks.Read(lock_name);
-        line_during_call = modem.LineSettings();
-      });
+      return std::make_unique<EchoPacedLink>(
+          std::move(line),
+          [this] {
+            lock_during_call = locks.Read(lock_name);
+            line_during_call = modem.LineSettings();
+          },
+          [this] { screen_during_call = t.platform.Screen(); });
     };
     t.program.dialer.dial_port = 1;
   }
@@ -259,6 +267,7 @@ class SerialLine : public ::testing::Test {
   std::string lock_name;
   std::string lock_during_call;
   termios line_during_call{};
+  CellBuffer screen_during_call;  // as the dialer last wrote to the line
   PosixSerialPorts ports;
   test::TestProgram t;
 };
@@ -276,19 +285,15 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
 
   const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
   EXPECT_EQ(modem.ReceivedEndingWith("\0-"s), sent);
-  const std::string& console = t.platform.console_bytes;
-  EXPECT_NE(console.find("Press ALT-X to quit.\r\n"
-                         "\x1b[0;1m\r\nInitializing the modem..\r\nDialing 1,5551234\r\n"),
-            std::string::npos)
-      << console;
-  EXPECT_NE(console.find("CONNECT 2400"), std::string::npos) << console;
-  EXPECT_NE(console.find("\x1b[2J\x1b[1;36mThe Test Board \u2554\u2550\u2557\x1b[0m\r\n"),
-            std::string::npos)
-      << console;
-  EXPECT_TRUE(console.ends_with("hi\b \b\0<"s)) << console;
+  const CellBuffer& screen = screen_during_call;
+  // The board cleared the screen and drew its banner and the echo from the top.
+  EXPECT_EQ(screen.RowText(1).substr(0, 24), "The Test Board ╔═╗");
+  EXPECT_EQ(screen.At(1, 1).colour, (Colour{11, 0, false}));
+  EXPECT_EQ(screen.RowText(2).substr(0, 3), "h< ");
+  EXPECT_EQ(t.platform.console_bytes, "");
   EXPECT_EQ(lock_during_call, OwnLock());
   EXPECT_FALSE(locks.Exists(lock_name));
-  EXPECT_EQ(t.platform.suspends, 1);
+  EXPECT_EQ(t.platform.suspends, 0);
 
   // Raw 8N1 at the typed rate; closing drops DTR.
   const termios& line = line_during_call;
