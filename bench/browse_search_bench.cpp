@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::fputs("the search did not reach the end screen\n", stderr);
     return 1;
   }
-  std::printf("boards read: %d (the count stops at 1400)\nboards passed: %d\ntime: %.3f s\n",
-              p.browser.numbers_read, p.browser.numbers_passed, took.count());
+  std::printf("boards read: %ld\nboards passed: %ld\ntime: %.3f s\n", p.browser.numbers_read,
+              p.browser.numbers_passed, took.count());
   return 0;
 }

@@ -46,7 +46,7 @@ bool SkipPreamble(quelt::LineReader& list) {
   }
 }
 
-// numbers_read stops at 1400, so the bench keeps its own count of entries taken.
+// The bench keeps its own count of entries taken.
 PassCounts RunEntries(quelt::Program& p, quelt::LineReader& list) {
   const quelt::FilterPlan plan(p.filter, p.tables, p.geo);
   quelt::EntryWalk walk(list, p.geo);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kLastPreambleRow = 23;
 constexpr int kTextSearch = 2;
-constexpr int kMostNumbers = 1400;  // the capacity of the tag set
 
 // The next line of the list; the end of the file in the middle of a list ends the program.
 std::string_view ReadListLine(Program& p) {
@@ -113,7 +112,7 @@ bool ShowAndCommand(Program& p) {
 // pass. The entry record is filled only for an entry that passes or that a search looks at.
 bool ProcessEntry(Program& p, const FilterPlan& plan, const EntryWalk::Step& step) {
   BrowserState& b = p.browser;
-  if (b.numbers_read < kMostNumbers) ++b.numbers_read;
+  ++b.numbers_read;
   const bool passes = plan.Passes(step.entry);
   if (passes || b.search_mode != 0) FillTakenEntry(p.entry, step.entry, step.next, p.geo);
   const SearchVerdict search = SearchStep(p);

@@ -13,8 +13,8 @@ enum class CommandOutcome { NextEntry, RedrawEntry, RestartPass };
 struct BrowserState {
   LineReader list;  // the list, open for the whole pass
 
-  int numbers_read = 0;  // also the entry number, capped at 1400
-  int numbers_passed = 0;
+  long numbers_read = 0;  // also the entry number
+  long numbers_passed = 0;
   bool preamble_done = false;
   bool hide_rest = false;
   int line_row = 0;

@@ -33,9 +33,12 @@ void Label(Program& p, int row, int col, std::string_view text, int fg, int bg) 
 void DrawHeaderRow(Program& p) {
   Locate(p, 1, 1);
   Color(p, 15, 4);
-  Print(p, RightAligned(p.browser.numbers_read, 4) + " ");
+  // A number wider than its four columns takes room from the line, so the row stays one row.
+  std::string number = std::to_string(p.browser.numbers_read);
+  if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
+  Print(p, number + " ");
   Color(p, 14, 4);
-  Print(p, Left(p.entry.line, 75));
+  Print(p, Left(p.entry.line, kScreenCols - static_cast<int>(number.size()) - 1));
   Color(p, 7, 0);
 }
 

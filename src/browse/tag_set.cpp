@@ -3,30 +3,37 @@
 namespace quelt {
 namespace {
 
-constexpr int kBitsPerCell = 14;
-constexpr int kLastEntry = 1400;
+constexpr long kBitsPerWord = 64;
 
-bool InRange(int n) { return n >= 0 && n / kBitsPerCell < 101; }
+std::size_t WordOf(long n) { return static_cast<std::size_t>(n / kBitsPerWord); }
+std::uint64_t BitOf(long n) { return std::uint64_t{1} << (n % kBitsPerWord); }
 
 }  // namespace
 
-bool IsTagged(const TagSet& tags, int n) {
-  if (!InRange(n)) return false;
-  return (tags.cells[n / kBitsPerCell] >> (n % kBitsPerCell)) & 1u;
+bool IsTagged(const TagSet& tags, long n) {
+  if (n < 0 || WordOf(n) >= tags.words.size()) return false;
+  return (tags.words[WordOf(n)] & BitOf(n)) != 0;
 }
 
-void SetTagBit(TagSet& tags, int n, bool on) {
-  if (!InRange(n)) return;
-  const auto bit = static_cast<std::uint16_t>(1u << (n % kBitsPerCell));
-  auto& cell = tags.cells[n / kBitsPerCell];
-  cell = static_cast<std::uint16_t>(on ? (cell | bit) : (cell & ~bit));
+void SetTagBit(TagSet& tags, long n, bool on) {
+  if (n < 0) return;
+  if (WordOf(n) >= tags.words.size()) {
+    if (!on) return;
+    tags.words.resize(WordOf(n) + 1);
+  }
+  if (on)
+    tags.words[WordOf(n)] |= BitOf(n);
+  else
+    tags.words[WordOf(n)] &= ~BitOf(n);
 }
 
-void ClearAllTags(TagSet& tags) { tags.cells.fill(0); }
+void ClearAllTags(TagSet& tags) { tags.words = {}; }
 
 bool AnyTagged(const TagSet& tags) {
-  for (int n = 1; n <= kLastEntry; ++n)
-    if (IsTagged(tags, n)) return true;
+  for (std::size_t i = 0; i < tags.words.size(); ++i) {
+    const std::uint64_t entries = i == 0 ? tags.words[i] & ~BitOf(0) : tags.words[i];
+    if (entries != 0) return true;
+  }
   return false;
 }
 

@@ -1,17 +1,18 @@
 #pragma once
-// Which entries the user has tagged: one bit per entry number 1..1400, kept across passes.
-#include <array>
+// Which entries the user has tagged: one bit per entry number, kept across passes. The set
+// grows with the highest entry number tagged, so a list of any length has a bit per board.
 #include <cstdint>
+#include <vector>
 
 namespace quelt {
 
 struct TagSet {
-  std::array<std::uint16_t, 101> cells{};  // entry n is bit (n mod 14) of cell (n div 14)
+  std::vector<std::uint64_t> words;  // entry n is bit (n mod 64) of word (n div 64)
 };
 
-bool IsTagged(const TagSet& tags, int n);
-void SetTagBit(TagSet& tags, int n, bool on);
+bool IsTagged(const TagSet& tags, long n);
+void SetTagBit(TagSet& tags, long n, bool on);
 void ClearAllTags(TagSet& tags);
-bool AnyTagged(const TagSet& tags);
+bool AnyTagged(const TagSet& tags);  // some entry numbered 1 or more
 
 }  // namespace quelt

@@ -43,7 +43,7 @@ void ToggleTag(Program& p) {
   BrowserState& b = p.browser;
   ShowFreeSpace(p);
   if (!b.tag_file_open) OpenTagFile(p);
-  const int n = b.numbers_read;
+  const long n = b.numbers_read;
   const bool tagging = !IsTagged(p.tags, n);
   SetTagBit(p.tags, n, tagging);
   if (!b.auto_run) {

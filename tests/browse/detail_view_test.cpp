@@ -50,6 +50,17 @@ TEST_F(DetailViewTest, DrawsTheLabelledRows) {
   EXPECT_EQ(At(13, 1, 19), "Files for Download ");
 }
 
+// Past 9999 boards the number takes its digits and the line gives way, so row 1 stays one row.
+TEST_F(DetailViewTest, AFiveDigitEntryNumberKeepsTheHeaderOnRow1) {
+  const Board board("Far Down The List", "303-555-0120", "7", "AF", "I VUA P B");
+  test::WriteList(t, {}, {board});
+  p.entry.line = test::EntryLine(board);
+  p.browser.numbers_read = 12345;
+  ShowEntryDetail(p);
+  EXPECT_EQ(t.Row(1), "12345 " + test::EntryLine(board).substr(0, 74));
+  EXPECT_EQ(At(2, 1, 9), "BBS NAME:");
+}
+
 TEST_F(DetailViewTest, ColoursOfTheHeaderAndTheLabels) {
   Show(Board("Colours"));
   EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(15, 4));

@@ -90,14 +90,14 @@ TEST_F(EndOfListTest, TheEndScreenEndsSearchesAndTheTagAllPass) {
   EXPECT_FALSE(p.browser.auto_run);
 }
 
-TEST(EndOfListCounts, TheReadCountStopsAt1400) {
+TEST(EndOfListCounts, TheReadCountCountsEveryBoard) {
   test::TestProgram t;
   std::vector<Board> boards(1500, Board("Same Board", "303-555-0100", "5", "", "A VUA P B"));
   test::WriteList(t, {}, boards);
   t.program.filter.avoid_computer_types[1] = 1;  // none passes, so the pass runs through
   EXPECT_THROW(RunBrowser(t.program), ScriptExhausted);
   EXPECT_EQ(t.Row(3).substr(0, 65),
-            "There were 1400 modem numbers read, of which 0 passed the filter.");
+            "There were 1500 modem numbers read, of which 0 passed the filter.");
 }
 
 }  // namespace

@@ -102,6 +102,79 @@ TEST_F(TaggingTest, FileExpressTaggingWritesAMergeRecord) {
   EXPECT_EQ(t.Row(23).substr(78), " f");
 }
 
+// Lines of a file ended CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+std::string BoardName(long n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Board %04ld", n);
+  return name;
+}
+
+// More boards than the 1400 entry numbers of old: each board keeps a number and a tag of its own.
+class LongListTest : public testing::Test {
+ protected:
+  static constexpr long kBoards = 1600;
+  LongListTest() {
+    std::vector<Board> boards;
+    for (long n = 1; n <= kBoards; ++n) {
+      char phone[16];
+      std::snprintf(phone, sizeof phone, "303-555-%04ld", n);
+      boards.emplace_back(BoardName(n), phone);
+    }
+    test::WriteList(t, {}, boards);
+  }
+  void Run() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
+  // The board names of the tag file's lines, in order.
+  std::vector<std::string> TaggedNames() const {
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(t.dir.Read("quelt.fon")))
+      names.push_back(line.substr(1, 10));
+    return names;
+  }
+  static std::vector<std::string> AllNames() {
+    std::vector<std::string> names;
+    for (long n = 1; n <= kBoards; ++n) names.push_back(BoardName(n));
+    return names;
+  }
+  test::TestProgram t;
+  Program& p = t.program;
+};
+
+TEST_F(LongListTest, TagAllTagsEveryBoardOnceAndTheEndScreenCountsThemAll) {
+  t.platform.Type("*");
+  Run();
+  for (long n = 1; n <= kBoards; ++n) ASSERT_TRUE(IsTagged(p.tags, n)) << n;
+  EXPECT_FALSE(IsTagged(p.tags, kBoards + 1));
+  EXPECT_EQ(TaggedNames(), AllNames());
+  EXPECT_EQ(t.Row(3).substr(0, 68),
+            "There were 1600 modem numbers read, of which 1600 passed the filter.");
+}
+
+TEST_F(LongListTest, ABoardAfterThe1400thHasATagOfItsOwn) {
+  t.platform.Type(std::string(1499, '\r') + ".\r");
+  Run();
+  EXPECT_TRUE(IsTagged(p.tags, 1500));
+  EXPECT_FALSE(IsTagged(p.tags, 1501));
+  EXPECT_EQ(t.Row(1).substr(0, 15), "1501 Board 1501");
+  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));  // untagged colours
+  EXPECT_EQ(TaggedNames(), std::vector<std::string>{"Board 1500"});
+}
+
+TEST_F(LongListTest, AnExportConvertsEveryTaggedBoard) {
+  t.platform.Type("* %\r").Press(key::Char(key::kEscape));
+  Run();
+  const std::vector<std::string> lines = Lines(t.dir.Read("quelt.fo1"));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBoards) + 1);
+  for (long n = 1; n <= kBoards; ++n)
+    ASSERT_EQ(lines[static_cast<std::size_t>(n)].substr(0, 10), BoardName(n));
+}
+
 TEST(WriteQuotedField, TrimsAndQuotes) {
   test::TestProgram t;
   t.program.browser.tag_file.open(t.dir / "out.txt", std::ios::binary);

@@ -42,7 +42,7 @@ class EntryScan : public ::testing::Test {
     EntryWalk walk(list, p.geo);
     std::vector<Taken> taken;
     while (const std::optional<EntryWalk::Step> step = walk.Next()) {
-      if (numbers_read < 1400) ++numbers_read;
+      ++numbers_read;
       const bool passed = plan.Passes(step->entry);
       numbers_passed += passed;
       FillTakenEntry(last, step->entry, step->next, p.geo);
@@ -131,13 +131,13 @@ TEST_F(EntryScan, ListWithoutEndMarkerLeavesTheProgram) {
   EXPECT_THROW(Scan(Lines({EntryLine({}), "continuation"})), ProgramExit);
 }
 
-TEST_F(EntryScan, ReadCountStopsAt1400) {
+TEST_F(EntryScan, ReadCountCountsEveryEntry) {
   std::string body;
   for (int i = 0; i < 1500; ++i) body += EntryLine({}) + "\r\n";
   body += "  BBS TYPE\r\n";
   const auto taken = Scan(body);
   EXPECT_EQ(taken.size(), 1500u);
-  EXPECT_EQ(numbers_read, 1400);
+  EXPECT_EQ(numbers_read, 1500);
   EXPECT_EQ(numbers_passed, 1500);
 }
 
