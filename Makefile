@@ -5,14 +5,14 @@ PREFIX    ?= /usr/local
 GENERATOR := -G Ninja
 JOBS      ?= $(shell nproc)
 
-.PHONY: demo check deps format-check build test asan-test valgrind fuzz-check bench install clean
+.PHONY: demo check deps format-check layers-check build test asan-test valgrind fuzz-check bench install clean
 
 demo: deps build
 	@scratch=$$(mktemp -d "$${TMPDIR:-/tmp}/quelt-demo-XXXXXX") && \
 	  cp -r examples/. "$$scratch"/ && cd "$$scratch" && \
 	  echo "quelt demo in $$scratch" && exec "$(CURDIR)/$(BUILD)/quelt"
 
-check: deps format-check build test asan-test fuzz-check
+check: deps format-check layers-check build test asan-test fuzz-check
 
 deps:
 	@tools/install-deps.sh
@@ -21,6 +21,10 @@ deps:
 format-check:
 	@git ls-files -- 'main.cpp' 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
 	  'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' | xargs clang-format --dry-run --Werror
+
+# Folders are layers: an include may point down the list in the script, never up.
+layers-check:
+	@tools/check-layers.sh
 
 build:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "app/startup.h"
 #include "browse/browser.h"
 #include "core/code_tables.h"
+#include "core/program_exit.h"
 #include "list/geography.h"
 #include "platform/headless/headless_platform.h"
 

@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "core/code_tables.h"
+#include "core/program_exit.h"
 #include "filter/filter_test.h"
 #include "list/entry_scan.h"
 #include "list/geography.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "app/startup.h"
 #include "core/code_tables.h"
+#include "core/program_exit.h"
 #include "fuzz_work_dir.h"
 #include "list/entry_layout.h"
 #include "make/import.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "app/startup.h"
 #include "browse/browser.h"
 #include "core/code_tables.h"
+#include "core/program_exit.h"
 #include "fuzz_work_dir.h"
 #include "platform/headless/headless_platform.h"
 

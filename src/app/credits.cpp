@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "core/console_helpers.h"
 #include "filter/filter_file.h"
 
@@ -60,23 +59,10 @@ void ShowCreditsUntilDismissed(Program& p) {
 
 }  // namespace
 
-void CreditsAndExit(Program& p) {
-  p.in_credits = true;                     // F1 here is an ordinary key
-  p.platform.Programs().TakeScreenBack();  // F1 may come while an outside program has it
+void ShowCreditsAndSave(Program& p) {
   ShowCreditsUntilDismissed(p);
   HidePointer(p);
   if (p.filter_loaded) SaveFilter(p);
-  FinalExit(p, p.run_failed ? 1 : 0);
-}
-
-void FinalExit(Program& p, int status) {
-  HidePointer(p);
-  Color(p, 7, 0);
-  p.screen().Cls();
-  p.browser.list.Close();
-  if (p.browser.tag_file.is_open()) p.browser.tag_file.close();
-  p.browser.tag_file_open = false;
-  throw ProgramExit{status};
 }
 
 }  // namespace quelt

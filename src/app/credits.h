@@ -1,14 +1,11 @@
 #pragma once
-// The single way out of the program.
+// The credits screen of the way out (core/program_exit.h), and the filter saved after it.
 namespace quelt {
 
 struct Program;
 
-// Credits screen, key wait (unless started with a switch), SaveFilter, plain screen, and
-// the end of the program (throws ProgramExit; its status is 1 once the run failed, however
-// it leaves, 0 otherwise: Program::run_failed). Never returns.
-[[noreturn]] void CreditsAndExit(Program& p);
-// The final exit without credits or save (a fatal halt).
-[[noreturn]] void FinalExit(Program& p, int status);
+// Draws the credits and waits for a key unless the run used a switch (Escape draws them
+// again), then writes the filter file back if start-up read it.
+void ShowCreditsAndSave(Program& p);
 
 }  // namespace quelt

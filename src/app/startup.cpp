@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "app/credits.h"
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "browse/browser.h"
 #include "browse/tag_set.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/help_text.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "dial/dialing_map.h"
 #include "filter/filter_file.h"

@@ -23,6 +23,4 @@ void ShowProhibitedName(Program& p, int reserved_index);
 void ReadCompilerFile(Program& p);    // compiler.dat
 void LoadFilesAndTables(Program& p);  // step 8
 
-std::string_view BuiltinHelpText();  // the help text compiled into the program
-
 }  // namespace quelt

@@ -3,13 +3,14 @@
 #include <optional>
 #include <string_view>
 
-#include "app/credits.h"
 #include "app/program.h"
 #include "browse/command_bar.h"
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
 #include "browse/finding.h"
 #include "core/console_helpers.h"
+#include "core/program_exit.h"
+#include "core/text_helpers.h"
 #include "filter/filter_test.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/credits.h"
 #include "app/program.h"
 #include "browse/companion_document.h"
 #include "browse/finding.h"
 #include "browse/tagging.h"
 #include "core/console_helpers.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "dial/dialer.h"
 #include "export/export_tagged.h"

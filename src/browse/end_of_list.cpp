@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/credits.h"
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "filter/filter_editor.h"
 #include "platform/key_codes.h"

@@ -1,8 +1,8 @@
 #include "browse/finding.h"
 
-#include "app/credits.h"
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

@@ -5,6 +5,7 @@
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
+#include "list/list_entry.h"
 
 namespace quelt {
 namespace {
@@ -41,7 +42,7 @@ void AppendEntry(Program& p) {
 
 void ToggleTag(Program& p) {
   BrowserState& b = p.browser;
-  ShowFreeSpace(p);
+  ShowFreeSpace(p, HeldTextBytes(p.entry));
   if (!b.tag_file_open) OpenTagFile(p);
   const long n = b.numbers_read;
   const bool tagging = !IsTagged(p.tags, n);

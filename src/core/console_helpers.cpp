@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/credits.h"
-#include "app/program.h"
+#include "core/core_scope.h"
+#include "core/program_exit.h"
 #include "platform/key_codes.h"
 
 namespace quelt {
@@ -16,7 +16,7 @@ constexpr std::size_t kLineInputSize = 255;  // the longest line the console's i
 
 // The global traps: F1 leaves, arrows become an arrow event. Answers the key when it is
 // neither.
-std::string ServeKeyTraps(Program& p, std::string key) {
+std::string ServeKeyTraps(CoreScope& p, std::string key) {
   if (key::IsExtended(key, key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
   struct Arrow {
     key::Scan scan;
@@ -35,7 +35,7 @@ std::string ServeKeyTraps(Program& p, std::string key) {
   return key;
 }
 
-std::string InKey(Program& p) {
+std::string InKey(CoreScope& p) {
   if (!p.typeahead.empty()) {
     std::string key = std::move(p.typeahead.front());
     p.typeahead.pop_front();
@@ -44,45 +44,45 @@ std::string InKey(Program& p) {
   return ServeKeyTraps(p, p.platform.Keys().PollKey());
 }
 
-void ServeEvents(Program& p) {
+void ServeEvents(CoreScope& p) {
   std::string key = ServeKeyTraps(p, p.platform.Keys().PollKey());
   if (!key.empty() && p.typeahead.size() < kTypeaheadSize) p.typeahead.push_back(std::move(key));
 }
 
-void FlushKeys(Program& p) {
+void FlushKeys(CoreScope& p) {
   p.typeahead.clear();
   while (!InKey(p).empty()) {
   }
 }
 
-void AwaitInput(Program& p) { p.platform.Keys().AwaitInput(); }
+void AwaitInput(CoreScope& p) { p.platform.Keys().AwaitInput(); }
 
-int MouseDriverPresent(Program& p) {
+int MouseDriverPresent(CoreScope& p) {
   if (p.mouse.buttons_code != -1) p.mouse.buttons_code = p.platform.Pointer().Reset();
   return p.mouse.buttons_code;
 }
 
-void ShowPointer(Program& p) {
+void ShowPointer(CoreScope& p) {
   if (MouseDriverPresent(p) == 0) return;
   p.platform.Pointer().Show();
   p.mouse.visible = true;
 }
 
-void HidePointer(Program& p) {
+void HidePointer(CoreScope& p) {
   p.platform.Pointer().Hide();
   p.mouse.visible = false;
 }
 
-void ReadPointer(Program& p) {
+void ReadPointer(CoreScope& p) {
   const MouseReading r = p.platform.Pointer().Read();
   p.mouse.buttons = r.buttons;
   p.mouse.col = r.x_pixels / 8 + 1;
   p.mouse.row = r.y_pixels / 8 + 1;
 }
 
-bool ClickRead(const Program& p) { return p.mouse.buttons == 1 || p.mouse.buttons == 2; }
+bool ClickRead(const CoreScope& p) { return p.mouse.buttons == 1 || p.mouse.buttons == 2; }
 
-void Pause(Program& p, double seconds) {
+void Pause(CoreScope& p, double seconds) {
   Clock& clock = p.platform.Time();
   const double start = clock.SecondsSinceMidnight();
   for (;;) {
@@ -92,7 +92,7 @@ void Pause(Program& p, double seconds) {
   }
 }
 
-bool WaitKeyOrClick(Program& p) {
+bool WaitKeyOrClick(CoreScope& p) {
   FlushKeys(p);
   for (;;) {
     const std::string key = InKey(p);
@@ -108,51 +108,50 @@ bool WaitKeyOrClick(Program& p) {
   return false;
 }
 
-void Locate(Program& p, int row, int col) { p.screen().Locate(row, col); }
+void Locate(CoreScope& p, int row, int col) { p.screen().Locate(row, col); }
 
-void Color(Program& p, int fg, int bg) { p.screen().SetColour(fg, bg); }
+void Color(CoreScope& p, int fg, int bg) { p.screen().SetColour(fg, bg); }
 
-void Color(Program& p, Colour colour) { p.screen().SetColour(colour); }
+void Color(CoreScope& p, Colour colour) { p.screen().SetColour(colour); }
 
-void Print(Program& p, std::string_view text) { p.screen().Print(text); }
+void Print(CoreScope& p, std::string_view text) { p.screen().Print(text); }
 
-void PrintLine(Program& p, std::string_view text) { p.screen().PrintLine(text); }
+void PrintLine(CoreScope& p, std::string_view text) { p.screen().PrintLine(text); }
 
-void PrintAt(Program& p, int row, int col, std::string_view text) {
+void PrintAt(CoreScope& p, int row, int col, std::string_view text) {
   p.screen().Locate(row, col);
   p.screen().Print(text);
 }
 
-void ClearToEndOfLine(Program& p) {
+void ClearToEndOfLine(CoreScope& p) {
   const int blanks = kScreenCols + 1 - p.screen().CursorCol();
   if (blanks > 0) p.screen().Print(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
-void PrintCentred(Program& p, int row, int fg, std::string_view text) {
+void PrintCentred(CoreScope& p, int row, int fg, std::string_view text) {
   p.screen().Locate(row, 40 - static_cast<int>(text.size()) / 2);
   p.screen().SetForeground(fg);
   p.screen().Print(text);
 }
 
-void PrintQuip(Program& p) { p.screen().Print(QuipText(p)); }
+void PrintQuip(CoreScope& p) { p.screen().Print(QuipText(p)); }
 
-std::string QuipText(const Program& p) {
+std::string QuipText(const CoreScope& p) {
   return p.settings.house_style ? " " + p.settings.quip_long : std::string{};
 }
 
-void PrintBlankLines(Program& p, int n) {
+void PrintBlankLines(CoreScope& p, int n) {
   for (int i = 0; i < n; ++i) p.screen().NewLine();
 }
 
-void ShowFreeSpace(Program& p) {
-  // A figure of free text storage: a 60000-byte string space less what the current entry holds.
-  const std::size_t held = p.entry.line.size() + p.entry.next_line.size() + p.entry.name.size();
-  const long free_bytes = held >= 60000 ? 0 : static_cast<long>(60000 - held);
+void ShowFreeSpace(CoreScope& p, std::size_t bytes_held) {
+  // A figure of free text storage: a 60000-byte string space less what the program holds.
+  const long free_bytes = bytes_held >= 60000 ? 0 : static_cast<long>(60000 - bytes_held);
   p.screen().Locate(25, 74);
   p.screen().Print(" " + std::to_string(free_bytes) + " ");
 }
 
-void PrintNotice(Program& p, std::string_view text) {
+void PrintNotice(CoreScope& p, std::string_view text) {
   Color(p, 14, 0);
   const int last_row = text.size() > kScreenCols ? kScreenRows : kScreenRows - 1;
   for (int row = kScreenRows - 1; row <= last_row; ++row) {
@@ -163,13 +162,13 @@ void PrintNotice(Program& p, std::string_view text) {
   Print(p, text.substr(0, 2 * kScreenCols - 1));
 }
 
-void ShowNotice(Program& p, std::string_view text) {
+void ShowNotice(CoreScope& p, std::string_view text) {
   PrintNotice(p, std::string(text) + " -- press a key");
   ShowPointer(p);
   WaitKeyOrClick(p);
 }
 
-void RubOut(Program& p) {
+void RubOut(CoreScope& p) {
   CellBuffer& screen = p.screen();
   const int row = screen.CursorRow();
   const int col = screen.CursorCol();
@@ -184,7 +183,7 @@ void RubOut(Program& p) {
   screen.Locate(back_row, back_col);
 }
 
-std::string LineInput(Program& p, std::string_view prompt) {
+std::string LineInput(CoreScope& p, std::string_view prompt) {
   Print(p, std::string(prompt) + "? ");
   std::string line;
   for (;;) {

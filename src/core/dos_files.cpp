@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "app/program.h"
+#include "core/core_scope.h"
 #include "core/text_helpers.h"
 #include "platform/posix/safe_file.h"
 
@@ -45,7 +45,7 @@ mode_t ModeFor(const fs::path& path) {
 
 }  // namespace
 
-fs::path FindFile(const Program& p, std::string_view name) {
+fs::path FindFile(const CoreScope& p, std::string_view name) {
   const fs::path exact = p.settings.work_dir / std::string(name);
   std::error_code ec;
   if (fs::exists(exact, ec)) return exact;
@@ -61,7 +61,7 @@ fs::path FindFile(const Program& p, std::string_view name) {
   return matches == 1 ? found : exact;
 }
 
-bool FileExists(const Program& p, std::string_view name) {
+bool FileExists(const CoreScope& p, std::string_view name) {
   std::error_code ec;
   return fs::exists(FindFile(p, name), ec);
 }

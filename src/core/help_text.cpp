@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "app/program.h"
-#include "app/startup.h"
+#include "core/core_scope.h"
 #include "core/dos_files.h"
 #include "platform/posix/safe_file.h"
 
@@ -39,7 +38,7 @@ void Tab(CellBuffer& screen) {
 
 }  // namespace
 
-std::string HelpFileText(const Program& p) {
+std::string HelpFileText(const CoreScope& p) {
   std::string text;
   if (ReadWholeFile(FindFile(p, "quelt.hlp"), text)) return text;
   for (const std::filesystem::path& dir : InstalledDataDirs())

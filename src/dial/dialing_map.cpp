@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/core_scope.h"
 #include "core/dos_files.h"
 #include "platform/posix/safe_file.h"
 
@@ -132,7 +133,9 @@ DialingMap ReadDialingMap(const std::filesystem::path& path) {
   return ParseDialingMap(*text);
 }
 
-DialingMap LoadDialingMap(const Program& p) { return ReadDialingMap(FindFile(p, kDialingMapName)); }
+DialingMap LoadDialingMap(const CoreScope& p) {
+  return ReadDialingMap(FindFile(p, kDialingMapName));
+}
 
 std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {
   const std::string digits = DigitsOf(dialed);

@@ -30,11 +30,11 @@ struct DialingMapLine {
 
 using DialingMap = std::vector<DialingMapLine>;
 
-struct Program;
+struct CoreScope;
 
 // quelt.tel in the list's directory, found as the program's other files are. A missing or
 // unreadable file is an empty map.
-DialingMap LoadDialingMap(const Program& p);
+DialingMap LoadDialingMap(const CoreScope& p);
 DialingMap ReadDialingMap(const std::filesystem::path& path);
 DialingMap ParseDialingMap(std::string_view text);
 std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line);

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/credits.h"
 #include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/program_exit.h"
 #include "export/batch_runner.h"
 #include "export/fondir_input.h"
 #include "platform/key_codes.h"

@@ -11,12 +11,11 @@ std::size_t SlotOf(char letter) {
 }  // namespace
 
 std::string& FlagAnswers::operator[](char letter) {
-  static std::string nowhere;
   if (kReservedLetters.find(letter) != std::string_view::npos) return reserved_answer;
   const std::size_t slot = SlotOf(letter);
   if (slot >= answers_.size()) {
-    nowhere.clear();
-    return nowhere;
+    unknown_.clear();
+    return unknown_;
   }
   return answers_[slot];
 }
@@ -31,6 +30,10 @@ const std::string& FlagAnswers::operator[](char letter) const {
 void FlagAnswers::Clear() {
   for (auto& a : answers_) a.clear();
   reserved_answer.clear();
+}
+
+std::size_t HeldTextBytes(const ListEntry& e) {
+  return e.line.size() + e.next_line.size() + e.name.size();
 }
 
 }  // namespace quelt

@@ -25,6 +25,7 @@ class FlagAnswers {
 
  private:
   std::array<std::string, kFlagAnswerLetters.size()> answers_{};
+  std::string unknown_;  // what a letter outside the list writes to, cleared on every use
 };
 
 struct ListEntry {
@@ -60,5 +61,8 @@ struct ListEntry {
   // Element 0 holds the count as the program prints numbers (" 3"); 1..count the names.
   std::array<std::string, 62> flag_names{};
 };
+
+// The text the program holds for the entry, for the free-space figure of row 25.
+std::size_t HeldTextBytes(const ListEntry& e);
 
 }  // namespace quelt

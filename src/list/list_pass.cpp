@@ -1,9 +1,9 @@
 #include "list/list_pass.h"
 
-#include "app/credits.h"
 #include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 
 namespace quelt {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/credits.h"
 #include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "list/list_file.h"

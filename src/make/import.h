@@ -17,7 +17,7 @@ struct ImportSummary {
 };
 
 // Imports, then says on row 24 what was written (or what failed) for a few seconds; a
-// failure sets Program::run_failed.
+// failure sets CoreScope::run_failed.
 ImportSummary RunImport(Program& p);
 // The words of that message, for the input and output names.
 std::string SummaryText(const ImportSummary& summary, const std::string& input,

@@ -11,6 +11,7 @@
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
+#include "list/list_entry.h"
 #include "list/list_file.h"
 #include "make/merge_record.h"
 #include "make/questionnaire_pages.h"
@@ -84,7 +85,7 @@ void ShowFailure(Program& p, const std::string& what, std::string_view then) {
 void DrawFrame(Program& p, const Form& form) {
   Color(p, 15, 1);
   p.screen().Cls();
-  ShowFreeSpace(p);
+  ShowFreeSpace(p, HeldTextBytes(p.entry));
   Color(p, 11, 5);
   Locate(p, 1, 1);
   Print(p, "BBS LIST QUESTIONNAIRE TO BE SAVED ON FILE " + form.file_name);
@@ -138,7 +139,7 @@ void ReadPageFile(Program& p, Form& form, int page_number, LoadMode mode) {
 }
 
 void LoadPage(Program& p, Form& form, int page_number, LoadMode mode) {
-  ShowFreeSpace(p);
+  ShowFreeSpace(p, HeldTextBytes(p.entry));
   for (auto& row : form.cells) row.fill(0);
   FormPage& page = form.pages[page_number];
   if (!page.scanned)

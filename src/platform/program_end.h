@@ -1,5 +1,5 @@
 #pragma once
-// The end of the program, as an exception that unwinds to RunProgram (see app/program_exit.h).
+// The end of the program, as an exception that unwinds to RunProgram (see core/program_exit.h).
 namespace quelt {
 
 struct ProgramExit {

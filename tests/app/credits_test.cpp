@@ -1,8 +1,6 @@
-#include "app/credits.h"
-
 #include <gtest/gtest.h>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 

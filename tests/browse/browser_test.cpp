@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "list_fixture.h"
 #include "platform/key_codes.h"
 

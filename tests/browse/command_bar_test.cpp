@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "core/console_helpers.h"
+#include "core/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_exit.h"
 #include "browse/browser.h"
+#include "core/program_exit.h"
 #include "list_fixture.h"
 #include "platform/key_codes.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "export/fondir_input.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"

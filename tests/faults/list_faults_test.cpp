@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_exit.h"
 #include "browse/browser.h"
 #include "browse/list_fixture.h"
+#include "core/program_exit.h"
 #include "support/test_program.h"
 
 namespace quelt {

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/credits.h"
-#include "app/program_exit.h"
 #include "browse/tagging.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "export/export_tagged.h"
 #include "filter/filter_file.h"

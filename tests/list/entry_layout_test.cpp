@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "support/list_lines.h"
 #include "support/test_program.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "filter/filter_test.h"
 #include "list/entry_layout.h"
 #include "list/geography.h"

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/program_exit.h"
 #include "core/console_helpers.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "support/test_program.h"
 
@@ -140,7 +140,7 @@ TEST_F(ListPass, StatusLine) {
 // The free-space figure reaches column 80; the status line covers it all again.
 TEST_F(ListPass, StatusLineCoversTheFreeSpaceFigure) {
   Color(p, 15, 0);
-  ShowFreeSpace(p);
+  ShowFreeSpace(p, HeldTextBytes(p.entry));
   DrawStatusLine(p);
   EXPECT_EQ(t.Row(25).substr(59), "Reader version: " + p.settings.version_text + "  ");
   EXPECT_EQ(t.ColourAt(25, 80), Colour::Dos(15, 0));

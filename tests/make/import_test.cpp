@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "make/merge_fixture.h"
 #include "platform/key_codes.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "dial/dialer.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"

@@ -1,0 +1,23 @@
+#include "core/program_exit.h"
+
+#include "core/console_helpers.h"
+#include "core/core_scope.h"
+
+namespace quelt {
+
+void CreditsAndExit(CoreScope& c) {
+  c.in_credits = true;                     // F1 here is an ordinary key
+  c.platform.Programs().TakeScreenBack();  // F1 may come while an outside program has it
+  c.ShowCreditsAndSave();
+  FinalExit(c, c.run_failed ? 1 : 0);
+}
+
+void FinalExit(CoreScope& c, int status) {
+  HidePointer(c);
+  Color(c, 7, 0);
+  c.screen().Cls();
+  c.CloseFiles();
+  throw ProgramExit{status};
+}
+
+}  // namespace quelt
