@@ -21,12 +21,6 @@ pending=(
     "src/export/fondir_input.cpp app/program.h"
     "src/filter/filter_editor.cpp app/program.h"
     "src/filter/filter_file.cpp app/program.h"
-    "src/filter/filter_test.cpp app/program.h"
-    "src/list/call_class.cpp app/program.h"
-    "src/list/entry_decoding.cpp app/program.h"
-    "src/list/entry_layout.cpp app/program.h"
-    "src/list/entry_scan.cpp app/program.h"
-    "src/list/entry_scan.cpp filter/filter_test.h"
     "src/list/geography.cpp app/program.h"
     "src/list/list_pass.cpp app/program.h"
     "src/make/import.cpp app/program.h"
@@ -52,7 +46,7 @@ is_pending() {
   return 1
 }
 
-declare -A arrows=()
+declare -A arrows=() seen=()
 failed=0
 while IFS= read -r file; do
   from=${file#src/}
@@ -69,12 +63,23 @@ while IFS= read -r file; do
     to_rank=$(rank "$to")
     arrows["$from -> $to"]=1
     if [[ $to_rank == unknown || $to_rank -gt $from_rank ]]; then
-      is_pending "$file $target" && continue
+      if is_pending "$file $target"; then
+        seen["$file $target"]=1
+        continue
+      fi
       echo "check-layers: $file includes $target: $from may not include $to" >&2
       failed=1
     fi
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
 done < <(git ls-files -- 'src/*.h' 'src/*.cpp')
+
+# A pending include that is gone comes off the list, so that it cannot come back.
+for p in "${pending[@]+"${pending[@]}"}"; do
+  if [[ -z ${seen["$p"]+x} ]]; then
+    echo "check-layers: \"$p\" is no longer there: take it off the pending list" >&2
+    failed=1
+  fi
+done
 
 if [[ ${1:-} == --graph ]]; then
   printf '%s\n' "${!arrows[@]}" | sort
