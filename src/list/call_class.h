@@ -15,7 +15,7 @@ struct CallClass {
   bool toll_free = false;
 };
 
-CallClass ClassifyNumber(std::string_view phone, const Geography& geo);  // phone as listed
+CallClass ClassifyNumber(std::string_view phone, const Geography& geo);  // a valid phone, as listed
 std::string RewriteForDialing(std::string_view phone, const Geography& geo);
 
 // The exchange prefix of a number as the list writes it: characters 5-7 of a full number,

@@ -31,7 +31,9 @@ bool PhoneIsValid(std::string_view phone) {
 }
 
 bool IsEndMarker(std::string_view line) {
-  return line.size() >= kEndMarker.size() && line[0] == ' ' && line.starts_with(kEndMarker);
+  // Asked of every list line: the two blanks first, then the rest.
+  return line.size() >= kEndMarker.size() && line[0] == ' ' && line[1] == ' ' &&
+         line.substr(2, kEndMarker.size() - 2) == kEndMarker.substr(2);
 }
 
 std::string_view PhoneField(std::string_view line) {

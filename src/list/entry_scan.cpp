@@ -35,7 +35,7 @@ EntryWalk::EntryWalk(LineReader& list, const Geography& geo, std::function<void(
 
 std::optional<EntryWalk::Step> EntryWalk::Next() {
   while (!reached_end_marker_) {
-    if (between_lines_) between_lines_();
+    if (lines_++ % kLinesBetweenCalls == 0 && between_lines_) between_lines_();
     std::string_view line = pending_;
     pending_ = {};
     while (line.empty()) {

@@ -32,13 +32,16 @@ void FillTakenEntry(ListEntry& e, const TakenEntry& taken, const NextLine& next,
 // The entries section of an open list as a pass walks it, from the line after "(Leading":
 // each call answers the next entry with a valid phone and the line read after it, with its
 // views valid until the next call; nothing at the end marker or at the end of the file.
-// between_lines runs before every list line that is looked at.
+// between_lines runs before the first list line and then before every kLinesBetweenCalls-th:
+// often enough for a key check to answer at once, seldom enough to cost the pass nothing.
 class EntryWalk {
  public:
   struct Step {
     TakenEntry entry;
     NextLine next;
   };
+
+  static constexpr unsigned kLinesBetweenCalls = 64;
 
   EntryWalk(LineReader& list, const Geography& geo, std::function<void()> between_lines = {});
   std::optional<Step> Next();
@@ -48,6 +51,7 @@ class EntryWalk {
   LineReader& list_;
   const Geography& geo_;
   std::function<void()> between_lines_;
+  unsigned lines_ = 0;        // list lines looked at
   std::string_view pending_;  // the read-ahead line, to be looked at next
   bool reached_end_marker_ = false;
 };
