@@ -8,6 +8,7 @@
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
 #include "list/list_file.h"
+#include "platform/posix/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -28,14 +29,6 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-bool IsExecutableFile(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  const fs::perms perms = fs::status(path, ec).permissions();
-  return (perms & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
-         fs::perms::none;
-}
-
 // The file in dir named name, exactly or else in any case.
 std::optional<fs::path> FileInAnyCase(const fs::path& dir, const std::string& name) {
   if (IsFile(dir / name)) return dir / name;
@@ -48,19 +41,6 @@ std::optional<fs::path> FileInAnyCase(const fs::path& dir, const std::string& na
     if (!found || candidate < *found) found = candidate;  // the same choice on every run
   }
   return found;
-}
-
-std::optional<fs::path> FindOnPath(std::string_view word, std::string_view path_list) {
-  while (!path_list.empty()) {
-    const std::size_t end = path_list.find(':');
-    const std::string_view dir = path_list.substr(0, end);
-    path_list.remove_prefix(end == std::string_view::npos ? path_list.size() : end + 1);
-    // An empty entry would mean the process's own directory, which is not the work dir.
-    if (dir.empty()) continue;
-    const fs::path candidate = fs::path(dir) / std::string(word);
-    if (IsExecutableFile(candidate)) return candidate;
-  }
-  return std::nullopt;
 }
 
 void Erase(Program& p, const std::vector<std::string>& words) {
@@ -114,7 +94,7 @@ std::optional<fs::path> FindProgram(const fs::path& work_dir, std::string_view w
   for (std::string_view extension : kProgramExtensions)
     if (auto found = FileInAnyCase(work_dir, std::string(word) + std::string(extension)))
       return found;
-  return FindOnPath(word, path_list);
+  return ResolveProgram(std::string(word), path_list);
 }
 
 void RunBatchFile(Program& p, std::string_view batch_name) {

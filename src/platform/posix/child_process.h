@@ -1,15 +1,27 @@
 #pragma once
 // Outside programs, started from an argument vector (never through a shell) and waited for.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelt {
 
 // Runs argv[0] (a path, or a name looked up on PATH) with argv in dir, sharing this
 // process's terminal, and waits for its end. Answers its exit status, 128 + the signal that
-// ended it, or -1 when it could not be started (no such program, dir unusable, no argv).
-// While it runs, SIGINT and SIGQUIT from the terminal are the child's alone.
-int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& dir);
+// ended it, or -1 when it could not be started (no such program, dir unusable, no argv, or a
+// file the system cannot run: it is never handed to a shell instead).
+// While it runs, SIGINT and SIGQUIT from the terminal are the child's alone. When the child
+// stops (Ctrl-Z), stop_self is called to stop this process too, so the shell gets the whole
+// job back; once it returns (the job was continued) the child is continued as well.
+int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                    const std::function<void()>& stop_self = {});
+
+// The file a program name stands for: a name holding "/" is taken as it is, any other is
+// looked up on path_list (PATH's value) for an executable regular file.
+std::optional<std::filesystem::path> ResolveProgram(const std::string& name,
+                                                    std::string_view path_list);
 
 }  // namespace quelt

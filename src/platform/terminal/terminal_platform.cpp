@@ -374,7 +374,9 @@ void TerminalPlatform::StopForJobControl() {
 int TerminalPlatform::Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
   Suspend();
   input_.LeaveRawTty();
-  const int status = RunChildProcess(argv, dir);
+  const int status = RunChildProcess(argv, dir, [this] { signals_.StopProcess(); });
+  // A Ctrl-Z the child did not stop for was the child's: it must not stop us afterwards.
+  signals_.TakeStopRequest();
   Resume();
   return status;
 }

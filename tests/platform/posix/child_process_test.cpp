@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "list/list_file.h"
+#include "platform/posix/safe_file.h"
 #include "support/scratch_dir.h"
 
 namespace quelt {
@@ -31,6 +33,48 @@ TEST(ChildProcess, AnswersMinusOneWhenItCannotStart) {
 
 TEST(ChildProcess, ASignalEndingTheChildIsReportedAs128Plus) {
   EXPECT_EQ(RunChildProcess({"sh", "-c", "kill -TERM $$"}, "."), 128 + 15);
+}
+
+// A file the system cannot run is never handed to a shell instead.
+TEST(ChildProcess, RunsOnlyWhatTheSystemCanRun) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int status;
+  };
+  const Case cases[] = {
+      {"script", "#!/bin/sh\ntouch ran\nexit 3\n", 3},
+      {"no-hash-bang", "touch ran\nexit 3\n", -1},
+      {"cvtfon.exe", "MZ\x90\x00\x03touch ran\n", -1},
+  };
+  for (const Case& c : cases) {
+    test::ScratchDir dir;
+    dir.Write(c.name, c.text);
+    std::filesystem::permissions(dir / c.name, std::filesystem::perms::owner_all);
+    EXPECT_EQ(RunChildProcess({(dir / c.name).string()}, dir.path()), c.status) << c.name;
+    EXPECT_EQ(dir.Exists("ran"), c.status != -1) << c.name;
+  }
+}
+
+TEST(ChildProcess, AStoppedChildStopsTheCallerAndGoesOnWhenItGoesOn) {
+  int stops = 0;
+  EXPECT_EQ(RunChildProcess({"sh", "-c", "kill -STOP $$; exit 4"}, ".", [&] { ++stops; }), 4);
+  EXPECT_EQ(stops, 1);
+}
+
+TEST(ChildProcess, TheChildGetsNoneOfTheCallersFiles) {
+  test::ScratchDir dir;
+  dir.Write("list", "line\n");
+  const SafeFile read = SafeFile::OpenToRead(dir / "list");
+  const SafeFile written = SafeFile::OpenToWrite(dir / "written", WriteMode::Append);
+  LineReader lines;
+  ASSERT_TRUE(read.IsOpen() && written.IsOpen() && lines.Open(dir / "list"));
+  const std::string script = "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done >fds; exit 0";
+  ASSERT_EQ(RunChildProcess({"sh", "-c", script}, dir.path()), 0);
+  const std::string fds = dir.Read("fds");
+  EXPECT_FALSE(fds.empty());
+  EXPECT_EQ(fds.find((dir / "list").string()), std::string::npos) << fds;
+  EXPECT_EQ(fds.find((dir / "written").string()), std::string::npos) << fds;
 }
 
 }  // namespace
