@@ -8,7 +8,9 @@
 #include "core/console_helpers.h"
 #include "core/text_helpers.h"
 #include "dial/ansi_terminal.h"
+#include "dial/dialing_map.h"
 #include "dial/hayes_session.h"
+#include "dial/network_modem.h"
 #include "platform/key_codes.h"
 
 namespace quelt {
@@ -174,8 +176,16 @@ void Talk(Program& p, SerialLink& link, const std::string& number) {
   }
 }
 
+// A port set to "telnet" has the program's own modem on the network in place of a device.
+std::unique_ptr<SerialLink> OpenModem(Program& p, const std::string& baud) {
+  SerialPorts& ports = p.platform.Serial();
+  if (!ports.OnNetwork(p.dialer.dial_port)) return ports.Open(p.dialer.dial_port, baud);
+  return std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(), LoadDialingMap(p),
+                                        baud);
+}
+
 void PlaceCall(Program& p, const std::string& number, const std::string& baud) {
-  std::unique_ptr<SerialLink> link = p.platform.Serial().Open(p.dialer.dial_port, baud);
+  std::unique_ptr<SerialLink> link = OpenModem(p, baud);
   if (!link) return;
   PrintLine(p, "Hayes modem is required.  Press ALT-X to quit.");
   Talk(p, *link, number);

@@ -1,5 +1,6 @@
 #include "dial/hayes_session.h"
 
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 
 namespace quelt {
@@ -7,7 +8,6 @@ namespace {
 
 constexpr std::string_view kCommandEnd = "\r";  // a Hayes command line ends in CR
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr double kDaySeconds = 86400.0;
 
 bool IsAltX(std::string_view key) {
   return key.size() == 2 && key[0] == '\0' &&
@@ -90,9 +90,6 @@ CallOutput HayesSession::Talk(std::string_view from_modem, std::string_view key)
   return out;
 }
 
-double HayesSession::Elapsed(double now) const {
-  const double elapsed = now - phase_start_;
-  return elapsed < 0 ? elapsed + kDaySeconds : elapsed;
-}
+double HayesSession::Elapsed(double now) const { return SecondsBetween(phase_start_, now); }
 
 }  // namespace quelt

@@ -14,4 +14,10 @@ class Clock {
   virtual void Idle() = 0;
 };
 
+// The seconds from one time of day to a later one, across midnight.
+inline double SecondsBetween(double earlier, double later) {
+  const double elapsed = later - earlier;
+  return elapsed < 0 ? elapsed + 86400.0 : elapsed;
+}
+
 }  // namespace quelt

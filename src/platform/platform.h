@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/network.h"
 #include "platform/serial.h"
 #include "platform/speaker.h"
 
@@ -21,6 +22,7 @@ class Platform {
   virtual Clock& Time() = 0;
   virtual Speaker& Sound() = 0;
   virtual SerialPorts& Serial() = 0;
+  virtual Network& Net() = 0;
   virtual Children& Programs() = 0;
 
  private:

@@ -18,6 +18,9 @@ class SerialPorts {
   virtual ~SerialPorts() = default;
   // nullptr when the port cannot be opened (missing, busy, the rate not supported).
   virtual std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) = 0;
+  // The port is set to the word "telnet": the program's own modem on the network stands in
+  // for the serial device.
+  virtual bool OnNetwork(int port) = 0;
 };
 
 }  // namespace quelt

@@ -7,6 +7,7 @@
 
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
+#include "support/fake_network.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -369,6 +370,74 @@ TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\ra");
 }
+
+// COM1 set to "telnet": the program's own modem dials through the dialing map.
+struct NetworkDialerTest : DialerTest {
+  NetworkDialerTest() {
+    platform.network_ports = {1};
+    platform.on_connect = [this](const std::string& host, std::uint16_t port) {
+      return network.Connect(host, port);
+    };
+    t.dir.Write("quelt.tel", "; boards of today\n303-555-1234 bbs.example.org:2323\nbad line\n");
+    Known(1);
+  }
+  // The screen of a call the script left running: it is not cleared.
+  void CallUntilTheScriptEnds(std::string_view number) {
+    EXPECT_THROW(DialNumber(p, std::string(number)), ScriptExhausted);
+  }
+  test::FakeNetwork network;
+  test::Board& board = *network.board;
+};
+
+TEST_F(NetworkDialerTest, AMappedNumberConnectsAndTheBoardIsDrawn) {
+  board.state = NetState::Open;
+  board.to_send = "\x1b[1;32mHello from the board\x1b[6n";
+  platform.Type("2400\r\r").Type("hi");
+  CallUntilTheScriptEnds("555-1234");
+  EXPECT_TRUE(platform.serial_opens.empty());
+  EXPECT_EQ(platform.connects, std::vector<std::string>{"bbs.example.org:2323"});
+  EXPECT_EQ(Row(11).substr(0, 17), "Dialing 555-1234 ");
+  EXPECT_EQ(Row(13).substr(0, 13), "CONNECT 2400 ");
+  EXPECT_EQ(Row(14).substr(0, 21), "Hello from the board ");
+  EXPECT_EQ(t.ColourAt(14, 1).fg, 10);
+  EXPECT_NE(board.received.find("\x1b[14;21Rhi"), std::string::npos);
+}
+
+TEST_F(NetworkDialerTest, AltXHangsUpAndReturns) {
+  board.state = NetState::Open;
+  platform.Type("2400\r\r").Press(kAltX);
+  DialNumber(p, "555-1234");
+  EXPECT_TRUE(board.closed_by_modem);
+  EXPECT_EQ(Row(1), std::string(80, ' '));
+}
+
+struct FailedCallCase {
+  const char* name;
+  std::string number;
+  NetState state;
+  int keys;  // typed while the call is under way; each lets the clock run a little
+  const char* result;
+};
+
+class NetworkDialerFails : public NetworkDialerTest,
+                           public ::testing::WithParamInterface<FailedCallCase> {};
+
+TEST_P(NetworkDialerFails, ShowsTheModemsResult) {
+  board.state = GetParam().state;
+  platform.Type("2400\r\r").Type(std::string(static_cast<std::size_t>(GetParam().keys), 'z'));
+  CallUntilTheScriptEnds(GetParam().number);
+  const std::string result = GetParam().result;
+  EXPECT_EQ(Row(13), result + std::string(80 - result.size(), ' '));
+  EXPECT_EQ(Row(12), std::string(80, ' '));  // the echo's CR, then the answer's CR LF
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialer, NetworkDialerFails,
+    ::testing::Values(FailedCallCase{"Unmapped", "555-9999", NetState::Open, 1, "NO CARRIER"},
+                      FailedCallCase{"Refused", "555-1234", NetState::Refused, 1, "NO CARRIER"},
+                      FailedCallCase{"TimedOut", "555-1234", NetState::Connecting, 1100,
+                                     "NO ANSWER"}),
+    CaseName<FailedCallCase>);
 
 }  // namespace
 }  // namespace quelt

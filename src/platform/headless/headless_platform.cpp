@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+
 namespace quelt {
 namespace {
 
@@ -86,6 +88,16 @@ std::unique_ptr<SerialLink> HeadlessPlatform::Open(int port, std::string_view ba
   serial_opens.push_back(port);
   if (!on_open_serial) return nullptr;
   return on_open_serial(port, baud_text);
+}
+
+bool HeadlessPlatform::OnNetwork(int port) {
+  return std::find(network_ports.begin(), network_ports.end(), port) != network_ports.end();
+}
+
+std::unique_ptr<NetLink> HeadlessPlatform::Connect(const std::string& host, std::uint16_t port) {
+  connects.push_back(host + ":" + std::to_string(port));
+  if (!on_connect) return nullptr;
+  return on_connect(host, port);
 }
 
 void HeadlessPlatform::Suspend() {

@@ -1,7 +1,7 @@
 #pragma once
 // The platform for tests and benchmarks: input is a script of keys and clicks, the clock is
-// virtual, tones, child runs, console bytes and serial opens are recorded, and the screen is
-// the shared cell model, read back as text and colours.
+// virtual, tones, child runs, console bytes, serial opens and connections are recorded, and the
+// screen is the shared cell model, read back as text and colours.
 //
 // Script steps are handed over one at a time, only when the program waits for input
 // (Keyboard::AwaitInput) and the previous step has been taken. When the script is used up
@@ -39,6 +39,7 @@ class HeadlessPlatform final : public Platform,
                                Clock,
                                Speaker,
                                SerialPorts,
+                               Network,
                                Children {
  public:
   HeadlessPlatform();
@@ -55,12 +56,15 @@ class HeadlessPlatform final : public Platform,
   std::string date = "12-23-2026";
   std::function<int(const std::vector<std::string>&, const std::filesystem::path&)> on_run;
   std::function<std::unique_ptr<SerialLink>(int, std::string_view)> on_open_serial;
+  std::vector<int> network_ports;  // ports set to "telnet"
+  std::function<std::unique_ptr<NetLink>(const std::string&, std::uint16_t)> on_connect;
 
   // What the program did.
   std::vector<RecordedTone> tones;
   std::vector<RecordedRun> runs;
-  std::vector<int> serial_opens;  // port numbers asked for
-  std::string console_bytes;      // WriteConsole output
+  std::vector<int> serial_opens;      // port numbers asked for
+  std::vector<std::string> connects;  // "host:port" asked for
+  std::string console_bytes;          // WriteConsole output
   int beeps = 0;
   int suspends = 0;
   bool last_wait_suspended = false;  // the latest wait for input came with the screen handed out
@@ -72,6 +76,7 @@ class HeadlessPlatform final : public Platform,
   Clock& Time() override { return *this; }
   Speaker& Sound() override { return *this; }
   SerialPorts& Serial() override { return *this; }
+  Network& Net() override { return *this; }
   Children& Programs() override { return *this; }
 
  private:
@@ -98,6 +103,9 @@ class HeadlessPlatform final : public Platform,
   void Beep() override { ++beeps; }
   // Serial
   std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) override;
+  bool OnNetwork(int port) override;
+  // Network
+  std::unique_ptr<NetLink> Connect(const std::string& host, std::uint16_t port) override;
   // Children
   void Suspend() override;
   void Resume() override;

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kDefaultDevices[] = {"/dev/ttyS0", "/dev/ttyS1"};
 constexpr const char* kDeviceVariables[] = {"QUELT_COM1", "QUELT_COM2"};
 constexpr const char* kDefaultLockDir = "/var/lock";
+constexpr std::string_view kNetworkWord = "telnet";
 constexpr int kWriteWaitMs = 2000;           // a modem that takes nothing for this long is gone
 constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
 constexpr time_t kLockWriteSeconds = 5;  // a lock without a PID younger than this is being written
@@ -201,8 +202,13 @@ bool SetUpLine(int fd, speed_t speed) {
 
 }  // namespace
 
+bool PosixSerialPorts::OnNetwork(int port) {
+  return (port == 1 || port == 2) && DevicePath(port) == kNetworkWord;
+}
+
 std::unique_ptr<SerialLink> PosixSerialPorts::Open(int port, std::string_view baud_text) {
   if (port != 1 && port != 2) return nullptr;
+  if (OnNetwork(port)) return nullptr;
   const std::optional<speed_t> speed = SpeedFor(baud_text);
   if (!speed) return nullptr;
   const std::string device = DevicePath(port);

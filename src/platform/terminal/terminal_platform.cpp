@@ -18,6 +18,7 @@
 
 #include "platform/posix/child_process.h"
 #include "platform/posix/serial_port.h"
+#include "platform/posix/tcp_link.h"
 #include "platform/program_end.h"
 #include "platform/terminal/ncurses_input.h"
 #include "platform/terminal/ncurses_keys.h"
@@ -100,6 +101,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   Clock& Time() override { return *this; }
   Speaker& Sound() override { return *this; }
   SerialPorts& Serial() override { return serial_; }
+  Network& Net() override { return network_; }
   Children& Programs() override { return *this; }
 
  private:
@@ -139,6 +141,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   SignalTraps signals_;  // first in, last out: curses must not see the default actions
   TerminalInput input_;
   PosixSerialPorts serial_;
+  PosixNetwork network_;
   std::mt19937_64 random_;
   SCREEN* curses_ = nullptr;
   std::optional<CursesScreen> screen_;

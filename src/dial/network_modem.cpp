@@ -1,0 +1,122 @@
+#include "dial/network_modem.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/text_helpers.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::size_t kLongestCommand = 255;  // a Hayes command buffer's size, about
+
+// Where the dial string starts after "D" (and a tone or pulse letter); npos for no dial.
+// "&D" sets how DTR is handled and is no dial.
+std::size_t DialStart(std::string_view upper) {
+  for (std::size_t at = 2; at < upper.size(); ++at) {
+    if (upper[at] != 'D' || upper[at - 1] == '&') continue;
+    const bool mode_letter =
+        at + 1 < upper.size() && (upper[at + 1] == 'T' || upper[at + 1] == 'P');
+    return at + (mode_letter ? 2 : 1);
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+NetworkModem::NetworkModem(Network& network, Clock& clock, DialingMap map,
+                           std::string_view baud_text)
+    : network_(network),
+      clock_(clock),
+      map_(std::move(map)),
+      rate_(std::to_string(std::lround(Val(baud_text)))) {}
+
+bool NetworkModem::Write(std::string_view bytes) {
+  if (mode_ == Mode::Online) {
+    SendToBoard(bytes);
+  } else if (mode_ == Mode::Command) {
+    for (char c : bytes) Command(c);
+  }
+  return true;  // keys typed while dialing are dropped, as the dial goes on
+}
+
+std::string NetworkModem::Read() {
+  if (mode_ == Mode::Dialing) AwaitConnection();
+  if (mode_ == Mode::Online) Relay();
+  return std::exchange(to_computer_, {});
+}
+
+void NetworkModem::Command(char c) {
+  to_computer_ += c;
+  if (c == '\r') {
+    Execute(std::exchange(line_, {}));
+  } else if (c == '\b' || c == '\x7f') {
+    if (!line_.empty()) line_.pop_back();
+  } else if (c != '\n' && line_.size() < kLongestCommand) {
+    line_ += c;
+  }
+}
+
+// Anything that is no AT command is not answered, as a modem ignores it.
+void NetworkModem::Execute(std::string_view line) {
+  const std::string upper = Upper(Trim(line));
+  if (!upper.starts_with("AT")) return;
+  const std::size_t dial = DialStart(upper);
+  if (dial == std::string::npos) return Answer("OK");
+  Dial(std::string_view(upper).substr(dial));
+}
+
+void NetworkModem::Dial(std::string_view number) {
+  const std::optional<DialTarget> target = LookUp(map_, number);
+  if (target) link_ = network_.Connect(target->host, target->port);
+  if (!link_) return Answer("NO CARRIER");
+  raw_ = target->raw;
+  dial_start_ = clock_.SecondsSinceMidnight();
+  mode_ = Mode::Dialing;
+}
+
+void NetworkModem::AwaitConnection() {
+  const NetState state = link_->State();
+  if (state == NetState::Open) {
+    mode_ = Mode::Online;
+    Answer("CONNECT " + rate_);
+    if (!raw_ && !link_->Write(telnet_.emplace().Start())) HangUp("NO CARRIER");
+  } else if (state != NetState::Connecting) {
+    HangUp("NO CARRIER");
+  } else if (SecondsBetween(dial_start_, clock_.SecondsSinceMidnight()) >= kAnswerSeconds) {
+    HangUp("NO ANSWER");
+  }
+}
+
+void NetworkModem::Relay() {
+  const std::string got = link_->Read();
+  if (telnet_) {
+    TelnetInput in = telnet_->FromNetwork(got);
+    to_computer_ += in.data;
+    if (!in.reply.empty() && !link_->Write(in.reply)) return HangUp("NO CARRIER");
+  } else {
+    to_computer_ += got;
+  }
+  if (link_->State() != NetState::Open) HangUp("NO CARRIER");
+}
+
+void NetworkModem::SendToBoard(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const std::string wire = telnet_ ? telnet_->ToNetwork(bytes) : std::string(bytes);
+  if (!link_->Write(wire)) HangUp("NO CARRIER");
+}
+
+void NetworkModem::HangUp(std::string_view result) {
+  link_.reset();
+  telnet_.reset();
+  mode_ = Mode::Command;
+  Answer(result);
+}
+
+void NetworkModem::Answer(std::string_view result) {
+  to_computer_ += "\r\n";
+  to_computer_ += result;
+  to_computer_ += "\r\n";
+}
+
+}  // namespace quelt

@@ -1,0 +1,59 @@
+#pragma once
+// A Hayes modem on the network, standing in for a serial one when COM1 or COM2 is "telnet".
+//
+// In command mode it echoes what it is sent and answers every AT command with OK; a dial
+// (ATDT, ATDP, ATD) looks the number up in the dialing map, connects to the board's host and
+// answers "CONNECT <rate>", or "NO CARRIER" when the number is in no line of the map or the
+// host refuses, "NO ANSWER" when no connection comes about in 10 seconds. Online it carries
+// bytes between the dialer and the board (through telnet unless the map line says raw) until
+// the board hangs up ("NO CARRIER"). Closing the modem closes the connection.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dial/dialing_map.h"
+#include "dial/telnet_session.h"
+#include "platform/clock.h"
+#include "platform/network.h"
+#include "platform/serial.h"
+
+namespace quelt {
+
+class NetworkModem final : public SerialLink {
+ public:
+  static constexpr double kAnswerSeconds = 10.0;
+
+  // baud_text is the rate as the user typed it, which the modem reports when it connects.
+  // network and clock must outlive the modem.
+  NetworkModem(Network& network, Clock& clock, DialingMap map, std::string_view baud_text);
+
+  std::string Read() override;  // the modem's echo and answers, online the board's bytes
+  bool Write(std::string_view bytes) override;  // commands; online, what goes to the board
+
+ private:
+  enum class Mode { Command, Dialing, Online };
+
+  void Command(char c);
+  void Execute(std::string_view line);
+  void Dial(std::string_view number);
+  void AwaitConnection();
+  void Relay();
+  void SendToBoard(std::string_view bytes);
+  void HangUp(std::string_view result);
+  void Answer(std::string_view result);
+
+  Network& network_;
+  Clock& clock_;
+  DialingMap map_;
+  std::string rate_;
+  Mode mode_ = Mode::Command;
+  std::string line_;  // the command being typed
+  std::string to_computer_;
+  std::unique_ptr<NetLink> link_;
+  std::optional<TelnetSession> telnet_;  // none for a raw line
+  bool raw_ = false;
+  double dial_start_ = 0;
+};
+
+}  // namespace quelt

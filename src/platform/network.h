@@ -1,0 +1,32 @@
+#pragma once
+// Outgoing TCP connections, for the modem on the network. Nothing here waits: a connection
+// is made while the program goes on polling.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+enum class NetState {
+  Connecting,  // the name being looked up or the connection being made
+  Open,
+  Refused,  // no connection came about: refused, unreachable, or a name that is no host
+  Closed,   // the peer closed an open connection, or it broke
+};
+
+class NetLink {
+ public:
+  virtual ~NetLink() = default;                    // closes the connection
+  virtual NetState State() = 0;                    // advances a connection under way
+  virtual std::string Read() = 0;                  // everything that has arrived, "" when nothing
+  virtual bool Write(std::string_view bytes) = 0;  // false once the connection is gone
+};
+
+class Network {
+ public:
+  virtual ~Network() = default;
+  virtual std::unique_ptr<NetLink> Connect(const std::string& host, std::uint16_t port) = 0;
+};
+
+}  // namespace quelt

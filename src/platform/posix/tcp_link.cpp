@@ -1,0 +1,179 @@
+#include "platform/posix/tcp_link.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+namespace quelt {
+namespace {
+
+constexpr int kWriteWaitMs = 2000;           // a peer that takes nothing for this long is gone
+constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
+
+using AddressList = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
+
+AddressList Resolve(const std::string& host, std::uint16_t port, int flags, int* error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = flags;
+  addrinfo* found = nullptr;
+  *error = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+  return AddressList(*error == 0 ? found : nullptr, &::freeaddrinfo);
+}
+
+// The answer of a name lookup, shared by the connection and its helper thread; whichever
+// lets go last frees it.
+struct Lookup {
+  std::mutex mutex;
+  bool done = false;
+  AddressList addresses{nullptr, &::freeaddrinfo};
+};
+
+std::shared_ptr<Lookup> StartLookup(const std::string& host, std::uint16_t port) {
+  auto lookup = std::make_shared<Lookup>();
+  // The helper takes no signal: they are the main thread's to serve.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  std::thread([lookup, host, port] {
+    int error = 0;
+    AddressList found = Resolve(host, port, AI_ADDRCONFIG, &error);
+    const std::lock_guard<std::mutex> hold(lookup->mutex);
+    lookup->addresses = std::move(found);
+    lookup->done = true;
+  }).detach();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return lookup;
+}
+
+class PosixTcpLink final : public NetLink {
+ public:
+  PosixTcpLink(AddressList addresses, std::shared_ptr<Lookup> lookup)
+      : addresses_(std::move(addresses)), lookup_(std::move(lookup)) {
+    if (addresses_) TryFrom(addresses_.get());
+  }
+  ~PosixTcpLink() override { CloseSocket(); }
+  PosixTcpLink(const PosixTcpLink&) = delete;
+  PosixTcpLink& operator=(const PosixTcpLink&) = delete;
+
+  NetState State() override {
+    if (state_ == NetState::Connecting) Advance();
+    return state_;
+  }
+
+  std::string Read() override {
+    std::string got;
+    if (state_ != NetState::Open) return got;
+    char chunk[4096];
+    while (got.size() < kReadLimit) {
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        got.append(chunk, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) Lose();
+        break;
+      }
+    }
+    return got;
+  }
+
+  bool Write(std::string_view bytes) override {
+    while (state_ == NetState::Open && !bytes.empty()) {
+      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        pollfd waiting{fd_, POLLOUT, 0};
+        if (::poll(&waiting, 1, kWriteWaitMs) <= 0) Lose();
+      } else {
+        Lose();
+      }
+    }
+    return state_ == NetState::Open;
+  }
+
+ private:
+  void Advance() {
+    if (lookup_) return TakeLookup();
+    if (fd_ < 0) return;
+    pollfd waiting{fd_, POLLOUT, 0};
+    if (::poll(&waiting, 1, 0) <= 0) return;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+    if (error == 0) {
+      state_ = NetState::Open;
+      return;
+    }
+    CloseSocket();
+    TryFrom(next_);
+  }
+
+  void TakeLookup() {
+    const std::lock_guard<std::mutex> hold(lookup_->mutex);
+    if (!lookup_->done) return;
+    addresses_ = std::move(lookup_->addresses);
+    lookup_.reset();
+    TryFrom(addresses_.get());
+  }
+
+  // Starts a connection to the first address from `from` that takes one; Refused when none.
+  void TryFrom(const addrinfo* from) {
+    for (const addrinfo* a = from; a != nullptr; a = a->ai_next) {
+      fd_ = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+      if (fd_ < 0) continue;
+      const int on = 1;
+      ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      const bool at_once = ::connect(fd_, a->ai_addr, a->ai_addrlen) == 0;
+      if (at_once || errno == EINPROGRESS) {
+        next_ = a->ai_next;
+        if (at_once) state_ = NetState::Open;
+        return;
+      }
+      CloseSocket();
+    }
+    state_ = NetState::Refused;
+  }
+
+  void Lose() {
+    CloseSocket();
+    state_ = NetState::Closed;
+  }
+
+  void CloseSocket() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  AddressList addresses_;
+  std::shared_ptr<Lookup> lookup_;  // while a name is being looked up
+  const addrinfo* next_ = nullptr;  // the addresses still to try after the current one
+  int fd_ = -1;
+  NetState state_ = NetState::Connecting;
+};
+
+}  // namespace
+
+std::unique_ptr<NetLink> PosixNetwork::Connect(const std::string& host, std::uint16_t port) {
+  int error = 0;
+  AddressList numeric = Resolve(host, port, AI_NUMERICHOST, &error);
+  if (numeric) return std::make_unique<PosixTcpLink>(std::move(numeric), nullptr);
+  return std::make_unique<PosixTcpLink>(AddressList(nullptr, &::freeaddrinfo),
+                                        StartLookup(host, port));
+}
+
+}  // namespace quelt

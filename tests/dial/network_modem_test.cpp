@@ -1,0 +1,158 @@
+#include "dial/network_modem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/fake_network.h"
+
+namespace quelt {
+namespace {
+
+using test::Board;
+using test::FakeNetwork;
+
+using namespace std::string_literals;
+
+struct FakeClock final : Clock {
+  double SecondsSinceMidnight() override { return now; }
+  std::string Date() override { return "12-24-2026"; }
+  double Random() override { return 0; }
+  void Idle() override {}
+  double now = 86395.0;  // a call that goes past midnight
+};
+
+const std::string kIac = "\xff";
+const std::string kTelnetOpening =
+    "\xff\xfb\x00\xff\xfd\x00\xff\xfd\x03\xff\xfb\x03\xff\xfd\x01"
+    "\xff\xfb\x18\xff\xfb\x1f"s;
+
+struct NetworkModemTest : ::testing::Test {
+  NetworkModem Modem(std::string_view map =
+                         "303-555-0142 denver.example.org\n"
+                         "555-0199 raw.example.org:6400 raw\n") {
+    return NetworkModem(network, clock, ParseDialingMap(map), "2400");
+  }
+  FakeNetwork network;
+  FakeClock clock;
+  Board& board = *network.board;
+};
+
+TEST_F(NetworkModemTest, EchoesCommandsAndAnswersEveryAtCommandWithOk) {
+  NetworkModem modem = Modem();
+  const struct {
+    std::string sent;
+    std::string answer;
+  } cases[] = {
+      {"ATZ\r", "ATZ\r\r\nOK\r\n"},
+      {"at&d2 e1\r", "at&d2 e1\r\r\nOK\r\n"},
+      {"ATX\bZ\r", "ATX\bZ\r\r\nOK\r\n"},
+      {"hello\r", "hello\r"},  // no AT command: echoed, not answered
+      {"AT", "AT"},            // not ended yet
+      {"\r", "\r\r\nOK\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(modem.Write(c.sent));
+    EXPECT_EQ(modem.Read(), c.answer) << c.sent;
+  }
+  EXPECT_TRUE(network.asked.empty());
+}
+
+TEST_F(NetworkModemTest, ANumberInNoLineOfTheMapIsNoCarrier) {
+  NetworkModem modem = Modem();
+  modem.Write("ATDT5551234\r");
+  EXPECT_EQ(modem.Read(), "ATDT5551234\r\r\nNO CARRIER\r\n");
+  EXPECT_TRUE(network.asked.empty());
+}
+
+TEST_F(NetworkModemTest, DialsTheMappedHostWithWhateverPrefixAndConnects) {
+  NetworkModem modem = Modem();
+  modem.Write("ATDT9,1-303-555-0142\r");
+  EXPECT_EQ(modem.Read(), "ATDT9,1-303-555-0142\r");
+  EXPECT_EQ(network.asked, std::vector<std::string>{"denver.example.org:23"});
+  modem.Write("typed while dialing");
+  board.state = NetState::Open;
+  board.to_send = "Welcome" + kIac + kIac;
+  EXPECT_EQ(modem.Read(), "\r\nCONNECT 2400\r\nWelcome\xff");
+  EXPECT_EQ(board.received, kTelnetOpening);
+  modem.Write("hi\xff");
+  EXPECT_EQ(board.received, kTelnetOpening + "hi" + kIac + kIac);
+}
+
+TEST_F(NetworkModemTest, ARawLineCarriesBytesUnchanged) {
+  NetworkModem modem = Modem();
+  modem.Write("ATD555-0199\r");
+  modem.Read();
+  EXPECT_EQ(network.asked, std::vector<std::string>{"raw.example.org:6400"});
+  board.state = NetState::Open;
+  board.to_send =
+      "\xff\xfd\x01"
+      "art";
+  EXPECT_EQ(modem.Read(),
+            "\r\nCONNECT 2400\r\n\xff\xfd\x01"
+            "art");
+  modem.Write("\xff\r");
+  EXPECT_EQ(board.received, "\xff\r");
+}
+
+TEST_F(NetworkModemTest, ARefusedConnectionIsNoCarrier) {
+  NetworkModem modem = Modem();
+  modem.Write("ATDT3035550142\r");
+  modem.Read();
+  board.state = NetState::Refused;
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+  EXPECT_TRUE(board.closed_by_modem);
+}
+
+TEST_F(NetworkModemTest, NoConnectionInTenSecondsIsNoAnswer) {
+  NetworkModem modem = Modem();
+  modem.Write("ATDT3035550142\r");
+  modem.Read();
+  clock.now = 4.99;  // 9.99 seconds on, past midnight
+  EXPECT_EQ(modem.Read(), "");
+  clock.now = 5.0;
+  EXPECT_EQ(modem.Read(), "\r\nNO ANSWER\r\n");
+  EXPECT_TRUE(board.closed_by_modem);
+  modem.Write("ATZ\r");
+  EXPECT_EQ(modem.Read(), "ATZ\r\r\nOK\r\n");
+}
+
+TEST_F(NetworkModemTest, TheBoardHangingUpIsNoCarrierAfterItsLastBytes) {
+  NetworkModem modem = Modem();
+  modem.Write("ATDT3035550142\r");
+  modem.Read();
+  board.state = NetState::Open;
+  modem.Read();
+  board.to_send = "Goodbye\x1b[1;3";
+  board.state = NetState::Closed;
+  EXPECT_EQ(modem.Read(), "Goodbye\x1b[1;3\r\nNO CARRIER\r\n");
+  modem.Write("AT\r");
+  EXPECT_EQ(modem.Read(), "AT\r\r\nOK\r\n");
+}
+
+TEST_F(NetworkModemTest, ABoardThatTakesNothingMoreIsNoCarrier) {
+  NetworkModem modem = Modem();
+  modem.Write("ATDT3035550142\r");
+  modem.Read();
+  board.state = NetState::Open;
+  modem.Read();
+  board.takes_writes = false;
+  EXPECT_TRUE(modem.Write("x"));
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+}
+
+TEST_F(NetworkModemTest, ClosingTheModemHangsUp) {
+  {
+    NetworkModem modem = Modem();
+    modem.Write("ATDT3035550142\r");
+    board.state = NetState::Open;
+    modem.Read();
+    EXPECT_FALSE(board.closed_by_modem);
+  }
+  EXPECT_TRUE(board.closed_by_modem);
+}
+
+}  // namespace
+}  // namespace quelt

@@ -1,0 +1,76 @@
+#include "dial/telnet_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quelt {
+namespace {
+
+using namespace std::string_literals;
+
+// Telnet commands and options, spelled as bytes.
+const std::string IAC = "\xff", SB = "\xfa", SE = "\xf0", WILL = "\xfb", WONT = "\xfc", DO = "\xfd",
+                  DONT = "\xfe";
+const std::string BINARY = "\x00"s, ECHO = "\x01", SGA = "\x03", TTYPE = "\x18", NAWS = "\x1f";
+
+TEST(TelnetSession, AsksForBinarySuppressGoAheadEchoTerminalTypeAndWindowSize) {
+  TelnetSession telnet;
+  EXPECT_EQ(telnet.Start(), IAC + WILL + BINARY + IAC + DO + BINARY + IAC + DO + SGA + IAC + WILL +
+                                SGA + IAC + DO + ECHO + IAC + WILL + TTYPE + IAC + WILL + NAWS);
+}
+
+TEST(TelnetSession, AnswersTheBoardsQuestions) {
+  const struct {
+    const char* what;
+    std::string from_board;
+    std::string data;
+    std::string reply;
+  } cases[] = {
+      {"window size", IAC + DO + NAWS, "", IAC + SB + NAWS + "\x00\x50\x00\x19"s + IAC + SE},
+      {"terminal type", IAC + DO + TTYPE + IAC + SB + TTYPE + "\x01" + IAC + SE, "",
+       IAC + SB + TTYPE + "\x00"s + "ANSI" + IAC + SE},
+      {"its echo, already asked for", IAC + WILL + ECHO, "", ""},
+      {"an option we refuse", IAC + DO + "\x27" + IAC + WILL + "\x2a", "",
+       IAC + WONT + "\x27" + IAC + DONT + "\x2a"},
+      {"an escaped IAC in the data", "a" + IAC + IAC + "b",
+       "a\xff"
+       "b",
+       ""},
+      {"data around a command", "x" + IAC + "\xf1" + "y", "xy", ""},
+  };
+  for (const auto& c : cases) {
+    TelnetSession telnet;
+    telnet.Start();
+    const TelnetInput in = telnet.FromNetwork(c.from_board);
+    EXPECT_EQ(in.data, c.data) << c.what;
+    EXPECT_EQ(in.reply, c.reply) << c.what;
+  }
+}
+
+TEST(TelnetSession, ACommandSplitAcrossReadsIsHeardWhole) {
+  TelnetSession telnet;
+  telnet.Start();
+  const std::string stream = "ab" + IAC + IAC + "c" + IAC + DO + NAWS + "d";
+  std::string data, reply;
+  for (char c : stream) {
+    TelnetInput in = telnet.FromNetwork(std::string(1, c));
+    data += in.data;
+    reply += in.reply;
+  }
+  EXPECT_EQ(data,
+            "ab\xff"
+            "cd");
+  EXPECT_EQ(reply, IAC + SB + NAWS + "\x00\x50\x00\x19"s + IAC + SE);
+}
+
+TEST(TelnetSession, EscapesIacAndSendsCrAsCrNulUntilBinaryIsAgreed) {
+  TelnetSession telnet;
+  telnet.Start();
+  EXPECT_EQ(telnet.ToNetwork("a\xff\rb"), "a" + IAC + IAC + "\r\x00"s + "b");
+  telnet.FromNetwork(IAC + DO + BINARY);
+  EXPECT_EQ(telnet.ToNetwork("a\xff\rb"), "a" + IAC + IAC + "\rb");
+}
+
+}  // namespace
+}  // namespace quelt

@@ -1,0 +1,110 @@
+// Connections to listeners on the loopback address, made and watched without blocking.
+#include "platform/posix/tcp_link.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace quelt {
+namespace {
+
+constexpr auto kLongestWait = std::chrono::seconds(5);
+
+// A socket listening on 127.0.0.1 at a free port; closed with the object.
+class Listener {
+ public:
+  Listener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      ADD_FAILURE() << "no listener";
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { Close(); }
+  std::uint16_t port() const { return port_; }
+  int Accept() { return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  std::uint16_t port_ = 0;
+};
+
+// Polls until done() or the wait runs out; answers done().
+bool Eventually(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + kLongestWait;
+  while (!done() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return done();
+}
+
+TEST(TcpLink, ConnectsCarriesBytesBothWaysAndSeesThePeerClose) {
+  Listener board;
+  PosixNetwork network;
+  std::unique_ptr<NetLink> link = network.Connect("127.0.0.1", board.port());
+  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+  ASSERT_EQ(link->State(), NetState::Open);
+  const int peer = board.Accept();
+  ASSERT_GE(peer, 0);
+
+  EXPECT_TRUE(link->Write("ATDT\xff"));
+  char got[16] = {};
+  EXPECT_EQ(::read(peer, got, sizeof got), 5);
+  EXPECT_EQ(std::string(got, 5), "ATDT\xff");
+  EXPECT_EQ(link->Read(), "");
+  ASSERT_EQ(::write(peer, "Welcome", 7), 7);
+  std::string heard;
+  EXPECT_TRUE(Eventually([&] { return (heard += link->Read()) == "Welcome"; })) << heard;
+
+  ::close(peer);
+  EXPECT_TRUE(Eventually([&] {
+    link->Read();
+    return link->State() == NetState::Closed;
+  }));
+  EXPECT_FALSE(link->Write("more"));
+}
+
+TEST(TcpLink, APortWithNoListenerIsRefused) {
+  std::uint16_t port = 0;
+  {
+    Listener gone;
+    port = gone.port();
+  }
+  PosixNetwork network;
+  std::unique_ptr<NetLink> link = network.Connect("127.0.0.1", port);
+  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+  EXPECT_EQ(link->State(), NetState::Refused);
+  EXPECT_EQ(link->Read(), "");
+  EXPECT_FALSE(link->Write("x"));
+}
+
+TEST(TcpLink, AHostNameIsLookedUpWithoutWaiting) {
+  Listener board;
+  PosixNetwork network;
+  std::unique_ptr<NetLink> link = network.Connect("localhost", board.port());
+  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+  // localhost may name ::1 first, where nothing listens: the next address is tried.
+  EXPECT_EQ(link->State(), NetState::Open);
+}
+
+TEST(TcpLink, ANameThatIsNoHostIsRefused) {
+  PosixNetwork network;
+  std::unique_ptr<NetLink> link = network.Connect("no such host", 23);
+  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+  EXPECT_EQ(link->State(), NetState::Refused);
+}
+
+}  // namespace
+}  // namespace quelt

@@ -1,0 +1,47 @@
+#pragma once
+// A network of one fake board for the modem's tests: the test plays the board's side of the
+// connection, and sees what reached it and whether the modem hung up.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/network.h"
+
+namespace quelt::test {
+
+// The far end of one fake connection, kept by the test after the modem lets go of the link.
+struct Board {
+  NetState state = NetState::Connecting;
+  std::string to_send;   // what the board sends next
+  std::string received;  // what reached it
+  bool takes_writes = true;
+  bool closed_by_modem = false;
+};
+
+class FakeLink final : public NetLink {
+ public:
+  explicit FakeLink(std::shared_ptr<Board> board) : board_(std::move(board)) {}
+  ~FakeLink() override { board_->closed_by_modem = true; }
+  NetState State() override { return board_->state; }
+  std::string Read() override { return std::exchange(board_->to_send, {}); }
+  bool Write(std::string_view bytes) override {
+    if (!board_->takes_writes) return false;
+    board_->received += bytes;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<Board> board_;
+};
+
+struct FakeNetwork final : Network {
+  std::unique_ptr<NetLink> Connect(const std::string& host, std::uint16_t port) override {
+    asked.push_back(host + ":" + std::to_string(port));
+    return std::make_unique<FakeLink>(board);
+  }
+  std::shared_ptr<Board> board = std::make_shared<Board>();
+  std::vector<std::string> asked;
+};
+
+}  // namespace quelt::test
