@@ -109,6 +109,14 @@ bool ShowAndCommand(Program& p) {
   }
 }
 
+// Going back, the boards before the one to stop at are passed over as a jump passes them.
+bool PassedOverGoingBack(BrowserState& b) {
+  if (b.back_to_passed == 0) return false;
+  if (b.numbers_passed < b.back_to_passed) return true;
+  b.back_to_passed = 0;
+  return false;
+}
+
 // One entry of the pass: counted, tested, searched, shown and commanded; true for a new
 // pass. The entry record is filled only for an entry that passes or that a search looks at.
 bool ProcessEntry(Program& p, const FilterPlan& plan, const EntryWalk::Step& step) {
@@ -119,7 +127,7 @@ bool ProcessEntry(Program& p, const FilterPlan& plan, const EntryWalk::Step& ste
   const SearchVerdict search = SearchStep(p);
   if (!passes) return false;
   ++b.numbers_passed;
-  if (search == SearchVerdict::Skip) return false;
+  if (search == SearchVerdict::Skip || PassedOverGoingBack(b)) return false;
   return ShowAndCommand(p);
 }
 
@@ -143,6 +151,7 @@ void RunPass(Program& p) {
   // The list has no end marker after its last entry.
   if (!walk.ReachedEndMarker()) CreditsAndExit(p);
   b.auto_run = false;
+  b.back_to_passed = 0;
   b.list.Close();
   EndOfListScreen(p);
 }

@@ -20,7 +20,8 @@ struct BrowserState {
   int line_row = 0;
   bool list_mentions_keeper = false;
 
-  int search_mode = 0;  // 0 none, 1 name jump, 2 text search
+  int back_to_passed = 0;  // going back (Up): the passing board to stop at, by its count
+  int search_mode = 0;     // 0 none, 1 name jump, 2 text search
   std::string search_text;
   bool auto_run = false;
   bool order_check = false;  // "D" on the bar

@@ -71,6 +71,30 @@ Step Restart(Program& p) {
   return Finish(CommandOutcome::RestartPass);
 }
 
+// Up and PgUp show the board before the shown one among those that pass, found by running
+// the pass again up to it; at the first board there is none and the keys do nothing.
+Step PreviousBoard(Program& p) {
+  const int shown = p.browser.numbers_passed;
+  if (shown <= 1) return kKeepPolling;
+  p.browser.back_to_passed = shown - 1;
+  return Restart(p);
+}
+
+// The cursor keys that move between boards while nothing is typed; Home is the "0" command.
+struct MoveKey {
+  key::Scan scan;
+  Step (*run)(Program&);
+};
+
+constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
+
+// The Up arrow is trapped as an arrow event, never a key; any arrow event is taken here.
+bool TookArrowUp(Program& p) {
+  if (!p.arrow.pressed) return false;
+  p.arrow.pressed = false;
+  return p.arrow.dy < 0 && p.arrow.dx == 0;
+}
+
 void ClearRow24(Program& p) {
   Locate(p, kLetterRow, 1);
   ClearToEndOfLine(p);
@@ -211,6 +235,8 @@ Step Dispatch(Program& p) {
   if (b.command_key == key::Char(key::kEscape)) CreditsAndExit(p);
   // While a text is being typed, command characters are just text.
   if (!b.typed_text.empty()) return Typing(p);
+  for (const MoveKey& m : kMoveKeys)
+    if (key::IsExtended(b.command_key, m.scan)) return m.run(p);
   if (b.command_key.size() == 1) {
     for (const Command& c : kCommands) {
       if (c.key != b.command_key[0]) continue;
@@ -253,16 +279,22 @@ std::optional<Step> PollMouse(Program& p) {
   return std::nullopt;
 }
 
+// A key, or the Up arrow; nothing when neither came.
+std::optional<Step> PollKeys(Program& p) {
+  BrowserState& b = p.browser;
+  b.command_key = InKey(p);
+  if (!b.command_key.empty()) return Dispatch(p);
+  if (!TookArrowUp(p)) return std::nullopt;
+  return b.typed_text.empty() ? PreviousBoard(p) : kKeepPolling;
+}
+
 Step PollForCommand(Program& p) {
   for (;;) {
     std::optional<Step> step = PollMouse(p);
+    if (!step) step = PollKeys(p);
     if (!step) {
-      p.browser.command_key = InKey(p);
-      if (p.browser.command_key.empty()) {
-        AwaitInput(p);
-        continue;
-      }
-      step = Dispatch(p);
+      AwaitInput(p);
+      continue;
     }
     if (step->kind != Step::KeepPolling) return *step;
   }
@@ -272,6 +304,7 @@ void BeginPolling(Program& p) {
   BrowserState& b = p.browser;
   DrawCommandBar(p);
   FlushKeys(p);
+  p.arrow.pressed = false;  // an arrow pressed before the bar was drawn is no command
   b.typed_text.clear();
   b.type_row = kLetterRow;
   b.type_col = 1;

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "browse/tag_set.h"
 #include "core/program_exit.h"
+#include "filter/filter_test.h"
+#include "list/entry_scan.h"
+#include "list/list_file.h"
 #include "list_fixture.h"
 #include "platform/key_codes.h"
 
@@ -198,6 +208,96 @@ TEST_F(BrowserTest, OrderCheckStopsTheJumpOnAnOutOfOrderPair) {
   t.platform.Type("|zz\r");
   RunUntilTheScriptEnds();  // waits at the pair Zulu, Bravo
   EXPECT_EQ(t.Row(25).substr(0, 11), "ZULU : BRAV");
+}
+
+// The sample list's boards, after a preamble of its "(Leading" line alone (no page waits).
+std::string SampleEntries() {
+  std::ifstream in(std::string(QUELT_SOURCE_DIR) + "/examples/plimsol.lst", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t leading = text.find("\n(Leading");
+  EXPECT_NE(leading, std::string::npos);
+  return text.substr(leading + 1);
+}
+
+// A filter that keeps some of the sample's boards: long distance and toll free left out.
+void SampleFilter(Program& p) {
+  p.filter.avoid_classes[3] = 1;
+  p.filter.avoid_classes[4] = 1;
+}
+
+int PassingBoards(const test::TestProgram& t) {
+  LineReader list;
+  EXPECT_TRUE(list.Open(t.dir / "plimsol.lst"));
+  while (!list.NextLine()->starts_with("(Leading")) {
+  }
+  const FilterPlan plan(t.program.filter, t.program.tables, t.program.geo);
+  EntryWalk walk(list, t.program.geo);
+  int passing = 0;
+  while (const std::optional<EntryWalk::Step> step = walk.Next())
+    passing += plan.Passes(step->entry);
+  return passing;
+}
+
+std::vector<std::string> TagFileLines(const test::TestProgram& t) {
+  std::istringstream in(t.dir.Read("quelt.fon"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class GoingBack : public BrowserTest {
+ protected:
+  GoingBack() {
+    test::WriteList(t, {}, {});
+    t.dir.Write("plimsol.lst", SampleEntries());
+    SampleFilter(p);
+    boards = PassingBoards(t);
+  }
+  int boards = 0;
+};
+
+TEST_F(GoingBack, UpAndPgUpShowTheBoardsInReverseOrder) {
+  ASSERT_GT(boards, 3);
+  // Forward: every board tagged on the way to the end screen.
+  test::TestProgram forward;
+  forward.program.settings.switch_seen = true;
+  test::WriteList(forward, {}, {});
+  forward.dir.Write("plimsol.lst", SampleEntries());
+  SampleFilter(forward.program);
+  for (int i = 0; i < boards; ++i) forward.platform.Type(".\r");
+  EXPECT_THROW(RunBrowser(forward.program), ScriptExhausted);
+  ASSERT_EQ(forward.Row(1).substr(0, 19), "End of List reached");
+  // To the last board untagged, then back to the first tagging each, then forward to the end.
+  for (int i = 1; i < boards; ++i) t.platform.Type("\r");
+  for (int i = 0; i < boards; ++i)
+    t.platform.Type(".").Press(key::Extended(i % 2 == 0 ? key::Scan::Up : key::Scan::PgUp));
+  for (int i = 0; i < boards; ++i) t.platform.Type("\r");
+  RunUntilTheScriptEnds();
+  EXPECT_EQ(t.Row(3), forward.Row(3));  // the counts of the end screen
+  std::vector<std::string> back = TagFileLines(t);
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(back, TagFileLines(forward));
+  EXPECT_EQ(back.size(), static_cast<std::size_t>(boards));
+  for (int n = 1; n <= p.browser.numbers_read; ++n)
+    EXPECT_EQ(IsTagged(p.tags, n), IsTagged(forward.program.tags, n)) << n;
+}
+
+TEST_F(BrowserTest, HomeShowsTheFirstBoardAndUpThereDoesNothing) {
+  test::WriteList(t, {}, {{"Abacus"}, {"Kestrel"}, {"Zebra"}});
+  t.platform.Type("\r\r").Press(key::Extended(key::Scan::Home));
+  t.platform.Press(key::Extended(key::Scan::Up)).Press(key::Extended(key::Scan::PgUp));
+  RunUntilTheScriptEnds();
+  EXPECT_TRUE(t.platform.ScriptDone());
+  EXPECT_EQ(t.Row(2).substr(20, 6), "Abacus");
+  EXPECT_EQ(p.browser.numbers_read, 1);
+}
+
+TEST_F(BrowserTest, UpWhileTypingIsNoCommand) {
+  test::WriteList(t, {}, {{"Abacus"}, {"Kestrel"}, {"Zebra"}});
+  t.platform.Type("\rk").Press(key::Extended(key::Scan::Up));
+  RunUntilTheScriptEnds();
+  EXPECT_EQ(t.Row(2).substr(20, 7), "Kestrel");
+  EXPECT_EQ(p.browser.typed_text, "k");
 }
 
 }  // namespace
