@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -80,19 +81,35 @@ bool ReadTextLine(std::istream& in, std::string& line) {
 }
 
 bool ReplaceFileSafely(const fs::path& path, std::string_view text) {
+  std::error_code ignored;
+  return ReplaceFileSafely(path, text, ignored);
+}
+
+bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_code& error) {
   std::error_code ec;
-  if (fs::exists(path, ec) && IsReadOnly(path)) return false;
+  if (fs::exists(path, ec) && IsReadOnly(path)) {
+    error = std::make_error_code(std::errc::permission_denied);
+    return false;
+  }
   const mode_t mode = ModeFor(path);
   std::string temp = path.string() + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  if (fd < 0) {
+    error = std::error_code(errno, std::generic_category());
     return false;
   }
-  return true;
+  bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  if (!ok) error = std::error_code(errno, std::generic_category());
+  if (::close(fd) != 0 && ok) {
+    error = std::error_code(errno, std::generic_category());
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = std::error_code(errno, std::generic_category());
+    ok = false;
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 std::string DirListingLine(std::string_view file_name, unsigned long long size, std::tm when) {

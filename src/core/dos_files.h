@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quelt {
 
@@ -28,6 +29,9 @@ bool ReadTextLine(std::istream& in, std::string& line);
 // Writes text to a temporary file beside path and renames it over path. A path that exists
 // read-only is left alone. Answers false, with the old file whole, on any failure.
 bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text);
+// The same, saying why it failed in error.
+bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
+                       std::error_code& error);
 
 // The directory listing of one file, as DOS DIR writes its line ("PLIMSOL  LST      987
 // 05-01-94   1:23a"), into out. Native: no command interpreter runs. False when the file

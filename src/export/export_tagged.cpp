@@ -15,10 +15,12 @@
 namespace quelt {
 namespace {
 
-// One menu item: the text shown and what it puts on the batch line.
+// One menu item: the text shown and what it puts on the batch line, or the directory quelt
+// writes for it.
 struct MenuItem {
   std::string_view shown;
   std::string_view target;
+  std::optional<NativeFormat> native;
 };
 
 constexpr MenuItem kCvtfonTargets[] = {
@@ -26,7 +28,8 @@ constexpr MenuItem kCvtfonTargets[] = {
     {"Boyan", "quelt.dir=Boyan"},         {"GT Power 14.00", "quelt.dir=GT"},
     {"Procomm", "quelt.dir=Procomm"},     {"Procomm Plus", "quelt.dir=Procomm Plus"},
     {"PC-Talk III", "quelt.dir=PC-Talk"}, {"K9X", "quelt.dir=K9X"},
-    {"PibTerm", "quelt.dir=PibTerm"},
+    {"PibTerm", "quelt.dir=PibTerm"},     {"SyncTERM", "", NativeFormat::SyncTerm},
+    {"Qodem", "", NativeFormat::Qodem},   {"CSV", "", NativeFormat::Csv},
 };
 
 constexpr MenuItem kFondirTargets[] = {
@@ -127,10 +130,10 @@ void CloseTagFile(BrowserState& b) {
 
 }  // namespace
 
-bool ChooseDirectoryType(Program& p, Converter converter) {
+MenuChoice ChooseDirectoryType(Program& p, Converter converter) {
   HidePointer(p);
   const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[7]);
-  if (!ReplaceFileSafely(batch, "")) return false;
+  if (!ReplaceFileSafely(batch, "")) return {};
   Menu menu{Targets(converter)};
   DrawMenuScreen(p, converter, menu);
   menu.row = menu.top;
@@ -144,9 +147,10 @@ bool ChooseDirectoryType(Program& p, Converter converter) {
     }
     if (key == key::Char(key::kEnter)) {
       const MenuItem& item = menu.items[static_cast<std::size_t>(menu.row - menu.top)];
-      return ReplaceFileSafely(batch, BatchText(p, converter, item));
+      if (item.native) return {true, item.native};
+      return {ReplaceFileSafely(batch, BatchText(p, converter, item)), std::nullopt};
     }
-    if (key == key::Char(key::kEscape)) return false;
+    if (key == key::Char(key::kEscape)) return {};
     DrawItemIn(p, menu, menu.row, kHighlightPen);
     if (p.arrow.pressed) MoveHighlight(p, menu);
     AwaitInput(p);
@@ -184,8 +188,12 @@ ExportResult ExportTagged(Program& p, bool via_cvtfon) {
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
   CloseTagFile(p.browser);
   if (converter == Converter::Fondir && !MakeFondirInput(p)) return ExportResult::MenuLeft;
-  if (!ChooseDirectoryType(p, converter)) return ExportResult::MenuLeft;
-  RunConverterScreen(p, converter);
+  const MenuChoice choice = ChooseDirectoryType(p, converter);
+  if (!choice.chosen) return ExportResult::MenuLeft;
+  if (choice.native)
+    ExportNative(p, *choice.native);
+  else
+    RunConverterScreen(p, converter);
   return ExportResult::ConverterPrepared;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Hands the tagged entries to the outside converters cvtfon ("#") and fondir ("%"): prepares
 // the converter's input, lets the user pick the directory type, writes runcvt.bat and offers
-// to run it.
+// to run it. The cvtfon menu ends with the directories quelt writes itself.
+#include <optional>
+
+#include "export/native_export.h"
+
 namespace quelt {
 
 struct Program;
@@ -11,9 +15,16 @@ enum class Converter { Cvtfon, Fondir };
 
 ExportResult ExportTagged(Program& p, bool via_cvtfon);
 
-// The directory-type menu. Answers true when Enter wrote the converter's lines to runcvt.bat;
-// Escape leaves runcvt.bat empty, and a batch file that cannot be written ends it at once.
-bool ChooseDirectoryType(Program& p, Converter converter);
+// What the directory-type menu came to: Enter on a converter's type (its lines are in
+// runcvt.bat) or on a directory quelt writes itself (runcvt.bat stays empty), or neither.
+struct MenuChoice {
+  bool chosen = false;
+  std::optional<NativeFormat> native;
+};
+
+// The directory-type menu. Escape leaves runcvt.bat empty, and a batch file that cannot be
+// written ends it at once.
+MenuChoice ChooseDirectoryType(Program& p, Converter converter);
 // Asks, then runs runcvt.bat and waits for a key.
 void RunConverterScreen(Program& p, Converter converter);
 

@@ -77,12 +77,13 @@ TEST_F(ExportTaggedTest, CvtfonMenuScreen) {
                           std::string(10, ' '));
   EXPECT_EQ(t.Row(4).substr(0, 58), "quelt.fon converted to, then hit Enter.  Hit Esc to quit. ");
   EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(11, 0));
-  const char* items[] = {"Telix",        "Qmodem",      "Boyan", "GT Power 14.00", "Procomm",
-                         "Procomm Plus", "PC-Talk III", "K9X",   "PibTerm"};
-  for (int i = 0; i < 9; ++i)
+  const char* items[] = {"Telix",   "Qmodem",       "Boyan",       "GT Power 14.00",
+                         "Procomm", "Procomm Plus", "PC-Talk III", "K9X",
+                         "PibTerm", "SyncTERM",     "Qodem",       "CSV"};
+  for (int i = 0; i < 12; ++i)
     EXPECT_EQ(t.Row(5 + i),
               std::string(9, ' ') + items[i] + std::string(71 - std::string(items[i]).size(), ' '));
-  EXPECT_EQ(t.Row(14), std::string(80, ' '));
+  EXPECT_EQ(t.Row(17), std::string(80, ' '));
   EXPECT_EQ(t.ColourAt(5, 10), Colour::Dos(1, 7));
   EXPECT_EQ(t.ColourAt(6, 10), Colour::Dos(11, 0));
 }
@@ -120,11 +121,14 @@ const BatchCase kBatches[] = {
      true,
      {kDown, kDown, kDown, kDown, kDown},
      "cvtfon quelt.fon=Comma quelt.dir=Procomm Plus\r\n"},
-    {"CvtfonUpWrapsToPibTerm", true, {kUp}, "cvtfon quelt.fon=Comma quelt.dir=PibTerm\r\n"},
+    {"CvtfonUpPassesTheTypesQueltWritesToPibTerm",
+     true,
+     {kUp, kUp, kUp, kUp},
+     "cvtfon quelt.fon=Comma quelt.dir=PibTerm\r\n"},
     {"CvtfonDownWrapsToTelix", true, {kUp, kDown}, "cvtfon quelt.fon=Comma quelt.dir=Telix\r\n"},
     {"CvtfonGtPower",
      true,
-     {kUp, kUp, kUp, kUp, kUp, kUp},
+     {kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp},
      "cvtfon quelt.fon=Comma quelt.dir=GT\r\n"},
     {"FondirProcomm", false, {kDown, kDown}, "fondir quelt.fo1 /o:P\r\nerase quelt.fo1\r\n"},
     {"FondirUpWrapsToPilot", false, {kUp}, "fondir quelt.fo1 /o:E\r\nerase quelt.fo1\r\n"},

@@ -1,0 +1,105 @@
+#include "export/csv_directory.h"
+
+#include <array>
+
+#include "platform/cell_buffer.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::array<std::string_view, 10> kColumns = {
+    "Name",          "Number dialed", "Number listed", "Highest baud", "Modem settings",
+    "Computer type", "Software",      "Rating",        "Flags",        "Sysop"};
+
+std::string Row(const std::array<std::string, kColumns.size()>& fields, std::string_view line_end) {
+  std::string row;
+  for (const std::string& field : fields) row += (row.empty() ? "" : ",") + CsvField(field);
+  return row + std::string(line_end);
+}
+
+bool LineEndAt(std::string_view text, std::size_t at) {
+  return text[at] == '\n' || (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
+}
+
+// One field from at into field; answers where it stopped: at its comma, at the record's line
+// end or at the end of the text. Text after a closing quote is the field's too (RFC 4180 has
+// none there).
+std::size_t ReadField(std::string_view text, std::size_t at, std::string& field) {
+  bool quoted = at < text.size() && text[at] == '"';
+  if (quoted) ++at;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (quoted && c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
+      field += '"';
+      ++at;
+    } else if (quoted && c == '"') {
+      quoted = false;
+    } else if (!quoted && (c == ',' || LineEndAt(text, at))) {
+      return at;
+    } else {
+      field += c;
+    }
+  }
+  return at;
+}
+
+}  // namespace
+
+std::string CsvHeader(std::string_view line_end) {
+  std::array<std::string, kColumns.size()> fields;
+  for (std::size_t i = 0; i < kColumns.size(); ++i) fields[i] = std::string(kColumns[i]);
+  return Row(fields, line_end);
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string CsvName(std::string_view name) { return Cp437ToUtf8(name); }
+
+std::string CsvRecord(const DirectoryBoard& board, std::string_view line_end) {
+  const std::string baud = board.baud > 0 ? std::to_string(board.baud) : "";
+  return Row({CsvName(board.name), board.dialed, board.listed, baud, board.settings,
+              Cp437ToUtf8(board.computer_type), Cp437ToUtf8(board.software), board.rating,
+              Cp437ToUtf8(board.flags), Cp437ToUtf8(SysopText(board))},
+             line_end);
+}
+
+CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from) {
+  CsvRecordRead record;
+  std::size_t at = from;
+  for (;;) {
+    std::string field;
+    at = ReadField(text, at, field);
+    record.fields.push_back(std::move(field));
+    if (at >= text.size()) break;
+    if (text[at] == ',') {
+      ++at;
+      continue;
+    }
+    at += text[at] == '\r' ? 2 : 1;
+    break;
+  }
+  record.next = at;
+  return record;
+}
+
+std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text) {
+  std::vector<DirectoryPiece> pieces;
+  for (std::size_t at = 0; at < text.size();) {
+    const CsvRecordRead record = ReadCsvRecord(text, at);
+    const std::string_view bytes = text.substr(at, record.next - at);
+    const bool blank = record.fields.size() == 1 && record.fields[0].empty();
+    if (at == 0 || blank)
+      pieces.push_back({bytes, std::nullopt});
+    else
+      pieces.push_back({bytes, record.fields[0]});
+    at = record.next;
+  }
+  return pieces;
+}
+
+}  // namespace quelt

@@ -1,0 +1,34 @@
+#pragma once
+// quelt.csv: the tagged boards as comma-separated values (RFC 4180) in UTF-8, a header row
+// first, one record per board keyed by its name.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/directory_board.h"
+#include "export/directory_file.h"
+
+namespace quelt {
+
+inline constexpr std::string_view kCsvDirectoryName = "quelt.csv";
+
+std::string CsvHeader(std::string_view line_end);
+// A field as written: in double quotes, with its quotes doubled, when it holds a comma, a
+// double quote or a line end.
+std::string CsvField(std::string_view text);
+std::string CsvRecord(const DirectoryBoard& board, std::string_view line_end);
+// The name a record is written and matched under: the board's name in UTF-8.
+std::string CsvName(std::string_view name);
+
+// The fields of the record that starts at from, and where the next record starts (a quoted
+// field may hold line ends; a quote left open runs to the end of the text).
+struct CsvRecordRead {
+  std::vector<std::string> fields;
+  std::size_t next = 0;
+};
+CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from);
+// The first record (the header) and empty lines are pieces of their own; the other records
+// are keyed by their first field.
+std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text);
+
+}  // namespace quelt

@@ -1,0 +1,209 @@
+#include "export/native_export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "app/credits.h"
+#include "app/program.h"
+#include "core/console_helpers.h"
+#include "core/dos_files.h"
+#include "core/text_helpers.h"
+#include "export/csv_directory.h"
+#include "export/qodem_phonebook.h"
+#include "export/syncterm_list.h"
+#include "export/tagged_boards.h"
+
+namespace fs = std::filesystem;
+
+namespace quelt {
+namespace {
+
+// A directory file beyond this is not one a terminal program wrote; it is left alone.
+constexpr off_t kLargestDirectory = 16 << 20;
+
+struct DirectoryFormat {
+  NativeFormat format;
+  std::string_view file_name;
+  std::string (*head)(std::string_view line_end);  // what a new file begins with
+  std::string (*entry)(const DirectoryBoard& board, std::string_view line_end);
+  std::string (*key)(std::string_view name);  // how the program matches a board's name
+  std::vector<DirectoryPiece> (*split)(std::string_view text);
+  bool blank_line_between;
+  bool tells_network;  // network and modem entries differ
+};
+
+std::string NoHead(std::string_view) { return {}; }
+std::string SyncTermMatch(std::string_view name) { return SyncTermKey(SyncTermName(name)); }
+
+constexpr DirectoryFormat kFormats[] = {
+    {NativeFormat::SyncTerm, kSyncTermListName, NoHead, SyncTermSection, SyncTermMatch,
+     SplitSyncTermList, true, true},
+    {NativeFormat::Qodem, kQodemPhonebookName, QodemPhonebookHead, QodemEntry, QodemName,
+     SplitQodemPhonebook, true, true},
+    {NativeFormat::Csv, kCsvDirectoryName, CsvHeader, CsvRecord, CsvName, SplitCsvDirectory, false,
+     false},
+};
+
+const DirectoryFormat& FormatOf(NativeFormat format) {
+  for (const DirectoryFormat& f : kFormats)
+    if (f.format == format) return f;
+  return kFormats[0];
+}
+
+struct ExistingFile {
+  std::string text;     // empty for a file that is not there
+  std::string failure;  // why it cannot be read
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string ErrorText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+ExistingFile ReadAll(int fd, off_t size) {
+  ExistingFile file;
+  file.text.resize(static_cast<std::size_t>(size));
+  std::size_t got = 0;
+  while (got < file.text.size()) {
+    const ssize_t n = ::read(fd, file.text.data() + got, file.text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {{}, ErrorText(errno)};
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  file.text.resize(got);
+  return file;
+}
+
+// Never through a link, and never a device or pipe that could block the read.
+ExistingFile ReadExisting(const fs::path& path) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return {};
+    return {{}, errno == ELOOP ? "it is a link" : ErrorText(errno)};
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return {{}, ErrorText(errno)};
+  if (!S_ISREG(st.st_mode)) return {{}, "it is not a plain file"};
+  if (st.st_size > kLargestDirectory) return {{}, "it is larger than 16 MiB"};
+  return ReadAll(fd.get(), st.st_size);
+}
+
+std::vector<NewEntry> EntriesOf(const DirectoryFormat& f, std::span<const DirectoryBoard> boards,
+                                std::string_view line_end) {
+  std::vector<NewEntry> entries;
+  for (const DirectoryBoard& board : boards)
+    entries.push_back({f.key(board.name), f.entry(board, line_end)});
+  return entries;
+}
+
+// The last board of each name, in the order the names first came.
+std::vector<DirectoryBoard> OnePerName(const DirectoryFormat& f,
+                                       std::span<const DirectoryBoard> boards) {
+  std::vector<DirectoryBoard> unique;
+  std::map<std::string, std::size_t> at;
+  for (const DirectoryBoard& board : boards) {
+    const auto [found, fresh] = at.try_emplace(f.key(board.name), unique.size());
+    if (fresh)
+      unique.push_back(board);
+    else
+      unique[found->second] = board;
+  }
+  return unique;
+}
+
+std::string Boards(int n) { return NumberWithSign(n) + (n == 1 ? " board" : " boards"); }
+
+std::vector<std::string> OutcomeLines(const DirectoryFormat& f, std::string_view file,
+                                      std::span<const DirectoryBoard> boards,
+                                      const NativeOutcome& outcome) {
+  if (!outcome.written)
+    return {std::string(file) + " " + outcome.failure + ".",
+            "The old " + std::string(file) + " is as it was; no board was exported."};
+  std::string written =
+      Boards(static_cast<int>(boards.size())) + " written to " + std::string(file);
+  if (f.tells_network) {
+    long network = 0;
+    for (const DirectoryBoard& board : boards) network += board.network ? 1 : 0;
+    written += ":" + NumberWithSign(network) + " over the network," +
+               NumberWithSign(static_cast<long>(boards.size()) - network) + " by modem";
+  }
+  return {written + ".", NumberWithSign(outcome.replaced) + " replaced," +
+                             NumberWithSign(outcome.added) + " added;" +
+                             NumberWithSign(outcome.kept) + " other entries kept as they were."};
+}
+
+void ShowOutcome(Program& p, const std::vector<std::string>& lines) {
+  HidePointer(p);
+  Color(p, 15, 0);
+  p.screen().Cls();
+  for (const std::string& line : lines) PrintLine(p, line);
+  PrintLine(p, "");
+  PrintLine(p, "Hit Enter to Return" + QuipText(p));
+  ShowPointer(p);
+  if (WaitKeyOrClick(p)) CreditsAndExit(p);
+}
+
+std::optional<NetworkAddress> NoAddress(std::string_view) { return std::nullopt; }
+
+}  // namespace
+
+std::string_view NativeFileName(NativeFormat format) { return FormatOf(format).file_name; }
+
+NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
+                                   std::span<const DirectoryBoard> boards) {
+  const DirectoryFormat& f = FormatOf(format);
+  ExistingFile existing = ReadExisting(path);
+  NativeOutcome outcome;
+  if (!existing.failure.empty()) {
+    outcome.failure = "could not be read: " + existing.failure;
+    return outcome;
+  }
+  const std::string text = existing.text.empty() ? f.head("\r\n") : std::move(existing.text);
+  const std::string_view line_end = LineEndOf(text);
+  const MergedDirectory merged =
+      MergeEntries(f.split(text), EntriesOf(f, boards, line_end), line_end, f.blank_line_between);
+  std::error_code error;
+  if (!ReplaceFileSafely(path, merged.text, error)) {
+    outcome.failure = "could not be written: " + error.message();
+    return outcome;
+  }
+  return {true, {}, merged.replaced, merged.added, merged.kept};
+}
+
+void ExportNative(Program& p, NativeFormat format) {
+  const DirectoryFormat& f = FormatOf(format);
+  const fs::path path = FindFile(p, f.file_name);
+  const std::string file = path.filename().string();
+  const std::string& list = p.settings.list_file_name;
+  const TaggedBoards tagged = ReadTaggedBoards(p, NoAddress);
+  if (!tagged.list_read)
+    return ShowOutcome(p, {list + " could not be read; " + file + " is as it was."});
+  if (tagged.boards.empty())
+    return ShowOutcome(p,
+                       {"No tagged board was found in " + list + "; " + file + " is as it was."});
+  const std::vector<DirectoryBoard> boards = OnePerName(f, tagged.boards);
+  const NativeOutcome outcome = WriteNativeDirectory(path, format, boards);
+  ShowOutcome(p, OutcomeLines(f, file, boards, outcome));
+}
+
+}  // namespace quelt

@@ -1,0 +1,39 @@
+#pragma once
+// The dialing directories quelt writes itself, with no outside converter: SyncTERM's
+// syncterm.lst, Qodem's fonebook.txt and quelt.csv, in the list's directory. The tagged boards
+// are merged into the file that is there, through a temporary file and a rename.
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "export/directory_board.h"
+
+namespace quelt {
+
+struct Program;
+
+enum class NativeFormat { SyncTerm, Qodem, Csv };
+
+std::string_view NativeFileName(NativeFormat format);
+
+// What writing one directory file came to.
+struct NativeOutcome {
+  bool written = false;
+  std::string
+      failure;  // why not, when not: "could not be read: ..." or "could not be written: ..."
+  int replaced = 0;
+  int added = 0;
+  int kept = 0;
+};
+
+// Merges the boards into the directory file at path (made when it is missing). A file that
+// cannot be read as a plain file, or cannot be replaced, is left whole.
+NativeOutcome WriteNativeDirectory(const std::filesystem::path& path, NativeFormat format,
+                                   std::span<const DirectoryBoard> boards);
+
+// Reads the tagged boards from the list, writes them, and shows what went where until a key
+// or a click; Escape there leaves the program.
+void ExportNative(Program& p, NativeFormat format);
+
+}  // namespace quelt

@@ -1,0 +1,27 @@
+#pragma once
+// The tagged boards, read from the list the way a pass numbers its entries: every entry with a
+// valid phone counts, and one whose number the tag set holds is taken in full. So the export
+// works whatever the tag file holds (lines, or mail-merge records).
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "export/directory_board.h"
+
+namespace quelt {
+
+struct Program;
+
+// The network address of a dialed number, when one is known.
+using AddressLookUp = std::function<std::optional<NetworkAddress>(std::string_view dialed)>;
+
+struct TaggedBoards {
+  bool list_read = false;  // false when the list could not be opened
+  std::vector<DirectoryBoard> boards;
+};
+
+// Reads the list on its own, leaving the browser's pass and current entry as they are.
+TaggedBoards ReadTaggedBoards(const Program& p, const AddressLookUp& look_up);
+
+}  // namespace quelt
