@@ -2,19 +2,14 @@
 // One tagged board as the dialing-directory writers see it: what the list says of it, decoded,
 // and the network address it answers on when the dialing map knows its number.
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace quelt {
+#include "dial/dialing_map.h"
 
-struct NetworkAddress {
-  std::string host;
-  std::uint16_t port = 23;
-  bool raw = false;  // plain TCP, no telnet
-};
+namespace quelt {
 
 struct DirectoryBoard {
   std::string name;
@@ -27,9 +22,9 @@ struct DirectoryBoard {
   std::string rating;
   std::string flags;
   std::string sysop;
-  std::string sysop_note;  // what stood in parentheses after the sysop's name
-  std::string note;        // the list's continuation text
-  std::optional<NetworkAddress> network;
+  std::string sysop_note;             // what stood in parentheses after the sysop's name
+  std::string note;                   // the list's continuation text
+  std::optional<DialTarget> network;  // from the dialing map quelt.tel
 };
 
 // "Sysop: " and the sysop's name with the note in parentheses after it; empty without a sysop.

@@ -18,6 +18,7 @@
 #include "export/qodem_phonebook.h"
 #include "export/syncterm_list.h"
 #include "export/tagged_boards.h"
+#include "platform/posix/error_words.h"
 
 namespace fs = std::filesystem;
 
@@ -75,10 +76,6 @@ class FileDescriptor {
   int fd_;
 };
 
-std::string ErrorText(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
 ExistingFile ReadAll(int fd, off_t size) {
   ExistingFile file;
   file.text.resize(static_cast<std::size_t>(size));
@@ -86,7 +83,7 @@ ExistingFile ReadAll(int fd, off_t size) {
   while (got < file.text.size()) {
     const ssize_t n = ::read(fd, file.text.data() + got, file.text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {{}, ErrorText(errno)};
+    if (n < 0) return {{}, ErrorWords(errno)};
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -99,10 +96,10 @@ ExistingFile ReadExisting(const fs::path& path) {
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return {};
-    return {{}, errno == ELOOP ? "it is a link" : ErrorText(errno)};
+    return {{}, errno == ELOOP ? "it is a link" : ErrorWords(errno)};
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return {{}, ErrorText(errno)};
+  if (::fstat(fd.get(), &st) != 0) return {{}, ErrorWords(errno)};
   if (!S_ISREG(st.st_mode)) return {{}, "it is not a plain file"};
   if (st.st_size > kLargestDirectory) return {{}, "it is larger than 16 MiB"};
   return ReadAll(fd.get(), st.st_size);
@@ -163,8 +160,6 @@ void ShowOutcome(Program& p, const std::vector<std::string>& lines) {
   if (WaitKeyOrClick(p)) CreditsAndExit(p);
 }
 
-std::optional<NetworkAddress> NoAddress(std::string_view) { return std::nullopt; }
-
 }  // namespace
 
 std::string_view NativeFileName(NativeFormat format) { return FormatOf(format).file_name; }
@@ -184,7 +179,7 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
       MergeEntries(f.split(text), EntriesOf(f, boards, line_end), line_end, f.blank_line_between);
   std::error_code error;
   if (!ReplaceFileSafely(path, merged.text, error)) {
-    outcome.failure = "could not be written: " + error.message();
+    outcome.failure = "could not be written: " + ErrorWords(error.value());
     return outcome;
   }
   return {true, {}, merged.replaced, merged.added, merged.kept};
@@ -195,7 +190,9 @@ void ExportNative(Program& p, NativeFormat format) {
   const fs::path path = FindFile(p, f.file_name);
   const std::string file = path.filename().string();
   const std::string& list = p.settings.list_file_name;
-  const TaggedBoards tagged = ReadTaggedBoards(p, NoAddress);
+  const DialingMap map = LoadDialingMap(p);
+  const TaggedBoards tagged =
+      ReadTaggedBoards(p, [&map](std::string_view dialed) { return LookUp(map, dialed); });
   if (!tagged.list_read)
     return ShowOutcome(p, {list + " could not be read; " + file + " is as it was."});
   if (tagged.boards.empty())

@@ -14,7 +14,7 @@ namespace quelt {
 struct Program;
 
 // The network address of a dialed number, when one is known.
-using AddressLookUp = std::function<std::optional<NetworkAddress>(std::string_view dialed)>;
+using AddressLookUp = std::function<std::optional<DialTarget>(std::string_view dialed)>;
 
 struct TaggedBoards {
   bool list_read = false;  // false when the list could not be opened

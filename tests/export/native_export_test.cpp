@@ -87,6 +87,18 @@ TEST_F(NativeExportTest, SyncTermFromTheMenu) {
   EXPECT_EQ(p().browser.numbers_read, 2);
 }
 
+TEST_F(NativeExportTest, ABoardTheDialingMapKnowsIsReachedOverTheNetwork) {
+  t.dir.Write("quelt.tel", "303-555-0142 bbs.example.org:2323\n212-555-0199 10.0.0.7 raw\n");
+  EXPECT_EQ(ExportByMenu(15), ExportResult::ConverterPrepared);
+  const std::string book = t.dir.Read("fonebook.txt");
+  EXPECT_NE(book.find("name=Byte Me\r\naddress=bbs.example.org\r\nport=2323\r\nmethod=TELNET\r\n"),
+            std::string::npos);
+  EXPECT_NE(book.find("name=Pit] Stop\r\naddress=10.0.0.7\r\nport=23\r\nmethod=SOCKET\r\n"),
+            std::string::npos);
+  EXPECT_EQ(t.Row(1), test::Padded(" 2 boards written to fonebook.txt: 2 over the network, 0 by "
+                                   "modem."));
+}
+
 TEST_F(NativeExportTest, QodemAndCsvFromTheMenu) {
   EXPECT_EQ(ExportByMenu(15), ExportResult::ConverterPrepared);
   const std::string book = t.dir.Read("fonebook.txt");
@@ -217,7 +229,7 @@ const RefusalCase kRefusals[] = {
        d.Write("syncterm.lst", "[Old]\n");
        std::filesystem::permissions(d / "syncterm.lst", std::filesystem::perms::owner_read);
      },
-     "could not be written: Permission denied"},
+     "could not be written: permission denied"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, NativeRefusalTest, ::testing::ValuesIn(kRefusals),
