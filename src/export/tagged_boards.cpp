@@ -4,36 +4,26 @@
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
-#include "list/entry_layout.h"
 #include "list/entry_scan.h"
+#include "list/list_file.h"
 
 namespace quelt {
 namespace {
 
-// A pass of its own over the list, with the program's settings, tables and geography.
-struct ListScan {
-  explicit ListScan(const Program& p) : program(p.platform) {
-    program.settings = p.settings;
-    program.tables = p.tables;
-    program.geo = p.geo;
-  }
-  Program program;
-};
-
 // The preamble, up to and including its "(Leading" line; false at the end of the file.
-bool SkipPreamble(LineReader& list, std::string& line) {
-  do {
-    if (!list.ReadLine(line)) return false;
-  } while (!line.starts_with("(Leading"));
-  line.clear();
-  return true;
+bool SkipPreamble(LineReader& list) {
+  for (;;) {
+    const std::optional<std::string_view> line = list.NextLine();
+    if (!line) return false;
+    if (line->starts_with("(Leading")) return true;
+  }
 }
 
-DirectoryBoard BoardOf(Program& scan, const AddressLookUp& look_up) {
-  ListEntry& e = scan.entry;
-  CutEntryFields(e);
-  SplitSysop(scan);
-  DecodeAllCodes(scan);
+DirectoryBoard BoardOf(const Program& p, const EntryWalk::Step& step,
+                       const AddressLookUp& look_up) {
+  ListEntry e;
+  FillTakenEntry(e, step.entry, step.next, p.geo);
+  DecodeForDetail(e, p.tables, p.settings);
   DirectoryBoard board;
   board.listed = e.list_phone;
   board.name = Trim(e.name);
@@ -56,26 +46,17 @@ DirectoryBoard BoardOf(Program& scan, const AddressLookUp& look_up) {
 
 TaggedBoards ReadTaggedBoards(const Program& p, const AddressLookUp& look_up) {
   TaggedBoards tagged;
-  ListScan scan(p);
-  Program& s = scan.program;
-  LineReader& list = s.browser.list;
+  LineReader list;
   if (!list.Open(FindFile(p, p.settings.list_file_name))) return tagged;
   tagged.list_read = true;
-  std::string& line = s.entry.line;
-  if (!SkipPreamble(list, line)) return tagged;
-  for (;;) {
-    while (line.empty())
-      if (!list.ReadLine(line)) return tagged;
-    // The browser ends the program at a last line that is not the end marker, before that
-    // entry could be shown and tagged; the scan ends there too.
-    if (IsEndMarker(line) || list.AtEnd()) return tagged;
-    if (TakeEntryLine(s) && IsTagged(p.tags, s.browser.numbers_read))
-      tagged.boards.push_back(BoardOf(s, look_up));
-    if (s.entry.next_line_pending)
-      line.swap(s.entry.next_line);
-    else
-      line.clear();
-  }
+  if (!SkipPreamble(list)) return tagged;
+  // Numbered as a pass numbers them; the walk ends, as the browser does, at a last entry
+  // with no line after it, which could never be shown and tagged.
+  EntryWalk walk(list, p.geo);
+  long number = 0;
+  while (const std::optional<EntryWalk::Step> step = walk.Next())
+    if (IsTagged(p.tags, ++number)) tagged.boards.push_back(BoardOf(p, *step, look_up));
+  return tagged;
 }
 
 }  // namespace quelt

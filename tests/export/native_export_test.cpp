@@ -25,7 +25,7 @@ class NativeExportTest : public ::testing::Test {
  protected:
   NativeExportTest() {
     p().geo.home_area_choice = 6;
-    BuildAreaChoiceTexts(p());
+    BuildAreaChoiceTexts(p().geo);
     t.dir.Write("plimsol.lst",
                 test::ListWithBody(test::Crlf({
                     "Boards of the front range",
