@@ -20,7 +20,7 @@ namespace {
 struct MenuItem {
   std::string_view shown;
   std::string_view target;
-  std::optional<NativeFormat> native;
+  std::optional<NativeFormat> native = std::nullopt;
 };
 
 constexpr MenuItem kCvtfonTargets[] = {
@@ -191,7 +191,8 @@ ExportResult ExportTagged(Program& p, bool via_cvtfon) {
   const MenuChoice choice = ChooseDirectoryType(p, converter);
   if (!choice.chosen) return ExportResult::MenuLeft;
   if (choice.native)
-    ExportNative(p, *choice.native);
+    ExportNative(
+        p, p.geo, [&p](long n) { return IsTagged(p.tags, static_cast<int>(n)); }, *choice.native);
   else
     RunConverterScreen(p, converter);
   return ExportResult::ConverterPrepared;

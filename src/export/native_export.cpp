@@ -9,15 +9,14 @@
 #include <system_error>
 #include <vector>
 
-#include "app/credits.h"
-#include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/core_scope.h"
 #include "core/dos_files.h"
+#include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "export/csv_directory.h"
 #include "export/qodem_phonebook.h"
 #include "export/syncterm_list.h"
-#include "export/tagged_boards.h"
 #include "platform/posix/error_words.h"
 
 namespace fs = std::filesystem;
@@ -149,7 +148,7 @@ std::vector<std::string> OutcomeLines(const DirectoryFormat& f, std::string_view
                              NumberWithSign(outcome.kept) + " other entries kept as they were."};
 }
 
-void ShowOutcome(Program& p, const std::vector<std::string>& lines) {
+void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {
   HidePointer(p);
   Color(p, 15, 0);
   p.screen().Cls();
@@ -185,14 +184,15 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
   return {true, {}, merged.replaced, merged.added, merged.kept};
 }
 
-void ExportNative(Program& p, NativeFormat format) {
+void ExportNative(CoreScope& p, const Geography& geo, const TaggedNumber& is_tagged,
+                  NativeFormat format) {
   const DirectoryFormat& f = FormatOf(format);
   const fs::path path = FindFile(p, f.file_name);
   const std::string file = path.filename().string();
   const std::string& list = p.settings.list_file_name;
   const DialingMap map = LoadDialingMap(p);
-  const TaggedBoards tagged =
-      ReadTaggedBoards(p, [&map](std::string_view dialed) { return LookUp(map, dialed); });
+  const TaggedBoards tagged = ReadTaggedBoards(
+      p, geo, is_tagged, [&map](std::string_view dialed) { return LookUp(map, dialed); });
   if (!tagged.list_read)
     return ShowOutcome(p, {list + " could not be read; " + file + " is as it was."});
   if (tagged.boards.empty())

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "export/directory_board.h"
+#include "export/tagged_boards.h"
 
 namespace quelt {
 
-struct Program;
+struct CoreScope;
+struct Geography;
 
 enum class NativeFormat { SyncTerm, Qodem, Csv };
 
@@ -34,6 +36,7 @@ NativeOutcome WriteNativeDirectory(const std::filesystem::path& path, NativeForm
 
 // Reads the tagged boards from the list, writes them, and shows what went where until a key
 // or a click; Escape there leaves the program.
-void ExportNative(Program& p, NativeFormat format);
+void ExportNative(CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
+                  NativeFormat format);
 
 }  // namespace quelt

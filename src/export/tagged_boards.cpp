@@ -1,10 +1,12 @@
 #include "export/tagged_boards.h"
 
-#include "app/program.h"
+#include "core/core_scope.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "list/entry_scan.h"
+#include "list/geography.h"
+#include "list/list_entry.h"
 #include "list/list_file.h"
 
 namespace quelt {
@@ -19,11 +21,11 @@ bool SkipPreamble(LineReader& list) {
   }
 }
 
-DirectoryBoard BoardOf(const Program& p, const EntryWalk::Step& step,
+DirectoryBoard BoardOf(const CoreScope& c, const Geography& geo, const EntryWalk::Step& step,
                        const AddressLookUp& look_up) {
   ListEntry e;
-  FillTakenEntry(e, step.entry, step.next, p.geo);
-  DecodeForDetail(e, p.tables, p.settings);
+  FillTakenEntry(e, step.entry, step.next, geo);
+  DecodeForDetail(e, c.tables, c.settings);
   DirectoryBoard board;
   board.listed = e.list_phone;
   board.name = Trim(e.name);
@@ -44,19 +46,20 @@ DirectoryBoard BoardOf(const Program& p, const EntryWalk::Step& step,
 
 }  // namespace
 
-TaggedBoards ReadTaggedBoards(const Program& p, const AddressLookUp& look_up) {
-  TaggedBoards tagged;
+TaggedBoards ReadTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
+                              const AddressLookUp& look_up) {
+  TaggedBoards read;
   LineReader list;
-  if (!list.Open(FindFile(p, p.settings.list_file_name))) return tagged;
-  tagged.list_read = true;
-  if (!SkipPreamble(list)) return tagged;
+  if (!list.Open(FindFile(c, c.settings.list_file_name))) return read;
+  read.list_read = true;
+  if (!SkipPreamble(list)) return read;
   // Numbered as a pass numbers them; the walk ends, as the browser does, at a last entry
   // with no line after it, which could never be shown and tagged.
-  EntryWalk walk(list, p.geo);
+  EntryWalk walk(list, geo);
   long number = 0;
   while (const std::optional<EntryWalk::Step> step = walk.Next())
-    if (IsTagged(p.tags, ++number)) tagged.boards.push_back(BoardOf(p, *step, look_up));
-  return tagged;
+    if (tagged(++number)) read.boards.push_back(BoardOf(c, geo, *step, look_up));
+  return read;
 }
 
 }  // namespace quelt

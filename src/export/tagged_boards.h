@@ -11,10 +11,13 @@
 
 namespace quelt {
 
-struct Program;
+struct CoreScope;
+struct Geography;
 
 // The network address of a dialed number, when one is known.
 using AddressLookUp = std::function<std::optional<DialTarget>(std::string_view dialed)>;
+// Whether the user tagged the entry of a number (1 for the first entry of a pass).
+using TaggedNumber = std::function<bool(long number)>;
 
 struct TaggedBoards {
   bool list_read = false;  // false when the list could not be opened
@@ -22,6 +25,7 @@ struct TaggedBoards {
 };
 
 // Reads the list on its own, leaving the browser's pass and current entry as they are.
-TaggedBoards ReadTaggedBoards(const Program& p, const AddressLookUp& look_up);
+TaggedBoards ReadTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
+                              const AddressLookUp& look_up);
 
 }  // namespace quelt
