@@ -69,6 +69,7 @@ void LineReader::SkipLongRest() {
       skipping_ = false;
     } else {
       pos_ = end_;
+      if (serve_while_skipping_) serve_while_skipping_();
       if (!Refill()) skipping_ = false;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ class LineReader {
   // second call of NextLine, ReadLine or AtEnd after it.
   std::optional<std::string_view> NextLine();
   bool ReadLine(std::string& line);  // a copy of NextLine; false at the end of the file
+  // Called for every buffer of an over-long line skipped, so that keys and signals are served
+  // while a file without line ends is read through (it may end the program by throwing).
+  void ServeWhileSkipping(std::function<void()> serve) { serve_while_skipping_ = std::move(serve); }
 
  private:
   // The unread bytes to the front of a buffer that does not hold the last line given out,
@@ -47,6 +51,7 @@ class LineReader {
   std::size_t end_ = 0;
   bool eof_ = true;
   bool skipping_ = false;  // the last line was cut short: its rest comes before the next
+  std::function<void()> serve_while_skipping_;
 };
 
 }  // namespace quelt

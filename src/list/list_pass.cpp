@@ -55,6 +55,7 @@ void OpenListForPass(Program& p) {
     ShowCantFindScreen(p);
     CreditsAndExit(p);
   }
+  p.browser.list.ServeWhileSkipping([&p] { ServeEvents(p); });
   p.settings.list_date = FindListDate(p, list_path);
 }
 

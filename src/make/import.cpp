@@ -214,6 +214,7 @@ ImportSummary ImportRecords(Program& p, ImportRun& run) {
   using Stop = ImportSummary::Stop;
   // The input first, so that a missing input leaves an older output untouched.
   if (!run.input.Open(input_path)) return {Stop::NoInput, 0, ErrorWords(errno)};
+  run.input.ServeWhileSkipping([&p] { ServeEvents(p); });
   if (SameFile(input_path, output_path)) return {Stop::NoOutput, 0, "it is the input"};
   // Never through a link, nor into a FIFO or a device that holds the name.
   run.output = SafeFile::OpenToWrite(output_path, WriteMode::Replace);

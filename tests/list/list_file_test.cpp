@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,28 @@ TEST(LineReader, MissingFileDoesNotOpen) {
   EXPECT_TRUE(reader.AtEnd());
   std::string line = "old";
   EXPECT_FALSE(reader.ReadLine(line));
+}
+
+// A file of holes without a line end, far too large to read through (4 TB, a day): whoever
+// serves keys and signals is called while it is skipped, and can end the read.
+TEST(LineReader, ServesWhileALineWithoutEndIsSkipped) {
+  test::ScratchDir dir;
+  dir.Write("endless", "");
+  std::error_code ec;
+  std::filesystem::resize_file(dir / "endless", 4ull << 40, ec);
+  if (ec) GTEST_SKIP() << "no sparse file of 4 TB here: " << ec.message();
+  struct Ended {};
+  int served = 0;
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(dir / "endless"));
+  reader.ServeWhileSkipping([&] {
+    if (++served == 3) throw Ended{};
+  });
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line.size(), LineReader::kMaxLineLength);
+  EXPECT_THROW(reader.ReadLine(line), Ended);
+  EXPECT_EQ(served, 3);
 }
 
 }  // namespace
