@@ -1,5 +1,6 @@
 #include "browse/command_bar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -25,6 +26,7 @@ constexpr int kBarRow = 23;
 constexpr int kLetterRow = 24;
 constexpr int kTextSearch = 2;
 constexpr double kMousePollSeconds = 0.2;
+constexpr double kMouseTimerMargin = 0.001;  // the look is due only once more than 0.2 s passed
 
 struct BarPiece {
   std::string_view text;
@@ -247,6 +249,14 @@ Step Dispatch(Program& p) {
   return Typing(p);
 }
 
+// The next look at the mouse, while the pointer is shown; the one timer of the poll loop.
+double MouseTimer(Program& p) {
+  if (!p.mouse.visible) return Keyboard::kNoTimer;
+  const double since =
+      std::fabs(p.platform.Time().SecondsSinceMidnight() - p.browser.last_mouse_poll);
+  return std::max(0.0, kMousePollSeconds - since) + kMouseTimerMargin;
+}
+
 bool MouseDue(Program& p) {
   const double now = p.platform.Time().SecondsSinceMidnight();
   if (std::fabs(now - p.browser.last_mouse_poll) <= kMousePollSeconds) return false;
@@ -293,7 +303,7 @@ Step PollForCommand(Program& p) {
     std::optional<Step> step = PollMouse(p);
     if (!step) step = PollKeys(p);
     if (!step) {
-      AwaitInput(p);
+      AwaitInput(p, MouseTimer(p));
       continue;
     }
     if (step->kind != Step::KeepPolling) return *step;

@@ -55,7 +55,7 @@ void FlushKeys(CoreScope& p) {
   }
 }
 
-void AwaitInput(CoreScope& p) { p.platform.Keys().AwaitInput(); }
+void AwaitInput(CoreScope& p, double timer_seconds) { p.platform.Keys().AwaitInput(timer_seconds); }
 
 int MouseDriverPresent(CoreScope& p) {
   if (p.mouse.buttons_code != -1) p.mouse.buttons_code = p.platform.Pointer().Reset();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keyboard.h"
 #include "platform/screen_types.h"
 
 namespace quelt {
@@ -16,7 +17,8 @@ struct CoreScope;
 std::string InKey(CoreScope& p);
 void ServeEvents(CoreScope& p);
 void FlushKeys(CoreScope& p);
-void AwaitInput(CoreScope& p);  // nothing to do until the user acts
+// Nothing to do until the user acts, or until the screen's next timer (seconds from now).
+void AwaitInput(CoreScope& p, double timer_seconds = Keyboard::kNoTimer);
 // The traps for a key taken straight from the keyboard; answers it unless it was trapped.
 std::string ServeKeyTraps(CoreScope& p, std::string key);
 

@@ -16,6 +16,7 @@
 namespace quelt {
 namespace {
 
+constexpr double kLinkLookSeconds = 0.01;
 constexpr std::size_t kPrefixSize = 50;
 constexpr std::size_t kShortestNumber = 7;
 constexpr double kLowestBaud = 150;
@@ -171,7 +172,7 @@ void Talk(Program& p, SerialLink& link, const std::string& number) {
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();
     } else {
-      AwaitInput(p);
+      AwaitInput(p, kLinkLookSeconds);  // the modem's bytes wake no wait: look again soon
     }
   }
 }

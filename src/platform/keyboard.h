@@ -12,9 +12,13 @@ class Keyboard {
   // Cheap enough to call once per list line: a backend looks at the terminal at most
   // every few milliseconds.
   virtual std::string PollKey() = 0;
-  // The program has nothing to do until the user acts: present the screen and wait a few
-  // milliseconds for a key or a mouse event. Every input-waiting loop calls this once a turn.
-  virtual void AwaitInput() = 0;
+  // The program has nothing to do until the user acts or its next timer is due, in seconds
+  // from now (kNoTimer: none): present the screen and wait for a key, a mouse event or the
+  // timer. Every input-waiting loop calls this once a turn.
+  virtual void AwaitInput(double timer_seconds) = 0;
+  void AwaitInput() { AwaitInput(kNoTimer); }
+
+  static constexpr double kNoTimer = -1;
 };
 
 }  // namespace quelt

@@ -13,6 +13,7 @@ class Mouse {
   virtual ~Mouse() = default;
   // The driver's reset answer: -1 for a two-button mouse, 0 when there is no mouse.
   virtual int Reset() = 0;
+  // Clicks made while the pointer was hidden are dropped: nobody was reading them.
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual MouseReading Read() = 0;

@@ -34,7 +34,9 @@ std::string HeadlessPlatform::PollKey() {
   return key;
 }
 
-void HeadlessPlatform::AwaitInput() {
+// One tick of the virtual clock a wait, timer or not, so that a script's timing does not
+// depend on what the screen waits for.
+void HeadlessPlatform::AwaitInput(double) {
   last_wait_suspended = suspend_depth_ > 0;
   Advance(0.01);
   if (!pending_key_.empty() || click_pending_) {

@@ -87,10 +87,14 @@ class HeadlessPlatform final : public Platform,
 
   // Keyboard
   std::string PollKey() override;
-  void AwaitInput() override;
+  void AwaitInput(double timer_seconds) override;
   // Mouse
   int Reset() override { return mouse_present ? -1 : 0; }
-  void Show() override { pointer_shown = true; }
+  // A click made while no screen read the mouse is gone.
+  void Show() override {
+    pointer_shown = true;
+    click_pending_ = false;
+  }
   void Hide() override { pointer_shown = false; }
   MouseReading Read() override;
   // Clock

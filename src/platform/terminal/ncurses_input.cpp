@@ -1,7 +1,10 @@
 #include "platform/terminal/ncurses_input.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "platform/key_codes.h"
 #include "platform/terminal/ncurses_keys.h"
@@ -188,9 +191,19 @@ void TerminalInput::LeaveRawTty() {
   tty_partial_since_ = {};
 }
 
+// The signals stay blocked from the look at their flags until ppoll waits, so that one
+// arriving in between wakes the wait instead of waiting behind it.
 void TerminalInput::WaitForInput(int milliseconds) {
+  sigset_t wake{}, old{};
+  sigemptyset(&wake);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&wake, s);
+  pthread_sigmask(SIG_BLOCK, &wake, &old);
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  if (poll(&fd, 1, milliseconds) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  timespec limit{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  const int ready =
+      signals_.AnyNoted() ? 0 : ppoll(&fd, 1, milliseconds < 0 ? nullptr : &limit, &old);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     // The terminal is gone and every later poll would answer at once: end as a hangup does.
     signals_.NoteEnd(SIGHUP);
   }

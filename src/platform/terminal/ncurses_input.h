@@ -25,9 +25,12 @@ class TerminalInput {
   // Reads the tty in raw mode (entered on first use, left by LeaveRawTty).
   void ReadTty();
   void LeaveRawTty();
-  // Waits until the terminal has input or the time is up; a terminal that hung up ends the
-  // program as SIGHUP does.
+  // Waits until the terminal has input, a trapped signal or a resize arrives, or the time is
+  // up (a negative time: never); a terminal that hung up ends the program as SIGHUP does.
   void WaitForInput(int milliseconds);
+  // Something that needs looking at again soon although the terminal stays quiet: a button
+  // held down (it repeats its click) or the start of a key sequence read raw.
+  bool NeedsAnotherLook() const { return pointer_.buttons != 0 || !tty_bytes_.empty(); }
 
   bool HasKey() const { return !keys_.empty(); }
   std::string TakeKey();
@@ -39,6 +42,7 @@ class TerminalInput {
   // between two readings.
   MouseReading Pointer();
   void ForgetButtons() { pointer_.buttons = pressed_unread_ = 0; }
+  void ForgetUnreadPresses() { pressed_unread_ = 0; }
 
  private:
   void Queue(std::string key);

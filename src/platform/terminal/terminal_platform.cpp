@@ -4,9 +4,11 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +39,7 @@ using std::chrono::milliseconds;
 // one to read (a few nanoseconds; it moves in steps of a few milliseconds).
 constexpr std::int64_t kLookInterval = 2;
 constexpr std::int64_t kPresentInterval = 16;
-constexpr int kAwaitMilliseconds = 10;
+constexpr int kAnotherLookMilliseconds = 10;
 constexpr auto kIdleWait = milliseconds(5);
 
 // ncurses turns on only click reporting; drags need button-event tracking, asked for by hand.
@@ -107,10 +109,11 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
  private:
   // Keyboard
   std::string PollKey() override;
-  void AwaitInput() override;
+  void AwaitInput(double timer_seconds) override;
   // Mouse
   int Reset() override { return mouse_ ? -1 : 0; }
-  void Show() override {}
+  // A click made while no screen read the mouse is gone; a button still held counts.
+  void Show() override { input_.ForgetUnreadPresses(); }
   void Hide() override {}
   MouseReading Read() override;
   // Clock
@@ -129,6 +132,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   void WriteConsole(std::string_view bytes) override;
 
   void Present();
+  int WaitMilliseconds(double timer_seconds) const;
   void HoldWhileTooSmall();
   void ReadTerminal();
   void ServeSignals();
@@ -268,7 +272,14 @@ std::string TerminalPlatform::PollKey() {
   return input_.TakeKey();
 }
 
-void TerminalPlatform::AwaitInput() {
+int TerminalPlatform::WaitMilliseconds(double timer_seconds) const {
+  const int look = input_.NeedsAnotherLook() ? kAnotherLookMilliseconds : -1;
+  if (timer_seconds < 0) return look;
+  const int timer = static_cast<int>(std::ceil(timer_seconds * 1000));
+  return look < 0 ? timer : std::min(look, timer);
+}
+
+void TerminalPlatform::AwaitInput(double timer_seconds) {
   ServeSignals();
   if (ended_) {
     std::this_thread::sleep_for(kIdleWait);
@@ -279,7 +290,7 @@ void TerminalPlatform::AwaitInput() {
   if (input_.HasKey()) return;
   ReadTerminal();
   if (!input_.HasKey()) {
-    input_.WaitForInput(kAwaitMilliseconds);
+    input_.WaitForInput(WaitMilliseconds(timer_seconds));
     ReadTerminal();
   }
   ServeSignals();

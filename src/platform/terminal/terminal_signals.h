@@ -16,6 +16,7 @@ class SignalTraps {
   bool TakeStopRequest();           // a SIGTSTP arrived
   bool TakeContinued();             // a SIGCONT arrived: whoever stopped us may have drawn over us
   void NoteEnd(int signal_number);  // Ctrl-C read as a key ends the program as SIGINT would
+  bool AnyNoted() const;            // something for the backend to act on, still untaken
   // Stops the process as job control does; returns once it is continued.
   void StopProcess();
 
