@@ -43,13 +43,28 @@ std::string JoinedArgs(const std::vector<std::string>& args) {
   return tail;
 }
 
-// Everything from the first switch on is ignored, so the earlier switch decides the role.
-void TakeSwitch(Settings& s, std::string_view sw, bool& mode) {
-  const std::size_t at = s.command_tail.find(sw);
-  if (at == std::string::npos) return;
-  mode = true;
-  s.switch_seen = true;
-  s.command_tail.resize(at);
+struct SwitchAt {
+  char letter;     // '?', 'h', 'i' or 'q'
+  std::size_t at;  // where its "/" stands in the tail
+};
+
+bool IsSwitchLetter(char c) { return c == '?' || c == 'h' || c == 'i' || c == 'q'; }
+
+// A switch is a word of its own ("/i") or ends a word after a name ("march/i", as DOS took
+// it); a "/" with more of a path after it separates directories. In the order they stand.
+std::vector<SwitchAt> FindSwitches(std::string_view tail) {
+  std::vector<SwitchAt> found;
+  for (std::size_t pos = 0; pos < tail.size();) {
+    const std::size_t start = tail.find_first_not_of(' ', pos);
+    if (start == std::string_view::npos) break;
+    std::size_t end = std::min(tail.find(' ', start), tail.size());
+    pos = end;
+    const std::size_t first_in_word = found.size();
+    for (; end - start >= 2 && tail[end - 2] == '/' && IsSwitchLetter(tail[end - 1]); end -= 2)
+      found.insert(found.begin() + static_cast<std::ptrdiff_t>(first_in_word),
+                   SwitchAt{tail[end - 1], end - 2});
+  }
+  return found;
 }
 
 struct KeeperTexts {
@@ -141,13 +156,19 @@ void ReadCommandLine(Program& p) {
   Settings& s = p.settings;
   s.command_tail = Lower(Trim(JoinedArgs(s.args)));
   s.switch_seen = false;
-  s.help_requested = InStr(s.command_tail, "/?") > 0 || InStr(s.command_tail, "/h") > 0;
+  const std::vector<SwitchAt> switches = FindSwitches(s.command_tail);
+  s.help_requested = std::any_of(switches.begin(), switches.end(), [](const SwitchAt& sw) {
+    return sw.letter == '?' || sw.letter == 'h';
+  });
   if (s.help_requested) return;
   s.import_mode = false;
-  TakeSwitch(s, "/i", s.import_mode);
   s.questionnaire_mode = false;
-  TakeSwitch(s, "/q", s.questionnaire_mode);
-  if (s.questionnaire_mode) s.import_mode = false;
+  // Everything from the first switch on is ignored, so the earlier switch decides the role.
+  if (!switches.empty()) {
+    (switches.front().letter == 'i' ? s.import_mode : s.questionnaire_mode) = true;
+    s.switch_seen = true;
+    s.command_tail.resize(switches.front().at);
+  }
   s.command_tail = TrimRight(s.command_tail);
 }
 

@@ -43,6 +43,13 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
       {{"quelt"}, "quelt.lst", "quelt", "lst", false, false, 8},
       {{"Quelt.Tel"}, "quelt.tel", "quelt", "tel", false, false, 9},
       {{"x/compiler.dat"}, "x/compiler.dat", "x/compiler", "dat", false, false, 0},
+      // A "/" with more of a path after it is a directory separator, not a switch.
+      {{"lists/home.lst"}, "lists/home.lst", "lists/home", "lst", false, false, 0},
+      {{"/quiet/march.txt"}, "/quiet/march.txt", "/quiet/march", "txt", false, false, 0},
+      {{"lists/in.txt", "/i"}, "lists/in.txt", "lists/in", "txt", true, false, 0},
+      {{"lists/march.txt/i"}, "lists/march.txt", "lists/march", "txt", true, false, 0},
+      {{"march/q/i"}, "march.lst", "march", "lst", false, true, 0},
+      {{"/ix"}, "/ix.lst", "/ix", "lst", false, false, 0},
   };
   for (const auto& c : cases) {
     test::TestProgram t;
@@ -62,13 +69,27 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
   }
 }
 
-TEST(StartupCommandLine, HelpSwitchAnywhereWins) {
-  const std::vector<std::string> cases[] = {{"/?"}, {"/H"}, {"march", "/i", "/h"}, {"x/?y"}};
-  for (const auto& args : cases) {
+// A help switch anywhere wins; one inside a path is no switch.
+TEST(StartupCommandLine, HelpSwitch) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help;
+  };
+  const Case cases[] = {
+      {{"/?"}, true},
+      {{"/H"}, true},
+      {{"march", "/i", "/h"}, true},
+      {{"march/?"}, true},
+      {{"march/i/h"}, true},
+      {{"lists/home.lst"}, false},
+      {{"x/?y"}, false},
+      {{"/help/plimsol.lst"}, false},
+  };
+  for (const Case& c : cases) {
     test::TestProgram t;
-    t.program.settings.args = args;
+    t.program.settings.args = c.args;
     ReadCommandLine(t.program);
-    EXPECT_TRUE(t.program.settings.help_requested) << ::testing::PrintToString(args);
+    EXPECT_EQ(t.program.settings.help_requested, c.help) << ::testing::PrintToString(c.args);
   }
 }
 
