@@ -283,6 +283,20 @@ TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
   EXPECT_FALSE(p.browser.auto_run);
 }
 
+// A click on a blank of the bar made while another screen had the pointer hidden would type
+// a blank, and the "." after it would be text instead of a tag.
+TEST_F(WaitForCommandTest, AClickMadeWhileThePointerWasHiddenIsGone) {
+  p.browser.numbers_read = 4;
+  HidePointer(p);
+  keys.Click(23, 79);
+  AwaitInput(p);  // hands the click over while no screen reads the mouse
+  keys.Type(".");
+  keys.Press(key::Char(key::kEscape));
+  keys.Type("x");  // leaves the credits
+  EXPECT_THROW(WaitForCommand(p), ProgramExit);
+  EXPECT_TRUE(IsTagged(p.tags, 4));
+}
+
 TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {
   p.settings.list_stem = "plimsol";
   t.dir.Write("plimsol.DOC", "about the list\r\n");

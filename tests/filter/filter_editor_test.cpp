@@ -383,6 +383,14 @@ TEST_F(FilterEditorTest, AClickAfterAVerticalMoveIsIgnored) {
   EXPECT_THROW(FilterEditor(p()), ScriptExhausted);
 }
 
+// The click came while nobody read the mouse: it is gone, also once the pointer is back.
+TEST_F(FilterEditorTest, AClickWhileThePointerIsHiddenIsNotReadLater) {
+  Keys({kDown});
+  t.platform.Click(23, 36);
+  Keys({"x"});
+  Run();  // the editor is still open for the Escape
+}
+
 TEST_F(FilterEditorTest, ASidewaysMoveKeepsThePointer) {
   Keys({kRight});
   t.platform.Click(23, 36);

@@ -39,6 +39,7 @@ std::string HeadlessPlatform::PollKey() {
 void HeadlessPlatform::AwaitInput(double) {
   last_wait_suspended = suspend_depth_ > 0;
   Advance(0.01);
+  if (click_pending_ && !pointer_shown) click_pending_ = false;  // nobody reads the mouse
   if (!pending_key_.empty() || click_pending_) {
     if (++stalled_waits_ > kMaxStalledWaits)
       throw ScriptExhausted("the program waits but does not take its input; screen:\n" +

@@ -6,7 +6,8 @@
 // Script steps are handed over one at a time, only when the program waits for input
 // (Keyboard::AwaitInput) and the previous step has been taken. When the script is used up
 // while the program still waits, AwaitInput throws ScriptExhausted with the screen in its
-// message, so a test fails at once instead of hanging.
+// message, so a test fails at once instead of hanging. A click handed over while the pointer
+// is hidden is gone, as nobody reads the mouse then.
 #include <deque>
 #include <filesystem>
 #include <functional>
