@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 #include <string_view>
 
@@ -139,11 +138,7 @@ Step ArmTextSearch(Program& p) {
 
 Step Dial(Program& p) {
   HidePointer(p);
-  // An error the dialer does not handle itself ends the dial, as a normal return would.
-  try {
-    DialNumber(p, p.entry.phone);
-  } catch (const std::exception&) {
-  }
+  DialNumber(p, p.entry.phone);  // a fault in it is a fault of the program: it reaches main
   return Finish(CommandOutcome::RedrawEntry);
 }
 

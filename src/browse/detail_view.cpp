@@ -14,14 +14,6 @@ constexpr int kHalfColumn = 45;
 constexpr int kLastListRow = 22;
 constexpr char kSquare = static_cast<char>(254);
 
-bool SaysYes(std::string_view answer) {
-  return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
-}
-
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
-}
-
 // A label in its colours at a place. The colours stay set: the value after it is printed in
 // them, as the console keeps a colour until the next one is set.
 void Label(Program& p, int row, int col, std::string_view text, int fg, int bg) {
@@ -44,13 +36,13 @@ void DrawHeaderRow(Program& p) {
 
 Colour NameColour(const Program& p) {
   const FlagAnswers& answers = p.entry.flag_answers;
-  int fg = SaysYes(answers['+']) ? 16 : 0;
+  int fg = IsYes(answers['+']) ? 16 : 0;
   int bg = 7;
   if (IsTagged(p.tags, p.browser.numbers_read)) {
     bg = 3;
     fg += 15;
   }
-  if (SaysYes(answers['-'])) return Colour::Dos(12, 0);
+  if (IsYes(answers['-'])) return Colour::Dos(12, 0);
   return Colour::Dos(fg, bg);
 }
 
@@ -93,10 +85,10 @@ void DrawTextFields(Program& p) {
 
 void DrawStatusRow(Program& p) {
   Label(p, 8, 1, "STATUS:             ", 7, 0);
-  const bool active = SaysYes(p.entry.currently_active);
+  const bool active = IsYes(p.entry.currently_active);
   Color(p, active ? 15 : 31, 0);
   Print(p, active ? "Active" : "Inactive");
-  if (SaysYes(p.entry.flag_answers['j'])) {
+  if (IsYes(p.entry.flag_answers['j'])) {
     Locate(p, 8, kHalfColumn);
     Print(p, "Carrier Verified");
   }
@@ -164,7 +156,7 @@ struct DescriptionItem {
 DescriptionItem Decorate(const Program& p, std::string text) {
   DescriptionItem item{std::move(text)};
   for (const Decoration& d : kDecorations) {
-    if (!StartsWith(item.text, d.head)) continue;
+    if (!item.text.starts_with(d.head)) continue;
     if (d.colour != 0) item.colour = d.colour;
     if (d.keeper_before) item.text = p.settings.compiler_name + " " + item.text;
     item.text += ExtraText(p, d.extra);
@@ -181,7 +173,7 @@ void DrawDescription(Program& p) {
   int col = 1;
   for (long i = 1; i <= count; ++i) {
     const std::string& name = names[static_cast<std::size_t>(i)];
-    if (name.empty() || StartsWith(name, "Carrier")) continue;
+    if (name.empty() || name.starts_with("Carrier")) continue;
     const DescriptionItem item = Decorate(p, name);
     if (row > kLastListRow) {
       row = 12;

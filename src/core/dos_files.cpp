@@ -62,11 +62,6 @@ fs::path FindFile(const CoreScope& p, std::string_view name) {
   return matches == 1 ? found : exact;
 }
 
-bool FileExists(const CoreScope& p, std::string_view name) {
-  std::error_code ec;
-  return fs::exists(FindFile(p, name), ec);
-}
-
 std::istringstream OpenSmallFile(const fs::path& path) {
   std::optional<std::string> text = ReadFileCapped(path, kSmallFileLimit);
   std::istringstream in(text.value_or(std::string()), std::ios::binary);

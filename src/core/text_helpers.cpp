@@ -141,9 +141,11 @@ std::string ThreeDigits(long value) {
 
 bool IsDigitText(std::string_view text) { return text >= "0" && text <= "9"; }
 
-int SpanLength(int a, int b) { return std::abs(b - a) + 1; }
+bool IsYes(std::string_view answer) {
+  return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+}
 
-int Smaller(int a, int b) { return std::min(a, b); }
+int SpanLength(int a, int b) { return std::abs(b - a) + 1; }
 
 int FitColumn(int x, int length, int width) {
   const int column = std::min(x, x - length + SpanLength(width, x));

@@ -32,8 +32,8 @@ std::string RealWithSign(double value);
 std::string NumberText(long value);       // the digits without the leading place
 std::string ThreeDigits(long value);      // "007", "303", "234"
 bool IsDigitText(std::string_view text);  // compares between "0" and "9"
+bool IsYes(std::string_view answer);      // begins with "Y" or "y"
 int SpanLength(int a, int b);             // |b - a| + 1
-int Smaller(int a, int b);
 int FitColumn(int x, int length, int width);
 // Right-aligned in a field, as a numeric picture "####" prints it.
 std::string RightAligned(long value, int width);

@@ -9,11 +9,6 @@ namespace {
 constexpr std::string_view kCommandEnd = "\r";  // a Hayes command line ends in CR
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool IsAltX(std::string_view key) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<unsigned char>(key[1]) == static_cast<unsigned char>(key::Scan::AltX);
-}
-
 }  // namespace
 
 HayesSession::HayesSession(std::string number, double now)
@@ -33,7 +28,7 @@ CallOutput HayesSession::Start() {
 CallOutput HayesSession::Turn(double now, std::string_view from_modem, std::string_view key) {
   switch (phase_) {
     case CallPhase::Settling:
-      if (IsAltX(key)) phase_ = CallPhase::Abandoned;
+      if (key::IsExtended(key, key::Scan::AltX)) phase_ = CallPhase::Abandoned;
       return Settle(now);
     case CallPhase::AwaitingEcho:
       return AwaitEcho(now, from_modem, key);
@@ -74,7 +69,8 @@ CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem, std:
   // Only a tail shorter than the echo can still be the start of it.
   if (heard_.size() >= dial_command_.size())
     heard_.erase(0, heard_.size() - (dial_command_.size() - 1));
-  if (IsAltX(key) || Elapsed(now) >= kEchoTimeoutSeconds) phase_ = CallPhase::Abandoned;
+  if (key::IsExtended(key, key::Scan::AltX) || Elapsed(now) >= kEchoTimeoutSeconds)
+    phase_ = CallPhase::Abandoned;
   return {};
 }
 
@@ -86,7 +82,7 @@ CallOutput HayesSession::Talk(std::string_view from_modem, std::string_view key)
   } else {
     out.to_modem = key;
   }
-  if (IsAltX(key)) phase_ = CallPhase::Ended;
+  if (key::IsExtended(key, key::Scan::AltX)) phase_ = CallPhase::Ended;
   return out;
 }
 

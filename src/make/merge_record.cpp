@@ -119,10 +119,6 @@ const RecordLine& LineAt(int line) {
   return kLayout[static_cast<std::size_t>(line - 1)];
 }
 
-bool IsYes(std::string_view answer) {
-  return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
-}
-
 // A count in the program's number format; whole numbers keep all their digits rather than
 // turning into an exponent form that no reader would take for a count.
 std::string CountText(std::string_view answer) {

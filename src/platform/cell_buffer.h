@@ -47,7 +47,6 @@ class CellBuffer {
   int CursorRow() const { return row_; }
   int CursorCol() const { return col_; }
   bool CursorVisible() const { return cursor_visible_; }
-  void SetCursorVisible(bool on);
 
   // Bumped by every change, so a backend can tell whether to present the screen.
   std::uint64_t Generation() const { return generation_; }

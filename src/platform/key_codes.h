@@ -2,6 +2,7 @@
 // Keys in DOS codes: a key is a text of 0, 1 or 2 characters; an extended key is code 0
 // followed by its PC scan code.
 #include <string>
+#include <string_view>
 
 namespace quelt::key {
 
@@ -36,7 +37,7 @@ enum class Scan : unsigned char {
 
 inline std::string Extended(Scan s) { return std::string{'\0', static_cast<char>(s)}; }
 inline std::string Char(char c) { return std::string(1, c); }
-inline bool IsExtended(const std::string& k, Scan s) {
+inline bool IsExtended(std::string_view k, Scan s) {
   return k.size() == 2 && k[0] == '\0' &&
          static_cast<unsigned char>(k[1]) == static_cast<unsigned char>(s);
 }

@@ -316,6 +316,13 @@ TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
   EXPECT_FALSE(p.mouse.visible);
 }
 
+// Nothing inside the dial is swallowed: a script that ends at the rate prompt fails the run.
+TEST_F(WaitForCommandTest, AScriptThatEndsInsideTheDialerFails) {
+  p.dialer.dial_port = 2;
+  keys.Type("/24");
+  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+}
+
 TEST_F(WaitForCommandTest, ExportWithNothingTaggedKeepsWaiting) {
   keys.Type("#%\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);

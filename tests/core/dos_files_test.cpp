@@ -15,7 +15,7 @@ TEST(DosFiles, FindFileTakesTheExactNameThenTheOneCaseVariant) {
   test::TestProgram t;
   t.dir.Write("March.LST", "m");
   EXPECT_EQ(FindFile(t.program, "march.lst"), t.dir / "March.LST");
-  EXPECT_TRUE(FileExists(t.program, "MARCH.lst"));
+  EXPECT_EQ(FindFile(t.program, "MARCH.lst"), t.dir / "March.LST");
 
   t.dir.Write("march.lst", "exact");
   EXPECT_EQ(FindFile(t.program, "march.lst"), t.dir / "march.lst");
@@ -23,8 +23,8 @@ TEST(DosFiles, FindFileTakesTheExactNameThenTheOneCaseVariant) {
   t.dir.Write("April.lst", "a");
   t.dir.Write("APRIL.LST", "b");
   EXPECT_EQ(FindFile(t.program, "april.lst"), t.dir / "april.lst");  // two variants: none
-  EXPECT_FALSE(FileExists(t.program, "april.lst"));
-  EXPECT_FALSE(FileExists(t.program, "june.lst"));
+  EXPECT_FALSE(fs::exists(FindFile(t.program, "april.lst")));
+  EXPECT_EQ(FindFile(t.program, "june.lst"), t.dir / "june.lst");  // none: the name to create
 }
 
 TEST(DosFiles, ReadTextLineTakesCrLfAndLf) {
