@@ -37,8 +37,11 @@ CellStyle StyleFor(Colour colour, ColourDepth depth) {
       style.bold = colour.fg >= 8;
       break;
     case ColourDepth::kNone:
+      // Light grey is the background the screens mark a choice with (the chosen Skip
+      // Inactive answer, the menu's highlight, the questionnaire's field); the darker ones
+      // sit behind plain text and headings. Reversing them all would make the mark vanish.
       style.bold = colour.fg >= 8;
-      style.reverse = colour.bg != 0;
+      style.reverse = colour.bg == 7;
       break;
   }
   return style;

@@ -6,7 +6,7 @@
 namespace quelt {
 
 enum class ColourDepth {
-  kNone,     // no colours: bright is bold, a background is reverse video
+  kNone,     // no colours: bright is bold, a light grey background is reverse video
   kEight,    // 8 colours, 64 pairs, pair 0 fixed as light grey on black; bright is bold
   kSixteen,  // 16 foregrounds on 8 backgrounds
 };

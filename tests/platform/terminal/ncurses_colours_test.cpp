@@ -46,7 +46,10 @@ TEST(NcursesColours, CellStyles) {
       {{15, 7, true}, ColourDepth::kSixteen, {128, false, false, true}},
       {{12, 0, false}, ColourDepth::kNone, {0, true, false, false}},
       {{0, 7, false}, ColourDepth::kNone, {0, false, true, false}},
-      {{15, 3, false}, ColourDepth::kNone, {0, true, true, false}},   // a tagged name
+      {{15, 3, false}, ColourDepth::kNone, {0, true, false, false}},  // a tagged name
+      {{14, 4, false}, ColourDepth::kNone, {0, true, false, false}},  // Skip Inactive's field
+      {{4, 7, false}, ColourDepth::kNone, {0, false, true, false}},   // and its chosen answer
+      {{1, 7, false}, ColourDepth::kNone, {0, false, true, false}},   // the questionnaire's field
       {{6, 0, false}, ColourDepth::kNone, {0, false, false, false}},  // an unset choice
       {{15, 0, true}, ColourDepth::kNone, {0, true, false, true}},    // the cursor on a set one
   };
