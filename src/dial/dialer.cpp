@@ -178,18 +178,22 @@ void Talk(Program& p, SerialLink& link, const std::string& number) {
 }
 
 // A port set to "telnet" has the program's own modem on the network in place of a device.
-std::unique_ptr<SerialLink> OpenModem(Program& p, const std::string& baud) {
+PortOpening OpenModem(Program& p, const std::string& baud) {
   SerialPorts& ports = p.platform.Serial();
   if (!ports.OnNetwork(p.dialer.dial_port)) return ports.Open(p.dialer.dial_port, baud);
-  return std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(), LoadDialingMap(p),
-                                        baud);
+  return {std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(), LoadDialingMap(p),
+                                         baud),
+          {}};
 }
 
 void PlaceCall(Program& p, const std::string& number, const std::string& baud) {
-  std::unique_ptr<SerialLink> link = OpenModem(p, baud);
-  if (!link) return;
+  const PortOpening opened = OpenModem(p, baud);
+  if (!opened.link) {
+    ShowNotice(p, opened.failure);
+    return;
+  }
   PrintLine(p, "Hayes modem is required.  Press ALT-X to quit.");
-  Talk(p, *link, number);
+  Talk(p, *opened.link, number);
 }
 
 }  // namespace

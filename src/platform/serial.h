@@ -13,11 +13,18 @@ class SerialLink {
   virtual bool Write(std::string_view bytes) = 0;
 };
 
+// A port opened, or why not: link is nullptr when the port cannot be opened (missing, busy,
+// closed to the user, the rate not supported), and failure says why in words for the user,
+// "COM2 (/dev/ttyS1): permission denied -- see the README on the dialout group".
+struct PortOpening {
+  std::unique_ptr<SerialLink> link;
+  std::string failure;
+};
+
 class SerialPorts {
  public:
   virtual ~SerialPorts() = default;
-  // nullptr when the port cannot be opened (missing, busy, the rate not supported).
-  virtual std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) = 0;
+  virtual PortOpening Open(int port, std::string_view baud_text) = 0;
   // The port is set to the word "telnet": the program's own modem on the network stands in
   // for the serial device.
   virtual bool OnNetwork(int port) = 0;

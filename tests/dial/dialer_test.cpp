@@ -70,7 +70,7 @@ struct DialerTest : ::testing::Test {
       modem.baud = baud;
       modem.screen = &t.platform.Screen();
       modem.screen_at_call.clear();
-      return std::make_unique<FakeLink>(modem);
+      return PortOpening{std::make_unique<FakeLink>(modem), {}};
     };
   }
   // A second call: the port is known, so the baud question comes first.
@@ -339,15 +339,29 @@ TEST_F(DialerTest, ASilentModemIsGivenUpAfterAMinute) {
   EXPECT_FALSE(platform.ScriptDone());
 }
 
-TEST_F(DialerTest, APortThatCannotBeOpenedEndsTheCallQuietly) {
+// The reason stays on the bottom rows until a key; then the call is over.
+TEST_F(DialerTest, APortThatCannotBeOpenedSaysWhyUntilAKey) {
   Known(2);
-  platform.on_open_serial = nullptr;
+  const std::string why =
+      "COM2 (/dev/ttyS1): permission denied -- see the README on the dialout group";
+  platform.on_open_serial = [&](int, std::string_view) { return PortOpening{nullptr, why}; };
   platform.Type("2400\r\r");
-  DialNumber(p, "5551234");
+  EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);  // waiting for the key
   EXPECT_EQ(platform.serial_opens, std::vector<int>{2});
-  EXPECT_EQ(platform.suspends, 0);
-  EXPECT_EQ(platform.console_bytes, "");
-  EXPECT_EQ(Row(8), std::string(80, ' '));
+  std::string said = why + " -- press a key";  // longer than a row: it runs on to row 25
+  said.resize(2 * 80, ' ');
+  EXPECT_EQ(Row(24) + Row(25), said);
+  EXPECT_EQ(t.platform.Screen().At(24, 1).colour, Colour::Dos(14, 0));
+  EXPECT_EQ(Row(8), std::string(80, ' '));  // no "Hayes modem is required."
+
+  test::TestProgram u;
+  u.program.dialer.dial_port = 1;
+  u.platform.Type("2400\r\rx");
+  DialNumber(u.program, "5551234");
+  EXPECT_TRUE(u.platform.ScriptDone());
+  EXPECT_EQ(u.platform.suspends, 0);
+  EXPECT_EQ(u.platform.console_bytes, "");
+  EXPECT_EQ(u.Row(24), std::string(80, ' '));  // gone with the dial screen
 }
 
 TEST_F(DialerTest, AModemThatTakesNothingEndsTheCall) {

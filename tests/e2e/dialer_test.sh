@@ -24,20 +24,8 @@ export QUELT_COM1=$device QUELT_LOCK_DIR=$modem_dir/locks
 sent() { python3 -c 'import sys; print(repr(open(sys.argv[1], "rb").read()))' "$modem_dir/log"; }
 
 e2e_start
-e2e_wait_for "THE FRONT RANGE MODEM LIST"
-e2e_keys Space
-e2e_wait_for "NEW THIS ISSUE"
-e2e_keys Space
-e2e_wait_board "   1 2400 Club"
-e2e_type "/"
-e2e_wait_for "This Dialer requires a modem on COM 1 or 2 to work."
-e2e_keys x
-e2e_wait_for "COM Port (1,2 only)?"
-e2e_type "1"
-e2e_wait_for "Baud Rate (150-32762)?"
-e2e_type "2400"
-e2e_keys Enter
-e2e_wait_for "Dialing Prefix (if any), e.g. '*67,'?"
+e2e_first_board
+e2e_dial_first_use 1 2400
 e2e_type "*6 7,"
 e2e_keys Enter
 e2e_wait_for "The Test Board ╔═╗"

@@ -26,11 +26,7 @@ wait_for_tag_lines() {
 }
 
 e2e_start
-e2e_wait_for "THE FRONT RANGE MODEM LIST"
-e2e_keys Space
-e2e_wait_for "NEW THIS ISSUE"
-e2e_keys Space
-e2e_wait_board "   1 2400 Club"
+e2e_first_board
 e2e_type "."
 wait_for_tag_lines 1
 e2e_keys Enter

@@ -43,6 +43,9 @@
 #                                  (keys typed before the bar is drawn are flushed)
 #   e2e_leave_through_credits KEY  the credits come, KEY ends them, the program ends with 0 and
 #                                  the terminal restored
+#   e2e_first_board                with the sample list: both preamble pages, then board 1
+#   e2e_dial_first_use PORT BAUD   "/" on a board in a run that never dialled: the questions up
+#                                  to the dialing prefix, which is left to the test
 #   e2e_wait_row N TEXT [SECONDS]  wait until row N contains TEXT, else fail
 #   e2e_expect_row N TEXT          fail unless row N contains TEXT now (a screen may be shown
 #                                  while it is being drawn: prefer the waits)
@@ -171,6 +174,26 @@ e2e_leave_through_credits() {
   e2e_wait_exit
   e2e_expect_status 0
   e2e_expect_terminal_restored
+}
+
+e2e_first_board() {
+  e2e_wait_for "THE FRONT RANGE MODEM LIST"
+  e2e_keys Space
+  e2e_wait_for "NEW THIS ISSUE"
+  e2e_keys Space
+  e2e_wait_board "   1 2400 Club"
+}
+
+e2e_dial_first_use() {
+  e2e_type "/"
+  e2e_wait_for "This Dialer requires a modem on COM 1 or 2 to work."
+  e2e_keys x
+  e2e_wait_for "COM Port (1,2 only)?"
+  e2e_type "$1"
+  e2e_wait_for "Baud Rate (150-32762)?"
+  e2e_type "$2"
+  e2e_keys Enter
+  e2e_wait_for "Dialing Prefix (if any), e.g. '*67,'?"
 }
 
 e2e_wait_row() {

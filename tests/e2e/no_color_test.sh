@@ -16,10 +16,7 @@ params=$(sgr_parameters)
 [ -z "$(colour_parameters)" ] || e2e_fail "colours drawn under NO_COLOR: $(colour_parameters | tr '\n' ' ')"
 grep -qx 1 <<<"$params" || e2e_fail "no bold under NO_COLOR"
 # The filter editor's Skip Inactive: only the chosen answer is reversed.
-e2e_keys Space
-e2e_wait_for "NEW THIS ISSUE"
-e2e_keys Space
-e2e_wait_board "   1 2400 Club"
+e2e_first_board
 e2e_type "!"
 e2e_wait_for "Skip Inactive"
 skip_row=$(e2e_screen_colours | sed -n 20p)

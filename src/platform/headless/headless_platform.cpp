@@ -87,9 +87,9 @@ void HeadlessPlatform::Tone(double hz, double ticks) {
   Advance(ticks / 18.2);
 }
 
-std::unique_ptr<SerialLink> HeadlessPlatform::Open(int port, std::string_view baud_text) {
+PortOpening HeadlessPlatform::Open(int port, std::string_view baud_text) {
   serial_opens.push_back(port);
-  if (!on_open_serial) return nullptr;
+  if (!on_open_serial) return {nullptr, "COM" + std::to_string(port) + ": no such device"};
   return on_open_serial(port, baud_text);
 }
 

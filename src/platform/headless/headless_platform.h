@@ -56,7 +56,7 @@ class HeadlessPlatform final : public Platform,
   double now_seconds = 36000.0;  // 10:00:00
   std::string date = "12-23-2026";
   std::function<int(const std::vector<std::string>&, const std::filesystem::path&)> on_run;
-  std::function<std::unique_ptr<SerialLink>(int, std::string_view)> on_open_serial;
+  std::function<PortOpening(int, std::string_view)> on_open_serial;  // unset: no port opens
   std::vector<int> network_ports;  // ports set to "telnet"
   std::function<std::unique_ptr<NetLink>(const std::string&, std::uint16_t)> on_connect;
 
@@ -107,7 +107,7 @@ class HeadlessPlatform final : public Platform,
   void Tone(double hz, double ticks) override;
   void Beep() override { ++beeps; }
   // Serial
-  std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) override;
+  PortOpening Open(int port, std::string_view baud_text) override;
   bool OnNetwork(int port) override;
   // Network
   std::unique_ptr<NetLink> Connect(const std::string& host, std::uint16_t port) override;

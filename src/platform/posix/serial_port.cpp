@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/error_words.h"
+
 namespace quelt {
 namespace {
 
@@ -39,11 +41,32 @@ constexpr Rate kRates[] = {
     {57600, B57600}, {115200, B115200}, {230400, B230400},
 };
 
-std::optional<speed_t> SpeedFor(std::string_view typed) {
-  const auto first = typed.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  typed = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
-  if (typed.size() > 9) return std::nullopt;
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Why a device did not open, with what to do about the usual cause.
+std::string OpenFailure(int error_number) {
+  switch (error_number) {
+    case EACCES:
+    case EPERM:
+      return "permission denied -- see the README on the dialout group";
+    case EBUSY:
+      return "in use by another program";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return "no such device";
+    default:
+      return ErrorWords(error_number);
+  }
+}
+
+std::optional<speed_t> SpeedFor(std::string_view typed_text) {
+  const std::string typed = Trimmed(typed_text);
+  if (typed.empty() || typed.size() > 9) return std::nullopt;
   long value = 0;
   for (char c : typed) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -206,21 +229,33 @@ bool PosixSerialPorts::OnNetwork(int port) {
   return (port == 1 || port == 2) && DevicePath(port) == kNetworkWord;
 }
 
-std::unique_ptr<SerialLink> PosixSerialPorts::Open(int port, std::string_view baud_text) {
-  if (port != 1 && port != 2) return nullptr;
-  if (OnNetwork(port)) return nullptr;
-  const std::optional<speed_t> speed = SpeedFor(baud_text);
-  if (!speed) return nullptr;
+PortOpening PosixSerialPorts::Open(int port, std::string_view baud_text) {
+  const std::string com = "COM" + std::to_string(port);
+  if (port != 1 && port != 2) return {nullptr, com + ": no such port"};
+  if (OnNetwork(port)) return {nullptr, com + ": set to the network modem (telnet)"};
   const std::string device = DevicePath(port);
-  auto lock = std::make_unique<DeviceLock>(LockPath(device));
-  if (!lock->Usable()) return nullptr;
+  const std::string named = com + " (" + device + "): ";
+  const std::optional<speed_t> speed = SpeedFor(baud_text);
+  if (!speed)
+    return {nullptr, named + "the system does not support " + Trimmed(baud_text) + " bit/s"};
+  const std::string lock_path = LockPath(device);
+  auto lock = std::make_unique<DeviceLock>(lock_path);
+  if (!lock->Usable()) return {nullptr, named + "locked by another program (" + lock_path + ")"};
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0 || !SetUpLine(fd, *speed)) {
-    ::close(fd);
-    return nullptr;
+  if (fd < 0) return {nullptr, named + OpenFailure(errno)};
+  std::string failure;
+  if (!::isatty(fd)) {
+    failure = "not a serial device";
+  } else if (::ioctl(fd, TIOCEXCL) != 0) {
+    failure = OpenFailure(errno);
+  } else if (!SetUpLine(fd, *speed)) {
+    failure = "cannot be set up (" + ErrorWords(errno) + ")";
   }
-  return std::make_unique<PosixSerialLink>(fd, std::move(lock));
+  if (!failure.empty()) {
+    ::close(fd);
+    return {nullptr, named + failure};
+  }
+  return {std::make_unique<PosixSerialLink>(fd, std::move(lock)), {}};
 }
 
 }  // namespace quelt

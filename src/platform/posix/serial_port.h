@@ -6,7 +6,7 @@ namespace quelt {
 
 class PosixSerialPorts final : public SerialPorts {
  public:
-  std::unique_ptr<SerialLink> Open(int port, std::string_view baud_text) override;
+  PortOpening Open(int port, std::string_view baud_text) override;
   bool OnNetwork(int port) override;  // QUELT_COM1 or QUELT_COM2 is "telnet"
 };
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "core/program_exit.h"
+#include "core/text_helpers.h"
 #include "dial/dialer.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
@@ -242,17 +243,17 @@ class SerialLine : public ::testing::Test {
     ::setenv("QUELT_LOCK_DIR", locks.path().c_str(), 1);
     lock_name =
         "LCK.."s + std::string(modem.device()).substr(std::string(modem.device()).rfind('/') + 1);
-    t.platform.on_open_serial = [this](int port,
-                                       std::string_view baud) -> std::unique_ptr<SerialLink> {
-      std::unique_ptr<SerialLink> line = ports.Open(port, baud);
-      if (!line) return nullptr;
-      return std::make_unique<EchoPacedLink>(
-          std::move(line),
+    t.platform.on_open_serial = [this](int port, std::string_view baud) {
+      PortOpening opened = ports.Open(port, baud);
+      if (!opened.link) return opened;
+      opened.link = std::make_unique<EchoPacedLink>(
+          std::move(opened.link),
           [this] {
             lock_during_call = locks.Read(lock_name);
             line_during_call = modem.LineSettings();
           },
           [this] { screen_during_call = t.platform.Screen(); });
+      return opened;
     };
     t.program.dialer.dial_port = 1;
   }
@@ -317,17 +318,49 @@ TEST_F(SerialLine, AnEndOfTheProgramDuringACallHangsUpAndUnlocks) {
   EXPECT_FALSE(locks.Exists(lock_name));
 }
 
-TEST_F(SerialLine, AMissingDeviceEndsTheCallWithoutOpeningAnything) {
-  ::setenv("QUELT_COM1", (locks.path() / "ttyNone").c_str(), 1);
+TEST_F(SerialLine, AMissingDeviceSaysSoAndEndsTheCallWithoutOpeningAnything) {
+  const std::string device = (locks.path() / "ttyNone").string();
+  ::setenv("QUELT_COM1", device.c_str(), 1);
   t.platform.Type("2400\r\r");
-  DialNumber(t.program, "5551234");
+  EXPECT_THROW(DialNumber(t.program, "5551234"), ScriptExhausted);  // the reason waits for a key
+  EXPECT_EQ(TrimRight(t.Row(24) + t.Row(25)),
+            "COM1 (" + device + "): no such device -- press a key");
   EXPECT_EQ(t.platform.serial_opens, std::vector<int>{1});
   EXPECT_EQ(t.platform.suspends, 0);
   EXPECT_TRUE(std::filesystem::is_empty(locks.path()));
 }
 
+// Each way a port fails to open, in the words shown to the user.
+TEST_F(SerialLine, AFailedOpenSaysWhy) {
+  const std::string dir = locks.path().string();
+  locks.Write("plain-file", "");
+  std::filesystem::create_directory(locks.path() / "a-directory");
+  struct Case {
+    std::string device, baud, failure;
+  };
+  const Case cases[] = {
+      {dir + "/ttyNone", "2400", "no such device"},
+      {dir + "/plain-file", "2400", "not a serial device"},
+      {dir + "/a-directory", "2400", "is a directory"},
+      {modem.device(), "2401", "the system does not support 2401 bit/s"},
+      {modem.device(), " 9601 ", "the system does not support 9601 bit/s"},
+  };
+  for (const Case& c : cases) {
+    ::setenv("QUELT_COM1", c.device.c_str(), 1);
+    const PortOpening opened = ports.Open(1, c.baud);
+    EXPECT_EQ(opened.link, nullptr) << c.device;
+    EXPECT_EQ(opened.failure, "COM1 (" + c.device + "): " + c.failure);
+  }
+  ::setenv("QUELT_COM1", modem.device(), 1);
+  const std::unique_ptr<SerialLink> held = ports.Open(1, "2400").link;
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(
+      ports.Open(1, "2400").failure,
+      "COM1 ("s + modem.device() + "): locked by another program (" + dir + "/" + lock_name + ")");
+}
+
 TEST_F(SerialLine, AnUnsupportedRateEndsTheCallWithoutOpeningAnything) {
-  t.platform.Type("2401\r\r");
+  t.platform.Type("2401\r\rx");
   DialNumber(t.program, "5551234");
   EXPECT_EQ(t.platform.serial_opens, std::vector<int>{1});
   EXPECT_EQ(t.platform.suspends, 0);
@@ -345,35 +378,35 @@ TEST_F(SerialLine, OnlyTheRatesTermiosTakesOpenThePort) {
                         {"02400", true}, {"2401", false},   {"32762", false}, {"", false},
                         {"24OO", false}, {"2400.5", false}, {"-2400", false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(ports.Open(1, c.typed) != nullptr, c.opens) << c.typed;
+    EXPECT_EQ(ports.Open(1, c.typed).link != nullptr, c.opens) << c.typed;
     EXPECT_TRUE(std::filesystem::is_empty(locks.path())) << c.typed;
   }
-  EXPECT_EQ(ports.Open(3, "2400"), nullptr);
+  EXPECT_EQ(ports.Open(3, "2400").failure, "COM3: no such port");
 }
 
 TEST_F(SerialLine, TheLockHoldsThePortUntilTheLinkCloses) {
   {
-    std::unique_ptr<SerialLink> line = ports.Open(1, "2400");
+    std::unique_ptr<SerialLink> line = ports.Open(1, "2400").link;
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(locks.Read(lock_name), OwnLock());
-    EXPECT_EQ(ports.Open(1, "2400"), nullptr);  // a live lock: busy
+    EXPECT_EQ(ports.Open(1, "2400").link, nullptr);  // a live lock: busy
   }
   EXPECT_FALSE(locks.Exists(lock_name));
-  EXPECT_NE(ports.Open(1, "2400"), nullptr);
+  EXPECT_NE(ports.Open(1, "2400").link, nullptr);
 }
 
 TEST_F(SerialLine, AStaleLockIsReplacedAndALiveOneIsNot) {
   // Far above any pid_max: no process has it.
   locks.Write(lock_name, "2147483000\n");
   {
-    std::unique_ptr<SerialLink> line = ports.Open(1, "2400");
+    std::unique_ptr<SerialLink> line = ports.Open(1, "2400").link;
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(locks.Read(lock_name), OwnLock());
   }
   char parent[16];
   std::snprintf(parent, sizeof parent, "%10ld\n", static_cast<long>(::getppid()));
   locks.Write(lock_name, parent);
-  EXPECT_EQ(ports.Open(1, "2400"), nullptr);
+  EXPECT_EQ(ports.Open(1, "2400").link, nullptr);
   EXPECT_EQ(locks.Read(lock_name), parent);
 }
 
