@@ -310,7 +310,7 @@ TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {
 TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
   p.dialer.dial_port = 2;  // asked on an earlier call
   p.entry.phone = "555-0142";
-  keys.Type("/2400\r\r");  // the rate, then the prefix; the port cannot be opened here
+  keys.Type("/2400\r\rx");  // the rate, the prefix, a key after the port could not be opened
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
   EXPECT_EQ(keys.serial_opens, std::vector<int>{2});
   EXPECT_FALSE(p.mouse.visible);

@@ -424,7 +424,7 @@ TEST_F(SerialLine, AnEmptyLockIsLiveOnlyWhileItIsFresh) {
     const auto when =
         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(c.age_seconds);
     std::filesystem::last_write_time(locks.path() / lock_name, when);
-    EXPECT_EQ(ports.Open(1, "2400") != nullptr, c.opens) << '"' << c.text << "\" " << c.age_seconds;
+    EXPECT_EQ(ports.Open(1, "2400").link != nullptr, c.opens) << '"' << c.text << "\" " << c.age_seconds;
     std::filesystem::remove(locks.path() / lock_name);
   }
 }
@@ -434,7 +434,7 @@ TEST_F(SerialLine, ExclusiveUseEndsWithTheCall) {
   ASSERT_GE(watcher, 0);
   int exclusive = -1;
   {
-    std::unique_ptr<SerialLink> line = ports.Open(1, "2400");
+    std::unique_ptr<SerialLink> line = ports.Open(1, "2400").link;
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 1);
