@@ -181,9 +181,9 @@ void Talk(Program& p, SerialLink& link, const std::string& number) {
 PortOpening OpenModem(Program& p, const std::string& baud) {
   SerialPorts& ports = p.platform.Serial();
   if (!ports.OnNetwork(p.dialer.dial_port)) return ports.Open(p.dialer.dial_port, baud);
-  return {std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(), LoadDialingMap(p),
-                                         baud),
-          {}};
+  return {
+      std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(), LoadDialingMap(p), baud),
+      {}};
 }
 
 void PlaceCall(Program& p, const std::string& number, const std::string& baud) {

@@ -57,7 +57,7 @@ class HeadlessPlatform final : public Platform,
   std::string date = "12-23-2026";
   std::function<int(const std::vector<std::string>&, const std::filesystem::path&)> on_run;
   std::function<PortOpening(int, std::string_view)> on_open_serial;  // unset: no port opens
-  std::vector<int> network_ports;  // ports set to "telnet"
+  std::vector<int> network_ports;                                    // ports set to "telnet"
   std::function<std::unique_ptr<NetLink>(const std::string&, std::uint16_t)> on_connect;
 
   // What the program did.

@@ -424,7 +424,8 @@ TEST_F(SerialLine, AnEmptyLockIsLiveOnlyWhileItIsFresh) {
     const auto when =
         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(c.age_seconds);
     std::filesystem::last_write_time(locks.path() / lock_name, when);
-    EXPECT_EQ(ports.Open(1, "2400").link != nullptr, c.opens) << '"' << c.text << "\" " << c.age_seconds;
+    EXPECT_EQ(ports.Open(1, "2400").link != nullptr, c.opens)
+        << '"' << c.text << "\" " << c.age_seconds;
     std::filesystem::remove(locks.path() / lock_name);
   }
 }
