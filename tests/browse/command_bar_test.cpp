@@ -8,6 +8,7 @@
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
+#include "support/case_name.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -68,18 +69,18 @@ TEST_P(BarClickTest, GivesTheZoneOrTheCharacterShown) {
       << "column " << GetParam().col;
 }
 
-INSTANTIATE_TEST_SUITE_P(Row23, BarClickTest,
-                         testing::Values(ZoneCase{1, '.'}, ZoneCase{5, '.'}, ZoneCase{6, ' '},
-                                         ZoneCase{7, '!'}, ZoneCase{14, '!'}, ZoneCase{15, ' '},
-                                         ZoneCase{16, key::kEscape}, ZoneCase{23, key::kEscape},
-                                         ZoneCase{24, ' '}, ZoneCase{25, '*'}, ZoneCase{26, '&'},
-                                         ZoneCase{27, '&'}, ZoneCase{28, '='}, ZoneCase{29, 't'},
-                                         ZoneCase{32, '/'}, ZoneCase{41, 'l'}, ZoneCase{38, ' '},
-                                         ZoneCase{42, '#'}, ZoneCase{49, '#'}, ZoneCase{50, 'n'},
-                                         ZoneCase{51, '/'}, ZoneCase{56, '/'}, ZoneCase{57, 'l'},
-                                         ZoneCase{58, ','}, ZoneCase{68, ','}, ZoneCase{69, 't'},
-                                         ZoneCase{70, '%'}, ZoneCase{77, '%'}, ZoneCase{78, 'r'},
-                                         ZoneCase{79, ' '}, ZoneCase{80, ' '}));
+INSTANTIATE_TEST_SUITE_P(
+    Row23, BarClickTest,
+    testing::Values(ZoneCase{1, '.'}, ZoneCase{5, '.'}, ZoneCase{6, ' '}, ZoneCase{7, '!'},
+                    ZoneCase{14, '!'}, ZoneCase{15, ' '}, ZoneCase{16, key::kEscape},
+                    ZoneCase{23, key::kEscape}, ZoneCase{24, ' '}, ZoneCase{25, '*'},
+                    ZoneCase{26, '&'}, ZoneCase{27, '&'}, ZoneCase{28, '='}, ZoneCase{29, 't'},
+                    ZoneCase{32, '/'}, ZoneCase{41, 'l'}, ZoneCase{38, ' '}, ZoneCase{42, '#'},
+                    ZoneCase{49, '#'}, ZoneCase{50, 'n'}, ZoneCase{51, '/'}, ZoneCase{56, '/'},
+                    ZoneCase{57, 'l'}, ZoneCase{58, ','}, ZoneCase{68, ','}, ZoneCase{69, 't'},
+                    ZoneCase{70, '%'}, ZoneCase{77, '%'}, ZoneCase{78, 'r'}, ZoneCase{79, ' '},
+                    ZoneCase{80, ' '}),
+    test::NamedBy<ZoneCase>([](const ZoneCase& c) { return "Column " + std::to_string(c.col); }));
 
 TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;

@@ -4,6 +4,7 @@
 
 #include "browse/browser.h"
 #include "list_fixture.h"
+#include "support/case_name.h"
 
 namespace quelt {
 namespace {
@@ -143,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NameColourTest,
                                          NameColourCase{"", true, Colour::Dos(15, 3)},
                                          NameColourCase{"+", true, Colour::Dos(31, 3)},
                                          NameColourCase{"-", false, Colour::Dos(12, 0)},
-                                         NameColourCase{"-+", true, Colour::Dos(12, 0)}));
+                                         NameColourCase{"-+", true, Colour::Dos(12, 0)}),
+                         test::NamedBy<NameColourCase>([](const NameColourCase& c) {
+                           return std::string(*c.flags ? c.flags : "NoFlags") +
+                                  (c.tagged ? " Tagged" : "");
+                         }));
 
 struct RatingCase {
   const char* mark;
@@ -169,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RatingCase{"1", 1, "  1", 28}, RatingCase{"2", 2, "  2", 28},
                     RatingCase{"3", 3, "  3", 11}, RatingCase{"|", 5, "  5", 11},
                     RatingCase{"7", 7, "  7", 11}, RatingCase{"8", 8, "  8", 26},
-                    RatingCase{"9", 9, "  9", 26}, RatingCase{"+", 10, " 10", 31}));
+                    RatingCase{"9", 9, "  9", 26}, RatingCase{"+", 10, " 10", 31}),
+    test::NamedBy<RatingCase>([](const RatingCase& c) { return std::string("Mark ") + c.mark; }));
 
 TEST_F(DetailViewTest, NoRatingShowsNoRatingField) {
   Show(Board("Unrated", "303-555-0100", "0"));
@@ -200,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DecorationCase{"!", "Kicked Us Off -- take it your way Nyuk!", 15},
                     DecorationCase{"Z", "No New Users Being Accepted Now -- you s", 15},
                     DecorationCase{"L3", "Multiline (node3)", 15},
-                    DecorationCase{"L", "Multiline (node1)", 15}));
+                    DecorationCase{"L", "Multiline (node1)", 15}),
+    test::NamedBy<DecorationCase>([](const DecorationCase& c) {
+      return std::string("Flag ") + c.flags;
+    }));
 
 TEST_F(DetailViewTest, TheIbeccMarkBlinksWithTheQuip) {
   Show(Board("Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'));
@@ -233,7 +242,10 @@ TEST_P(SysopRowTest, PlacesTheSysopToFitTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SysopRowTest,
                          testing::Values(SysopCase{9, 21}, SysopCase{60, 21}, SysopCase{70, 11},
-                                         SysopCase{74, 7}));
+                                         SysopCase{74, 7}),
+                         test::NamedBy<SysopCase>([](const SysopCase& c) {
+                           return "Length " + std::to_string(c.length);
+                         }));
 
 TEST_F(DetailViewTest, ALongerSysopFollowsWSlashWithoutTheLabel) {
   const std::string sysop(75, 's');

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -25,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NormalizeCase{"Online Express", "ONLINEEXPRESS"},
                     NormalizeCase{"Lighthouse, A", "LIGHTHOUSE0"},
                     NormalizeCase{"Alpine Node Line 10 more", "ALPINENODELINE010"},
-                    NormalizeCase{"Hotline 1234", "HOTLINE1234"}, NormalizeCase{"", ""}));
+                    NormalizeCase{"Hotline 1234", "HOTLINE1234"}, NormalizeCase{"", ""}),
+    test::NamedBy<NormalizeCase>([](const NormalizeCase& c) { return c.name; }));
 
 TEST(ReplaceAll, ReplacesEveryOccurrenceFromTheStart) {
   EXPECT_EQ(ReplaceAll("a__b_c", "_", " "), "a  b c");
@@ -57,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CompareSearchWithNameTest,
     testing::Values(CompareCase{"M", "Zebra", -1}, CompareCase{"M", "Abacus", 1},
                     CompareCase{"M", "Mad Hatter", -1}, CompareCase{"MAD", "mad", 0},
-                    CompareCase{"", "Abacus", -1}, CompareCase{std::string(1, '\0'), "A", -1}));
+                    CompareCase{"", "Abacus", -1}, CompareCase{std::string(1, '\0'), "A", -1}),
+    test::NamedBy<CompareCase>([](const CompareCase& c) {
+      return test::CaseWords(c.search) + " vs " + test::CaseWords(c.name);
+    }));
 
 TEST(CompareSearchWithName, ShowsBothTextsOnRow25AndClearsTheRest) {
   test::TestProgram t;

@@ -7,6 +7,7 @@
 
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
+#include "support/case_name.h"
 #include "support/fake_network.h"
 #include "support/test_program.h"
 
@@ -196,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Dialer, DialerBaud,
                                            BaudCase{"32763\r32762\r", "32762"},
                                            BaudCase{"100\r40000\r\rabc\r2400\r", "2400"},
                                            BaudCase{"24\b\b9600\b0\r", "9600"},
-                                           BaudCase{"2400x\r", "2400x"}));
+                                           BaudCase{"2400x\r", "2400x"}),
+                         test::NamedBy<BaudCase>([](const BaudCase& c) { return c.typed; }));
 
 struct PrefixCase {
   const char* name;

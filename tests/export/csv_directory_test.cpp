@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/directory_boards_fixture.h"
+#include "support/case_name.h"
 
 namespace quelt {
 namespace {
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, CsvFieldTest,
                                            FieldCase{"a,b", "\"a,b\""},
                                            FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
                                            FieldCase{"two\r\nlines", "\"two\r\nlines\""},
-                                           FieldCase{"", ""}));
+                                           FieldCase{"", ""}),
+                         test::NamedBy<FieldCase>([](const FieldCase& c) { return c.text; }));
 
 TEST(CsvDirectory, RecordsAreKeyedByTheirFirstFieldAfterTheHeader) {
   const std::string text =

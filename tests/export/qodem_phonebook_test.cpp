@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/directory_boards_fixture.h"
+#include "support/case_name.h"
 
 namespace quelt {
 namespace {
@@ -108,7 +109,8 @@ TEST_P(QodemNotesTest, ANoteLineNeverEndsTheNotes) {
 INSTANTIATE_TEST_SUITE_P(Notes, QodemNotesTest,
                          ::testing::Values(NoteCase{"END", "END."}, NoteCase{"E", "E."},
                                            NoteCase{"EN  ", "EN  ."}, NoteCase{"ENDS", "ENDS"},
-                                           NoteCase{"end", "end"}));
+                                           NoteCase{"end", "end"}),
+                         test::NamedBy<NoteCase>([](const NoteCase& c) { return c.note; }));
 
 TEST(QodemPhonebook, EntriesAreSplitAsQodemReadsThem) {
   const std::string text =

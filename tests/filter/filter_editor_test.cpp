@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "support/case_name.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -361,7 +362,11 @@ INSTANTIATE_TEST_SUITE_P(Clicks, FilterEditorClickTest,
                                            ClickCase{23, 38, 2, true}, ClickCase{23, 34, 1, false},
                                            ClickCase{23, 42, 1, false}, ClickCase{22, 35, 1, false},
                                            ClickCase{24, 35, 1, false},
-                                           ClickCase{23, 35, 3, false}));
+                                           ClickCase{23, 35, 3, false}),
+                         test::NamedBy<ClickCase>([](const ClickCase& c) {
+                           return "Row " + std::to_string(c.row) + " Column " +
+                                  std::to_string(c.col) + " Buttons " + std::to_string(c.buttons);
+                         }));
 
 TEST_F(FilterEditorTest, AVerticalMoveHidesThePointer) {
   Keys({kDown});
