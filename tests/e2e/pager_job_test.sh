@@ -1,5 +1,6 @@
-# A pager run from the browser: Ctrl-Z stops the whole job (the shell gets the terminal back)
-# and fg resumes it, pager included; the pager inherits none of the program's files.
+# A pager run from the browser: it starts on a cleared terminal; Ctrl-Z stops the whole job
+# (the shell gets the terminal back) and fg resumes it, pager included; the pager inherits none
+# of the program's files.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
@@ -20,6 +21,9 @@ e2e_start --norc --noprofile -i
 e2e_type "PS1='QU''ELT-SHELL> '"
 e2e_keys Enter
 e2e_wait_for "QUELT-SHELL>"
+e2e_type "echo EARLIER-OUT''PUT"
+e2e_keys Enter
+e2e_wait_for "EARLIER-OUTPUT"
 e2e_type "PAGER=$(printf '%q' "$pager") $(printf '%q' "$quelt")"
 e2e_keys Enter
 e2e_wait_for "THE FRONT RANGE MODEM LIST"
@@ -34,6 +38,7 @@ for ((i = 0; i < 50; i++)); do
 done
 e2e_type "?"
 e2e_wait_for "PAGER UP"
+e2e_screen | grep -q "EARLIER-OUTPUT" && e2e_fail "the pager's output lands under what was shown before"
 e2e_keys C-z
 e2e_wait_for "Stopped"
 e2e_type "clear; fg"

@@ -45,6 +45,7 @@ constexpr auto kIdleWait = milliseconds(5);
 // ncurses turns on only click reporting; drags need button-event tracking, asked for by hand.
 constexpr std::string_view kMouseDragsOn = "\x1b[?1002h";
 constexpr std::string_view kMouseDragsOff = "\x1b[?1002l";
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
 std::int64_t CoarseMilliseconds() {
   timespec now{};
@@ -141,6 +142,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   void StopForJobControl();
   void Shutdown();
   void MouseDrags(bool on);
+  void ClearTerminal();
 
   SignalTraps signals_;  // first in, last out: curses must not see the default actions
   TerminalInput input_;
@@ -207,6 +209,12 @@ void TerminalPlatform::Shutdown() {
   }
   ended_ = true;
   input_.LeaveRawTty();
+}
+
+// The terminal's own clear, as the screen outside curses shows it (the normal screen where
+// there is an alternate one).
+void TerminalPlatform::ClearTerminal() {
+  WriteAll(HasCapability("clear") ? std::string_view(tigetstr("clear")) : kClearScreen);
 }
 
 void TerminalPlatform::MouseDrags(bool on) {
@@ -388,6 +396,7 @@ void TerminalPlatform::StopForJobControl() {
 int TerminalPlatform::Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
   Suspend();
   input_.LeaveRawTty();
+  ClearTerminal();  // the child's output must not land under an earlier run or a build log
   const int status = RunChildProcess(argv, dir, [this] { signals_.StopProcess(); });
   // A Ctrl-Z the child did not stop for was the child's: it must not stop us afterwards.
   signals_.TakeStopRequest();
