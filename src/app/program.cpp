@@ -8,8 +8,7 @@ void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
 
 void Program::CloseFiles() {
   browser.list.Close();
-  if (browser.tag_file.is_open()) browser.tag_file.close();
-  browser.tag_file_open = false;
+  browser.tag_file.Close();
 }
 
 }  // namespace quelt

@@ -8,6 +8,7 @@
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
 #include "browse/finding.h"
+#include "browse/tagging.h"
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
@@ -150,7 +151,7 @@ void RunPass(Program& p) {
     if (ProcessEntry(p, plan, *step)) return;
   // The list has no end marker after its last entry.
   if (!walk.ReachedEndMarker()) CreditsAndExit(p);
-  b.auto_run = false;
+  EndTagAll(p);
   b.back_to_passed = 0;
   b.list.Close();
   EndOfListScreen(p);

@@ -1,9 +1,9 @@
 #pragma once
 // The browser's program-wide state: pass counters, preamble paging, search and jump, the
 // command step's typing state, the two bar switches and the open list and tag files.
-#include <fstream>
 #include <string>
 
+#include "browse/tag_file.h"
 #include "list/list_file.h"
 
 namespace quelt {
@@ -35,8 +35,7 @@ struct BrowserState {
   int type_col = 1;
   double last_mouse_poll = 0;
 
-  std::ofstream tag_file;  // quelt.fon, from the first tag to the next export
-  bool tag_file_open = false;
+  TagFile tag_file;  // quelt.fon, from the first tag to the next export
 };
 
 }  // namespace quelt

@@ -124,8 +124,9 @@ Step ShowDocument(Program& p) {
   return Finish(CommandOutcome::RedrawEntry);
 }
 
+// A tag the file could not take leaves a notice on the bottom rows: the entry is drawn again.
 Step Tag(Program& p) {
-  ToggleTag(p);
+  if (!ToggleTag(p)) return Finish(CommandOutcome::RedrawEntry);
   return Step{Step::StartOver};
 }
 
@@ -319,11 +320,10 @@ void BeginPolling(Program& p) {
 
 // The tag-all pass answers every shown entry at once, unless Escape stops it there.
 CommandOutcome TagAllStep(Program& p) {
-  if (InKey(p) == key::Char(key::kEscape)) {
-    p.browser.auto_run = false;
+  if (InKey(p) == key::Char(key::kEscape) || !ToggleTag(p)) {
+    EndTagAll(p);
     return CommandOutcome::RedrawEntry;
   }
-  ToggleTag(p);
   return CommandOutcome::NextEntry;
 }
 

@@ -1,5 +1,9 @@
 #include "browse/tagging.h"
 
+#include <cstring>
+#include <sstream>
+#include <vector>
+
 #include "app/program.h"
 #include "browse/detail_view.h"
 #include "core/console_helpers.h"
@@ -14,54 +18,96 @@ constexpr int kTagFileIndex = 3;  // reserved_names 3, quelt.fon
 constexpr double kTagToneHz = 222;
 constexpr double kTickSeconds = 1 / 18.2;
 
-void OpenTagFile(Program& p) {
-  BrowserState& b = p.browser;
-  const auto path = FindFile(p, p.settings.reserved_names[kTagFileIndex]);
-  b.tag_file.close();
-  b.tag_file.clear();
-  b.tag_file.open(path, std::ios::binary | std::ios::trunc);
-  b.tag_file_open = true;
+std::filesystem::path TagFilePath(const Program& p) {
+  return FindFile(p, p.settings.reserved_names[kTagFileIndex]);
 }
 
-void AppendEntry(Program& p) {
+void SayWhatFailed(Program& p, const TagFileResult& result, std::string_view outcome) {
+  const std::string name = TagFilePath(p).filename().string();
+  std::string what;
+  switch (result.error) {
+    case TagFileError::None:
+      return;
+    case TagFileError::InUse:
+      what = name + " is in use by another quelt in this directory";
+      break;
+    case TagFileError::NotAFile:
+      what = name + " is a link or no plain file and is left alone";
+      break;
+    case TagFileError::CannotWrite:
+      what = "Can't write " + name + ": " + Lower(std::strerror(result.sys_error));
+      break;
+  }
+  HidePointer(p);
+  ShowNotice(p, what + " -- " + std::string(outcome));
+}
+
+TagFileResult HoldTagFile(Program& p) {
+  if (p.browser.tag_file.IsOpen()) return {};
+  return p.browser.tag_file.Open(TagFilePath(p));
+}
+
+std::string EntryRecord(Program& p) {
   if (p.browser.fe_tagging) {
     p.record.is_sysop.assign(1, '2');
-    WriteMergeRecord(p, p.browser.tag_file);
-  } else {
-    const ListEntry& e = p.entry;
-    WriteQuotedField(p, e.name);
-    WriteQuotedField(p, e.phone);
-    WriteQuotedField(p, e.baud_rate_text);
-    WriteQuotedField(p, e.modem_settings);
-    p.browser.tag_file << "\r\n";
+    std::ostringstream record;
+    WriteMergeRecord(p, record);
+    return record.str();
   }
-  p.browser.tag_file.flush();
+  const ListEntry& e = p.entry;
+  std::string record;
+  WriteQuotedField(record, e.name);
+  WriteQuotedField(record, e.phone);
+  WriteQuotedField(record, e.baud_rate_text);
+  WriteQuotedField(record, e.modem_settings);
+  return record + "\r\n";
+}
+
+// Removals that could not reach the file leave their entries tagged, as the file has them.
+TagFileResult FlushRemovals(Program& p) {
+  std::vector<long> revived;
+  const TagFileResult result = p.browser.tag_file.Flush(&revived);
+  for (const long n : revived) SetTagBit(p.tags, n, true);
+  return result;
+}
+
+TagFileResult ChangeTagFile(Program& p, long n, bool tagging) {
+  TagFileResult result = HoldTagFile(p);
+  if (!result.Ok()) return result;
+  if (tagging) return p.browser.tag_file.Append(n, EntryRecord(p));
+  p.browser.tag_file.RemoveLater(n);
+  // The tag-all pass takes its untags out of the file once, at its end.
+  return p.browser.auto_run ? TagFileResult{} : FlushRemovals(p);
 }
 
 }  // namespace
 
-void ToggleTag(Program& p) {
+bool ToggleTag(Program& p) {
   BrowserState& b = p.browser;
   ShowFreeSpace(p, HeldTextBytes(p.entry));
-  if (!b.tag_file_open) OpenTagFile(p);
   const long n = b.numbers_read;
   const bool tagging = !IsTagged(p.tags, n);
+  const TagFileResult result = ChangeTagFile(p, n, tagging);
+  if (!result.Ok()) {
+    SayWhatFailed(p, result, tagging ? "the board is not tagged" : "the board stays tagged");
+    return false;
+  }
   SetTagBit(p.tags, n, tagging);
   if (!b.auto_run) {
     p.platform.Sound().Tone(kTagToneHz, 1);
     Pause(p, kTickSeconds / 2);
   }
-  // An untag leaves the file and the name row as they are, until the entry is shown again.
-  if (!tagging) return;
-  AppendEntry(p);
   HidePointer(p);
   DrawNameRow(p);
   DrawSysopRow(p);
   ShowPointer(p);
+  return true;
 }
 
-void WriteQuotedField(Program& p, std::string_view text) {
-  p.browser.tag_file << '"' << Trim(text) << "\",";
+void WriteQuotedField(std::string& record, std::string_view text) {
+  record += '"';
+  record += Trim(text);
+  record += "\",";
 }
 
 void BeginTagAll(Program& p) {
@@ -69,6 +115,21 @@ void BeginTagAll(Program& p) {
   p.browser.search_mode = 0;
 }
 
-void UntagAll(Program& p) { ClearAllTags(p.tags); }
+void EndTagAll(Program& p) {
+  p.browser.auto_run = false;
+  const TagFileResult result = FlushRemovals(p);
+  SayWhatFailed(p, result, "the boards untagged by the pass stay tagged");
+}
+
+bool UntagAll(Program& p) {
+  TagFileResult result = HoldTagFile(p);
+  if (result.Ok()) result = p.browser.tag_file.RemoveAll();
+  if (!result.Ok()) {
+    SayWhatFailed(p, result, "the tags stay as they are");
+    return false;
+  }
+  ClearAllTags(p.tags);
+  return true;
+}
 
 }  // namespace quelt

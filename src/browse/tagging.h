@@ -1,5 +1,9 @@
 #pragma once
-// Tagging the shown entry into the tag file quelt.fon, the tag-all pass and untag all.
+// Tagging the shown entry into the tag file quelt.fon, the tag-all pass and untag all. The tag
+// file holds exactly the tagged entries of this run since the last export: an untag takes the
+// entry's record out again, and "&" empties it. When the file cannot be changed, the screen
+// says so and the tags stay as the file has them.
+#include <string>
 #include <string_view>
 
 namespace quelt {
@@ -7,13 +11,17 @@ namespace quelt {
 struct Program;
 
 // Tags or untags the entry numbered numbers_read. The first call of a run (or after an
-// export closed the file) opens the tag file empty; a new tag appends the entry to it.
-void ToggleTag(Program& p);
-// Appends "text", with blanks trimmed and a comma after it, to the tag file.
-void WriteQuotedField(Program& p, std::string_view text);
+// export closed the file) empties the tag file and holds it. False, after the notice, when
+// the tag file could not take the change (the tag is then as it was).
+bool ToggleTag(Program& p);
+// Appends "text", with blanks trimmed and a comma after it, to a tag-file record.
+void WriteQuotedField(std::string& record, std::string_view text);
 // "*": the pass that follows toggles every entry that passes the filter.
 void BeginTagAll(Program& p);
-// "&": no entry tagged; the tag file keeps its lines.
-void UntagAll(Program& p);
+// The end of that pass (Escape or the end of the list): the untags of the pass reach the file.
+void EndTagAll(Program& p);
+// "&": no entry tagged and the tag file empty. False, after the notice, when the file could
+// not be emptied (the tags then stay).
+bool UntagAll(Program& p);
 
 }  // namespace quelt

@@ -123,9 +123,11 @@ bool AskToRun(Program& p) {
   }
 }
 
-void CloseTagFile(BrowserState& b) {
-  if (b.tag_file.is_open()) b.tag_file.close();
-  b.tag_file_open = false;
+// A batch file that cannot be written is said on the bottom rows, not passed over.
+bool WriteBatch(Program& p, const std::filesystem::path& batch, std::string_view text) {
+  if (ReplaceFileSafely(batch, text)) return true;
+  ShowNotice(p, "Can't write " + batch.filename().string() + ": disk full or write-protected?");
+  return false;
 }
 
 }  // namespace
@@ -133,7 +135,7 @@ void CloseTagFile(BrowserState& b) {
 MenuChoice ChooseDirectoryType(Program& p, Converter converter) {
   HidePointer(p);
   const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[7]);
-  if (!ReplaceFileSafely(batch, "")) return {};
+  if (!WriteBatch(p, batch, "")) return {};
   Menu menu{Targets(converter)};
   DrawMenuScreen(p, converter, menu);
   menu.row = menu.top;
@@ -148,7 +150,7 @@ MenuChoice ChooseDirectoryType(Program& p, Converter converter) {
     if (key == key::Char(key::kEnter)) {
       const MenuItem& item = menu.items[static_cast<std::size_t>(menu.row - menu.top)];
       if (item.native) return {true, item.native};
-      return {ReplaceFileSafely(batch, BatchText(p, converter, item)), std::nullopt};
+      return {WriteBatch(p, batch, BatchText(p, converter, item)), std::nullopt};
     }
     if (key == key::Char(key::kEscape)) return {};
     DrawItemIn(p, menu, menu.row, kHighlightPen);
@@ -186,13 +188,17 @@ ExportResult ExportTagged(Program& p, bool via_cvtfon) {
     return ExportResult::NothingTagged;
   }
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
-  CloseTagFile(p.browser);
-  if (converter == Converter::Fondir && !MakeFondirInput(p)) return ExportResult::MenuLeft;
+  p.browser.tag_file.Close();
+  if (converter == Converter::Fondir && !MakeFondirInput(p)) {
+    const auto& names = p.settings.reserved_names;
+    ShowNotice(p, "Can't write " + names[4] + " from " + names[3]);
+    return ExportResult::MenuLeft;
+  }
   const MenuChoice choice = ChooseDirectoryType(p, converter);
   if (!choice.chosen) return ExportResult::MenuLeft;
   if (choice.native)
     ExportNative(
-        p, p.geo, [&p](long n) { return IsTagged(p.tags, static_cast<int>(n)); }, *choice.native);
+        p, p.geo, [&p](long n) { return IsTagged(p.tags, n); }, *choice.native);
   else
     RunConverterScreen(p, converter);
   return ExportResult::ConverterPrepared;

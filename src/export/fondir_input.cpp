@@ -1,12 +1,11 @@
 #include "export/fondir_input.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/program.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
+#include "platform/posix/safe_file.h"
 
 namespace quelt {
 namespace {
@@ -15,6 +14,8 @@ constexpr std::size_t kShortestLine = 28;
 constexpr std::size_t kFieldWidth = 35;
 constexpr std::string_view kSeparator = "\",\"";
 constexpr std::string_view kLineEnd = "\r\n";
+// Twenty million boards' lines: more than any list holds, less than memory.
+constexpr std::size_t kMostTagFileBytes = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -54,15 +55,10 @@ std::string FondirInputText(std::string_view tag_file_text) {
 }
 
 bool MakeFondirInput(Program& p) {
-  const std::filesystem::path tag_path = FindFile(p, p.settings.reserved_names[3]);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(tag_path, ec)) return false;
-  std::ifstream tag_file(tag_path, std::ios::binary);
-  if (!tag_file) return false;
-  std::ostringstream text;
-  text << tag_file.rdbuf();
-  if (tag_file.bad()) return false;
-  return ReplaceFileSafely(FindFile(p, p.settings.reserved_names[4]), FondirInputText(text.str()));
+  const std::optional<std::string> text =
+      ReadFileCapped(FindFile(p, p.settings.reserved_names[3]), kMostTagFileBytes);
+  if (!text) return false;
+  return ReplaceFileSafely(FindFile(p, p.settings.reserved_names[4]), FondirInputText(*text));
 }
 
 }  // namespace quelt

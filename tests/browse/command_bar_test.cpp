@@ -141,7 +141,7 @@ TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   keys.Type("x./0&");
   EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
   EXPECT_EQ(p.browser.typed_text, "x./0&");
-  EXPECT_FALSE(p.browser.tag_file_open);
+  EXPECT_FALSE(p.browser.tag_file.IsOpen());
 }
 
 TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "browse/browser.h"
 #include "core/program_exit.h"
 #include "list_fixture.h"
@@ -23,6 +26,13 @@ class TaggingTest : public testing::Test {
   TaggingTest() { test::WriteList(t, {}, kBoards); }
   void Run() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
   std::string TagFile() const { return t.dir.Read("quelt.fon"); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dir.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   test::TestProgram t;
   Program& p = t.program;
 };
@@ -47,13 +57,24 @@ TEST_F(TaggingTest, QuotesInsideAFieldAreWrittenUnchanged) {
   EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
 }
 
-TEST_F(TaggingTest, ASecondDotUntagsAndTheFileKeepsItsLine) {
+TEST_F(TaggingTest, ASecondDotUntagsTakesTheLineOutAndRedrawsTheName) {
   t.platform.Type("..");
   Run();
   EXPECT_FALSE(IsTagged(p.tags, 1));
   EXPECT_EQ(t.platform.tones.size(), 2u);
-  EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
-  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(15, 3));  // until the entry is shown again
+  EXPECT_EQ(TagFile(), "");
+  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));
+  EXPECT_EQ(t.Row(25).substr(59), "Reader version: 7.7  ");
+}
+
+// Untagged in any order, the other lines stay as they were written, in their order.
+TEST_F(TaggingTest, AnUntagKeepsTheOtherLinesInTheirOrder) {
+  t.platform.Type(".\r.\r.0.");  // tag all three, back to the first, untag it
+  Run();
+  EXPECT_EQ(TagFile(),
+            "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n"
+            "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
+  for (const std::string& name : Files()) EXPECT_FALSE(name.starts_with("quelt.fon.")) << name;
 }
 
 TEST_F(TaggingTest, TheFirstToggleOfARunReplacesAnOldTagFile) {
@@ -80,13 +101,19 @@ TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
             "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
 }
 
-TEST_F(TaggingTest, UntagAllClearsTheSetButNotTheFile) {
-  t.platform.Type(".\r.&");
+TEST_F(TaggingTest, UntagAllEmptiesTheFile) {
+  t.platform.Type(".\r.&.");
   Run();
-  EXPECT_FALSE(AnyTagged(p.tags));
-  EXPECT_EQ(TagFile(),
-            "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
-            "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
+  EXPECT_FALSE(IsTagged(p.tags, 1));
+  EXPECT_TRUE(IsTagged(p.tags, 2));  // tagged again after "&"
+  EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
+}
+
+TEST_F(TaggingTest, UntagAllBeforeAnyTagEmptiesAnOldFile) {
+  t.dir.Write("quelt.fon", "old line\r\n");
+  t.platform.Type("&");
+  Run();
+  EXPECT_EQ(TagFile(), "");
   EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));  // redrawn untagged
 }
 
@@ -176,12 +203,10 @@ TEST_F(LongListTest, AnExportConvertsEveryTaggedBoard) {
 }
 
 TEST(WriteQuotedField, TrimsAndQuotes) {
-  test::TestProgram t;
-  t.program.browser.tag_file.open(t.dir / "out.txt", std::ios::binary);
-  WriteQuotedField(t.program, "  two words ");
-  WriteQuotedField(t.program, "");
-  t.program.browser.tag_file.close();
-  EXPECT_EQ(t.dir.Read("out.txt"), "\"two words\",\"\",");
+  std::string record = "x";
+  WriteQuotedField(record, "  two words ");
+  WriteQuotedField(record, "");
+  EXPECT_EQ(record, "x\"two words\",\"\",");
 }
 
 }  // namespace

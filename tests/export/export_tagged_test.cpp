@@ -166,15 +166,13 @@ TEST_F(ExportTaggedTest, FondirInputLeavesOutTheShortLine) {
 
 TEST_F(ExportTaggedTest, EscapeInTheMenuLeavesAnEmptyBatchAndClosesTheTagFile) {
   t.dir.Write("runcvt.bat", "old lines\r\n");
-  p().browser.tag_file.open(t.dir / "quelt.fon", std::ios::binary | std::ios::app);
-  p().browser.tag_file_open = true;
+  ASSERT_TRUE(p().browser.tag_file.Open(t.dir / "quelt.fon").Ok());
   Tag();
   Keys({kDown, kEscape});
   EXPECT_EQ(Export(true), ExportResult::MenuLeft);
   EXPECT_TRUE(t.dir.Exists("runcvt.bat"));
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "");
-  EXPECT_FALSE(p().browser.tag_file_open);
-  EXPECT_FALSE(p().browser.tag_file.is_open());
+  EXPECT_FALSE(p().browser.tag_file.IsOpen());
   EXPECT_TRUE(IsTagged(p().tags, 7));
 }
 
@@ -242,23 +240,28 @@ TEST_F(ExportTaggedTest, F1AtHitEnterToReturnTakesTheScreenBackForTheCredits) {
   EXPECT_FALSE(t.platform.last_wait_suspended);  // the credits' wait, on the program's screen
 }
 
-TEST_F(ExportTaggedTest, ADeletedTagFileEndsTheFondirExportQuietly) {
+// An export that cannot do its job says so on the bottom rows and keeps what was there.
+TEST_F(ExportTaggedTest, ADeletedTagFileEndsTheFondirExportWithANotice) {
   std::filesystem::remove(t.dir / "quelt.fon");
   t.dir.Write("quelt.fo1", "earlier\r\n");
   t.dir.Write("runcvt.bat", "earlier\r\n");
   Tag();
+  Keys({" "});
   EXPECT_EQ(Export(false), ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("quelt.fo1"), "earlier\r\n");
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "earlier\r\n");
+  EXPECT_EQ(t.Row(24).substr(0, 52), "Can't write quelt.fo1 from quelt.fon -- press a key ");
 }
 
-TEST_F(ExportTaggedTest, ABatchFileThatCannotBeWrittenEndsTheExportQuietly) {
+TEST_F(ExportTaggedTest, ABatchFileThatCannotBeWrittenEndsTheExportWithANotice) {
   std::filesystem::create_directory(t.dir / "runcvt.bat");
   Tag();
-  const auto screen_before = t.platform.Screen().Generation();
+  Keys({" "});
   EXPECT_EQ(Export(true), ExportResult::MenuLeft);
-  EXPECT_EQ(t.platform.Screen().Generation(), screen_before);
   EXPECT_TRUE(std::filesystem::is_directory(t.dir / "runcvt.bat"));
+  EXPECT_EQ(t.Row(24).substr(0, 68),
+            "Can't write runcvt.bat: disk full or write-protected? -- press a key");
+  EXPECT_EQ(t.ColourAt(24, 1), Colour::Dos(14, 0));
 }
 
 }  // namespace

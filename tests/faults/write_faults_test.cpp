@@ -72,20 +72,28 @@ TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheExitGoesOn) {
   EXPECT_EQ(Files(), std::vector<std::string>{"quelt.flt"});  // no temporary file left
 }
 
-TEST_P(WriteFault, TaggingGoesOnWhenTheTagFileCannotBeWritten) {
-  if (GetParam() == Fault::ReadOnly)
-    t.dir.Write("quelt.fon", "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n");
+// No board is drawn as tagged that the tag file does not hold; the bottom rows say why.
+TEST_P(WriteFault, ATagTheFileCannotTakeIsNoTagAndTheScreenSaysWhy) {
+  // On the full disk an old file would free the room the tag needs.
+  const std::string old_line =
+      GetParam() == Fault::ReadOnly ? "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n" : "";
+  t.dir.Write("quelt.fon", old_line);
   p().browser.numbers_read = 5;
   p().entry.name = "Byte Me";
   p().entry.phone = "555-0100";
   Break();
-  ToggleTag(p());
-  EXPECT_TRUE(IsTagged(p().tags, 5));
-  if (GetParam() == Fault::ReadOnly) {
-    EXPECT_EQ(t.dir.Read("quelt.fon"), "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n");
-  }
-  ToggleTag(p());
+  t.platform.Type(" ");
+  EXPECT_FALSE(ToggleTag(p()));
   EXPECT_FALSE(IsTagged(p().tags, 5));
+  EXPECT_TRUE(t.platform.tones.empty());
+  const std::string why =
+      GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
+  EXPECT_EQ(t.Row(24).substr(0, 50),
+            ("Can't write quelt.fon: " + why + " -- the board").substr(0, 50));
+  EXPECT_NE((t.Row(24) + t.Row(25)).find("the board is not tagged -- press a key"),
+            std::string::npos);
+  EXPECT_EQ(t.dir.Read("quelt.fon"), old_line);
+  EXPECT_EQ(Files(), std::vector<std::string>{"quelt.fon"});
 }
 
 // Room for a few entries only: the output holds whole entries, the last one written complete.
@@ -127,9 +135,11 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   SetTagBit(p().tags, 5, true);
   t.platform.Press(key::Char(key::kEnter));
   Break();
+  t.platform.Type(" ");
   EXPECT_EQ(ExportTagged(p(), true), ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
   EXPECT_TRUE(t.platform.runs.empty());
+  EXPECT_EQ(t.Row(24).substr(0, 55), "Can't write runcvt.bat: disk full or write-protected? -");
 }
 
 TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 namespace quelt {
 namespace {
@@ -61,6 +62,14 @@ SafeFile SafeFile::OpenToWrite(const std::filesystem::path& path, WriteMode mode
   SafeFile file(OpenRegular(path, WriteFlags(mode), 0666));
   if (file.IsOpen() && mode == WriteMode::Replace && !file.TruncateTo(0)) file.Close();
   return file;
+}
+
+SafeFile SafeFile::CreateTemporary(const std::filesystem::path& beside,
+                                   std::filesystem::path& created) {
+  std::string name = beside.string() + ".XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
+  if (fd >= 0) created = name;
+  return SafeFile(fd);
 }
 
 int SafeFile::Release() {

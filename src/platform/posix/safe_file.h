@@ -33,6 +33,10 @@ class SafeFile {
   // A regular file to write, never through a link: a link (even a dangling one), a FIFO, a
   // device or a directory gives a closed SafeFile, and nothing is created or emptied.
   static SafeFile OpenToWrite(const std::filesystem::path& path, WriteMode mode);
+  // A new regular file beside path, named after it with six random characters added, open to
+  // append; its name goes to created. A closed SafeFile when none can be made.
+  static SafeFile CreateTemporary(const std::filesystem::path& beside,
+                                  std::filesystem::path& created);
 
   bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }

@@ -1,0 +1,63 @@
+#pragma once
+// The tag file quelt.fon while this run holds it: emptied by the first tag, locked against a
+// second quelt in the same directory, one record appended for each tag and taken out again by
+// its untag. It is never written through a link nor opened as a FIFO or a device, a change
+// that removes records replaces it whole (temporary file beside it, then rename), and no
+// descriptor of it reaches a child program.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix/safe_file.h"
+
+namespace quelt {
+
+enum class TagFileError {
+  None,
+  InUse,        // another program holds its lock
+  NotAFile,     // a link, a FIFO, a device or a directory stands under the name
+  CannotWrite,  // the system refused: see sys_error
+};
+
+struct TagFileResult {
+  TagFileError error = TagFileError::None;
+  int sys_error = 0;  // errno of a CannotWrite
+  bool Ok() const { return error == TagFileError::None; }
+};
+
+class TagFile {
+ public:
+  // Holds the file at path, emptied; anything the name stands for is left as it was on failure.
+  TagFileResult Open(const std::filesystem::path& path);
+  bool IsOpen() const { return file_.IsOpen(); }
+
+  TagFileResult Append(long entry, std::string_view record);
+  // Takes entry's record out (nothing when it has none). A deferred removal waits for the next
+  // Flush, so a pass of many untags rewrites the file once.
+  TagFileResult Remove(long entry);
+  void RemoveLater(long entry);
+  // Rewrites the file without the removals waiting. On failure the file and the records stay
+  // as they were, and revived names the entries whose records are still in it.
+  TagFileResult Flush(std::vector<long>* revived = nullptr);
+  TagFileResult RemoveAll();
+  // Flushes what it can and lets the file go.
+  void Close();
+
+ private:
+  struct Record {
+    long entry;
+    std::uint64_t size;
+    bool live;
+  };
+  bool FindLive(long entry, std::size_t& at);
+  TagFileResult Rewrite();
+
+  std::filesystem::path path_;
+  SafeFile file_;
+  std::vector<Record> records_;  // in file order
+  std::size_t search_from_ = 0;  // untags tend to come in the order of the tags
+  bool removals_waiting_ = false;
+};
+
+}  // namespace quelt
