@@ -7,8 +7,10 @@
 
 #include "browse/browser.h"
 #include "core/program_exit.h"
+#include "export/fondir_input.h"
 #include "list_fixture.h"
 #include "platform/key_codes.h"
+#include "support/hostile_files.h"
 
 namespace quelt {
 namespace {
@@ -20,6 +22,14 @@ const std::vector<Board> kBoards = {
     Board("Echo \"Two\"", "719-555-0131", "6", "", "I BDB P B"),
     Board("Zebra", "800-555-0179", "9", "", "I 2DC P B"),
 };
+
+// Lines of a file ended CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
 
 class TaggingTest : public testing::Test {
  protected:
@@ -109,6 +119,34 @@ TEST_F(TaggingTest, UntagAllEmptiesTheFile) {
   EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
 }
 
+TEST_F(TaggingTest, AnExportAfterAnUntagConvertsOnlyTheBoardsStillTagged) {
+  t.platform.Type(".\r.\r.0\r.%\r").Press(key::Char(key::kEscape));  // untag the second
+  Run();
+  const std::string kept =
+      "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
+      "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n";
+  EXPECT_EQ(TagFile(), kept);
+  EXPECT_EQ(t.dir.Read("quelt.fo1"), FondirInputText(kept));
+}
+
+TEST_F(TaggingTest, AfterUntagAllAnExportFindsNothingTagged) {
+  t.platform.Type(".&#");
+  Run();
+  ASSERT_EQ(t.platform.tones.size(), 2u);
+  EXPECT_EQ(t.platform.tones[1].hz, 60);
+  EXPECT_EQ(TagFile(), "");
+}
+
+TEST_F(TaggingTest, AnUntagTakesOutTheWholeMailMergeRecord) {
+  t.platform.Type("(.\r.0.");  // two records, then the first untagged
+  Run();
+  const std::vector<std::string> lines = Lines(TagFile());
+  ASSERT_EQ(lines.size(), 122u);
+  const std::string file = TagFile();
+  EXPECT_NE(file.find("Echo"), std::string::npos);
+  EXPECT_EQ(file.find("Cheap Talk"), std::string::npos);
+}
+
 TEST_F(TaggingTest, UntagAllBeforeAnyTagEmptiesAnOldFile) {
   t.dir.Write("quelt.fon", "old line\r\n");
   t.platform.Type("&");
@@ -129,12 +167,56 @@ TEST_F(TaggingTest, FileExpressTaggingWritesAMergeRecord) {
   EXPECT_EQ(t.Row(23).substr(78), " f");
 }
 
-// Lines of a file ended CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
+// Whatever stands under the name, the tag file is never reached through it: the tag is
+// refused, the bottom rows say so, and the thing stays as it was.
+class HostileTagFile : public testing::TestWithParam<test::Hostile> {};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileTagFile,
+                         testing::Values(test::Hostile::LinkToOutside, test::Hostile::DanglingLink,
+                                         test::Hostile::LinkToZero, test::Hostile::Fifo,
+                                         test::Hostile::Directory),
+                         [](const auto& info) { return test::HostileName(info.param); });
+
+TEST_P(HostileTagFile, TheTagIsRefusedAndNothingIsWrittenThrough) {
+  test::TestProgram t;
+  test::WriteList(t, {}, kBoards);
+  t.dir.Write("victim", "the victim's own text\r\n");
+  test::Plant(t.dir, "quelt.fon", GetParam());
+  t.platform.Type(".");  // the script ends at the notice's key wait
+  EXPECT_THROW(RunBrowser(t.program), ScriptExhausted);
+  EXPECT_FALSE(IsTagged(t.program.tags, 1));
+  EXPECT_EQ((t.Row(24) + t.Row(25)).substr(0, 96),
+            "quelt.fon is a link or no plain file and is left alone -- the board is not tagged "
+            "-- press a key");
+  EXPECT_EQ(t.dir.Read("victim"), "the victim's own text\r\n");
+  EXPECT_FALSE(t.dir.Exists("nowhere"));
+  EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));
+}
+
+// Two runs of quelt in one directory: the second is told the tag file is in use, and the
+// first one's tags stay whole.
+TEST(TwoInstances, TheSecondIsToldTheTagFileIsInUse) {
+  test::TestProgram a;
+  test::WriteList(a, {}, kBoards);
+  test::TestProgram b;
+  b.program.settings = a.program.settings;
+  a.platform.Type(".\r.\r.0");
+  EXPECT_THROW(RunBrowser(a.program), ScriptExhausted);  // A holds three tags
+  b.platform.Type(".");
+  EXPECT_THROW(RunBrowser(b.program), ScriptExhausted);
+  EXPECT_FALSE(IsTagged(b.program.tags, 1));
+  EXPECT_EQ(b.Row(24).substr(0, 50), "quelt.fon is in use by another quelt in this direc");
+  a.platform.Type("\r.");  // A untags its second board
+  EXPECT_THROW(RunBrowser(a.program), ScriptExhausted);
+  EXPECT_EQ(a.dir.Read("quelt.fon"),
+            "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
+            "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
+  // Once A's export lets the file go, B's first tag starts a file of its own.
+  a.program.browser.tag_file.Close();
+  b.platform.Type(".");  // a new pass: the script ended in the notice
+  EXPECT_THROW(RunBrowser(b.program), ScriptExhausted);
+  EXPECT_TRUE(IsTagged(b.program.tags, 1));
+  EXPECT_EQ(a.dir.Read("quelt.fon"), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
 }
 
 std::string BoardName(long n) {
@@ -181,6 +263,13 @@ TEST_F(LongListTest, TagAllTagsEveryBoardOnceAndTheEndScreenCountsThemAll) {
   EXPECT_EQ(TaggedNames(), AllNames());
   EXPECT_EQ(t.Row(3).substr(0, 68),
             "There were 1600 modem numbers read, of which 1600 passed the filter.");
+}
+
+TEST_F(LongListTest, ASecondTagAllUntagsEveryBoardAndEmptiesTheFile) {
+  t.platform.Type("* *");
+  Run();
+  EXPECT_FALSE(AnyTagged(p.tags));
+  EXPECT_EQ(t.dir.Read("quelt.fon"), "");
 }
 
 TEST_F(LongListTest, ABoardAfterThe1400thHasATagOfItsOwn) {

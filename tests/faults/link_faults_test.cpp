@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "browse/tagging.h"
 #include "core/dos_files.h"
 #include "export/export_tagged.h"
 #include "export/fondir_input.h"
@@ -45,6 +46,13 @@ void FondirInput(test::TestProgram& t) {
   MakeFondirInput(t.program);
 }
 
+void Tag(test::TestProgram& t) {
+  t.platform.Type(" ");  // for the notice
+  t.program.browser.numbers_read = 1;
+  t.program.entry.name = "Byte Me";
+  ToggleTag(t.program);
+}
+
 void Questionnaire(test::TestProgram& t) {
   t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
   RunQuestionnaire(t.program);
@@ -61,6 +69,7 @@ const Writer kWriters[] = {
        WriteDirListing(t.dir / "plimsol.lst", t.dir / "quelt.dat");
      }},
     {"quelt.ps1", Questionnaire},
+    {"quelt.fon", Tag},
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.file; }
