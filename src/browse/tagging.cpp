@@ -87,16 +87,16 @@ bool ToggleTag(Program& p) {
   ShowFreeSpace(p, HeldTextBytes(p.entry));
   const long n = b.numbers_read;
   const bool tagging = !IsTagged(p.tags, n);
+  if (!b.auto_run) {
+    p.platform.Sound().Tone(kTagToneHz, 1);
+    Pause(p, kTickSeconds / 2);
+  }
   const TagFileResult result = ChangeTagFile(p, n, tagging);
   if (!result.Ok()) {
     SayWhatFailed(p, result, tagging ? "the board is not tagged" : "the board stays tagged");
     return false;
   }
   SetTagBit(p.tags, n, tagging);
-  if (!b.auto_run) {
-    p.platform.Sound().Tone(kTagToneHz, 1);
-    Pause(p, kTickSeconds / 2);
-  }
   HidePointer(p);
   DrawNameRow(p);
   DrawSysopRow(p);

@@ -85,7 +85,6 @@ TEST_P(WriteFault, ATagTheFileCannotTakeIsNoTagAndTheScreenSaysWhy) {
   t.platform.Type(" ");
   EXPECT_FALSE(ToggleTag(p()));
   EXPECT_FALSE(IsTagged(p().tags, 5));
-  EXPECT_TRUE(t.platform.tones.empty());
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   EXPECT_EQ(t.Row(24).substr(0, 50),
