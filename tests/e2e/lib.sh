@@ -19,6 +19,7 @@
 #   E2E_TERM      TERM inside the pane (default xterm-256color); set it before e2e_start
 #   E2E_LANG      LANG inside the pane (default C.UTF-8; LC_ALL is cleared)
 #   E2E_TIMEOUT   default seconds the waits allow (10)
+#   E2E_COLS, E2E_ROWS  the size of the pane at e2e_start (80 x 25)
 #   E2E_STATUS    the exit status, after e2e_wait_exit
 #   E2E_KEEP=1    keep the scratch directory after the test (its path is printed)
 #
@@ -107,7 +108,7 @@ RUNNER
   chmod +x "$runner"
   rm -f "$E2E_META/pid" "$E2E_META/status" "$E2E_META/stty.before" "$E2E_META/stty.after"
   _e2e_tmux kill-session -t app >/dev/null 2>&1
-  _e2e_tmux new-session -d -s app -x 80 -y 25 "$runner" || e2e_fail "tmux did not start"
+  _e2e_tmux new-session -d -s app -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$runner" || e2e_fail "tmux did not start"
   local i
   for ((i = 0; i < 50; i++)); do
     [ -s "$E2E_META/pid" ] && return 0

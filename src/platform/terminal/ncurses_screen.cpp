@@ -2,9 +2,38 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <utility>
 
 namespace quelt {
+
+std::vector<std::string> EnlargeRequestLines(int cols, int lines, int width) {
+  const std::string text = "Please make this window at least 80 x 25 (it is " +
+                           std::to_string(cols) + " x " + std::to_string(lines) +
+                           " now). Escape or F1 leaves the program.";
+  const std::size_t room = static_cast<std::size_t>(std::max(width, 1));
+  std::vector<std::string> wrapped;
+  std::string line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    for (; word.size() > room; word.erase(0, room)) {  // a word longer than a line is cut
+      if (!line.empty()) wrapped.push_back(std::exchange(line, {}));
+      wrapped.push_back(word.substr(0, room));
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > room)
+      wrapped.push_back(std::exchange(line, {}));
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) wrapped.push_back(line);
+  return wrapped;
+}
+
+std::string GrowRequest(int cols, int lines) {
+  return "\x1b[8;" + std::to_string(std::max(lines, kScreenRows)) + ";" +
+         std::to_string(std::max(cols, kScreenCols)) + "t";
+}
 
 CursesScreen::CursesScreen() {
   SetUpColours();
@@ -90,10 +119,11 @@ void CursesScreen::PlaceCursor(const CellBuffer& model) {
 }
 
 void CursesScreen::ShowEnlargeRequest() {
-  const std::string text = "Please make this window at least 80 x 25 (it is " +
-                           std::to_string(COLS) + " x " + std::to_string(LINES) + " now).";
+  // One column short of the width: a write into the last cell may scroll the terminal.
+  const std::vector<std::string> request = EnlargeRequestLines(COLS, LINES, COLS - 1);
   werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, text.c_str(), std::max(COLS - 1, 0));
+  for (int row = 0; row < LINES && row < static_cast<int>(request.size()); ++row)
+    mvwaddnstr(stdscr, row, 0, request[static_cast<std::size_t>(row)].c_str(), COLS);
   wnoutrefresh(stdscr);
   doupdate();
   asked_to_enlarge_ = true;

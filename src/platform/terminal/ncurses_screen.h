@@ -5,11 +5,20 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/cell_buffer.h"
 #include "platform/terminal/ncurses_colours.h"
 
 namespace quelt {
+
+// The request shown while the terminal is smaller than 80 x 25 (cols x lines now), its words
+// wrapped to lines of at most width characters.
+std::vector<std::string> EnlargeRequestLines(int cols, int lines, int width);
+// The xterm request to make the window at least 80 x 25 ("\x1b[8;25;80t" from 80 x 24); a
+// terminal that does not know it ignores it.
+std::string GrowRequest(int cols, int lines);
 
 class CursesScreen {
  public:

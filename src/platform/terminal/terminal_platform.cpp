@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/key_codes.h"
 #include "platform/posix/child_process.h"
 #include "platform/posix/serial_port.h"
 #include "platform/posix/tcp_link.h"
@@ -135,6 +136,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   void Present();
   int WaitMilliseconds(double timer_seconds) const;
   void HoldWhileTooSmall();
+  void LeaveOnEscapeOrF1();
   void ReadTerminal();
   void ServeSignals();
   void LeaveScreen();
@@ -186,6 +188,7 @@ bool TerminalPlatform::Start(const char* term, std::string& error) {
   mouse_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
   mouseinterval(0);
   xterm_mouse_ = mouse_ && XtermMouse();
+  if (!screen_->FitsTerminal()) WriteAll(GrowRequest(COLS, LINES));  // once, at start
   Present();
   MouseDrags(true);
   return true;
@@ -232,8 +235,20 @@ void TerminalPlatform::HoldWhileTooSmall() {
     Present();
     input_.WaitForInput(50);
     if (input_.ReadCurses(screen_->InputWindow())) screen_->Invalidate();
-    input_.DropKeys();
+    LeaveOnEscapeOrF1();
     ServeSignals();
+  }
+}
+
+// The way out of the request to enlarge the terminal: the run ends unfinished. Other keys
+// are dropped, since no screen of the program is there to read them.
+void TerminalPlatform::LeaveOnEscapeOrF1() {
+  while (input_.HasKey()) {
+    const std::string typed = input_.TakeKey();
+    if (typed == key::Char(key::kEscape) || key::IsExtended(typed, key::Scan::F1)) {
+      Shutdown();
+      throw ProgramExit{1};
+    }
   }
 }
 
