@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/version.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
@@ -34,8 +35,6 @@ constexpr std::string_view kUsage =
     "Environment: QUELT_COM1, QUELT_COM2 name the serial devices of COM1 and COM2\n"
     "(default /dev/ttyS0, /dev/ttyS1).\n";
 
-constexpr std::string_view kVersion = "quelt 7.7\n";
-
 bool HasArgument(const std::vector<std::string>& args, std::string_view a,
                  std::string_view b = {}) {
   for (const std::string& arg : args)
@@ -52,7 +51,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (HasArgument(args, "--version")) {
-    std::fwrite(kVersion.data(), 1, kVersion.size(), stdout);
+    std::printf("quelt %.*s\n", static_cast<int>(quelt::kVersionText.size()),
+                quelt::kVersionText.data());
     return 0;
   }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {

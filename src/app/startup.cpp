@@ -10,6 +10,7 @@
 #include "core/help_text.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
+#include "core/version.h"
 #include "dial/dialing_map.h"
 #include "filter/filter_file.h"
 #include "list/geography.h"
@@ -136,7 +137,7 @@ int RunProgram(Platform& platform, const std::vector<std::string>& args,
 
 void SetStartingValues(Program& p) {
   Settings& s = p.settings;
-  s.version_text = "7.7";
+  s.version_text = kVersionText;
   s.import_lines_expected = 122;
   p.dialer = DialerState{};
   p.browser.search_mode = 0;

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
+
 namespace quelt {
 
 struct Settings {
   std::filesystem::path work_dir;  // the "current directory" every file of the program lives in
   std::vector<std::string> args;   // the command line as given, without the program name
 
-  std::string version_text = "7.7";
+  std::string version_text{kVersionText};
   std::string command_tail;
   bool help_requested = false;  // "/?" or "/h" anywhere on the line
   bool import_mode = false;
