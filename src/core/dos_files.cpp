@@ -19,11 +19,13 @@ namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
-// Read-only as the user set it: no write bit at all counts even for root, who could write.
-bool IsReadOnly(const fs::path& path) {
+// Why a file is read-only as the user set it (0 when it is not): no write bit at all counts
+// even for root, who could write; then whatever access() says (a read-only file system).
+int ReadOnlyError(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  return ::access(path.c_str(), W_OK) != 0 ? errno : 0;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -82,8 +84,8 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text) {
 
 bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_code& error) {
   std::error_code ec;
-  if (fs::exists(path, ec) && IsReadOnly(path)) {
-    error = std::make_error_code(std::errc::permission_denied);
+  if (const int read_only = fs::exists(path, ec) ? ReadOnlyError(path) : 0; read_only != 0) {
+    error = std::error_code(read_only, std::generic_category());
     return false;
   }
   const mode_t mode = ModeFor(path);

@@ -43,6 +43,26 @@ std::size_t ReadField(std::string_view text, std::size_t at, std::string& field)
   return at;
 }
 
+// Whether the text ends inside a quoted field, read as ReadField reads it: a quote opens a
+// field only at its start.
+bool EndsInOpenQuote(std::string_view text) {
+  bool quoted = false;
+  bool field_start = true;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (quoted) {
+      if (c == '"' && at + 1 < text.size() && text[at + 1] == '"')
+        ++at;
+      else if (c == '"')
+        quoted = false;
+      continue;
+    }
+    quoted = field_start && c == '"';
+    field_start = c == ',' || c == '\n';
+  }
+  return quoted;
+}
+
 }  // namespace
 
 std::string CsvHeader(std::string_view line_end) {
@@ -100,6 +120,10 @@ std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text) {
     at = record.next;
   }
   return pieces;
+}
+
+std::string CloseCsvDirectory(std::string_view text, std::string_view line_end) {
+  return EndsInOpenQuote(text) ? "\"" + std::string(line_end) : std::string();
 }
 
 }  // namespace quelt

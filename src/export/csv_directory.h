@@ -30,5 +30,7 @@ CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from);
 // The first record (the header) and empty lines are pieces of their own; the other records
 // are keyed by their first field.
 std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text);
+// The closing quote and line end of a quoted field the text leaves open; else nothing.
+std::string CloseCsvDirectory(std::string_view text, std::string_view line_end);
 
 }  // namespace quelt

@@ -9,10 +9,9 @@ bool EndsWithBlankLine(std::string_view text) {
   return text.ends_with("\n\n") || text.ends_with("\n\r\n");
 }
 
-void AppendSeparated(std::string& out, const NewEntry& entry, std::string_view line_end,
-                     bool blank_line_between) {
-  if (!out.empty() && out.back() != '\n') out += line_end;
-  if (blank_line_between && !out.empty() && !EndsWithBlankLine(out)) out += line_end;
+void AppendSeparated(std::string& out, const NewEntry& entry, const MergeStyle& style) {
+  if (!out.empty() && out.back() != '\n') out += style.line_end;
+  if (style.blank_line_between && !out.empty() && !EndsWithBlankLine(out)) out += style.line_end;
   out += entry.text;
 }
 
@@ -73,8 +72,7 @@ std::string_view LineEndOf(std::string_view text) {
 }
 
 MergedDirectory MergeEntries(std::span<const DirectoryPiece> pieces,
-                             std::span<const NewEntry> entries, std::string_view line_end,
-                             bool blank_line_between) {
+                             std::span<const NewEntry> entries, const MergeStyle& style) {
   MergedDirectory merged;
   std::map<std::string, std::size_t> pending = LastOfEachKey(entries);
   for (const DirectoryPiece& piece : pieces) {
@@ -91,7 +89,11 @@ MergedDirectory MergeEntries(std::span<const DirectoryPiece> pieces,
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto found = pending.find(entries[i].key);
     if (found == pending.end() || found->second != i) continue;
-    AppendSeparated(merged.text, entries[i], line_end, blank_line_between);
+    if (merged.added == 0 && style.closing) {
+      if (!merged.text.empty() && merged.text.back() != '\n') merged.text += style.line_end;
+      merged.text += style.closing(merged.text, style.line_end);
+    }
+    AppendSeparated(merged.text, entries[i], style);
     ++merged.added;
   }
   return merged;

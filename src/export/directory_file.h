@@ -64,11 +64,17 @@ struct MergedDirectory {
   int kept = 0;  // old entries left as they were
 };
 
+struct MergeStyle {
+  std::string_view line_end;
+  bool blank_line_between = false;
+  // What ends a last entry the text so far leaves open (notes, a quoted CSV field), so that
+  // the program reads an entry added after it as an entry of its own.
+  std::string (*closing)(std::string_view text, std::string_view line_end) = nullptr;
+};
+
 // Each entry replaces the first old entry of its key, in its place; the others are added at
-// the end, after a blank line when blank_line_between. Of several new entries with one key,
-// the last is written.
+// the end, on a line of their own. Of several new entries with one key, the last is written.
 MergedDirectory MergeEntries(std::span<const DirectoryPiece> pieces,
-                             std::span<const NewEntry> entries, std::string_view line_end,
-                             bool blank_line_between);
+                             std::span<const NewEntry> entries, const MergeStyle& style);
 
 }  // namespace quelt

@@ -34,6 +34,7 @@ struct DirectoryFormat {
   std::string (*entry)(const DirectoryBoard& board, std::string_view line_end);
   std::string (*key)(std::string_view name);  // how the program matches a board's name
   std::vector<DirectoryPiece> (*split)(std::string_view text);
+  std::string (*closing)(std::string_view text, std::string_view line_end);
   bool blank_line_between;
   bool tells_network;  // network and modem entries differ
 };
@@ -43,11 +44,11 @@ std::string SyncTermMatch(std::string_view name) { return SyncTermKey(SyncTermNa
 
 constexpr DirectoryFormat kFormats[] = {
     {NativeFormat::SyncTerm, kSyncTermListName, NoHead, SyncTermSection, SyncTermMatch,
-     SplitSyncTermList, true, true},
+     SplitSyncTermList, nullptr, true, true},
     {NativeFormat::Qodem, kQodemPhonebookName, QodemPhonebookHead, QodemEntry, QodemName,
-     SplitQodemPhonebook, true, true},
-    {NativeFormat::Csv, kCsvDirectoryName, CsvHeader, CsvRecord, CsvName, SplitCsvDirectory, false,
-     false},
+     SplitQodemPhonebook, CloseQodemPhonebook, true, true},
+    {NativeFormat::Csv, kCsvDirectoryName, CsvHeader, CsvRecord, CsvName, SplitCsvDirectory,
+     CloseCsvDirectory, false, false},
 };
 
 const DirectoryFormat& FormatOf(NativeFormat format) {
@@ -174,8 +175,8 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
   }
   const std::string text = existing.text.empty() ? f.head("\r\n") : std::move(existing.text);
   const std::string_view line_end = LineEndOf(text);
-  const MergedDirectory merged =
-      MergeEntries(f.split(text), EntriesOf(f, boards, line_end), line_end, f.blank_line_between);
+  const MergedDirectory merged = MergeEntries(f.split(text), EntriesOf(f, boards, line_end),
+                                              {line_end, f.blank_line_between, f.closing});
   std::error_code error;
   if (!ReplaceFileSafely(path, merged.text, error)) {
     outcome.failure = "could not be written: " + ErrorWords(error.value());

@@ -65,6 +65,29 @@ Scan EntryLine(PieceBuilder& pieces, const TextLine& line, std::string_view trim
   return Scan::Entry;
 }
 
+// Qodem's reading of the whole text into pieces; answers the state at its end.
+Scan ScanPhonebook(std::string_view text, PieceBuilder& pieces) {
+  Scan scan = Scan::Between;
+  for (const TextLine& line : LinesOf(text)) {
+    const std::string_view trimmed = TrimSpace(line.body);
+    switch (scan) {
+      case Scan::Between:
+        if (!trimmed.starts_with("[entry]")) break;
+        pieces.StartEntry(line);
+        scan = Scan::Entry;
+        break;
+      case Scan::Entry:
+        scan = EntryLine(pieces, line, trimmed);
+        break;
+      case Scan::Notes:
+        pieces.Counts(line);
+        if (EndsNotes(TrimTrailingSpace(line.body))) scan = Scan::Entry;
+        break;
+    }
+  }
+  return scan;
+}
+
 }  // namespace
 
 std::string QodemPhonebookHead(std::string_view line_end) {
@@ -99,25 +122,17 @@ std::string QodemEntry(const DirectoryBoard& board, std::string_view line_end) {
 
 std::vector<DirectoryPiece> SplitQodemPhonebook(std::string_view text) {
   PieceBuilder pieces(text);
-  Scan scan = Scan::Between;
-  for (const TextLine& line : LinesOf(text)) {
-    const std::string_view trimmed = TrimSpace(line.body);
-    switch (scan) {
-      case Scan::Between:
-        if (!trimmed.starts_with("[entry]")) break;
-        pieces.StartEntry(line);
-        scan = Scan::Entry;
-        break;
-      case Scan::Entry:
-        scan = EntryLine(pieces, line, trimmed);
-        break;
-      case Scan::Notes:
-        pieces.Counts(line);
-        if (EndsNotes(TrimTrailingSpace(line.body))) scan = Scan::Entry;
-        break;
-    }
-  }
+  ScanPhonebook(text, pieces);
   return pieces.Finish();
+}
+
+std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end) {
+  PieceBuilder pieces(text);
+  const Scan end = ScanPhonebook(text, pieces);
+  std::string closing;
+  if (end == Scan::Notes) closing += "END" + std::string(line_end);
+  if (end != Scan::Between) closing += std::string(kLastKey) + "=" + std::string(line_end);
+  return closing;
 }
 
 }  // namespace quelt

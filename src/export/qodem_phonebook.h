@@ -24,5 +24,8 @@ std::vector<std::string> QodemNoteLines(const DirectoryBoard& board);
 // Entries read as Qodem reads them: one starts at "[entry]" only between entries, that is
 // before the first or after an entry's keybindings_filename; it is keyed by its name.
 std::vector<DirectoryPiece> SplitQodemPhonebook(std::string_view text);
+// What ends the last entry when Qodem would still read the text's end as part of it (open
+// notes, or no keybindings_filename yet), so that an entry after it starts an entry.
+std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end);
 
 }  // namespace quelt

@@ -97,5 +97,11 @@ TEST(CsvDirectory, AQuoteLeftOpenRunsToTheEnd) {
   EXPECT_EQ(record.next, text.size());
 }
 
+TEST(CsvDirectory, AQuoteLeftOpenIsClosedBeforeANewRecord) {
+  EXPECT_EQ(CloseCsvDirectory("h\n\"open,\n", "\n"), "\"\n");
+  EXPECT_EQ(CloseCsvDirectory("h\n\"a\"\"b\"\n", "\n"), "");
+  EXPECT_EQ(CloseCsvDirectory("h\nab\"c\n", "\n"), "");  // a quote inside a field is text
+}
+
 }  // namespace
 }  // namespace quelt

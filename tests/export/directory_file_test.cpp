@@ -70,14 +70,22 @@ struct MergeCase {
   bool blank_line_between;
   std::string merged;
   int replaced, added, kept;
+  bool closing = false;
 };
+
+// A text whose last line is "open" is closed by an "END" line.
+std::string CloseOpen(std::string_view text, std::string_view line_end) {
+  return text.ends_with("open\n") ? "END" + std::string(line_end) : "";
+}
 
 class MergeEntriesTest : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeEntriesTest, ReplacesInPlaceAndAddsAtTheEnd) {
   const MergeCase& c = GetParam();
   const std::vector<DirectoryPiece> pieces = StarPieces(c.old_text);
-  const MergedDirectory merged = MergeEntries(pieces, c.entries, "\n", c.blank_line_between);
+  MergeStyle style{"\n", c.blank_line_between};
+  if (c.closing) style.closing = CloseOpen;
+  const MergedDirectory merged = MergeEntries(pieces, c.entries, style);
   EXPECT_EQ(merged.text, c.merged);
   EXPECT_EQ(merged.replaced, c.replaced);
   EXPECT_EQ(merged.added, c.added);
@@ -113,10 +121,28 @@ const MergeCase kMerges[] = {
      1,
      0,
      1},
+    {"NoClosingAfterTheOpenEntryIsReplaced",
+     "*a\nopen",
+     {{"a", "*a\nnew\n"}, {"c", "*c\n"}, {"d", "*d\n"}},
+     false,
+     "*a\nnew\n*c\n*d\n",
+     1,
+     2,
+     0,
+     true},
+    {"TheClosingEndsAnOpenLastEntry",
+     "*a\nopen",
+     {{"c", "*c\n"}},
+     false,
+     "*a\nopen\nEND\n*c\n",
+     0,
+     1,
+     1,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Merges, MergeEntriesTest, ::testing::ValuesIn(kMerges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace quelt

@@ -186,8 +186,8 @@ const MergeCase kMerges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, NativeMergeTest, ::testing::ValuesIn(kMerges),
-                         [](const auto& info) {
-                           return std::string(NativeFileName(info.param.format)).substr(0, 5);
+                         [](const auto& test_case) {
+                           return std::string(NativeFileName(test_case.param.format)).substr(0, 5);
                          });
 
 struct RefusalCase {
@@ -233,7 +233,7 @@ const RefusalCase kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, NativeRefusalTest, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace quelt

@@ -133,5 +133,13 @@ TEST(QodemPhonebook, EntriesAreSplitAsQodemReadsThem) {
   EXPECT_EQ(pieces.back().text, "name=after the last key\n");
 }
 
+TEST(QodemPhonebook, AnOpenLastEntryIsClosedSoThatTheNextIsAnEntry) {
+  EXPECT_EQ(CloseQodemPhonebook("[entry]\nname=A\nnotes=<<<END\nline\n", "\n"),
+            "END\nkeybindings_filename=\n");
+  EXPECT_EQ(CloseQodemPhonebook("[entry]\nname=A\n", "\n"), "keybindings_filename=\n");
+  EXPECT_EQ(CloseQodemPhonebook("[entry]\nname=A\nkeybindings_filename=\n", "\n"), "");
+  EXPECT_EQ(CloseQodemPhonebook("# Qodem Phonebook\n", "\n"), "");
+}
+
 }  // namespace
 }  // namespace quelt

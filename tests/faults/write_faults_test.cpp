@@ -10,11 +10,14 @@
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "export/export_tagged.h"
+#include "export/native_export.h"
 #include "filter/filter_file.h"
+#include "list/geography.h"
 #include "make/import.h"
 #include "make/merge_fixture.h"
 #include "make/questionnaire.h"
 #include "platform/key_codes.h"
+#include "support/list_lines.h"
 #include "support/mounted_scratch.h"
 #include "support/test_program.h"
 
@@ -139,6 +142,24 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.Row(24).substr(0, 55), "Can't write runcvt.bat: disk full or write-protected? -");
+}
+
+TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
+  BuildAreaChoiceTexts(p().geo);
+  t.dir.Write("plimsol.lst",
+              test::ListWithBody(test::Crlf({test::EntryLine({.name = "Byte Me"}), "  BBS TYPE"})));
+  const std::string old = "[Old]\r\n\tAddress=old.example\r\n";
+  t.dir.Write("syncterm.lst", old);
+  Break();
+  t.platform.Press(key::Char(key::kEnter));
+  ExportNative(
+      p(), p().geo, [](long n) { return n == 1; }, NativeFormat::SyncTerm);
+  EXPECT_EQ(t.dir.Read("syncterm.lst"), old);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"plimsol.lst", "syncterm.lst"}));
+  const std::string why =
+      GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
+  EXPECT_EQ(t.Row(1), test::Padded("syncterm.lst could not be written: " + why + "."));
+  EXPECT_EQ(t.Row(2), test::Padded("The old syncterm.lst is as it was; no board was exported."));
 }
 
 TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {
