@@ -191,7 +191,7 @@ ExportResult ExportTagged(Program& p, bool via_cvtfon) {
   p.browser.tag_file.Close();
   if (converter == Converter::Fondir && !MakeFondirInput(p)) {
     const auto& names = p.settings.reserved_names;
-    ShowNotice(p, "Can't write " + names[4] + " from " + names[3]);
+    ShowNotice(p, "Can't make " + names[4] + " from " + names[3]);
     return ExportResult::MenuLeft;
   }
   const MenuChoice choice = ChooseDirectoryType(p, converter);

@@ -9,6 +9,7 @@
 #include "core/program_exit.h"
 #include "export/fondir_input.h"
 #include "platform/key_codes.h"
+#include "support/hostile_files.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -250,7 +251,18 @@ TEST_F(ExportTaggedTest, ADeletedTagFileEndsTheFondirExportWithANotice) {
   EXPECT_EQ(Export(false), ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("quelt.fo1"), "earlier\r\n");
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "earlier\r\n");
-  EXPECT_EQ(t.Row(24).substr(0, 52), "Can't write quelt.fo1 from quelt.fon -- press a key ");
+  EXPECT_EQ(t.Row(24).substr(0, 51), "Can't make quelt.fo1 from quelt.fon -- press a key ");
+}
+
+// A FIFO under the tag file's name is no tag file: read without waiting for a writer.
+TEST_F(ExportTaggedTest, AFifoAsTheTagFileEndsTheFondirExportWithoutWaiting) {
+  std::filesystem::remove(t.dir / "quelt.fon");
+  test::Plant(t.dir, "quelt.fon", test::Hostile::Fifo);
+  Tag();
+  Keys({" "});
+  EXPECT_EQ(Export(false), ExportResult::MenuLeft);
+  EXPECT_FALSE(t.dir.Exists("quelt.fo1"));
+  EXPECT_EQ(t.Row(24).substr(0, 36), "Can't make quelt.fo1 from quelt.fon ");
 }
 
 TEST_F(ExportTaggedTest, ABatchFileThatCannotBeWrittenEndsTheExportWithANotice) {
