@@ -160,6 +160,22 @@ TagFileResult TagFile::RemoveAll() {
   return {};
 }
 
+TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFile& hold) {
+  if (IsOpen()) {
+    Flush();
+    // Turned shared in place, so no other run can take the file between the tags and the export.
+    if (::flock(file_.Fd(), LOCK_SH) == 0) hold = std::move(file_);
+  }
+  Close();
+  if (hold.IsOpen()) return {};
+  hold = SafeFile::OpenToRead(path);
+  if (hold.IsOpen() && ::flock(hold.Fd(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    hold.Close();
+    return Failed(TagFileError::InUse);
+  }
+  return {};
+}
+
 void TagFile::Close() {
   Flush();
   file_.Close();

@@ -43,6 +43,9 @@ class TagFile {
   TagFileResult RemoveAll();
   // Flushes what it can and lets the file go.
   void Close();
+  // Closes, but keeps the file at path from other runs of quelt while an export hands it on:
+  // hold keeps a shared lock (none when there is no file). InUse when another run holds it.
+  TagFileResult CloseForExport(const std::filesystem::path& path, SafeFile& hold);
 
  private:
   struct Record {

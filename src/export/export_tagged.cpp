@@ -11,6 +11,7 @@
 #include "export/batch_runner.h"
 #include "export/fondir_input.h"
 #include "platform/key_codes.h"
+#include "platform/posix/safe_file.h"
 
 namespace quelt {
 namespace {
@@ -188,9 +189,13 @@ ExportResult ExportTagged(Program& p, bool via_cvtfon) {
     return ExportResult::NothingTagged;
   }
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
-  p.browser.tag_file.Close();
+  SafeFile hold;  // the batch stays as it is until the converter has had it
+  const auto& names = p.settings.reserved_names;
+  if (!p.browser.tag_file.CloseForExport(FindFile(p, names[3]), hold).Ok()) {
+    ShowNotice(p, names[3] + " is in use by another quelt in this directory -- nothing exported");
+    return ExportResult::MenuLeft;
+  }
   if (converter == Converter::Fondir && !MakeFondirInput(p)) {
-    const auto& names = p.settings.reserved_names;
     ShowNotice(p, "Can't make " + names[4] + " from " + names[3]);
     return ExportResult::MenuLeft;
   }

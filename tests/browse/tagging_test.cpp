@@ -23,6 +23,30 @@ const std::vector<Board> kBoards = {
     Board("Zebra", "800-555-0179", "9", "", "I 2DC P B"),
 };
 
+// The converter gets the batch that was exported, not what a second run tags meanwhile.
+TEST(TwoInstances, AnExportKeepsTheBatchUntilTheConverterHasHadIt) {
+  test::TestProgram a;
+  test::WriteList(a, {}, kBoards);
+  a.dir.Write("cvtfon", "x");
+  test::TestProgram b;
+  b.program.settings = a.program.settings;
+  b.program.browser.numbers_read = 1;
+  b.program.entry.name = "Intruder";
+  bool b_tagged = true;
+  std::string converted;
+  a.platform.on_run = [&](const std::vector<std::string>&, const std::filesystem::path&) {
+    b.platform.Type(" ");
+    b_tagged = ToggleTag(b.program);
+    converted = a.dir.Read("quelt.fon");
+    return 0;
+  };
+  a.platform.Type(".#\r\r");  // tag, cvtfon, Telix, run it; the script ends at "Hit Enter"
+  EXPECT_THROW(RunBrowser(a.program), ScriptExhausted);
+  EXPECT_FALSE(b_tagged);
+  EXPECT_EQ(converted, "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
+  EXPECT_TRUE(ToggleTag(b.program));  // the export is over: the file is free again
+}
+
 // Lines of a file ended CR LF.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
