@@ -77,12 +77,13 @@ bool ReadTextLine(std::istream& in, std::string& line) {
   return true;
 }
 
-bool ReplaceFileSafely(const fs::path& path, std::string_view text) {
+bool ReplaceFileSafely(const fs::path& path, std::string_view text, Durability durability) {
   std::error_code ignored;
-  return ReplaceFileSafely(path, text, ignored);
+  return ReplaceFileSafely(path, text, ignored, durability);
 }
 
-bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_code& error) {
+bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_code& error,
+                       Durability durability) {
   std::error_code ec;
   if (const int read_only = fs::exists(path, ec) ? ReadOnlyError(path) : 0; read_only != 0) {
     error = std::error_code(read_only, std::generic_category());
@@ -95,7 +96,8 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_c
     error = std::error_code(errno, std::generic_category());
     return false;
   }
-  bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 &&
+            (durability == Durability::Scratch || ::fsync(fd) == 0);
   if (!ok) error = std::error_code(errno, std::generic_category());
   if (::close(fd) != 0 && ok) {
     error = std::error_code(errno, std::generic_category());
@@ -129,7 +131,9 @@ bool WriteDirListing(const fs::path& file, const fs::path& out) {
   if (::localtime_r(&st.st_mtime, &when) == nullptr) return false;
   const std::string line =
       DirListingLine(file.filename().string(), static_cast<unsigned long long>(st.st_size), when);
-  return ReplaceFileSafely(out, line + "\r\n");
+  // Every pass writes it and reads it back at once: waiting for the disk would only slow
+  // each restart.
+  return ReplaceFileSafely(out, line + "\r\n", Durability::Scratch);
 }
 
 }  // namespace quelt

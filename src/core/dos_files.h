@@ -27,10 +27,14 @@ bool ReadTextLine(std::istream& in, std::string& line);
 
 // Writes text to a temporary file beside path and renames it over path. A path that exists
 // read-only is left alone. Answers false, with the old file whole, on any failure.
-bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text);
+// Durable waits for the text to reach the disk before the rename (a file whose loss would
+// hurt); Scratch does not (a file read back at once and not needed after a crash).
+enum class Durability { Durable, Scratch };
+bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
+                       Durability durability = Durability::Durable);
 // The same, saying why it failed in error.
 bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
-                       std::error_code& error);
+                       std::error_code& error, Durability durability = Durability::Durable);
 
 // The directory listing of one file, as DOS DIR writes its line ("PLIMSOL  LST      987
 // 05-01-94   1:23a"), into out. Native: no command interpreter runs. False when the file
