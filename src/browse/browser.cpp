@@ -118,15 +118,21 @@ bool PassedOverGoingBack(BrowserState& b) {
   return false;
 }
 
+// What a pass builds once: the filter's tables and the search's case folding.
+struct PassTables {
+  FilterPlan filter;
+  UpperTable upper;
+};
+
 // One entry of the pass: counted, tested, searched, shown and commanded; true for a new
-// pass. The entry record is filled only for an entry that passes or that a search looks at.
-bool ProcessEntry(Program& p, const FilterPlan& plan, const EntryWalk::Step& step) {
+// pass. The entry record is filled only for an entry that passes.
+bool ProcessEntry(Program& p, const PassTables& tables, const EntryWalk::Step& step) {
   BrowserState& b = p.browser;
   ++b.numbers_read;
-  const bool passes = plan.Passes(step.entry);
-  if (passes || b.search_mode != 0) FillTakenEntry(p.entry, step.entry, step.next, p.geo);
-  const SearchVerdict search = SearchStep(p);
+  const bool passes = tables.filter.Passes(step.entry);
+  const SearchVerdict search = SearchStep(p, tables.upper, step.entry.line, step.next);
   if (!passes) return false;
+  FillTakenEntry(p.entry, step.entry, step.next, p.geo);
   ++b.numbers_passed;
   if (search == SearchVerdict::Skip || PassedOverGoingBack(b)) return false;
   return ShowAndCommand(p);
@@ -145,10 +151,10 @@ void RunPass(Program& p) {
   b.preamble_done = true;
   SettleHouseStyle(p);
   // The filter cannot change during a pass: the editor restarts it.
-  const FilterPlan plan(p.filter, p.tables, p.geo);
+  const PassTables tables{FilterPlan(p.filter, p.tables, p.geo), UpperTable()};
   EntryWalk walk(b.list, p.geo, [&p] { CheckKeyBetweenLines(p); });
   while (const std::optional<EntryWalk::Step> step = walk.Next())
-    if (ProcessEntry(p, plan, *step)) return;
+    if (ProcessEntry(p, tables, *step)) return;
   // The list has no end marker after its last entry.
   if (!walk.ReachedEndMarker()) CreditsAndExit(p);
   EndTagAll(p);

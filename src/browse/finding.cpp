@@ -16,11 +16,11 @@ bool Contains(std::string_view text, std::string_view what) {
   return text.find(what) != std::string_view::npos;
 }
 
-bool TextSearchMatches(const Program& p) {
-  const ListEntry& e = p.entry;
-  if (e.next_line_pending || e.next_line.empty()) return false;
-  const std::string& wanted = p.browser.search_text;
-  return Contains(Upper(e.next_line), wanted) || Contains(Upper(e.line), wanted);
+// Entries without a non-empty continuation are never matched, even on their entry line.
+bool TextSearchMatches(std::string_view wanted, const UpperTable& upper, std::string_view line,
+                       const NextLine& next) {
+  if (next.pending || next.text.empty()) return false;
+  return ContainsUpper(next.text, wanted, upper) || ContainsUpper(line, wanted, upper);
 }
 
 // The check compares the name before the current step with the one before that, as the
@@ -68,16 +68,17 @@ std::string PadLineNumber(std::string text) {
 
 }  // namespace
 
-SearchVerdict SearchStep(Program& p) {
+SearchVerdict SearchStep(Program& p, const UpperTable& upper, std::string_view line,
+                         const NextLine& next) {
   BrowserState& b = p.browser;
   if (b.search_mode == kTextSearch) {
-    if (TextSearchMatches(p)) b.search_mode = 0;
+    if (TextSearchMatches(b.search_text, upper, line, next)) b.search_mode = 0;
     return SearchVerdict::Show;
   }
   if (b.search_mode != kNameJump) return SearchVerdict::Show;
   if (b.order_check) OrderCheck(p);
   b.previous_name = p.entry.name;
-  p.entry.name = Left(p.entry.line, kNameFieldWidth);
+  p.entry.name.assign(line.substr(0, kNameFieldWidth));
   CompareSearchWithName(p);
   return b.compare_result == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
 }

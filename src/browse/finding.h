@@ -4,15 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "list/entry_layout.h"
+
 namespace quelt {
 
 struct Program;
+class UpperTable;
 
 enum class SearchVerdict { Show, Skip };
 
 // For every entry with a valid phone, after the count and the read-ahead: a running text
-// search may end here, a running name jump may pass over the entry.
-SearchVerdict SearchStep(Program& p);
+// search may end here (on the entry line, marker removed, and the line after it), a running
+// name jump may pass over the entry. The record of the entry is not read.
+SearchVerdict SearchStep(Program& p, const UpperTable& upper, std::string_view line,
+                         const NextLine& next);
 // At the Enter of a jump: true when the target lies after the shown entry (read on),
 // false when the pass must restart.
 bool BeginNameJump(Program& p);

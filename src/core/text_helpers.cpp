@@ -34,6 +34,21 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
+UpperTable::UpperTable() {
+  for (int c = 0; c < 256; ++c)
+    table_[static_cast<std::size_t>(c)] = static_cast<char>(std::toupper(c));
+}
+
+bool ContainsUpper(std::string_view text, std::string_view what, const UpperTable& upper) {
+  if (what.size() > text.size()) return false;
+  for (std::size_t at = 0; at + what.size() <= text.size(); ++at) {
+    std::size_t k = 0;
+    while (k < what.size() && upper(text[at + k]) == what[k]) ++k;
+    if (k == what.size()) return true;
+  }
+  return false;
+}
+
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -1,6 +1,7 @@
 #pragma once
 // Text and number helpers with the program's own rules: 1-based positions, numbers printed
 // with a leading blank, and text read as a number the way the program reads it everywhere.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,17 @@ std::string Trim(std::string_view text);  // blanks only
 std::string TrimRight(std::string_view text);
 std::string_view TrimmedView(std::string_view text);  // Trim without a copy
 std::string Upper(std::string_view text);
+// Upper's mapping of one character as a table: built once, then one look-up a character.
+class UpperTable {
+ public:
+  UpperTable();
+  char operator()(char c) const { return table_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<char, 256> table_{};
+};
+// Whether what (in upper case already) occurs in Upper(text), without making that copy.
+bool ContainsUpper(std::string_view text, std::string_view what, const UpperTable& upper);
 std::string Lower(std::string_view text);
 
 // 1-based, safe beyond the end: Mid("abc", 2, 5) is "bc", Mid("abc", 9, 1) is "".

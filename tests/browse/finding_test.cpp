@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text_helpers.h"
 #include "support/case_name.h"
 #include "support/test_program.h"
 
@@ -79,18 +80,23 @@ class SearchStepTest : public testing::Test {
  protected:
   test::TestProgram t;
   Program& p = t.program;
-  void Entry(std::string line, std::string continuation, bool pending = false) {
-    p.entry.line = std::move(line);
-    p.entry.next_line = std::move(continuation);
-    p.entry.next_line_pending = pending;
+  void Entry(std::string line_in, std::string continuation_in, bool pending_in = false) {
+    line = std::move(line_in);
+    continuation = std::move(continuation_in);
+    pending = pending_in;
   }
+  SearchVerdict Step() { return SearchStep(p, upper, line, {continuation, pending}); }
+  std::string line;
+  std::string continuation;
+  bool pending = false;
+  const UpperTable upper;
 };
 
 TEST_F(SearchStepTest, TextSearchMatchesTheContinuationInAnyCase) {
   p.browser.search_mode = 2;
   p.browser.search_text = "MODEM";
   Entry("Apple Orchard", "The Modem Zone");
-  EXPECT_EQ(SearchStep(p), SearchVerdict::Show);
+  EXPECT_EQ(Step(), SearchVerdict::Show);
   EXPECT_EQ(p.browser.search_mode, 0);
 }
 
@@ -98,20 +104,20 @@ TEST_F(SearchStepTest, TextSearchMatchesTheEntryLineOnlyWithAContinuation) {
   p.browser.search_mode = 2;
   p.browser.search_text = "MODEM";
   Entry("MODEM ZONE", "");
-  SearchStep(p);
+  Step();
   EXPECT_EQ(p.browser.search_mode, 2);
   Entry("MODEM ZONE", "next entry line", true);
-  SearchStep(p);
+  Step();
   EXPECT_EQ(p.browser.search_mode, 2);
   Entry("MODEM ZONE", "files");
-  SearchStep(p);
+  Step();
   EXPECT_EQ(p.browser.search_mode, 0);
 }
 
 TEST_F(SearchStepTest, EmptySearchTextStopsAtANonEmptyContinuation) {
   p.browser.search_mode = 2;
   Entry("Any", "x");
-  SearchStep(p);
+  Step();
   EXPECT_EQ(p.browser.search_mode, 0);
 }
 
@@ -119,10 +125,10 @@ TEST_F(SearchStepTest, NameJumpSkipsNamesBelowTheTargetAndTakesTheRawName) {
   p.browser.search_mode = 1;
   p.browser.search_text = "M";
   Entry(std::string("Abacus w/Ed") + std::string(40, ' '), "");
-  EXPECT_EQ(SearchStep(p), SearchVerdict::Skip);
+  EXPECT_EQ(Step(), SearchVerdict::Skip);
   EXPECT_EQ(p.entry.name, "Abacus w/Ed" + std::string(17, ' '));
   Entry(std::string("Mad Hatter") + std::string(40, ' '), "");
-  EXPECT_EQ(SearchStep(p), SearchVerdict::Show);
+  EXPECT_EQ(Step(), SearchVerdict::Show);
   EXPECT_EQ(p.browser.previous_name, "Abacus w/Ed" + std::string(17, ' '));
 }
 
@@ -134,7 +140,7 @@ TEST_F(SearchStepTest, OrderCheckWaitsOnAnOutOfOrderPair) {
   p.entry.name = "Apple";
   Entry(std::string(40, 'B'), "");
   t.platform.Type(" ");
-  EXPECT_EQ(SearchStep(p), SearchVerdict::Skip);
+  EXPECT_EQ(Step(), SearchVerdict::Skip);
   EXPECT_TRUE(t.platform.ScriptDone());
   EXPECT_EQ(p.browser.search_text, "Z");
 }
@@ -146,7 +152,7 @@ TEST_F(SearchStepTest, OrderCheckPassesOrderedNamesWithoutAWait) {
   p.browser.previous_name = "Apple";
   p.entry.name = "Zebra";
   Entry(std::string(40, 'B'), "");
-  EXPECT_EQ(SearchStep(p), SearchVerdict::Skip);  // no script: a wait would throw
+  EXPECT_EQ(Step(), SearchVerdict::Skip);  // no script: a wait would throw
   EXPECT_TRUE(t.platform.ScriptDone());
 }
 

@@ -22,3 +22,29 @@ TEST(TextHelpersVal, LeadingNumber) {
 
 }  // namespace
 }  // namespace quelt
+
+namespace quelt {
+namespace {
+
+TEST(TextHelpers, ContainsUpperAnswersAsTheUpperCaseCopyDoes) {
+  const UpperTable upper;
+  const struct {
+    std::string_view text, what;
+  } cases[] = {
+      {"The Modem Zone", "MODEM"},
+      {"the modem zone", "MODEM ZONE"},
+      {"modem", "MODEMS"},
+      {"", ""},
+      {"x", ""},
+      {"abc", "ABCD"},
+      {"aaab", "AAB"},
+      {"\xe4\xf6 mixed", "\xe4"},
+      {"tail end", "END"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ContainsUpper(c.text, c.what, upper), Upper(c.text).find(c.what) != std::string::npos)
+        << c.text << " / " << c.what;
+}
+
+}  // namespace
+}  // namespace quelt
