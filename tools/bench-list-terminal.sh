@@ -15,7 +15,7 @@ command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
 quelt=$(realpath "$build/quelt")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelt-bench-terminal-XXXXXX")
 socket=quelt-bench-terminal-$$
-trap 'tmux -L "$socket" kill-server >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 printf 'set -g status off\n' >"$scratch/tmux.conf"
 printf '#!/bin/sh\nprintf "End of List reached"\nexec sleep 60\n' >"$scratch/floor.sh"
 chmod +x "$scratch/floor.sh"

@@ -8,10 +8,10 @@
 namespace quelt {
 namespace {
 
-// Each buffer has room for the unread start of a line of the longest kept length and a large
-// read behind it, so the line after one at the end of a buffer always ends in the other: the
-// list is read in few calls, the memory is the same whatever the file.
-constexpr std::size_t kBufferSize = 4 * LineReader::kMaxLineLength;
+// Each buffer holds a line of the longest kept length, so the line after one at the end of a
+// buffer is always decided in the other. No larger: a read into memory the allocator maps
+// on its own (from 128 KiB on) costs the kernel's copy about three times as much.
+constexpr std::size_t kBufferSize = LineReader::kMaxLineLength;
 
 std::string_view WithoutCr(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
