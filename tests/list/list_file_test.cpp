@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,30 @@ TEST(LineReader, LinesAcrossTheReadBuffer) {
     bytes += expected.back() + (i % 2 ? "\r\n" : "\n");
   }
   EXPECT_EQ(ReadAll(dir, bytes), expected);
+}
+
+// The pass keeps the view of an entry while it reads the line after it, across every refill.
+TEST(LineReader, ALineStaysWhileTheNextIsRead) {
+  test::ScratchDir dir;
+  std::vector<std::string> lines;
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < 5 * LineReader::kMaxLineLength; ++i) {
+    const std::size_t length = i % 7 == 6 ? LineReader::kMaxLineLength - 1 - i % 3 : 70 + i % 900;
+    lines.push_back(std::string(length, static_cast<char>('a' + i % 26)));
+    bytes += lines.back() + (i % 2 ? "\r\n" : "\n");
+  }
+  dir.Write("plimsol.lst", bytes);
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(dir / "plimsol.lst"));
+  std::optional<std::string_view> previous = reader.NextLine();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::optional<std::string_view> line = reader.NextLine();
+    ASSERT_TRUE(line && previous);
+    ASSERT_EQ(*previous, lines[i - 1]) << i - 1;
+    ASSERT_EQ(*line, lines[i]) << i;
+    previous = line;
+  }
+  EXPECT_FALSE(reader.NextLine());
 }
 
 TEST(LineReader, MissingFileDoesNotOpen) {
