@@ -427,6 +427,14 @@ TEST_F(NetworkDialerTest, AltXHangsUpAndReturns) {
   EXPECT_EQ(Row(1), std::string(80, ' '));
 }
 
+TEST_F(NetworkDialerTest, LeavingTheProgramDuringACallHangsUp) {
+  board.state = NetState::Open;
+  platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");
+  EXPECT_THROW(DialNumber(p, "555-1234"), ProgramExit);
+  EXPECT_TRUE(board.closed_by_modem);
+  EXPECT_NE(board.received.find("a"), std::string::npos);
+}
+
 struct FailedCallCase {
   const char* name;
   std::string number;

@@ -35,6 +35,14 @@ struct NetworkModemTest : ::testing::Test {
                          "555-0199 raw.example.org:6400 raw\n") {
     return NetworkModem(network, clock, ParseDialingMap(map), "2400");
   }
+  // Dials the mapped board and waits; with online, the board answers and the modem connects.
+  static void Call(NetworkModem& modem, Board& board, bool online) {
+    modem.Write("ATDT3035550142\r");
+    modem.Read();
+    if (!online) return;
+    board.state = NetState::Open;
+    modem.Read();
+  }
   FakeNetwork network;
   FakeClock clock;
   Board& board = *network.board;
@@ -99,8 +107,7 @@ TEST_F(NetworkModemTest, ARawLineCarriesBytesUnchanged) {
 
 TEST_F(NetworkModemTest, ARefusedConnectionIsNoCarrier) {
   NetworkModem modem = Modem();
-  modem.Write("ATDT3035550142\r");
-  modem.Read();
+  Call(modem, board, false);
   board.state = NetState::Refused;
   EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
   EXPECT_TRUE(board.closed_by_modem);
@@ -108,8 +115,7 @@ TEST_F(NetworkModemTest, ARefusedConnectionIsNoCarrier) {
 
 TEST_F(NetworkModemTest, NoConnectionInTenSecondsIsNoAnswer) {
   NetworkModem modem = Modem();
-  modem.Write("ATDT3035550142\r");
-  modem.Read();
+  Call(modem, board, false);
   clock.now = 4.99;  // 9.99 seconds on, past midnight
   EXPECT_EQ(modem.Read(), "");
   clock.now = 5.0;
@@ -121,10 +127,7 @@ TEST_F(NetworkModemTest, NoConnectionInTenSecondsIsNoAnswer) {
 
 TEST_F(NetworkModemTest, TheBoardHangingUpIsNoCarrierAfterItsLastBytes) {
   NetworkModem modem = Modem();
-  modem.Write("ATDT3035550142\r");
-  modem.Read();
-  board.state = NetState::Open;
-  modem.Read();
+  Call(modem, board, true);
   board.to_send = "Goodbye\x1b[1;3";
   board.state = NetState::Closed;
   EXPECT_EQ(modem.Read(), "Goodbye\x1b[1;3\r\nNO CARRIER\r\n");
@@ -134,10 +137,7 @@ TEST_F(NetworkModemTest, TheBoardHangingUpIsNoCarrierAfterItsLastBytes) {
 
 TEST_F(NetworkModemTest, ABoardThatTakesNothingMoreIsNoCarrier) {
   NetworkModem modem = Modem();
-  modem.Write("ATDT3035550142\r");
-  modem.Read();
-  board.state = NetState::Open;
-  modem.Read();
+  Call(modem, board, true);
   board.takes_writes = false;
   EXPECT_TRUE(modem.Write("x"));
   EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
@@ -146,9 +146,7 @@ TEST_F(NetworkModemTest, ABoardThatTakesNothingMoreIsNoCarrier) {
 TEST_F(NetworkModemTest, ClosingTheModemHangsUp) {
   {
     NetworkModem modem = Modem();
-    modem.Write("ATDT3035550142\r");
-    board.state = NetState::Open;
-    modem.Read();
+    Call(modem, board, true);
     EXPECT_FALSE(board.closed_by_modem);
   }
   EXPECT_TRUE(board.closed_by_modem);

@@ -48,20 +48,8 @@ expect_colour() {  # ROW SGR TEXT: TEXT is drawn right after the SGR sequence
 
 map_board "303-555-0101 127.0.0.1:$art_port ; the art board"
 e2e_start
-e2e_wait_for "THE FRONT RANGE MODEM LIST"
-e2e_keys Space
-e2e_wait_for "NEW THIS ISSUE"
-e2e_keys Space
-e2e_wait_board "   1 2400 Club"
-e2e_type "/"
-e2e_wait_for "This Dialer requires a modem on COM 1 or 2 to work."
-e2e_keys x
-e2e_wait_for "COM Port (1,2 only)?"
-e2e_type "1"
-e2e_wait_for "Baud Rate (150-32762)?"
-e2e_type "2400"
-e2e_keys Enter
-e2e_wait_for "Dialing Prefix (if any), e.g. '*67,'?"
+e2e_first_board
+e2e_dial_first_use 1 2400
 e2e_keys Enter
 e2e_wait_for "type here>"
 e2e_expect_row 1 "╔══ THE LOOPBACK BOARD ══╗"
