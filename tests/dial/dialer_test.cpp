@@ -402,7 +402,7 @@ struct NetworkDialerTest : DialerTest {
     EXPECT_THROW(DialNumber(p, std::string(number)), ScriptExhausted);
   }
   test::FakeNetwork network;
-  test::Board& board = *network.board;
+  test::FakeBoard& board = *network.board;
 };
 
 TEST_F(NetworkDialerTest, AMappedNumberConnectsAndTheBoardIsDrawn) {

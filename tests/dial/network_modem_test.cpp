@@ -11,7 +11,7 @@
 namespace quelt {
 namespace {
 
-using test::Board;
+using test::FakeBoard;
 using test::FakeNetwork;
 
 using namespace std::string_literals;
@@ -36,7 +36,7 @@ struct NetworkModemTest : ::testing::Test {
     return NetworkModem(network, clock, ParseDialingMap(map), "2400");
   }
   // Dials the mapped board and waits; with online, the board answers and the modem connects.
-  static void Call(NetworkModem& modem, Board& board, bool online) {
+  static void Call(NetworkModem& modem, FakeBoard& board, bool online) {
     modem.Write("ATDT3035550142\r");
     modem.Read();
     if (!online) return;
@@ -45,7 +45,7 @@ struct NetworkModemTest : ::testing::Test {
   }
   FakeNetwork network;
   FakeClock clock;
-  Board& board = *network.board;
+  FakeBoard& board = *network.board;
 };
 
 TEST_F(NetworkModemTest, EchoesCommandsAndAnswersEveryAtCommandWithOk) {

@@ -11,7 +11,7 @@
 namespace quelt::test {
 
 // The far end of one fake connection, kept by the test after the modem lets go of the link.
-struct Board {
+struct FakeBoard {
   NetState state = NetState::Connecting;
   std::string to_send;   // what the board sends next
   std::string received;  // what reached it
@@ -21,7 +21,7 @@ struct Board {
 
 class FakeLink final : public NetLink {
  public:
-  explicit FakeLink(std::shared_ptr<Board> board) : board_(std::move(board)) {}
+  explicit FakeLink(std::shared_ptr<FakeBoard> board) : board_(std::move(board)) {}
   ~FakeLink() override { board_->closed_by_modem = true; }
   NetState State() override { return board_->state; }
   std::string Read() override { return std::exchange(board_->to_send, {}); }
@@ -32,7 +32,7 @@ class FakeLink final : public NetLink {
   }
 
  private:
-  std::shared_ptr<Board> board_;
+  std::shared_ptr<FakeBoard> board_;
 };
 
 struct FakeNetwork final : Network {
@@ -40,7 +40,7 @@ struct FakeNetwork final : Network {
     asked.push_back(host + ":" + std::to_string(port));
     return std::make_unique<FakeLink>(board);
   }
-  std::shared_ptr<Board> board = std::make_shared<Board>();
+  std::shared_ptr<FakeBoard> board = std::make_shared<FakeBoard>();
   std::vector<std::string> asked;
 };
 
