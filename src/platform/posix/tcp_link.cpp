@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace quelt {
@@ -45,13 +46,17 @@ std::shared_ptr<Lookup> StartLookup(const std::string& host, std::uint16_t port)
   sigset_t all, before;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
-  std::thread([lookup, host, port] {
-    int error = 0;
-    AddressList found = Resolve(host, port, AI_ADDRCONFIG, &error);
-    const std::lock_guard<std::mutex> hold(lookup->mutex);
-    lookup->addresses = std::move(found);
-    lookup->done = true;
-  }).detach();
+  try {
+    std::thread([lookup, host, port] {
+      int error = 0;
+      AddressList found = Resolve(host, port, AI_ADDRCONFIG, &error);
+      const std::lock_guard<std::mutex> hold(lookup->mutex);
+      lookup->addresses = std::move(found);
+      lookup->done = true;
+    }).detach();
+  } catch (const std::system_error&) {
+    lookup->done = true;  // no thread to be had: the name is not found
+  }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return lookup;
 }
