@@ -1,5 +1,6 @@
 #include "export/export_tagged.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,6 +63,13 @@ struct Menu {
   int top = 5;
   int row = 5;
   int Bottom() const { return top + static_cast<int>(items.size()) - 1; }
+  // Up from the first item lands on the last converter type, as it always has; the
+  // directories quelt writes itself follow it and are reached downwards.
+  int UpWrapRow() const {
+    const auto converters =
+        std::count_if(items.begin(), items.end(), [](const MenuItem& i) { return !i.native; });
+    return top + static_cast<int>(converters) - 1;
+  }
 };
 
 void DrawItem(Program& p, const Menu& menu, int row) {
@@ -77,7 +85,7 @@ void DrawItemIn(Program& p, const Menu& menu, int row, Colour pen) {
 void MoveHighlight(Program& p, Menu& menu) {
   HidePointer(p);
   DrawItemIn(p, menu, menu.row, kMenuPen);
-  if (p.arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.Bottom();
+  if (p.arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.UpWrapRow();
   if (p.arrow.dy > 0 && ++menu.row > menu.Bottom()) menu.row = menu.top;
   DrawItemIn(p, menu, menu.row, kHighlightPen);
   p.arrow.pressed = false;

@@ -146,7 +146,9 @@ std::vector<std::string> OutcomeLines(const DirectoryFormat& f, std::string_view
   }
   return {written + ".", NumberWithSign(outcome.replaced) + " replaced," +
                              NumberWithSign(outcome.added) + " added;" +
-                             NumberWithSign(outcome.kept) + " other entries kept as they were."};
+                             NumberWithSign(outcome.kept) +
+                             (outcome.kept == 1 ? " other entry kept as it was."
+                                                : " other entries kept as they were.")};
 }
 
 void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {

@@ -1,4 +1,4 @@
-# The SyncTERM export in a real terminal: tag the first board, "#", up three times to SyncTERM,
+# The SyncTERM export in a real terminal: tag the first board, "#", up to PibTerm and down to SyncTERM,
 # Enter; quelt writes syncterm.lst itself, says so, and Enter starts the list over.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -16,10 +16,10 @@ done
 e2e_type "#"
 e2e_wait_for "Preparing to run cvtfon.exe !"
 e2e_expect_row 14 "         SyncTERM"
-e2e_keys Up Up Up
+e2e_keys Up Down
 e2e_keys Enter
 e2e_wait_for " 1 board written to syncterm.lst: 0 over the network, 1 by modem."
-e2e_expect_row 2 " 0 replaced, 1 added; 1 other entries kept as they were."
+e2e_expect_row 2 " 0 replaced, 1 added; 1 other entry kept as it was."
 [ "$(head -n 2 "$E2E_DIR/syncterm.lst")" = $'[Mine]\n\tAddress=mine.example' ] ||
   e2e_fail "the old entry changed: $(cat -A "$E2E_DIR/syncterm.lst")"
 grep -qF '[2400 Club]' "$E2E_DIR/syncterm.lst" ||
