@@ -20,20 +20,14 @@ struct BrowserState {
   int line_row = 0;
   bool list_mentions_keeper = false;
 
-  int back_to_passed = 0;  // going back (Up): the passing board to stop at, by its count
-  int search_mode = 0;     // 0 none, 1 name jump, 2 text search
+  long back_to_passed = 0;  // going back (Up): the passing board to stop at, by its count
+  int search_mode = 0;      // 0 none, 1 name jump, 2 text search
   std::string search_text;
   bool auto_run = false;
   bool order_check = false;  // "D" on the bar
   bool fe_tagging = false;   // "f" on the bar
   std::string previous_name;
   int compare_result = 0;
-
-  std::string command_key;
-  std::string typed_text;
-  int type_row = 24;
-  int type_col = 1;
-  double last_mouse_poll = 0;
 
   TagFile tag_file;  // quelt.fon, from the first tag to the next export
 };

@@ -66,7 +66,20 @@ struct Step {
 constexpr Step kKeepPolling{Step::KeepPolling};
 constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcome}; }
 
-Step Restart(Program& p) {
+// One wait for a command: the key being carried out, the text typed on row 24 since the bar
+// was drawn and where its next character goes, and the last look at the mouse.
+struct CommandStep {
+  explicit CommandStep(Program& program) : p(program) {}
+  Program& p;
+  std::string key;
+  std::string typed_text;
+  int type_row = kLetterRow;
+  int type_col = 1;
+  double last_mouse_poll = 0;
+};
+
+Step Restart(CommandStep& s) {
+  Program& p = s.p;
   HidePointer(p);
   p.browser.list.Close();
   return Finish(CommandOutcome::RestartPass);
@@ -74,17 +87,18 @@ Step Restart(Program& p) {
 
 // Up and PgUp show the board before the shown one among those that pass, found by running
 // the pass again up to it; at the first board there is none and the keys do nothing.
-Step PreviousBoard(Program& p) {
-  const int shown = p.browser.numbers_passed;
+Step PreviousBoard(CommandStep& s) {
+  Program& p = s.p;
+  const long shown = p.browser.numbers_passed;
   if (shown <= 1) return kKeepPolling;
   p.browser.back_to_passed = shown - 1;
-  return Restart(p);
+  return Restart(s);
 }
 
 // The cursor keys that move between boards while nothing is typed; Home is the "0" command.
 struct MoveKey {
   key::Scan scan;
-  Step (*run)(Program&);
+  Step (*run)(CommandStep&);
 };
 
 constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
@@ -96,87 +110,93 @@ bool TookArrowUp(Program& p) {
   return p.arrow.dy < 0 && p.arrow.dx == 0;
 }
 
-void ClearRow24(Program& p) {
+void ClearRow24(CommandStep& s) {
+  Program& p = s.p;
   Locate(p, kLetterRow, 1);
   ClearToEndOfLine(p);
   Locate(p, kLetterRow, 1);
-  p.browser.type_row = kLetterRow;
-  p.browser.type_col = 1;
+  s.type_row = kLetterRow;
+  s.type_col = 1;
 }
 
-Step FlipFeTagging(Program& p) {
+Step FlipFeTagging(CommandStep& s) {
+  Program& p = s.p;
   p.browser.fe_tagging = !p.browser.fe_tagging;
   DrawCommandBar(p);
-  p.browser.command_key.clear();
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step FlipOrderCheck(Program& p) {
+Step FlipOrderCheck(CommandStep& s) {
+  Program& p = s.p;
   p.browser.order_check = !p.browser.order_check;
   DrawCommandBar(p);
-  p.browser.command_key.clear();
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step ShowDocument(Program& p) {
+Step ShowDocument(CommandStep& s) {
+  Program& p = s.p;
   ShowCompanionDocument(p);
-  p.browser.command_key.clear();
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 // A tag the file could not take leaves a notice on the bottom rows: the entry is drawn again.
-Step Tag(Program& p) {
+Step Tag(CommandStep& s) {
+  Program& p = s.p;
   if (!ToggleTag(p)) return Finish(CommandOutcome::RedrawEntry);
   return Step{Step::StartOver};
 }
 
-Step ArmTextSearch(Program& p) {
-  ClearRow24(p);
+Step ArmTextSearch(CommandStep& s) {
+  Program& p = s.p;
+  ClearRow24(s);
   p.browser.search_mode = kTextSearch;
-  p.browser.command_key.clear();
   return kKeepPolling;
 }
 
-Step Dial(Program& p) {
+Step Dial(CommandStep& s) {
+  Program& p = s.p;
   HidePointer(p);
   DialNumber(p, p.entry.phone);  // a fault in it is a fault of the program: it reaches main
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step EditFilter(Program& p) {
+Step EditFilter(CommandStep& s) {
+  Program& p = s.p;
   FilterEditor(p);
-  return Restart(p);
+  return Restart(s);
 }
 
-Step Export(Program& p, bool via_cvtfon) {
+Step Export(CommandStep& s, bool via_cvtfon) {
+  Program& p = s.p;
   switch (ExportTagged(p, via_cvtfon)) {
     case ExportResult::NothingTagged:
-      p.browser.command_key.clear();
       return kKeepPolling;
     case ExportResult::MenuLeft:
       return Finish(CommandOutcome::RedrawEntry);
     case ExportResult::ConverterPrepared:
       break;
   }
-  return Restart(p);
+  return Restart(s);
 }
 
-Step ExportCvtfon(Program& p) { return Export(p, true); }
-Step ExportFondir(Program& p) { return Export(p, false); }
+Step ExportCvtfon(CommandStep& s) { return Export(s, true); }
+Step ExportFondir(CommandStep& s) { return Export(s, false); }
 
-Step UntagAllCommand(Program& p) {
+Step UntagAllCommand(CommandStep& s) {
+  Program& p = s.p;
   UntagAll(p);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step TagAll(Program& p) {
+Step TagAll(CommandStep& s) {
+  Program& p = s.p;
   BeginTagAll(p);
-  return Restart(p);
+  return Restart(s);
 }
 
 struct Command {
   char key;
-  Step (*run)(Program&);
+  Step (*run)(CommandStep&);
   bool outside_search_only;
 };
 
@@ -187,134 +207,138 @@ constexpr Command kCommands[] = {
     {'0', Restart, false},       {'&', UntagAllCommand, false}, {'*', TagAll, false},
 };
 
-Step EnterTyped(Program& p) {
+Step EnterTyped(CommandStep& s) {
+  Program& p = s.p;
   BrowserState& b = p.browser;
-  if (b.typed_text.empty()) return Finish(CommandOutcome::NextEntry);
-  b.search_text = Upper(Trim(b.typed_text));
+  if (s.typed_text.empty()) return Finish(CommandOutcome::NextEntry);
+  b.search_text = Upper(Trim(s.typed_text));
   if (b.search_mode == kTextSearch) return Finish(CommandOutcome::NextEntry);
   b.search_mode = 1;
-  return BeginNameJump(p) ? Finish(CommandOutcome::NextEntry) : Restart(p);
+  return BeginNameJump(p) ? Finish(CommandOutcome::NextEntry) : Restart(s);
 }
 
-void Backspace(Program& p) {
-  BrowserState& b = p.browser;
-  if (b.typed_text.empty()) return;
-  Locate(p, b.type_row, b.type_col - 1);
+void Backspace(CommandStep& s) {
+  Program& p = s.p;
+  if (s.typed_text.empty()) return;
+  Locate(p, s.type_row, s.type_col - 1);
   Print(p, " ");
-  Locate(p, b.type_row, b.type_col - 1);
-  --b.type_col;
-  b.typed_text.pop_back();
+  Locate(p, s.type_row, s.type_col - 1);
+  --s.type_col;
+  s.typed_text.pop_back();
 }
 
-void Echo(Program& p) {
-  BrowserState& b = p.browser;
-  if (b.type_col > kScreenCols) return;
-  if (b.type_row == kLetterRow && b.type_col == 1) ClearRow24(p);
-  Locate(p, b.type_row, b.type_col);
-  Print(p, b.command_key);
-  b.type_col = p.screen().CursorCol();
-  b.typed_text += b.command_key;
+void Echo(CommandStep& s) {
+  Program& p = s.p;
+  if (s.type_col > kScreenCols) return;
+  if (s.type_row == kLetterRow && s.type_col == 1) ClearRow24(s);
+  Locate(p, s.type_row, s.type_col);
+  Print(p, s.key);
+  s.type_col = p.screen().CursorCol();
+  s.typed_text += s.key;
 }
 
-Step Typing(Program& p) {
-  const std::string& key = p.browser.command_key;
+Step Typing(CommandStep& s) {
+  const std::string& key = s.key;
   if (key.empty()) return kKeepPolling;
   if (key == key::Char(key::kBackspace)) {
-    Backspace(p);
+    Backspace(s);
     return kKeepPolling;
   }
-  if (key == key::Char(key::kEnter)) return EnterTyped(p);
-  Echo(p);
+  if (key == key::Char(key::kEnter)) return EnterTyped(s);
+  Echo(s);
   return kKeepPolling;
 }
 
-Step Dispatch(Program& p) {
+Step Dispatch(CommandStep& s) {
+  Program& p = s.p;
   BrowserState& b = p.browser;
-  if (b.command_key == key::Char(key::kEscape)) CreditsAndExit(p);
+  if (s.key == key::Char(key::kEscape)) CreditsAndExit(p);
   // While a text is being typed, command characters are just text.
-  if (!b.typed_text.empty()) return Typing(p);
+  if (!s.typed_text.empty()) return Typing(s);
   for (const MoveKey& m : kMoveKeys)
-    if (key::IsExtended(b.command_key, m.scan)) return m.run(p);
-  if (b.command_key.size() == 1) {
+    if (key::IsExtended(s.key, m.scan)) return m.run(s);
+  if (s.key.size() == 1) {
     for (const Command& c : kCommands) {
-      if (c.key != b.command_key[0]) continue;
+      if (c.key != s.key[0]) continue;
       if (c.outside_search_only && b.search_mode == kTextSearch) continue;
-      return c.run(p);
+      return c.run(s);
     }
   }
-  return Typing(p);
+  return Typing(s);
 }
 
 // The next look at the mouse, while the pointer is shown; the one timer of the poll loop.
-double MouseTimer(Program& p) {
+double MouseTimer(CommandStep& s) {
+  Program& p = s.p;
   if (!p.mouse.visible) return Keyboard::kNoTimer;
-  const double since =
-      std::fabs(p.platform.Time().SecondsSinceMidnight() - p.browser.last_mouse_poll);
+  const double since = std::fabs(p.platform.Time().SecondsSinceMidnight() - s.last_mouse_poll);
   return std::max(0.0, kMousePollSeconds - since) + kMouseTimerMargin;
 }
 
-bool MouseDue(Program& p) {
+bool MouseDue(CommandStep& s) {
+  Program& p = s.p;
   const double now = p.platform.Time().SecondsSinceMidnight();
-  if (std::fabs(now - p.browser.last_mouse_poll) <= kMousePollSeconds) return false;
-  p.browser.last_mouse_poll = now;
+  if (std::fabs(now - s.last_mouse_poll) <= kMousePollSeconds) return false;
+  s.last_mouse_poll = now;
   return true;
 }
 
 // Nothing when no click acted, so that the keyboard is looked at in the same turn.
-std::optional<Step> PollMouse(Program& p) {
-  if (!p.mouse.visible || !MouseDue(p)) return std::nullopt;
+std::optional<Step> PollMouse(CommandStep& s) {
+  Program& p = s.p;
+  if (!p.mouse.visible || !MouseDue(s)) return std::nullopt;
   ReadPointer(p);
   if (!ClickRead(p)) return std::nullopt;
-  BrowserState& b = p.browser;
   const int row = p.mouse.row;
   if (row < kBarRow) {
-    b.command_key = key::Char(key::kEnter);
-    return Dispatch(p);
+    s.key = key::Char(key::kEnter);
+    return Dispatch(s);
   }
   if (row == kBarRow) {
-    b.command_key = std::string(1, BarClickCommand(p, p.mouse.col));
-    return Dispatch(p);
+    s.key = std::string(1, BarClickCommand(p, p.mouse.col));
+    return Dispatch(s);
   }
   if (row == kLetterRow) {
     const std::optional<char> letter = LetterLineClick(p.mouse.col);
     if (!letter) return std::nullopt;
-    b.typed_text = std::string(1, *letter);
-    b.command_key = key::Char(key::kEnter);
-    return EnterTyped(p);
+    s.typed_text = std::string(1, *letter);
+    s.key = key::Char(key::kEnter);
+    return EnterTyped(s);
   }
   return std::nullopt;
 }
 
 // A key, or the Up arrow; nothing when neither came.
-std::optional<Step> PollKeys(Program& p) {
-  BrowserState& b = p.browser;
-  b.command_key = InKey(p);
-  if (!b.command_key.empty()) return Dispatch(p);
+std::optional<Step> PollKeys(CommandStep& s) {
+  Program& p = s.p;
+  s.key = InKey(p);
+  if (!s.key.empty()) return Dispatch(s);
   if (!TookArrowUp(p)) return std::nullopt;
-  return b.typed_text.empty() ? PreviousBoard(p) : kKeepPolling;
+  return s.typed_text.empty() ? PreviousBoard(s) : kKeepPolling;
 }
 
-Step PollForCommand(Program& p) {
+Step PollForCommand(CommandStep& s) {
+  Program& p = s.p;
   for (;;) {
-    std::optional<Step> step = PollMouse(p);
-    if (!step) step = PollKeys(p);
+    std::optional<Step> step = PollMouse(s);
+    if (!step) step = PollKeys(s);
     if (!step) {
-      AwaitInput(p, MouseTimer(p));
+      AwaitInput(p, MouseTimer(s));
       continue;
     }
     if (step->kind != Step::KeepPolling) return *step;
   }
 }
 
-void BeginPolling(Program& p) {
-  BrowserState& b = p.browser;
+void BeginPolling(CommandStep& s) {
+  Program& p = s.p;
   DrawCommandBar(p);
   FlushKeys(p);
   p.arrow.pressed = false;  // an arrow pressed before the bar was drawn is no command
-  b.typed_text.clear();
-  b.type_row = kLetterRow;
-  b.type_col = 1;
-  b.last_mouse_poll = p.platform.Time().SecondsSinceMidnight();
+  s.typed_text.clear();
+  s.type_row = kLetterRow;
+  s.type_col = 1;
+  s.last_mouse_poll = p.platform.Time().SecondsSinceMidnight();
   ShowPointer(p);
 }
 
@@ -359,12 +383,12 @@ void DrawCommandBar(Program& p) {
 CommandOutcome WaitForCommand(Program& p) {
   BrowserState& b = p.browser;
   for (;;) {
-    b.command_key.clear();
     b.search_mode = 0;
     b.search_text.clear();
     if (b.auto_run) return TagAllStep(p);
-    BeginPolling(p);
-    const Step step = PollForCommand(p);
+    CommandStep s(p);
+    BeginPolling(s);
+    const Step step = PollForCommand(s);
     if (step.kind == Step::Finish) return step.outcome;
   }
 }

@@ -297,7 +297,7 @@ TEST_F(BrowserTest, UpWhileTypingIsNoCommand) {
   t.platform.Type("\rk").Press(key::Extended(key::Scan::Up));
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Kestrel");
-  EXPECT_EQ(p.browser.typed_text, "k");
+  EXPECT_EQ(t.Row(24).substr(0, 2), "k ");  // still typed, not taken as a command
 }
 
 }  // namespace

@@ -133,14 +133,13 @@ TEST_F(WaitForCommandTest, TheFirstTypedKeyWipesTheLetterLineAndEchoes) {
   keys.Type("ab");
   EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
   EXPECT_EQ(t.Row(24), "ab" + std::string(78, ' '));
-  EXPECT_EQ(p.browser.typed_text, "ab");
-  EXPECT_EQ(p.browser.type_col, 3);
+  EXPECT_EQ(t.platform.Screen().CursorCol(), 3);
 }
 
 TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   keys.Type("x./0&");
   EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
-  EXPECT_EQ(p.browser.typed_text, "x./0&");
+  EXPECT_EQ(t.Row(24).substr(0, 6), "x./0& ");
   EXPECT_FALSE(p.browser.tag_file.IsOpen());
 }
 
@@ -159,8 +158,13 @@ TEST_F(WaitForCommandTest, BlanksOnlyGiveAnEmptySearchText) {
 TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
   keys.Type(std::string(85, 'q'));
   EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
-  EXPECT_EQ(p.browser.typed_text, std::string(80, 'q'));
   EXPECT_EQ(t.Row(24), std::string(80, 'q'));
+}
+
+TEST_F(WaitForCommandTest, TextTypedBeyondColumn80IsNotKept) {
+  keys.Type(std::string(85, 'q') + "\r");
+  WaitForCommand(p);
+  EXPECT_EQ(p.browser.search_text, std::string(80, 'Q'));
 }
 
 TEST_F(WaitForCommandTest, CommaArmsATextSearchOnAClearedRow) {
@@ -215,7 +219,7 @@ TEST_F(WaitForCommandTest, BothButtonsDoNothing) {
   keys.Click(5, 10, 3).Type("\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
-  EXPECT_EQ(p.browser.typed_text, "");
+  EXPECT_EQ(t.Row(24).substr(0, 5), "Type ");  // nothing typed
 }
 
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaStartsTheTypedJump) {
@@ -328,7 +332,7 @@ TEST_F(WaitForCommandTest, ExportWithNothingTaggedKeepsWaiting) {
   keys.Type("#%\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
-  EXPECT_EQ(p.browser.typed_text, "");
+  EXPECT_EQ(t.Row(24).substr(0, 5), "Type ");  // nothing typed
 }
 
 }  // namespace
