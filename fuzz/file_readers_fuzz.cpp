@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 1:
       WriteInput("acodes.dat", data + 1, size - 1);
-      quelt::ReadAreaCodes(p);
+      quelt::ReadAreaCodes(p, p.geo);
       quelt::BuildAreaChoiceTexts(p.geo);
       break;
     case 2:
       WriteInput("303.1", data + 1, size - 1);
-      quelt::ReadLocalPrefixes(p);
+      quelt::ReadLocalPrefixes(p, p.geo);
       break;
     default:
       WriteInput("compiler.dat", data + 1, size - 1);

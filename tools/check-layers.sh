@@ -21,7 +21,6 @@ pending=(
     "src/export/fondir_input.cpp app/program.h"
     "src/filter/filter_editor.cpp app/program.h"
     "src/filter/filter_file.cpp app/program.h"
-    "src/list/geography.cpp app/program.h"
     "src/list/list_pass.cpp app/program.h"
     "src/make/import.cpp app/program.h"
     "src/make/merge_record.cpp app/program.h"

@@ -212,11 +212,11 @@ void ReadCompilerFile(Program& p) {
 
 void LoadFilesAndTables(Program& p) {
   ReadCompilerFile(p);
-  ReadAreaCodes(p);
+  ReadAreaCodes(p, p.geo);
   BuildAreaChoiceTexts(p.geo);
   LoadFilter(p);
   p.filter_loaded = true;
-  ReadLocalPrefixes(p);
+  ReadLocalPrefixes(p, p.geo);
   ClearAllTags(p.tags);
   Settings& s = p.settings;
   s.compiler_is_keeper = s.compiler_name == "Plimsol's";

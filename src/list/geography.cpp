@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/program.h"
+#include "core/core_scope.h"
 #include "core/dos_files.h"
 #include "core/number_input.h"
 #include "core/text_helpers.h"
@@ -40,13 +40,13 @@ bool IsComment(const std::string& line) { return !line.empty() && line[0] == ';'
 
 }  // namespace
 
-void ReadAreaCodes(Program& p) {
+void ReadAreaCodes(const CoreScope& core, Geography& g) {
   const AreaCodes codes =
-      ReadAreaCodeFile(FindFile(p, p.settings.reserved_names[6])).value_or(AreaCodes{});
-  p.geo.first_area_code = ThreeDigits(codes.first);
-  p.geo.second_area_code = ThreeDigits(codes.second);
-  p.geo.dial_area_prefix = codes.dial_prefix;
-  p.geo.home_area_choice = codes.home == codes.first ? 6 : 2;
+      ReadAreaCodeFile(FindFile(core, core.settings.reserved_names[6])).value_or(AreaCodes{});
+  g.first_area_code = ThreeDigits(codes.first);
+  g.second_area_code = ThreeDigits(codes.second);
+  g.dial_area_prefix = codes.dial_prefix;
+  g.home_area_choice = codes.home == codes.first ? 6 : 2;
 }
 
 void BuildAreaChoiceTexts(Geography& g) {
@@ -61,15 +61,15 @@ void BuildAreaChoiceTexts(Geography& g) {
   g.home_area = g.area_choice_texts[static_cast<std::size_t>(std::clamp(g.home_area_choice, 1, 6))];
 }
 
-void ReadLocalPrefixes(Program& p) {
-  std::istringstream in = OpenSmallFile(FindFile(p, p.geo.first_area_code + ".1"));
+void ReadLocalPrefixes(const CoreScope& core, Geography& g) {
+  std::istringstream in = OpenSmallFile(FindFile(core, g.first_area_code + ".1"));
   std::string line;
   while (ReadTextLine(in, line)) {
     if (IsComment(line)) continue;
     const double value = Val(Trim(line));
     if (!(value > -1.0 && value < 1000.0)) continue;
     const long prefix = RoundEven(value);
-    if (prefix >= 0 && prefix <= 999) p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
+    if (prefix >= 0 && prefix <= 999) g.local_prefix[static_cast<std::size_t>(prefix)] = true;
   }
 }
 

@@ -16,10 +16,10 @@ struct Geography {
   std::string home_area;
 };
 
-struct Program;
+struct CoreScope;
 
-void ReadAreaCodes(Program& p);           // acodes.dat
-void BuildAreaChoiceTexts(Geography& g);  // and home_area from home_area_choice
-void ReadLocalPrefixes(Program& p);       // <first area code>.1
+void ReadAreaCodes(const CoreScope& core, Geography& g);      // acodes.dat
+void BuildAreaChoiceTexts(Geography& g);                      // and home_area from home_area_choice
+void ReadLocalPrefixes(const CoreScope& core, Geography& g);  // <first area code>.1
 
 }  // namespace quelt

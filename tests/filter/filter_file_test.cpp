@@ -16,7 +16,7 @@ namespace {
 // A program with the default geography in place, as start-up leaves it before LoadFilter.
 struct FilterProgram : test::TestProgram {
   FilterProgram() {
-    ReadAreaCodes(program);
+    ReadAreaCodes(program, program.geo);
     BuildAreaChoiceTexts(program.geo);
   }
 };
