@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "make/merge_record.h"
 #include "make/questionnaire_pages.h"
 #include "platform/key_codes.h"
+#include "platform/posix/safe_file.h"
 
 namespace quelt {
 namespace {
@@ -48,10 +50,35 @@ struct Form {
   std::array<std::array<char, kScreenCols + 1>, kLastRow + 1> cells{};
 };
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+// The record file, created empty at the start; removed again unless the answers were
+// written into it, so that no way out (F1, a signal, a failed write) leaves an empty one.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(std::filesystem::path path, SafeFile file)
+      : path_(std::move(path)), file_(std::move(file)) {}
+  RecordFile(RecordFile&&) = default;
+  RecordFile& operator=(RecordFile&&) = default;
+  ~RecordFile() { Discard(); }
+
+  bool IsOpen() const { return file_.IsOpen(); }
+  bool Write(std::string_view text) {
+    kept_ = file_.WriteAll(text) && file_.Close();
+    return kept_;
+  }
+  void Discard() {
+    if (kept_ || path_.empty()) return;
+    file_.Close();
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    path_.clear();
+  }
+
+ private:
+  std::filesystem::path path_;
+  SafeFile file_;
+  bool kept_ = false;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 enum class LoadMode { Showing, Silent };
 
@@ -59,27 +86,34 @@ std::string PageFileName(int page) { return "quelt.ps" + std::to_string(page); }
 
 // The output is created exclusively: it never replaces a file, not even one that appears
 // between making the name and creating it.
-File CreateOutput(Program& p, Form& form) {
+RecordFile CreateOutput(Program& p, Form& form) {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     form.file_name = MakeQuestionnaireName(p);
     errno = 0;
-    File file(std::fopen(FindFile(p, form.file_name).c_str(), "wbx"));
-    if (file || errno != EEXIST) return file;
+    const std::filesystem::path path = FindFile(p, form.file_name);
+    SafeFile file = SafeFile::OpenToWrite(path, WriteMode::CreateNew);
+    if (file.IsOpen()) return RecordFile(path, std::move(file));
+    if (errno != EEXIST) return {};
     p.platform.Time().Idle();  // the name changes with the clock
   }
-  return nullptr;
+  return {};
 }
 
-void ShowFailure(Program& p, const std::string& what, std::string_view then) {
+// Two lines on the top rows, until a key; the run counts as failed.
+void ShowFailureLines(Program& p, const std::string& first, std::string_view then) {
   p.run_failed = true;
   Color(p, 0, 7);
   Locate(p, 1, 1);
-  Print(p, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?");
+  Print(p, first);
   ClearToEndOfLine(p);
   Locate(p, 2, 1);
   Print(p, then);
   ClearToEndOfLine(p);
   WaitKeyOrClick(p);
+}
+
+void ShowFailure(Program& p, const std::string& what, std::string_view then) {
+  ShowFailureLines(p, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?", then);
 }
 
 void DrawFrame(Program& p, const Form& form) {
@@ -252,17 +286,14 @@ void CollectAnswers(Program& p, Form& form) {
   }
 }
 
-bool WriteRecord(Program& p, File& out) {
+bool WriteRecord(Program& p, RecordFile& out) {
   p.entry.next_line_pending = false;
   std::ostringstream record;
   WriteMergeRecord(p, record);
-  const std::string text = record.str();
-  const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
-                       std::fflush(out.get()) == 0;
-  return std::fclose(out.release()) == 0 && written;
+  return out.Write(record.str());
 }
 
-void Save(Program& p, Form& form, File& out) {
+void Save(Program& p, Form& form, RecordFile& out) {
   p.platform.Sound().Beep();
   Color(p, 0, 7);
   Locate(p, 1, 1);
@@ -277,13 +308,45 @@ void Save(Program& p, Form& form, File& out) {
   std::error_code ec;
   if (!WriteRecord(p, out)) {
     // No half record goes to the list keeper; the answers are all in the page files.
-    std::filesystem::remove(FindFile(p, form.file_name), ec);
+    out.Discard();
     ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name,
                 "YOUR ANSWERS STAY IN THE PAGE FILES quelt.ps1 TO quelt.ps6.  PRESS A KEY.");
     return;
   }
   for (int page = 1; page <= kQuestionnairePages; ++page)
     if (form.pages[page].file_read) std::filesystem::remove(FindFile(p, PageFileName(page)), ec);
+}
+
+// The page on the screen goes to its page file when the program is left from inside the
+// form (F1, a signal, a closed terminal), as it does on a page change.
+class PageKeptOnExit {
+ public:
+  PageKeptOnExit(Program& p, const Form& form)
+      : p_(p), form_(form), exceptions_(std::uncaught_exceptions()) {}
+  ~PageKeptOnExit() {
+    if (std::uncaught_exceptions() > exceptions_) SavePageFile(p_, form_);
+  }
+  PageKeptOnExit(const PageKeptOnExit&) = delete;
+  PageKeptOnExit& operator=(const PageKeptOnExit&) = delete;
+
+ private:
+  Program& p_;
+  const Form& form_;
+  int exceptions_;
+};
+
+// Page after page until Escape; false when a page file cannot be written.
+bool EditPages(Program& p, Form& form) {
+  const PageKeptOnExit kept(p, form);
+  for (;;) {
+    ShowPage(p, form);
+    const int change = EditPage(p, form);
+    if (!SavePageFile(p, form)) return false;
+    if (change == 0) return true;
+    form.current += change;
+    if (form.current < 1) form.current = kQuestionnairePages;
+    if (form.current > kQuestionnairePages) form.current = 1;
+  }
 }
 
 }  // namespace
@@ -303,27 +366,24 @@ std::string MakeQuestionnaireName(Program& p) {
 }
 
 void RunQuestionnaire(Program& p) {
+  // Two questionnaires in one directory would save each other's pages.
+  const DirectoryLock pages(p.settings.work_dir);
+  if (pages.HeldElsewhere()) {
+    ShowFailureLines(p, "PAGE FILES quelt.ps1 TO quelt.ps6 ARE IN USE BY ANOTHER QUESTIONNAIRE",
+                     "NOTHING WAS SAVED.  PRESS A KEY.");
+    return;
+  }
   Form form;
-  File out = CreateOutput(p, form);
-  if (!out) {
+  RecordFile out = CreateOutput(p, form);
+  if (!out.IsOpen()) {
     ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name, "NOTHING WAS SAVED.  PRESS A KEY.");
     return;
   }
-  for (;;) {
-    ShowPage(p, form);
-    const int change = EditPage(p, form);
-    if (!SavePageFile(p, form)) {
-      out.reset();
-      std::error_code ec;
-      std::filesystem::remove(FindFile(p, form.file_name), ec);  // still empty: nothing lost
-      ShowFailure(p, "PAGE FILE " + PageFileName(form.current),
-                  "ANSWERS OF THE PAGES SAVED BEFORE STAY IN THEIR PAGE FILES.  PRESS A KEY.");
-      return;
-    }
-    if (change == 0) break;
-    form.current += change;
-    if (form.current < 1) form.current = kQuestionnairePages;
-    if (form.current > kQuestionnairePages) form.current = 1;
+  if (!EditPages(p, form)) {
+    out.Discard();  // still empty: nothing lost
+    ShowFailure(p, "PAGE FILE " + PageFileName(form.current),
+                "ANSWERS OF THE PAGES SAVED BEFORE STAY IN THEIR PAGE FILES.  PRESS A KEY.");
+    return;
   }
   Save(p, form, out);
 }

@@ -10,6 +10,7 @@
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "platform/key_codes.h"
+#include "platform/posix/safe_file.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -245,14 +246,41 @@ TEST_F(Questionnaire, NeverReplacesAnExistingFile) {
   EXPECT_EQ(t.dir.Read(other).substr(0, 2), "\r\n");
 }
 
-TEST_F(Questionnaire, F1LeavesTheOutputEmptyAndThePageFiles) {
-  t.program.settings.switch_seen = true;
-  Type("yes").Press(kRight).Type("x").Press(key::Extended(key::Scan::F1));
-  EXPECT_THROW(RunQuestionnaire(t.program), ProgramExit);
-  EXPECT_TRUE(t.dir.Exists(kOutput));
-  EXPECT_EQ(t.dir.Read(kOutput), "");
-  EXPECT_EQ(t.dir.Read("quelt.ps1").substr(0, 9), "\r\n\r\nyes\r\n");
-  EXPECT_FALSE(t.dir.Exists("quelt.ps2"));
+// F1, and the end of the script standing for a signal or a closed terminal: no empty record
+// is left, and the page on the screen keeps its answers in its page file like the others.
+TEST_F(Questionnaire, LeavingInsideTheFormLeavesNoRecordAndKeepsTheAnswers) {
+  for (const bool f1 : {true, false}) {
+    SCOPED_TRACE(f1 ? "F1" : "script ended");
+    test::TestProgram u;
+    u.program.settings.switch_seen = true;
+    u.platform.Type("yes").Press(kRight).Type("x");
+    if (f1) u.platform.Press(key::Extended(key::Scan::F1));
+    try {
+      RunQuestionnaire(u.program);
+      ADD_FAILURE() << "the questionnaire returned";
+    } catch (const ProgramExit&) {
+      EXPECT_TRUE(f1);
+    } catch (const ScriptExhausted&) {
+      EXPECT_FALSE(f1);
+    }
+    EXPECT_FALSE(u.dir.Exists(kOutput));
+    EXPECT_EQ(u.dir.Read("quelt.ps1").substr(0, 9), "\r\n\r\nyes\r\n");
+    EXPECT_EQ(u.dir.Read("quelt.ps2").substr(0, 7), "\r\n\r\nx\r\n");
+  }
+}
+
+TEST_F(Questionnaire, ASecondOneInTheSameDirectorySaysThePagesAreInUse) {
+  const DirectoryLock first(t.dir.path());  // what a questionnaire running there holds
+  ASSERT_TRUE(first.Held());
+  t.dir.Write("quelt.ps1", "the first one's page\r\n");
+  Type("yes").Press(kEscape).Press(kEscape);
+  RunQuestionnaire(t.program);
+  EXPECT_EQ(TrimRight(t.Row(1)),
+            "PAGE FILES quelt.ps1 TO quelt.ps6 ARE IN USE BY ANOTHER QUESTIONNAIRE");
+  EXPECT_EQ(TrimRight(t.Row(2)), "NOTHING WAS SAVED.  PRESS A KEY.");
+  EXPECT_TRUE(t.program.run_failed);
+  EXPECT_EQ(t.dir.Read("quelt.ps1"), "the first one's page\r\n");
+  EXPECT_FALSE(t.dir.Exists(kOutput));
 }
 
 TEST_F(Questionnaire, OutputThatCannotBeCreated) {

@@ -1,6 +1,7 @@
 #include "platform/posix/safe_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +102,19 @@ std::optional<off_t> SafeFile::Offset() const {
   const off_t at = fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return std::nullopt;
   return at;
+}
+
+DirectoryLock::DirectoryLock(const std::filesystem::path& dir) {
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    held_elsewhere_ = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::optional<std::string> ReadFileCapped(const std::filesystem::path& path,

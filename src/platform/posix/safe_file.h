@@ -52,6 +52,25 @@ class SafeFile {
   int fd_ = -1;
 };
 
+// An advisory lock on a directory for as long as the object lives: a second holder, in this
+// process or another, is refused at once rather than made to wait, and the lock ends with
+// its process however that ends.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::filesystem::path& dir);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  bool Held() const { return fd_ >= 0; }
+  // Another holder has it; false also when the directory cannot be opened at all.
+  bool HeldElsewhere() const { return held_elsewhere_; }
+
+ private:
+  int fd_ = -1;
+  bool held_elsewhere_ = false;
+};
+
 // At most max_bytes from the start of a regular file (OpenToRead's rules); none when the
 // file cannot be opened or a read fails.
 std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, std::size_t max_bytes);
