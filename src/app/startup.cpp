@@ -16,6 +16,7 @@
 #include "list/geography.h"
 #include "make/import.h"
 #include "make/questionnaire.h"
+#include "make/questionnaire_pages.h"
 
 namespace quelt {
 namespace {
@@ -86,6 +87,14 @@ KeeperTexts ReadKeeperTexts(const std::filesystem::path& path) {
   return {TrimRight(Left(lines[0], 42)), Left(lines[1], 55), Left(lines[2], 41), " (" + age + "+)"};
 }
 
+// Every file that is replaced through a temporary one.
+std::vector<std::string> WrittenFileNames(const Program& p) {
+  std::vector<std::string> names(p.settings.reserved_names.begin() + 1,
+                                 p.settings.reserved_names.end());
+  for (int page = 1; page <= kQuestionnairePages; ++page) names.push_back(PageFileName(page));
+  return names;
+}
+
 [[noreturn]] void RunHelpRole(Program& p) {
   TypeText(p.screen(), HelpFileText(p));
   WaitKeyOrClick(p);
@@ -128,6 +137,7 @@ int RunProgram(Platform& platform, const std::vector<std::string>& args,
     if (p.settings.help_requested) RunHelpRole(p);
     SettleListFileName(p);
     if (const int reserved = ReservedNameIndex(p)) RefuseReservedName(p, reserved);
+    RemoveStaleTemporaries(p.settings.work_dir, WrittenFileNames(p));
     LoadFilesAndTables(p);
     RunRole(p);
   } catch (const ProgramExit& end) {

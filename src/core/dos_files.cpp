@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 
@@ -16,6 +19,9 @@ namespace fs = std::filesystem;
 
 namespace quelt {
 namespace {
+
+constexpr std::string_view kTemporarySuffix = "XXXXXX";  // mkostemp's letters and digits
+constexpr auto kStaleAfter = std::chrono::minutes(1);
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
@@ -90,7 +96,7 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_c
     return false;
   }
   const mode_t mode = ModeFor(path);
-  std::string temp = path.string() + ".XXXXXX";
+  std::string temp = path.string() + "." + std::string(kTemporarySuffix);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = std::error_code(errno, std::generic_category());
@@ -109,6 +115,29 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_c
   }
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+bool IsTemporaryName(std::string_view file_name, std::string_view of_name) {
+  if (file_name.size() != of_name.size() + 1 + kTemporarySuffix.size()) return false;
+  if (!file_name.starts_with(of_name) || file_name[of_name.size()] != '.') return false;
+  const std::string_view suffix = file_name.substr(of_name.size() + 1);
+  return std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void RemoveStaleTemporaries(const fs::path& dir, std::span<const std::string> names) {
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file_name = it->path().filename().string();
+    const bool ours = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      return !name.empty() && IsTemporaryName(file_name, name);
+    });
+    std::error_code stat_error;
+    if (!ours || !it->is_regular_file(stat_error) || it->is_symlink(stat_error)) continue;
+    const auto written = it->last_write_time(stat_error);
+    if (!stat_error && now - written > kStaleAfter) fs::remove(it->path(), stat_error);
+  }
 }
 
 std::string DirListingLine(std::string_view file_name, unsigned long long size, std::tm when) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <istream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
 // The same, saying why it failed in error.
 bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
                        std::error_code& error, Durability durability = Durability::Durable);
+// Removes what ReplaceFileSafely leaves behind when the program is killed while it writes:
+// regular files named as one of names followed by a full stop and six letters or digits,
+// untouched for a minute (a write in progress in another run is younger). Nothing else.
+void RemoveStaleTemporaries(const std::filesystem::path& dir, std::span<const std::string> names);
+bool IsTemporaryName(std::string_view file_name, std::string_view of_name);
 
 // The directory listing of one file, as DOS DIR writes its line ("PLIMSOL  LST      987
 // 05-01-94   1:23a"), into out. Native: no command interpreter runs. False when the file

@@ -82,8 +82,6 @@ class RecordFile {
 
 enum class LoadMode { Showing, Silent };
 
-std::string PageFileName(int page) { return "quelt.ps" + std::to_string(page); }
-
 // The output is created exclusively: it never replaces a file, not even one that appears
 // between making the name and creating it.
 RecordFile CreateOutput(Program& p, Form& form) {
@@ -350,6 +348,8 @@ bool EditPages(Program& p, Form& form) {
 }
 
 }  // namespace
+
+std::string PageFileName(int page) { return "quelt.ps" + std::to_string(page); }
 
 std::string MakeQuestionnaireName(Program& p) {
   Clock& clock = p.platform.Time();

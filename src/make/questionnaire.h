@@ -10,6 +10,8 @@ struct Program;
 
 void RunQuestionnaire(Program& p);
 
+std::string PageFileName(int page);  // 1..6: quelt.ps1 ..
+
 // A name of eight characters, a full stop and three, made anew on every call.
 std::string MakeQuestionnaireName(Program& p);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "app/program.h"
 #include "browse/list_fixture.h"
 #include "make/merge_fixture.h"
@@ -237,6 +240,17 @@ TEST(StartupRoles, ExitStatusSaysWhetherTheRunDidItsJob) {
     for (const std::string& k : c.keys) t.platform.Press(k);
     EXPECT_EQ(test::RunWhole(t.platform, t.dir, c.args), c.status) << c.name;
   }
+}
+
+TEST(Startup, AFilterSaveKilledHalfwayLeavesNoTemporaryFileForLong) {
+  test::TestProgram t;
+  t.dir.Write("quelt.flt.Xy12Zw", "half a filter");
+  std::filesystem::last_write_time(
+      t.dir / "quelt.flt.Xy12Zw",
+      std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  t.platform.Type("xx");  // the "Can't find" screen, then the credits
+  test::RunWhole(t.platform, t.dir, {});
+  EXPECT_FALSE(t.dir.Exists("quelt.flt.Xy12Zw"));
 }
 
 }  // namespace

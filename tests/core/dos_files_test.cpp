@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "support/test_program.h"
 
 namespace quelt {
@@ -117,6 +120,33 @@ TEST(DosFiles, WriteDirListingRunsNoCommandWhateverTheName) {
   EXPECT_TRUE(WriteDirListing(dir / odd, dir / "quelt.dat"));
   EXPECT_FALSE(dir.Exists("pwned.lst"));
   EXPECT_EQ(dir.Read("quelt.dat").substr(0, 17), "A;TOUCH PWNED LST");
+}
+
+// What a save killed between writing and renaming leaves; nothing else goes.
+TEST(DosFiles, RemoveStaleTemporariesTakesOnlyTheProgramsOwnOldOnes) {
+  test::ScratchDir dir;
+  struct Case {
+    const char* name;
+    int age_seconds;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"quelt.flt.Ab12Cd", 120, true},   {"quelt.ps3.000000", 3600, true},
+      {"quelt.flt.Ab12Cd0", 120, false}, {"quelt.flt.Ab-2Cd", 120, false},
+      {"quelt.flt.bak", 120, false},     {"other.txt.Ab12Cd", 120, false},
+      {"quelt.fon.zZ9yY8", 5, false},    {"quelt.flt", 120, false},
+  };
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const Case& c : cases) {
+    dir.Write(c.name, "x");
+    std::filesystem::last_write_time(dir / c.name, now - std::chrono::seconds(c.age_seconds));
+  }
+  std::filesystem::create_symlink(dir / "quelt.flt", dir / "quelt.flt.LinkIt");
+  std::filesystem::last_write_time(dir / "quelt.flt", now - std::chrono::hours(1));
+  const std::string names[] = {"quelt.flt", "quelt.fon", "quelt.ps3"};
+  RemoveStaleTemporaries(dir.path(), names);
+  for (const Case& c : cases) EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "quelt.flt.LinkIt"));
 }
 
 }  // namespace
