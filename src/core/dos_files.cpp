@@ -26,10 +26,11 @@ constexpr auto kStaleAfter = std::chrono::minutes(1);
 bool SameIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
 // Why a file is read-only as the user set it (0 when it is not): no write bit at all counts
-// even for root, who could write; then whatever access() says (a read-only file system).
+// even for root, who could write; then whatever access() says (a read-only file system). A
+// link is replaced, never written through, so what it points to does not matter.
 int ReadOnlyError(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return 0;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   if ((st.st_mode & 0222) == 0) return EACCES;
   return ::access(path.c_str(), W_OK) != 0 ? errno : 0;
 }
@@ -46,7 +47,7 @@ bool WriteAll(int fd, std::string_view text) {
 
 mode_t ModeFor(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
