@@ -35,16 +35,6 @@ int ReadOnlyError(const fs::path& path) {
   return ::access(path.c_str(), W_OK) != 0 ? errno : 0;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 mode_t ModeFor(const fs::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
@@ -103,7 +93,7 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_c
     error = std::error_code(errno, std::generic_category());
     return false;
   }
-  bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 &&
+  bool ok = WriteAllTo(fd, text) && ::fchmod(fd, mode) == 0 &&
             (durability == Durability::Scratch || ::fsync(fd) == 0);
   if (!ok) error = std::error_code(errno, std::generic_category());
   if (::close(fd) != 0 && ok) {

@@ -79,9 +79,7 @@ using LinkCase = std::tuple<Writer, test::Hostile>;
 class WrittenFileFault : public ::testing::TestWithParam<LinkCase> {};
 
 std::string CaseName(const ::testing::TestParamInfo<LinkCase>& info) {
-  std::string file = std::get<0>(info.param).file;
-  std::replace(file.begin(), file.end(), '.', '_');
-  return file + "_" + test::HostileName(std::get<1>(info.param));
+  return test::FileCaseName(std::get<0>(info.param).file, std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(

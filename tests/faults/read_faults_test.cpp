@@ -66,9 +66,7 @@ using ReadCase = std::tuple<SmallFile, test::Hostile>;
 class SmallFileFault : public ::testing::TestWithParam<ReadCase> {};
 
 std::string CaseName(const ::testing::TestParamInfo<ReadCase>& info) {
-  std::string file = std::get<0>(info.param).name;
-  std::replace(file.begin(), file.end(), '.', '_');
-  return file + "_" + test::HostileName(std::get<1>(info.param));
+  return test::FileCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -40,6 +41,11 @@ std::string HostileName(Hostile what) {
   static const char* const kNames[] = {"Missing",       "Regular",      "Directory",  "Fifo",
                                        "LinkToOutside", "DanglingLink", "LinkToZero", "Sparse"};
   return kNames[static_cast<int>(what)];
+}
+
+std::string FileCaseName(std::string file, Hostile what) {
+  std::replace(file.begin(), file.end(), '.', '_');
+  return file + "_" + HostileName(what);
 }
 
 }  // namespace quelt::test

@@ -20,5 +20,7 @@ enum class Hostile {
 
 void Plant(const ScratchDir& dir, std::string_view name, Hostile what);
 std::string HostileName(Hostile what);
+// A test name for one of the program's files with something hostile under it: "quelt_flt_Fifo".
+std::string FileCaseName(std::string file, Hostile what);
 
 }  // namespace quelt::test

@@ -85,10 +85,11 @@ bool SafeFile::Close() {
   return closed;
 }
 
-bool SafeFile::WriteAll(std::string_view bytes) {
-  if (fd_ < 0) return false;
+bool SafeFile::WriteAll(std::string_view bytes) { return fd_ >= 0 && WriteAllTo(fd_, bytes); }
+
+bool WriteAllTo(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));

@@ -71,6 +71,9 @@ class DirectoryLock {
   bool held_elsewhere_ = false;
 };
 
+// Every byte to the descriptor, through interrupted and partial writes; false on a failure.
+bool WriteAllTo(int fd, std::string_view bytes);
+
 // At most max_bytes from the start of a regular file (OpenToRead's rules); none when the
 // file cannot be opened or a read fails.
 std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, std::size_t max_bytes);
