@@ -119,7 +119,7 @@ std::vector<std::string> WrittenFileNames(const Program& p) {
   }
   p.browser.preamble_done = false;
   p.browser.search_text.clear();
-  p.browser.search_mode = 0;
+  p.browser.search_mode = SearchMode::None;
   p.browser.auto_run = false;
   RunBrowser(p);
 }
@@ -150,7 +150,7 @@ void SetStartingValues(Program& p) {
   s.version_text = kVersionText;
   s.import_lines_expected = 122;
   p.dialer = DialerState{};
-  p.browser.search_mode = 0;
+  p.browser.search_mode = SearchMode::None;
   p.browser.search_text.clear();
   p.browser.auto_run = false;
   p.browser.preamble_done = false;
@@ -212,7 +212,7 @@ void ShowProhibitedName(Program& p, int reserved_index) {
 }
 
 void ReadCompilerFile(Program& p) {
-  KeeperTexts texts = ReadKeeperTexts(FindFile(p, p.settings.reserved_names[5]));
+  KeeperTexts texts = ReadKeeperTexts(FindFile(p, p.settings.reserved_names[kKeeperFile]));
   Settings& s = p.settings;
   s.compiler_name = std::move(texts.compiler_name);
   s.kicked_suffix = std::move(texts.kicked_suffix);

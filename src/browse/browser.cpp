@@ -23,7 +23,6 @@ namespace quelt {
 namespace {
 
 constexpr int kLastPreambleRow = 23;
-constexpr int kTextSearch = 2;
 
 // The next line of the list; the end of the file in the middle of a list ends the program.
 std::string_view ReadListLine(Program& p) {
@@ -89,7 +88,8 @@ void StartPass(Program& p) {
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
 void CheckKeyBetweenLines(Program& p) {
-  if (InKey(p) == key::Char(key::kEscape) && p.browser.search_mode > 0) p.browser.search_mode = 0;
+  if (InKey(p) == key::Char(key::kEscape) && p.browser.search_mode != SearchMode::None)
+    p.browser.search_mode = SearchMode::None;
 }
 
 // The detail screen and the command step, until the user moves on; true for a new pass.
@@ -98,7 +98,7 @@ bool ShowAndCommand(Program& p) {
     DecodeForDetail(p.entry, p.tables, p.settings);
     ShowEntryDetail(p);
     // A running text search only flashes the entries it passes over.
-    if (p.browser.search_mode == kTextSearch) return false;
+    if (p.browser.search_mode == SearchMode::TextSearch) return false;
     switch (WaitForCommand(p)) {
       case CommandOutcome::NextEntry:
         return false;

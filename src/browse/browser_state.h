@@ -9,6 +9,8 @@
 namespace quelt {
 
 enum class CommandOutcome { NextEntry, RedrawEntry, RestartPass };
+// What a running search does with the entries it passes: a jump by name, a text search.
+enum class SearchMode { None, NameJump, TextSearch };
 
 struct BrowserState {
   LineReader list;  // the list, open for the whole pass
@@ -21,7 +23,7 @@ struct BrowserState {
   bool list_mentions_keeper = false;
 
   long back_to_passed = 0;  // going back (Up): the passing board to stop at, by its count
-  int search_mode = 0;      // 0 none, 1 name jump, 2 text search
+  SearchMode search_mode = SearchMode::None;
   std::string search_text;
   bool auto_run = false;
   bool order_check = false;  // "D" on the bar

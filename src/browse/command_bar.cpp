@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kBarRow = 23;
 constexpr int kLetterRow = 24;
-constexpr int kTextSearch = 2;
 constexpr double kMousePollSeconds = 0.2;
 constexpr double kMouseTimerMargin = 0.001;  // the look is due only once more than 0.2 s passed
 
@@ -149,7 +148,7 @@ Step Tag(CommandStep& s) {
 Step ArmTextSearch(CommandStep& s) {
   Program& p = s.p;
   ClearRow24(s);
-  p.browser.search_mode = kTextSearch;
+  p.browser.search_mode = SearchMode::TextSearch;
   return kKeepPolling;
 }
 
@@ -212,8 +211,8 @@ Step EnterTyped(CommandStep& s) {
   BrowserState& b = p.browser;
   if (s.typed_text.empty()) return Finish(CommandOutcome::NextEntry);
   b.search_text = Upper(Trim(s.typed_text));
-  if (b.search_mode == kTextSearch) return Finish(CommandOutcome::NextEntry);
-  b.search_mode = 1;
+  if (b.search_mode == SearchMode::TextSearch) return Finish(CommandOutcome::NextEntry);
+  b.search_mode = SearchMode::NameJump;
   return BeginNameJump(p) ? Finish(CommandOutcome::NextEntry) : Restart(s);
 }
 
@@ -260,7 +259,7 @@ Step Dispatch(CommandStep& s) {
   if (s.key.size() == 1) {
     for (const Command& c : kCommands) {
       if (c.key != s.key[0]) continue;
-      if (c.outside_search_only && b.search_mode == kTextSearch) continue;
+      if (c.outside_search_only && b.search_mode == SearchMode::TextSearch) continue;
       return c.run(s);
     }
   }
@@ -383,7 +382,7 @@ void DrawCommandBar(Program& p) {
 CommandOutcome WaitForCommand(Program& p) {
   BrowserState& b = p.browser;
   for (;;) {
-    b.search_mode = 0;
+    b.search_mode = SearchMode::None;
     b.search_text.clear();
     if (b.auto_run) return TagAllStep(p);
     CommandStep s(p);
@@ -398,7 +397,7 @@ char BarClickCommand(const Program& p, int col) {
   if (command == 'E') command = key::kEscape;
   for (const ClickZone& zone : kBarZones) {
     if (col < zone.first || col > zone.last) continue;
-    if (zone.outside_search_only && p.browser.search_mode == kTextSearch) continue;
+    if (zone.outside_search_only && p.browser.search_mode == SearchMode::TextSearch) continue;
     command = zone.command;
   }
   return command;

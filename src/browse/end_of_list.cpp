@@ -72,7 +72,7 @@ std::string ClickedKey(Program& p, int prompt_row) {
 
 Choice AwaitChoice(Program& p, int prompt_row) {
   for (;;) {
-    p.browser.search_mode = 0;
+    p.browser.search_mode = SearchMode::None;
     std::string key = Upper(InKey(p));
     if (std::string clicked = ClickedKey(p, prompt_row); !clicked.empty()) key = clicked;
     if (key == key::Char(key::kEscape)) CreditsAndExit(p);

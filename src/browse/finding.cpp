@@ -9,8 +9,6 @@ namespace quelt {
 namespace {
 
 constexpr int kNameFieldWidth = 28;
-constexpr int kTextSearch = 2;
-constexpr int kNameJump = 1;
 
 bool Contains(std::string_view text, std::string_view what) {
   return text.find(what) != std::string_view::npos;
@@ -71,11 +69,11 @@ std::string PadLineNumber(std::string text) {
 SearchVerdict SearchStep(Program& p, const UpperTable& upper, std::string_view line,
                          const NextLine& next) {
   BrowserState& b = p.browser;
-  if (b.search_mode == kTextSearch) {
-    if (TextSearchMatches(b.search_text, upper, line, next)) b.search_mode = 0;
+  if (b.search_mode == SearchMode::TextSearch) {
+    if (TextSearchMatches(b.search_text, upper, line, next)) b.search_mode = SearchMode::None;
     return SearchVerdict::Show;
   }
-  if (b.search_mode != kNameJump) return SearchVerdict::Show;
+  if (b.search_mode != SearchMode::NameJump) return SearchVerdict::Show;
   if (b.order_check) OrderCheck(p);
   b.previous_name = p.entry.name;
   p.entry.name.assign(line.substr(0, kNameFieldWidth));

@@ -14,12 +14,11 @@
 namespace quelt {
 namespace {
 
-constexpr int kTagFileIndex = 3;  // reserved_names 3, quelt.fon
 constexpr double kTagToneHz = 222;
 constexpr double kTickSeconds = 1 / 18.2;
 
 std::filesystem::path TagFilePath(const Program& p) {
-  return FindFile(p, p.settings.reserved_names[kTagFileIndex]);
+  return FindFile(p, p.settings.reserved_names[kTagFile]);
 }
 
 void SayWhatFailed(Program& p, const TagFileResult& result, std::string_view outcome) {
@@ -112,7 +111,7 @@ void WriteQuotedField(std::string& record, std::string_view text) {
 
 void BeginTagAll(Program& p) {
   p.browser.auto_run = true;
-  p.browser.search_mode = 0;
+  p.browser.search_mode = SearchMode::None;
 }
 
 void EndTagAll(Program& p) {

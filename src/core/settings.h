@@ -2,6 +2,7 @@
 // Program-wide settings fixed at start-up: the command line, the list file, the program's own
 // file names, the built-in lists and the list keeper's texts.
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,19 @@
 #include "core/version.h"
 
 namespace quelt {
+
+// The program's own files, by their place in Settings::reserved_names.
+enum OwnFile : std::size_t {
+  kScratchFile = 1,  // quelt.dat
+  kFilterFile,       // quelt.flt
+  kTagFile,          // quelt.fon
+  kFondirInputFile,  // quelt.fo1
+  kKeeperFile,       // compiler.dat
+  kAreaCodeFile,     // acodes.dat
+  kBatchFile,        // runcvt.bat
+  kImportListFile,   // quelt.lst
+  kDialingMapFile,   // quelt.tel
+};
 
 struct Settings {
   std::filesystem::path work_dir;  // the "current directory" every file of the program lives in

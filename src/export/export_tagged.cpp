@@ -106,7 +106,7 @@ void DrawMenuScreen(Program& p, Converter c, const Menu& menu) {
   PrintLine(p, "Preparing to run " + ConverterName(c) + ".exe !");
   PrintLine(p, "Just be sure you have a copy on same subdir!");
   Print(p, "Using arrow keys on numeric key pad, select type of phone dir you want");
-  Print(p, p.settings.reserved_names[3] + " converted to, then hit Enter.");
+  Print(p, p.settings.reserved_names[kTagFile] + " converted to, then hit Enter.");
   PrintLine(p, "  Hit Esc to quit.");
   for (int row = menu.top; row <= menu.Bottom(); ++row) DrawItem(p, menu, row);
 }
@@ -143,7 +143,7 @@ bool WriteBatch(Program& p, const std::filesystem::path& batch, std::string_view
 
 MenuChoice ChooseDirectoryType(Program& p, Converter converter) {
   HidePointer(p);
-  const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[7]);
+  const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[kBatchFile]);
   if (!WriteBatch(p, batch, "")) return {};
   Menu menu{Targets(converter)};
   DrawMenuScreen(p, converter, menu);
@@ -182,7 +182,7 @@ void RunConverterScreen(Program& p, Converter converter) {
   bool leave = false;
   {
     SuspendedScreen suspended(p.platform.Programs());
-    RunBatchFile(p, p.settings.reserved_names[7]);
+    RunBatchFile(p, p.settings.reserved_names[kBatchFile]);
     p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" + QuipText(p) +
                                        std::string(kLineEnd));
     ShowPointer(p);

@@ -56,9 +56,10 @@ std::string FondirInputText(std::string_view tag_file_text) {
 
 bool MakeFondirInput(Program& p) {
   const std::optional<std::string> text =
-      ReadFileCapped(FindFile(p, p.settings.reserved_names[3]), kMostTagFileBytes);
+      ReadFileCapped(FindFile(p, p.settings.reserved_names[kTagFile]), kMostTagFileBytes);
   if (!text) return false;
-  return ReplaceFileSafely(FindFile(p, p.settings.reserved_names[4]), FondirInputText(*text));
+  return ReplaceFileSafely(FindFile(p, p.settings.reserved_names[kFondirInputFile]),
+                           FondirInputText(*text));
 }
 
 }  // namespace quelt

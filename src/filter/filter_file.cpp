@@ -63,7 +63,7 @@ void LoadFilter(Program& p) {
   ClearCells(f.must_flags);
   ClearCells(f.avoid_computer_types);
   ClearCells(f.avoid_classes);
-  std::istringstream in = OpenSmallFile(FindFile(p, p.settings.reserved_names[2]));
+  std::istringstream in = OpenSmallFile(FindFile(p, p.settings.reserved_names[kFilterFile]));
   if (!in) return;
   NumberInput input(in);
   // Reading stops at the first value that fails; the rest keep what they had.
@@ -74,7 +74,7 @@ void LoadFilter(Program& p) {
 
 void SaveFilter(Program& p) {
   // Silent either way; a failed save leaves the old file whole.
-  ReplaceFileSafely(FindFile(p, p.settings.reserved_names[2]),
+  ReplaceFileSafely(FindFile(p, p.settings.reserved_names[kFilterFile]),
                     FilterFileText(p.filter, p.geo.home_area_choice));
 }
 

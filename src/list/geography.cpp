@@ -42,7 +42,8 @@ bool IsComment(const std::string& line) { return !line.empty() && line[0] == ';'
 
 void ReadAreaCodes(const CoreScope& core, Geography& g) {
   const AreaCodes codes =
-      ReadAreaCodeFile(FindFile(core, core.settings.reserved_names[6])).value_or(AreaCodes{});
+      ReadAreaCodeFile(FindFile(core, core.settings.reserved_names[kAreaCodeFile]))
+          .value_or(AreaCodes{});
   g.first_area_code = ThreeDigits(codes.first);
   g.second_area_code = ThreeDigits(codes.second);
   g.dial_area_prefix = codes.dial_prefix;

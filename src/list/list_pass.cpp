@@ -13,7 +13,7 @@ constexpr std::string_view kNoDate = "?";
 
 // The listing is written natively into the scratch file, then searched line by line.
 std::string FindListDate(Program& p, const std::filesystem::path& list_path) {
-  const std::filesystem::path scratch = FindFile(p, p.settings.reserved_names[1]);
+  const std::filesystem::path scratch = FindFile(p, p.settings.reserved_names[kScratchFile]);
   if (!WriteDirListing(list_path, scratch)) return std::string(kNoDate);
   LineReader listing;
   if (!listing.Open(scratch)) return std::string(kNoDate);

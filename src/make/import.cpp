@@ -208,7 +208,7 @@ namespace {
 // The reading and writing, up to the end of the input or the first failure.
 ImportSummary ImportRecords(Program& p, ImportRun& run) {
   const std::string& input_name = p.settings.list_file_name;
-  const std::string& output_name = p.settings.reserved_names[8];
+  const std::string& output_name = p.settings.reserved_names[kImportListFile];
   const std::filesystem::path input_path = FindFile(p, input_name);
   const std::filesystem::path output_path = FindFile(p, output_name);
   using Stop = ImportSummary::Stop;
@@ -263,7 +263,8 @@ ImportSummary RunImport(Program& p) {
   const ImportSummary summary = ImportRecords(p, run);
   run.output.Close();
   if (summary.Failed()) p.run_failed = true;
-  PrintNotice(p, SummaryText(summary, p.settings.list_file_name, p.settings.reserved_names[8]));
+  PrintNotice(p, SummaryText(summary, p.settings.list_file_name,
+                             p.settings.reserved_names[kImportListFile]));
   Pause(p, kSummarySeconds);
   return summary;
 }

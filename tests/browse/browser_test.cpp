@@ -157,17 +157,17 @@ TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {
   t.platform.Type(",modem\r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Charlie");
-  EXPECT_EQ(p.browser.search_mode, 0);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
   EXPECT_EQ(p.browser.numbers_passed, 3);
 }
 
 TEST_F(BrowserTest, EscapeBetweenListLinesStopsASearch) {
   test::WriteList(t, {}, {{"Alpha"}, {"Bravo"}, {"Charlie"}});
-  p.browser.search_mode = 2;
+  p.browser.search_mode = SearchMode::TextSearch;
   p.browser.search_text = "ZZZ";
   p.typeahead.push_back(key::Char(key::kEscape));  // typed while the list is scanned
   RunUntilTheScriptEnds();
-  EXPECT_EQ(p.browser.search_mode, 0);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
   EXPECT_EQ(t.Row(2).substr(20, 5), "Alpha");
 }
 

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;
   DrawCommandBar(t.program);
-  t.program.browser.search_mode = 2;
+  t.program.browser.search_mode = SearchMode::TextSearch;
   EXPECT_EQ(BarClickCommand(t.program, 58), ' ');
   EXPECT_EQ(BarClickCommand(t.program, 59), ',');
   EXPECT_EQ(BarClickCommand(t.program, 61), 'f');
@@ -111,13 +111,13 @@ class WaitForCommandTest : public testing::Test {
 TEST_F(WaitForCommandTest, EnterWithNothingTypedGoesOn) {
   keys.Type("\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, 0);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
   keys.Type("mad\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, 1);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
   EXPECT_EQ(p.browser.search_text, "MAD");
   EXPECT_EQ(t.Row(25).substr(0, 20), "Kaleidoscope : MAD  ");
 }
@@ -126,7 +126,7 @@ TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
   keys.Type("abc").Press(key::Char(key::kBackspace)).Press(key::Char(key::kBackspace)).Type("\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
   EXPECT_EQ(p.browser.search_text, "A");
-  EXPECT_EQ(p.browser.search_mode, 1);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, TheFirstTypedKeyWipesTheLetterLineAndEchoes) {
@@ -170,14 +170,14 @@ TEST_F(WaitForCommandTest, TextTypedBeyondColumn80IsNotKept) {
 TEST_F(WaitForCommandTest, CommaArmsATextSearchOnAClearedRow) {
   keys.Type(",,ab\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   EXPECT_EQ(p.browser.search_text, ",AB");
 }
 
 TEST_F(WaitForCommandTest, CommaThenEnterSearchesForTheEmptyText) {
   keys.Type(",\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   EXPECT_EQ(p.browser.search_text, "");
 }
 
@@ -226,7 +226,7 @@ TEST_F(WaitForCommandTest, ClickInTheEntryAreaStartsTheTypedJump) {
   keys.Type("zz").Click(3, 3);
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_text, "ZZ");
-  EXPECT_EQ(p.browser.search_mode, 1);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, ClickOnABarLetterStartsATypedText) {
@@ -246,7 +246,7 @@ TEST_F(WaitForCommandTest, LetterLineClickJumpsToThatLetter) {
   keys.Click(24, 19);  // "M"
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_text, "M");
-  EXPECT_EQ(p.browser.search_mode, 1);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, LetterLineZeroRestartsWithTheLowestTarget) {
@@ -258,7 +258,7 @@ TEST_F(WaitForCommandTest, LetterLineZeroRestartsWithTheLowestTarget) {
 TEST_F(WaitForCommandTest, LetterLineClickAfterCommaSearchesForTheLetter) {
   keys.Type(",").Click(24, 10);
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   EXPECT_EQ(p.browser.search_text, "D");
 }
 

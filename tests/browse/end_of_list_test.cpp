@@ -84,9 +84,9 @@ TEST_F(EndOfListTest, TheFilterEditorReturnsToTheEndScreenWithTheOldCounts) {
 }
 
 TEST_F(EndOfListTest, TheEndScreenEndsSearchesAndTheTagAllPass) {
-  p.browser.search_mode = 2;
+  p.browser.search_mode = SearchMode::TextSearch;
   Run();
-  EXPECT_EQ(p.browser.search_mode, 0);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
   EXPECT_FALSE(p.browser.auto_run);
 }
 

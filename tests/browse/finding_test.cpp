@@ -93,36 +93,36 @@ class SearchStepTest : public testing::Test {
 };
 
 TEST_F(SearchStepTest, TextSearchMatchesTheContinuationInAnyCase) {
-  p.browser.search_mode = 2;
+  p.browser.search_mode = SearchMode::TextSearch;
   p.browser.search_text = "MODEM";
   Entry("Apple Orchard", "The Modem Zone");
   EXPECT_EQ(Step(), SearchVerdict::Show);
-  EXPECT_EQ(p.browser.search_mode, 0);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(SearchStepTest, TextSearchMatchesTheEntryLineOnlyWithAContinuation) {
-  p.browser.search_mode = 2;
+  p.browser.search_mode = SearchMode::TextSearch;
   p.browser.search_text = "MODEM";
   Entry("MODEM ZONE", "");
   Step();
-  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   Entry("MODEM ZONE", "next entry line", true);
   Step();
-  EXPECT_EQ(p.browser.search_mode, 2);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   Entry("MODEM ZONE", "files");
   Step();
-  EXPECT_EQ(p.browser.search_mode, 0);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(SearchStepTest, EmptySearchTextStopsAtANonEmptyContinuation) {
-  p.browser.search_mode = 2;
+  p.browser.search_mode = SearchMode::TextSearch;
   Entry("Any", "x");
   Step();
-  EXPECT_EQ(p.browser.search_mode, 0);
+  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(SearchStepTest, NameJumpSkipsNamesBelowTheTargetAndTakesTheRawName) {
-  p.browser.search_mode = 1;
+  p.browser.search_mode = SearchMode::NameJump;
   p.browser.search_text = "M";
   Entry(std::string("Abacus w/Ed") + std::string(40, ' '), "");
   EXPECT_EQ(Step(), SearchVerdict::Skip);
@@ -133,7 +133,7 @@ TEST_F(SearchStepTest, NameJumpSkipsNamesBelowTheTargetAndTakesTheRawName) {
 }
 
 TEST_F(SearchStepTest, OrderCheckWaitsOnAnOutOfOrderPair) {
-  p.browser.search_mode = 1;
+  p.browser.search_mode = SearchMode::NameJump;
   p.browser.order_check = true;
   p.browser.search_text = "Z";
   p.browser.previous_name = "Zebra";
@@ -146,7 +146,7 @@ TEST_F(SearchStepTest, OrderCheckWaitsOnAnOutOfOrderPair) {
 }
 
 TEST_F(SearchStepTest, OrderCheckPassesOrderedNamesWithoutAWait) {
-  p.browser.search_mode = 1;
+  p.browser.search_mode = SearchMode::NameJump;
   p.browser.order_check = true;
   p.browser.search_text = "Z";
   p.browser.previous_name = "Apple";
