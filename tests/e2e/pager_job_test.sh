@@ -57,9 +57,8 @@ e2e_wait_exit
 e2e_output | grep -q "status 0" || e2e_fail "quelt did not end with 0"
 
 [ -s "$E2E_META/fds" ] || e2e_fail "the pager listed no descriptors"
-# The list is open for the whole pass. (quelt.fon, open from the first tag on, is the tag
-# file's own business and not checked here yet.)
-if grep -E 'plimsol|quelt\.flt|\.1$|acodes' "$E2E_META/fds"; then
+# The list is open for the whole pass, quelt.fon (held locked) from the first tag on.
+if grep -E 'plimsol|quelt\.f(lt|on)|\.1$|acodes' "$E2E_META/fds"; then
   e2e_fail "the pager inherited the program's files: $(tr '\n' ' ' <"$E2E_META/fds")"
 fi
 e2e_pass
