@@ -88,7 +88,7 @@ std::vector<std::string> PlainLines(const std::string& text) {
   return lines;
 }
 
-// The design's reading of one line: an entry copied and checked, its phone classified.
+// The plain reading of one line: an entry copied and checked, its phone classified.
 std::optional<quelt::ListEntry> PlainTake(std::string line, const quelt::Geography& geo) {
   quelt::ListEntry e;
   e.inactive = !line.empty() && line[0] == '*';
