@@ -18,10 +18,7 @@ e2e_keys Enter
 e2e_wait_board "   2 Aardvark Alley"
 e2e_expect_row 3 "SYSOP:              Ann Teal"
 e2e_type "."
-for ((i = 0; i < 50; i++)); do
-  [ -s "$E2E_DIR/quelt.fon" ] && break
-  sleep 0.1
-done
+e2e_wait_file "$E2E_DIR/quelt.fon"
 [ "$(cat "$E2E_DIR/quelt.fon")" = $'"Aardvark Alley","555-0102","9600","N81",\r' ] ||
   e2e_fail "quelt.fon holds: $(cat -A "$E2E_DIR/quelt.fon")"
 e2e_keys Escape

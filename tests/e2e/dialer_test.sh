@@ -10,11 +10,7 @@ modem_dir=$(mktemp -d "${TMPDIR:-/tmp}/quelt-modem-XXXXXX")
 python3 "$E2E_SRC/tests/e2e/hayes_modem.py" "$modem_dir/device" "$modem_dir/log" 120 &
 modem_pid=$!
 trap 'kill $modem_pid 2>/dev/null; rm -rf "$modem_dir"; e2e_cleanup' EXIT
-for ((i = 0; i < 50; i++)); do
-  [ -s "$modem_dir/device" ] && break
-  sleep 0.1
-done
-[ -s "$modem_dir/device" ] || e2e_fail "the modem did not start"
+e2e_wait_file "$modem_dir/device" || e2e_fail "the modem did not start"
 device=$(cat "$modem_dir/device")
 mkdir "$modem_dir/locks"
 lock=$modem_dir/locks/LCK..$(basename "$device")

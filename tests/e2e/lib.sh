@@ -109,12 +109,17 @@ RUNNER
   rm -f "$E2E_META/pid" "$E2E_META/status" "$E2E_META/stty.before" "$E2E_META/stty.after"
   _e2e_tmux kill-session -t app >/dev/null 2>&1
   _e2e_tmux new-session -d -s app -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$runner" || e2e_fail "tmux did not start"
+  e2e_wait_file "$E2E_META/pid" || e2e_fail "quelt did not start"
+}
+
+# Waits up to 5 s for a file to exist and hold something; fails (status 1) if it never does.
+e2e_wait_file() {
   local i
   for ((i = 0; i < 50; i++)); do
-    [ -s "$E2E_META/pid" ] && return 0
+    [ -s "$1" ] && return 0
     sleep 0.1
   done
-  e2e_fail "quelt did not start"
+  return 1
 }
 
 e2e_keys() { _e2e_tmux send-keys -t app "$@"; }

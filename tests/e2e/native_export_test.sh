@@ -9,10 +9,7 @@ printf '[Mine]\n\tAddress=mine.example\n' >"$E2E_DIR/syncterm.lst"
 e2e_start
 e2e_first_board
 e2e_type "."
-for ((i = 0; i < 50; i++)); do
-  [ -s "$E2E_DIR/quelt.fon" ] && break
-  sleep 0.1
-done
+e2e_wait_file "$E2E_DIR/quelt.fon"
 e2e_type "#"
 e2e_wait_for "Preparing to run cvtfon.exe !"
 e2e_expect_row 14 "         SyncTERM"

@@ -32,10 +32,7 @@ e2e_wait_for "NEW THIS ISSUE"
 e2e_keys Space
 e2e_wait_board "   1 2400 Club"
 e2e_type "."  # a tag: quelt.fon is open for writing from now on
-for ((i = 0; i < 50; i++)); do
-  [ -s "$E2E_DIR/quelt.fon" ] && break
-  sleep 0.1
-done
+e2e_wait_file "$E2E_DIR/quelt.fon"
 e2e_type "?"
 e2e_wait_for "PAGER UP"
 e2e_screen | grep -q "EARLIER-OUTPUT" && e2e_fail "the pager's output lands under what was shown before"

@@ -12,11 +12,7 @@ board_dir=$(mktemp -d "${TMPDIR:-/tmp}/quelt-boards-XXXXXX")
 python3 "$E2E_SRC/tests/e2e/telnet_board.py" "$board_dir/ports" "$board_dir/log" 170 &
 board_pid=$!
 trap 'kill $board_pid 2>/dev/null; rm -rf "$board_dir"; e2e_cleanup' EXIT
-for ((i = 0; i < 50; i++)); do
-  [ -s "$board_dir/ports" ] && break
-  sleep 0.1
-done
-[ -s "$board_dir/ports" ] || e2e_fail "the boards did not start"
+e2e_wait_file "$board_dir/ports" || e2e_fail "the boards did not start"
 source "$board_dir/ports"
 export QUELT_COM1=telnet
 
