@@ -16,23 +16,14 @@ FAKE
   chmod +x "$E2E_DIR/$converter"
 done
 
-# "." starts the command step over, which drops keys typed meanwhile: wait for the tag line.
-wait_for_tag_lines() {
-  for ((i = 0; i < 50; i++)); do
-    [ "$(wc -l 2>/dev/null <"$E2E_DIR/quelt.fon")" = "$1" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "quelt.fon does not hold $1 lines: $(cat -A "$E2E_DIR/quelt.fon" 2>/dev/null)"
-}
-
 e2e_start
 e2e_first_board
 e2e_type "."
-wait_for_tag_lines 1
+e2e_wait_tag_lines 1
 e2e_keys Enter
 e2e_wait_board "   2 Aardvark Alley"
 e2e_type "."
-wait_for_tag_lines 2
+e2e_wait_tag_lines 2
 e2e_type "%"
 e2e_wait_for "Preparing to run fondir.exe !"
 e2e_expect_row 5 "         B - Boyan"

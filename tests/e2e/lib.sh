@@ -112,6 +112,16 @@ RUNNER
   e2e_wait_file "$E2E_META/pid" || e2e_fail "quelt did not start"
 }
 
+# "." starts the command step over, which drops keys typed meanwhile: wait for the tag line.
+e2e_wait_tag_lines() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ "$(wc -l 2>/dev/null <"$E2E_DIR/quelt.fon")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "quelt.fon does not hold $1 lines: $(cat -A "$E2E_DIR/quelt.fon" 2>/dev/null)"
+}
+
 # Waits up to 5 s for a file to exist and hold something; fails (status 1) if it never does.
 e2e_wait_file() {
   local i

@@ -6,14 +6,6 @@ e2e_setup "$@"
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 
-wait_for_tag_lines() {
-  for ((i = 0; i < 50; i++)); do
-    [ "$(wc -l 2>/dev/null <"$E2E_DIR/quelt.fon")" = "$1" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "quelt.fon does not hold $1 lines: $(cat -A "$E2E_DIR/quelt.fon" 2>/dev/null)"
-}
-
 # The second run, in a session of its own beside the harness's.
 b_screen() { _e2e_tmux capture-pane -p -t b; }
 b_keys() { _e2e_tmux send-keys -t b "$@"; }
@@ -39,7 +31,7 @@ e2e_start
 read_to_first_board e2e_keys e2e_wait_for
 for board in 1 2 3; do
   e2e_type "."
-  wait_for_tag_lines "$board"
+  e2e_wait_tag_lines "$board"
   e2e_keys Enter
   e2e_wait_board "   $((board + 1)) "
 done
@@ -51,10 +43,10 @@ b_keys -l "."
 b_wait_for "quelt.fon is in use by another quelt in this directory"
 b_keys Space
 b_wait_for "/=dial"
-wait_for_tag_lines 3
+e2e_wait_tag_lines 3
 
 e2e_type "."
-wait_for_tag_lines 4
+e2e_wait_tag_lines 4
 [ "$(tr -d '\000' <"$E2E_DIR/quelt.fon" | wc -c)" = "$(wc -c <"$E2E_DIR/quelt.fon")" ] ||
   e2e_fail "quelt.fon holds NUL bytes"
 [ "$(cut -d, -f1 "$E2E_DIR/quelt.fon" | tr -d '"' | tr '\n' '|')" = \
