@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "core/code_tables.h"
 #include "core/program_exit.h"
-#include "filter/filter_test.h"
+#include "filter/filter_verdict.h"
 #include "list/entry_scan.h"
 #include "list/geography.h"
 #include "list/list_file.h"

@@ -18,7 +18,7 @@
 #include "app/startup.h"
 #include "core/code_tables.h"
 #include "core/text_helpers.h"
-#include "filter/filter_test.h"
+#include "filter/filter_verdict.h"
 #include "fuzz_work_dir.h"
 #include "list/call_class.h"
 #include "list/entry_decoding.h"

@@ -12,7 +12,7 @@
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
-#include "filter/filter_test.h"
+#include "filter/filter_verdict.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"

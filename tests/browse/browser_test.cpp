@@ -10,7 +10,7 @@
 
 #include "browse/tag_set.h"
 #include "core/program_exit.h"
-#include "filter/filter_test.h"
+#include "filter/filter_verdict.h"
 #include "list/entry_scan.h"
 #include "list/list_file.h"
 #include "list_fixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/program_exit.h"
-#include "filter/filter_test.h"
+#include "filter/filter_verdict.h"
 #include "list/entry_layout.h"
 #include "list/geography.h"
 #include "list/list_entry.h"

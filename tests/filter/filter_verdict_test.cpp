@@ -1,4 +1,4 @@
-#include "filter/filter_test.h"
+#include "filter/filter_verdict.h"
 
 #include <gtest/gtest.h>
 

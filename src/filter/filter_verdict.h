@@ -1,5 +1,5 @@
 #pragma once
-// The test that decides whether an entry is shown: on an entry cut and decoded for the filter
+// The verdict that decides whether an entry is shown: on an entry cut and decoded for the filter
 // (the rules as written), and on a taken line through tables built once per pass (the same
 // verdict without cutting or decoding anything).
 #include <array>
