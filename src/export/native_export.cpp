@@ -1,10 +1,5 @@
 #include "export/native_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -18,6 +13,7 @@
 #include "export/qodem_phonebook.h"
 #include "export/syncterm_list.h"
 #include "platform/posix/error_words.h"
+#include "platform/posix/safe_file.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +21,7 @@ namespace quelt {
 namespace {
 
 // A directory file beyond this is not one a terminal program wrote; it is left alone.
-constexpr off_t kLargestDirectory = 16 << 20;
+constexpr std::size_t kLargestDirectory = 16 << 20;
 
 struct DirectoryFormat {
   NativeFormat format;
@@ -62,47 +58,13 @@ struct ExistingFile {
   std::string failure;  // why it cannot be read
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-ExistingFile ReadAll(int fd, off_t size) {
-  ExistingFile file;
-  file.text.resize(static_cast<std::size_t>(size));
-  std::size_t got = 0;
-  while (got < file.text.size()) {
-    const ssize_t n = ::read(fd, file.text.data() + got, file.text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {{}, ErrorWords(errno)};
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  file.text.resize(got);
-  return file;
-}
-
 // Never through a link, and never a device or pipe that could block the read.
 ExistingFile ReadExisting(const fs::path& path) {
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return {};
-    return {{}, errno == ELOOP ? "it is a link" : ErrorWords(errno)};
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return {{}, ErrorWords(errno)};
-  if (!S_ISREG(st.st_mode)) return {{}, "it is not a plain file"};
-  if (st.st_size > kLargestDirectory) return {{}, "it is larger than 16 MiB"};
-  return ReadAll(fd.get(), st.st_size);
+  FileText read = ReadFileText(path, kLargestDirectory + 1, Links::Refuse);
+  if (read.failure && read.failure->kind == FileFailure::Kind::Missing) return {};
+  if (read.failure) return {{}, FailureWords(*read.failure)};
+  if (read.text.size() > kLargestDirectory) return {{}, "it is larger than 16 MiB"};
+  return {std::move(read.text), {}};
 }
 
 std::vector<NewEntry> EntriesOf(const DirectoryFormat& f, std::span<const DirectoryBoard> boards,

@@ -10,6 +10,7 @@
 #include "export/export_tagged.h"
 #include "list/geography.h"
 #include "platform/key_codes.h"
+#include "support/hostile_files.h"
 #include "support/list_lines.h"
 #include "support/test_program.h"
 
@@ -224,6 +225,15 @@ const RefusalCase kRefusals[] = {
     {"ADirectory",
      [](const test::ScratchDir& d) { std::filesystem::create_directory(d / "syncterm.lst"); },
      "could not be read: it is not a plain file"},
+    {"AFifo",
+     [](const test::ScratchDir& d) { test::Plant(d, "syncterm.lst", test::Hostile::Fifo); },
+     "could not be read: it is not a plain file"},
+    {"ADanglingLink",
+     [](const test::ScratchDir& d) { test::Plant(d, "syncterm.lst", test::Hostile::DanglingLink); },
+     "could not be read: it is a link"},
+    {"AHugeFile",
+     [](const test::ScratchDir& d) { test::Plant(d, "syncterm.lst", test::Hostile::Sparse); },
+     "could not be read: it is larger than 16 MiB"},
     {"AReadOnlyFile",
      [](const test::ScratchDir& d) {
        d.Write("syncterm.lst", "[Old]\n");

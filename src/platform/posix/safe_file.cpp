@@ -9,27 +9,44 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/posix/error_words.h"
+
 namespace quelt {
 namespace {
 
+struct Opening {
+  int fd = -1;
+  FileFailure failure;
+};
+
+FileFailure::Kind KindOfOpenError(int error, int flags) {
+  if (error == ENOENT) return FileFailure::Kind::Missing;
+  if (error == ELOOP && (flags & O_NOFOLLOW) != 0) return FileFailure::Kind::Link;
+  if (error == EISDIR) return FileFailure::Kind::NotPlainFile;
+  return FileFailure::Kind::System;
+}
+
+// errno is left as the failure's, for callers that show the system's own words.
+Opening Refused(int fd, FileFailure failure) {
+  if (fd >= 0) ::close(fd);
+  errno = failure.error;
+  return {-1, failure};
+}
+
 // O_NONBLOCK keeps a FIFO without a writer (or a modem line) from holding the open; once the
 // file is known to be regular the flag is dropped again, though it means nothing there.
-int OpenRegular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
+Opening OpenRegular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
+  if (fd < 0) return Refused(fd, {KindOfOpenError(errno, flags), errno});
   struct stat st {};
-  int error = 0;
   if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-    error = errno;
-  else if (!S_ISREG(st.st_mode))
-    error = S_ISDIR(st.st_mode) ? EISDIR : EPERM;  // what a caller tells the user
-  if (error == 0) return fd;
-  ::close(fd);
-  errno = error;
-  return -1;
+    return Refused(fd, {FileFailure::Kind::System, errno});
+  if (!S_ISREG(st.st_mode))  // the errno is what a caller tells the user
+    return Refused(fd, {FileFailure::Kind::NotPlainFile, S_ISDIR(st.st_mode) ? EISDIR : EPERM});
+  return {fd, {}};
 }
 
 int WriteFlags(WriteMode mode) {
@@ -56,11 +73,17 @@ SafeFile& SafeFile::operator=(SafeFile&& other) noexcept {
 }
 
 SafeFile SafeFile::OpenToRead(const std::filesystem::path& path) {
-  return SafeFile(OpenRegular(path, O_RDONLY));
+  return std::move(TryOpenToRead(path, Links::Follow).file);
+}
+
+OpenedToRead SafeFile::TryOpenToRead(const std::filesystem::path& path, Links links) {
+  const Opening opened =
+      OpenRegular(path, links == Links::Refuse ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
+  return {SafeFile(opened.fd), opened.failure};
 }
 
 SafeFile SafeFile::OpenToWrite(const std::filesystem::path& path, WriteMode mode) {
-  SafeFile file(OpenRegular(path, WriteFlags(mode), 0666));
+  SafeFile file(OpenRegular(path, WriteFlags(mode), 0666).fd);
   if (file.IsOpen() && mode == WriteMode::Replace && !file.TruncateTo(0)) file.Close();
   return file;
 }
@@ -118,21 +141,40 @@ DirectoryLock::~DirectoryLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+std::string FailureWords(const FileFailure& failure) {
+  switch (failure.kind) {
+    case FileFailure::Kind::Link:
+      return "it is a link";
+    case FileFailure::Kind::NotPlainFile:
+      return "it is not a plain file";
+    case FileFailure::Kind::Missing:
+    case FileFailure::Kind::System:
+      break;
+  }
+  return ErrorWords(failure.error);
+}
+
+FileText ReadFileText(const std::filesystem::path& path, std::size_t max_bytes, Links links) {
+  const OpenedToRead opened = SafeFile::TryOpenToRead(path, links);
+  if (!opened.file.IsOpen()) return {{}, opened.failure};
+  FileText read;
+  char buffer[64 * 1024];
+  while (read.text.size() < max_bytes) {
+    const std::size_t want = std::min(sizeof buffer, max_bytes - read.text.size());
+    const ssize_t n = ::read(opened.file.Fd(), buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {{}, FileFailure{FileFailure::Kind::System, errno}};
+    if (n == 0) break;
+    read.text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return read;
+}
+
 std::optional<std::string> ReadFileCapped(const std::filesystem::path& path,
                                           std::size_t max_bytes) {
-  const SafeFile file = SafeFile::OpenToRead(path);
-  if (!file.IsOpen()) return std::nullopt;
-  std::string text;
-  char buffer[64 * 1024];
-  while (text.size() < max_bytes) {
-    const std::size_t want = std::min(sizeof buffer, max_bytes - text.size());
-    const ssize_t n = ::read(file.Fd(), buffer, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return text;
+  FileText read = ReadFileText(path, max_bytes, Links::Follow);
+  if (read.failure) return std::nullopt;
+  return std::move(read.text);
 }
 
 }  // namespace quelt

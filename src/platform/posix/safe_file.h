@@ -12,6 +12,30 @@
 
 namespace quelt {
 
+// Whether an open to read goes through a symbolic link under the name.
+enum class Links {
+  Follow,  // a dangling link counts as missing
+  Refuse,  // a link counts as a link, whatever it points to
+};
+
+// Why a name gave no file.
+struct FileFailure {
+  enum class Kind {
+    Missing,       // nothing under the name
+    Link,          // a symbolic link, where links are refused
+    NotPlainFile,  // a directory, FIFO, device or socket
+    System,        // the system refused the open or the read: see error
+  };
+  Kind kind = Kind::System;
+  int error = 0;  // the errno behind it
+};
+
+// In words a screen can show after the file's name: "it is a link", "it is not a plain file",
+// or the system's own words ("permission denied").
+std::string FailureWords(const FileFailure& failure);
+
+struct OpenedToRead;
+
 enum class WriteMode {
   Replace,    // created or emptied
   Append,     // created or written at its end
@@ -30,6 +54,8 @@ class SafeFile {
   // A regular file to read, links followed; a missing file, a directory, a FIFO or a device
   // gives a closed SafeFile.
   static SafeFile OpenToRead(const std::filesystem::path& path);
+  // The same, telling why no file was opened, and refusing a link when asked to.
+  static OpenedToRead TryOpenToRead(const std::filesystem::path& path, Links links);
   // A regular file to write, never through a link: a link (even a dangling one), a FIFO, a
   // device or a directory gives a closed SafeFile, and nothing is created or emptied.
   static SafeFile OpenToWrite(const std::filesystem::path& path, WriteMode mode);
@@ -50,6 +76,11 @@ class SafeFile {
  private:
   explicit SafeFile(int fd) : fd_(fd) {}
   int fd_ = -1;
+};
+
+struct OpenedToRead {
+  SafeFile file;
+  FileFailure failure;  // why not, when file is closed
 };
 
 // An advisory lock on a directory for as long as the object lives: a second holder, in this
@@ -74,8 +105,14 @@ class DirectoryLock {
 // Every byte to the descriptor, through interrupted and partial writes; false on a failure.
 bool WriteAllTo(int fd, std::string_view bytes);
 
-// At most max_bytes from the start of a regular file (OpenToRead's rules); none when the
-// file cannot be opened or a read fails.
+// At most max_bytes from the start of a regular file (TryOpenToRead's rules), or why none.
+struct FileText {
+  std::string text;
+  std::optional<FileFailure> failure;
+};
+FileText ReadFileText(const std::filesystem::path& path, std::size_t max_bytes, Links links);
+
+// The same with links followed; none when the file cannot be opened or a read fails.
 std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, std::size_t max_bytes);
 
 }  // namespace quelt

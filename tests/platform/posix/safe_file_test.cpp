@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/hostile_files.h"
@@ -14,17 +16,27 @@ namespace {
 
 constexpr std::string_view kVictim = "the victim's own text\n";
 
+using Why = std::optional<FileFailure::Kind>;
+constexpr Why kOpened;
+constexpr Why kMissing = FileFailure::Kind::Missing;
+constexpr Why kLink = FileFailure::Kind::Link;
+constexpr Why kNotPlain = FileFailure::Kind::NotPlainFile;
+
 struct OpenCase {
   test::Hostile thing;
-  bool readable;  // OpenToRead opens it
-  bool writable;  // OpenToWrite opens it, in every mode but CreateNew
+  bool writable;       // OpenToWrite opens it, in every mode but CreateNew
+  Why followed_reads;  // what OpenToRead meets: opened, or why not
+  Why no_link_reads;   // the same where links are refused
 };
 
 const OpenCase kOpenCases[] = {
-    {test::Hostile::Missing, false, true},       {test::Hostile::Regular, true, true},
-    {test::Hostile::Directory, false, false},    {test::Hostile::Fifo, false, false},
-    {test::Hostile::LinkToOutside, true, false}, {test::Hostile::DanglingLink, false, false},
-    {test::Hostile::LinkToZero, false, false},
+    {test::Hostile::Missing, true, kMissing, kMissing},
+    {test::Hostile::Regular, true, kOpened, kOpened},
+    {test::Hostile::Directory, false, kNotPlain, kNotPlain},
+    {test::Hostile::Fifo, false, kNotPlain, kNotPlain},
+    {test::Hostile::LinkToOutside, false, kOpened, kLink},
+    {test::Hostile::DanglingLink, false, kMissing, kLink},
+    {test::Hostile::LinkToZero, false, kNotPlain, kLink},
 };
 
 class SafeFileOpen : public ::testing::TestWithParam<OpenCase> {
@@ -44,13 +56,32 @@ INSTANTIATE_TEST_SUITE_P(Things, SafeFileOpen, ::testing::ValuesIn(kOpenCases), 
 
 bool ClosesOnExec(const SafeFile& file) { return (::fcntl(file.Fd(), F_GETFD) & FD_CLOEXEC) != 0; }
 
+Why WhyNotOpened(const OpenedToRead& opened) {
+  if (opened.file.IsOpen()) return kOpened;
+  return opened.failure.kind;
+}
+
 TEST_P(SafeFileOpen, ReadsOnlyARegularFileAndNeverBlocks) {
+  const bool readable = GetParam().followed_reads == kOpened;
   const SafeFile file = SafeFile::OpenToRead(dir / "target");
-  EXPECT_EQ(file.IsOpen(), GetParam().readable);
+  EXPECT_EQ(file.IsOpen(), readable);
   if (file.IsOpen()) {
     EXPECT_TRUE(ClosesOnExec(file));
   }
-  EXPECT_EQ(ReadFileCapped(dir / "target", 100).has_value(), GetParam().readable);
+  EXPECT_EQ(ReadFileCapped(dir / "target", 100).has_value(), readable);
+  EXPECT_EQ(WhyNotOpened(SafeFile::TryOpenToRead(dir / "target", Links::Follow)),
+            GetParam().followed_reads);
+}
+
+TEST_P(SafeFileOpen, RefusingLinksTellsWhyNothingWasOpened) {
+  const OpenedToRead opened = SafeFile::TryOpenToRead(dir / "target", Links::Refuse);
+  EXPECT_EQ(WhyNotOpened(opened), GetParam().no_link_reads);
+  if (opened.file.IsOpen()) {
+    EXPECT_TRUE(ClosesOnExec(opened.file));
+  }
+  const FileText read = ReadFileText(dir / "target", 100, Links::Refuse);
+  EXPECT_EQ(read.failure.has_value(), GetParam().no_link_reads != kOpened);
+  EXPECT_EQ(read.text, GetParam().no_link_reads == kOpened ? "old\n" : "");
 }
 
 TEST_P(SafeFileOpen, WritesNeverThroughALinkAndNeverIntoAnythingButARegularFile) {
@@ -80,6 +111,14 @@ TEST(SafeFile, ReadFileCappedStopsAtTheCap) {
   dir.Write("big", std::string(200 * 1024, 'x'));
   EXPECT_EQ(ReadFileCapped(dir / "big", 70 * 1024)->size(), 70u * 1024);
   EXPECT_EQ(ReadFileCapped(dir / "big", 1 << 20)->size(), 200u * 1024);
+}
+
+TEST(SafeFile, FailuresInWordsAScreenCanShow) {
+  using Kind = FileFailure::Kind;
+  EXPECT_EQ(FailureWords({Kind::Link, ELOOP}), "it is a link");
+  EXPECT_EQ(FailureWords({Kind::NotPlainFile, EPERM}), "it is not a plain file");
+  EXPECT_EQ(FailureWords({Kind::System, EACCES}), "permission denied");
+  EXPECT_EQ(FailureWords({Kind::Missing, ENOENT}), "no such file or directory");
 }
 
 TEST(SafeFile, ADeviceIsNoFile) {
