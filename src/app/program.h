@@ -4,22 +4,16 @@
 // own layer, which this object is.
 #include "browse/browser_state.h"
 #include "browse/tag_set.h"
-#include "core/core_scope.h"
 #include "dial/dialer.h"
-#include "filter/filter_settings.h"
-#include "list/geography.h"
-#include "list/list_entry.h"
+#include "filter/filter_scope.h"
 #include "make/merge_record.h"
 
 namespace quelt {
 
-struct Program : CoreScope {
-  explicit Program(Platform& platform_in) : CoreScope(platform_in) {}
+struct Program : FilterScope {
+  using FilterScope::FilterScope;
 
-  ListEntry entry;
   MergeRecord record;
-  Geography geo;
-  FilterSettings filter;
   TagSet tags;
   BrowserState browser;
   DialerState dialer;

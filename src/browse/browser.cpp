@@ -8,6 +8,7 @@
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
 #include "browse/finding.h"
+#include "browse/list_pass.h"
 #include "browse/tagging.h"
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
@@ -16,7 +17,6 @@
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
 #include "list/entry_scan.h"
-#include "list/list_pass.h"
 #include "platform/key_codes.h"
 
 namespace quelt {

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "browse/companion_document.h"
 #include "browse/finding.h"
+#include "browse/list_pass.h"
 #include "browse/tagging.h"
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
@@ -15,7 +16,6 @@
 #include "dial/dialer.h"
 #include "export/export_tagged.h"
 #include "filter/filter_editor.h"
-#include "list/list_pass.h"
 #include "platform/key_codes.h"
 
 namespace quelt {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/text_helpers.h"
+#include "filter/filter_scope.h"
 #include "platform/key_codes.h"
 
 namespace quelt {
@@ -76,7 +76,7 @@ const std::string& TableText(const std::vector<std::string>& texts, int row) {
 }
 
 // The setting behind a cell; nullptr off the cell rows or outside the row.
-std::int16_t* CellAt(Program& p, Cursor c) {
+std::int16_t* CellAt(FilterScope& p, Cursor c) {
   if (!IsCellRow(c.row) || c.col < 1 || c.col > CellCount(CellRow(c.row))) return nullptr;
   const auto i = static_cast<std::size_t>(c.col);
   switch (CellRow(c.row)) {
@@ -92,12 +92,12 @@ std::int16_t* CellAt(Program& p, Cursor c) {
   return nullptr;
 }
 
-bool CellIsSet(Program& p, Cursor c) {
+bool CellIsSet(FilterScope& p, Cursor c) {
   const std::int16_t* cell = CellAt(p, c);
   return cell != nullptr && *cell == 1;
 }
 
-std::string CellCode(const Program& p, Cursor c) {
+std::string CellCode(const FilterScope& p, Cursor c) {
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
     case CellRow::MustFlags:
@@ -110,7 +110,7 @@ std::string CellCode(const Program& p, Cursor c) {
   return {};
 }
 
-std::string CellDescription(const Program& p, Cursor c) {
+std::string CellDescription(const FilterScope& p, Cursor c) {
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
     case CellRow::MustFlags:
@@ -124,48 +124,48 @@ std::string CellDescription(const Program& p, Cursor c) {
   return {};
 }
 
-void DrawCell(Program& p, Cursor c, bool under_cursor) {
+void DrawCell(FilterScope& p, Cursor c, bool under_cursor) {
   const bool set = CellIsSet(p, c);
   Color(p, under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
   PrintAt(p, c.row, c.col, CellCode(p, c));
 }
 
-void DrawCellRow(Program& p, CellRow row) {
+void DrawCellRow(FilterScope& p, CellRow row) {
   for (int col = 1; col <= CellCount(row); ++col) DrawCell(p, {static_cast<int>(row), col}, false);
 }
 
-void DrawDescription(Program& p, Cursor c) {
+void DrawDescription(FilterScope& p, Cursor c) {
   Color(p, kPlainPen);
   PrintAt(p, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
   PrintAt(p, c.row + 1, kDescriptionCol, c.row == kInactiveRow ? "" : CellDescription(p, c));
 }
 
-std::string MinBaudText(Program& p) {
+std::string MinBaudText(FilterScope& p) {
   SetMinBaudFromIndex(p.filter, p.settings);
   std::string text = NumberText(p.filter.min_baud);
   if (text.size() < 5) text.resize(5, ' ');
   return text;
 }
 
-std::string SoftwareText(const Program& p) {
+std::string SoftwareText(const FilterScope& p) {
   return p.filter.software_choice == 0
              ? "Any"
              : TableText(p.tables.software.names, p.filter.software_choice);
 }
 
-void DrawMinBaud(Program& p) {
+void DrawMinBaud(FilterScope& p) {
   Color(p, kLabelPen);
   PrintAt(p, kBaudRow, 5, MinBaudText(p));
 }
 
-void DrawSoftware(Program& p) {
+void DrawSoftware(FilterScope& p) {
   Color(p, kLabelPen);
   PrintAt(p, kSoftwareRow, 1, SoftwareText(p));
   Color(p, kBlankPen);
   ClearToEndOfLine(p);
 }
 
-void DrawSkipInactive(Program& p) {
+void DrawSkipInactive(FilterScope& p) {
   Color(p, kLabelPen);
   PrintAt(p, kInactiveRow, 1, " Yes   No    ");
   Color(p, kMarkPen);
@@ -175,7 +175,7 @@ void DrawSkipInactive(Program& p) {
     PrintAt(p, kInactiveRow, 8, "No");
 }
 
-void HighlightField(Program& p, Cursor c) {
+void HighlightField(FilterScope& p, Cursor c) {
   switch (c.row) {
     case kBaudRow:
       DrawMinBaud(p);
@@ -194,7 +194,7 @@ void HighlightField(Program& p, Cursor c) {
   }
 }
 
-void UnhighlightField(Program& p, Cursor c) {
+void UnhighlightField(FilterScope& p, Cursor c) {
   if (IsCellRow(c.row)) DrawCell(p, c, false);
 }
 
@@ -223,7 +223,7 @@ constexpr LegendPart kLegend[] = {{kLegendPen, "(For all above flags, "},
                                   {kSetPen, "White"},
                                   {kLegendPen, " means set)"}};
 
-void DrawFilterEditor(Program& p) {
+void DrawFilterEditor(FilterScope& p) {
   HidePointer(p);
   Color(p, kPlainPen);
   p.screen().Cls();
@@ -259,11 +259,11 @@ int WrapColumn(int row, int col) {
   return col;
 }
 
-void InvertSkipInactive(Program& p) {
+void InvertSkipInactive(FilterScope& p) {
   p.filter.skip_inactive = p.filter.skip_inactive != 0 ? 0 : -1;
 }
 
-void MoveCursor(Program& p, Cursor& c) {
+void MoveCursor(FilterScope& p, Cursor& c) {
   int dx = p.arrow.dx;
   const bool vertical = p.arrow.dy != 0;
   if (vertical) {
@@ -285,14 +285,14 @@ void MoveCursor(Program& p, Cursor& c) {
   p.arrow.pressed = false;
 }
 
-bool ClickedClickme(const Program& p) {
+bool ClickedClickme(const FilterScope& p) {
   return ClickRead(p) && p.mouse.row == kClickme.row && p.mouse.col >= kClickme.col &&
          p.mouse.col < kClickme.col + static_cast<int>(kClickmeText.size());
 }
 
 // Polls until a key arrives, moving the cursor on every arrow event on the way; nothing when
 // the user clicked "Clickme".
-std::optional<std::string> NextEditorKey(Program& p, Cursor& c) {
+std::optional<std::string> NextEditorKey(FilterScope& p, Cursor& c) {
   for (;;) {
     std::string key = InKey(p);
     if (p.mouse.visible) {
@@ -305,7 +305,7 @@ std::optional<std::string> NextEditorKey(Program& p, Cursor& c) {
   }
 }
 
-void ChangeField(Program& p, Cursor c) {
+void ChangeField(FilterScope& p, Cursor c) {
   if (std::int16_t* cell = CellAt(p, c)) {
     *cell = static_cast<std::int16_t>(1 - *cell);
     return;
@@ -325,7 +325,7 @@ void ChangeField(Program& p, Cursor c) {
   }
 }
 
-void NextHomeArea(Program& p) {
+void NextHomeArea(FilterScope& p) {
   int& choice = p.geo.home_area_choice;
   if (++choice > 6 || choice < 2) choice = 2;
   p.geo.home_area = p.geo.area_choice_texts[static_cast<std::size_t>(choice)];
@@ -333,7 +333,7 @@ void NextHomeArea(Program& p) {
 
 enum class LoopEnd { Leave, Redraw };
 
-LoopEnd RunInputLoop(Program& p) {
+LoopEnd RunInputLoop(FilterScope& p) {
   Cursor c;
   for (;;) {
     HidePointer(p);
@@ -352,7 +352,7 @@ LoopEnd RunInputLoop(Program& p) {
 
 }  // namespace
 
-void FilterEditor(Program& p) {
+void FilterEditor(FilterScope& p) {
   do {
     DrawFilterEditor(p);
   } while (RunInputLoop(p) == LoopEnd::Redraw);

@@ -2,8 +2,8 @@
 // The full-screen filter editor; changes the settings in place and returns when the user leaves.
 namespace quelt {
 
-struct Program;
+struct FilterScope;
 
-void FilterEditor(Program& p);
+void FilterEditor(FilterScope& p);
 
 }  // namespace quelt

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/program.h"
 #include "core/dos_files.h"
 #include "core/number_input.h"
 #include "core/text_helpers.h"
+#include "filter/filter_scope.h"
 
 namespace quelt {
 namespace {
@@ -36,7 +36,7 @@ std::string CellsLine(const std::array<std::int16_t, N>& cells) {
 std::string ValueLine(long value) { return NumberWithSign(value) + " "; }
 
 // Each scalar is brought into range as soon as it is read; false when it could not be.
-bool ReadScalars(Program& p, NumberInput& input) {
+bool ReadScalars(FilterScope& p, NumberInput& input) {
   FilterSettings& f = p.filter;
   const auto home = input.ReadInteger();
   if (!home) return false;
@@ -57,7 +57,7 @@ bool ReadScalars(Program& p, NumberInput& input) {
 
 }  // namespace
 
-void LoadFilter(Program& p) {
+void LoadFilter(FilterScope& p) {
   FilterSettings& f = p.filter;
   ClearCells(f.avoid_flags);
   ClearCells(f.must_flags);
@@ -72,7 +72,7 @@ void LoadFilter(Program& p) {
   ReadScalars(p, input);
 }
 
-void SaveFilter(Program& p) {
+void SaveFilter(FilterScope& p) {
   // Silent either way; a failed save leaves the old file whole.
   ReplaceFileSafely(FindFile(p, p.settings.reserved_names[kFilterFile]),
                     FilterFileText(p.filter, p.geo.home_area_choice));

@@ -4,11 +4,11 @@
 
 namespace quelt {
 
-struct Program;
+struct FilterScope;
 struct FilterSettings;
 
-void LoadFilter(Program& p);  // start-up; a missing or short file keeps the defaults silently
-void SaveFilter(Program& p);  // exit; writes a temporary file and renames it over the old one
+void LoadFilter(FilterScope& p);  // start-up; a missing or short file keeps the defaults silently
+void SaveFilter(FilterScope& p);  // exit; writes a temporary file and renames it over the old one
 
 // The exact text SaveFilter writes (eight CR LF lines).
 std::string FilterFileText(const FilterSettings& f, int home_area_choice);

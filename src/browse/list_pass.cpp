@@ -1,4 +1,4 @@
-#include "list/list_pass.h"
+#include "browse/list_pass.h"
 
 #include "app/program.h"
 #include "core/console_helpers.h"
