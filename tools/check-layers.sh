@@ -16,14 +16,9 @@ pending=(
     "src/browse/finding.cpp app/program.h"
     "src/browse/list_pass.cpp app/program.h"
     "src/browse/tagging.cpp app/program.h"
-    "src/dial/dialer.cpp app/program.h"
     "src/export/batch_runner.cpp app/program.h"
     "src/export/export_tagged.cpp app/program.h"
     "src/export/fondir_input.cpp app/program.h"
-    "src/make/import.cpp app/program.h"
-    "src/make/merge_record.cpp app/program.h"
-    "src/make/questionnaire.cpp app/program.h"
-    "src/make/questionnaire_pages.cpp app/program.h"
 )
 
 rank() {

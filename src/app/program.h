@@ -4,19 +4,15 @@
 // own layer, which this object is.
 #include "browse/browser_state.h"
 #include "browse/tag_set.h"
-#include "dial/dialer.h"
-#include "filter/filter_scope.h"
-#include "make/merge_record.h"
+#include "dial/dial_scope.h"
 
 namespace quelt {
 
-struct Program : FilterScope {
-  using FilterScope::FilterScope;
+struct Program : DialScope {
+  using DialScope::DialScope;
 
-  MergeRecord record;
   TagSet tags;
   BrowserState browser;
-  DialerState dialer;
   bool filter_loaded = false;  // only a filter that start-up read is written back at exit
 
   void ShowCreditsAndSave() override;

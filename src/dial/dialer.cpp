@@ -4,10 +4,10 @@
 #include <span>
 #include <string_view>
 
-#include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/text_helpers.h"
 #include "dial/ansi_terminal.h"
+#include "dial/dial_scope.h"
 #include "dial/dialing_map.h"
 #include "dial/hayes_session.h"
 #include "dial/network_modem.h"
@@ -22,7 +22,7 @@ constexpr std::size_t kShortestNumber = 7;
 constexpr double kLowestBaud = 150;
 constexpr double kHighestBaud = 32762;
 
-void DrawBox(Program& p) {
+void DrawBox(DialScope& p) {
   const std::string bar(78, '\xCD');
   const std::string inside(78, ' ');
   p.screen().SetForeground(15);
@@ -47,7 +47,7 @@ constexpr ClickTarget kPortTargets[] = {{5, 11, '1'}, {5, 13, '2'}};
 
 // One turn of a first-use question: the key typed or what a click stands for, "" for none.
 // A click on the "E" of "Escape" in the message row is Escape.
-std::string KeyOrClick(Program& p, std::span<const ClickTarget> targets,
+std::string KeyOrClick(DialScope& p, std::span<const ClickTarget> targets,
                        std::string_view elsewhere) {
   std::string key = InKey(p);
   if (!key.empty() || !p.mouse.visible) return key;
@@ -61,7 +61,7 @@ std::string KeyOrClick(Program& p, std::span<const ClickTarget> targets,
 }
 
 // False for Escape.
-bool ConfirmModem(Program& p) {
+bool ConfirmModem(DialScope& p) {
   PrintCentred(p, 2, 12, "This Dialer requires a modem on COM 1 or 2 to work.");
   PrintCentred(p, 3, 12, "Press Escape to abort or Any other key to continue.");
   ShowPointer(p);
@@ -74,7 +74,7 @@ bool ConfirmModem(Program& p) {
 }
 
 // 1 or 2, or 0 for Escape.
-int AskPort(Program& p) {
+int AskPort(DialScope& p) {
   HidePointer(p);
   Locate(p, 5, 1);
   Print(p, "COM Port (1,2 only)? ");
@@ -93,7 +93,7 @@ int AskPort(Program& p) {
 }
 
 // False when the user gave up at the first-use questions.
-bool ShowOrAskPort(Program& p) {
+bool ShowOrAskPort(DialScope& p) {
   if (p.dialer.dial_port > 0) {
     PrintCentred(p, 2, 12, "Dialer is set for COM" + NumberText(p.dialer.dial_port));
     PrintCentred(p, 3, 12, "Dialing prefix is " + p.dialer.dial_prefix);
@@ -106,7 +106,7 @@ bool ShowOrAskPort(Program& p) {
   return true;
 }
 
-void ClearRow(Program& p, int row) {
+void ClearRow(DialScope& p, int row) {
   Color(p, 15, 0);
   Locate(p, row, 1);
   ClearToEndOfLine(p);
@@ -114,7 +114,7 @@ void ClearRow(Program& p, int row) {
 }
 
 // The rate as typed: the port is opened with the text, not its number.
-std::string AskBaud(Program& p) {
+std::string AskBaud(DialScope& p) {
   for (;;) {
     ClearRow(p, 6);
     std::string typed = LineInput(p, "Baud Rate (150-32762)");
@@ -124,7 +124,7 @@ std::string AskBaud(Program& p) {
 }
 
 // Blanks are dropped and extended keys ignored: neither belongs in a dial string.
-void AskPrefix(Program& p) {
+void AskPrefix(DialScope& p) {
   ClearRow(p, 7);
   Print(p, "Dialing Prefix (if any), e.g. '*67,'? ");
   FlushKeys(p);
@@ -152,14 +152,14 @@ void AskPrefix(Program& p) {
 // The board's bytes are drawn by the program's own terminal; what it must answer (the cursor
 // report) goes to the modem ahead of the key typed meanwhile. False when the modem can no longer be
 // written to.
-bool Deliver(Program& p, const CallOutput& out, SerialLink& link, AnsiTerminal& con) {
+bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, AnsiTerminal& con) {
   const TerminalEffects effects = con.Feed(out.to_console);
   if (effects.bells > 0) p.platform.Sound().Beep();
   const std::string to_modem = effects.reply + out.to_modem;
   return to_modem.empty() || link.Write(to_modem);
 }
 
-void Talk(Program& p, SerialLink& link, const std::string& number) {
+void Talk(DialScope& p, SerialLink& link, const std::string& number) {
   Clock& clock = p.platform.Time();
   AnsiTerminal con(p.screen());
   HayesSession call(number, clock.SecondsSinceMidnight());
@@ -178,7 +178,7 @@ void Talk(Program& p, SerialLink& link, const std::string& number) {
 }
 
 // A port set to "telnet" has the program's own modem on the network in place of a device.
-PortOpening OpenModem(Program& p, const std::string& baud) {
+PortOpening OpenModem(DialScope& p, const std::string& baud) {
   SerialPorts& ports = p.platform.Serial();
   if (!ports.OnNetwork(p.dialer.dial_port)) return ports.Open(p.dialer.dial_port, baud);
   return {
@@ -186,7 +186,7 @@ PortOpening OpenModem(Program& p, const std::string& baud) {
       {}};
 }
 
-void PlaceCall(Program& p, const std::string& number, const std::string& baud) {
+void PlaceCall(DialScope& p, const std::string& number, const std::string& baud) {
   const PortOpening opened = OpenModem(p, baud);
   if (!opened.link) {
     ShowNotice(p, opened.failure);
@@ -198,7 +198,7 @@ void PlaceCall(Program& p, const std::string& number, const std::string& baud) {
 
 }  // namespace
 
-void DialNumber(Program& p, const std::string& number) {
+void DialNumber(DialScope& p, const std::string& number) {
   HidePointer(p);
   p.screen().Cls();
   DrawBox(p);

@@ -5,13 +5,13 @@
 
 namespace quelt {
 
-struct Program;
+struct DialScope;
 
 struct DialerState {
   int dial_port = 0;        // 0 until the first call asked, then 1 or 2
   std::string dial_prefix;  // kept for the rest of the run
 };
 
-void DialNumber(Program& p, const std::string& number);
+void DialNumber(DialScope& p, const std::string& number);
 
 }  // namespace quelt

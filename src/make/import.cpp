@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "list/list_file.h"
+#include "make/make_scope.h"
 #include "make/merge_record.h"
 #include "platform/posix/error_words.h"
 #include "platform/posix/safe_file.h"
@@ -44,7 +44,7 @@ std::string Padded(std::string text, std::size_t length) {
 
 // Rewrites only the cells of the progress row that change: the row is rewritten for every
 // line read, and most of the time only its last digit moves.
-void ShowProgress(Program& p, ImportRun& run) {
+void ShowProgress(MakeScope& p, ImportRun& run) {
   if (run.head_record != run.record_number || run.head_high != run.lines_high) {
     // From five digits on the record number would touch "BBS": it gets a blank of its own.
     const std::string record = run.record_number > 9999 ? " " + std::to_string(run.record_number)
@@ -76,7 +76,7 @@ void ShowProgress(Program& p, ImportRun& run) {
 }
 
 // One line of the record, trimmed; false at the end of the input.
-bool ReadRecordLine(Program& p, ImportRun& run, std::string_view& text) {
+bool ReadRecordLine(MakeScope& p, ImportRun& run, std::string_view& text) {
   if (++run.lines_low > 9999) {
     ++run.lines_high;
     run.lines_low = 0;
@@ -88,7 +88,7 @@ bool ReadRecordLine(Program& p, ImportRun& run, std::string_view& text) {
   return true;
 }
 
-bool ReadRecordLines(Program& p, ImportRun& run, int first, int last) {
+bool ReadRecordLines(MakeScope& p, ImportRun& run, int first, int last) {
   std::string_view text;
   for (int line = first; line <= last; ++line) {
     if (!ReadRecordLine(p, run, text)) return false;
@@ -98,7 +98,7 @@ bool ReadRecordLines(Program& p, ImportRun& run, int first, int last) {
 }
 
 // The record's fields, flags and codes; false when the input ends inside the record.
-bool ReadMergeRecord(Program& p, ImportRun& run) {
+bool ReadMergeRecord(MakeScope& p, ImportRun& run) {
   ListEntry& e = p.entry;
   e.flags.clear();
   e.codes.assign(9, ' ');
@@ -114,7 +114,7 @@ bool ReadMergeRecord(Program& p, ImportRun& run) {
   return ReadRecordLines(p, run, 19, kMergeRecordLines);
 }
 
-[[noreturn]] void RecordCheckFailed(Program& p, int lines_read) {
+[[noreturn]] void RecordCheckFailed(MakeScope& p, int lines_read) {
   Color(p, 31, 0);
   Locate(p, 24, 1);
   Print(p, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," + "Should be" +
@@ -123,7 +123,7 @@ bool ReadMergeRecord(Program& p, ImportRun& run) {
 }
 
 // False when the output cannot take the lines (a full disk).
-bool WriteEntryLines(Program& p, ImportRun& run) {
+bool WriteEntryLines(MakeScope& p, ImportRun& run) {
   const EntryLines lines = BuildEntryLines(p);
   Locate(p, 6, 1);
   Print(p, lines.entry);
@@ -145,7 +145,7 @@ void DropCutEntry(ImportRun& run) {
   run.output.Close();
 }
 
-void ShowHeader(Program& p, const std::string& input, const std::string& output) {
+void ShowHeader(MakeScope& p, const std::string& input, const std::string& output) {
   Color(p, 15, 0);
   p.screen().Cls();
   Locate(p, 1, 1);
@@ -164,7 +164,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-EntryLines BuildEntryLines(Program& p) {
+EntryLines BuildEntryLines(MakeScope& p) {
   ListEntry& e = p.entry;
   MergeRecord& r = p.record;
   const std::size_t ibecc_at = e.flags.find('i');
@@ -206,7 +206,7 @@ EntryLines BuildEntryLines(Program& p) {
 namespace {
 
 // The reading and writing, up to the end of the input or the first failure.
-ImportSummary ImportRecords(Program& p, ImportRun& run) {
+ImportSummary ImportRecords(MakeScope& p, ImportRun& run) {
   const std::string& input_name = p.settings.list_file_name;
   const std::string& output_name = p.settings.reserved_names[kImportListFile];
   const std::filesystem::path input_path = FindFile(p, input_name);
@@ -258,7 +258,7 @@ std::string SummaryText(const ImportSummary& summary, const std::string& input,
   return written;
 }
 
-ImportSummary RunImport(Program& p) {
+ImportSummary RunImport(MakeScope& p) {
   ImportRun run;
   const ImportSummary summary = ImportRecords(p, run);
   run.output.Close();

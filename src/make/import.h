@@ -5,7 +5,7 @@
 
 namespace quelt {
 
-struct Program;
+struct MakeScope;
 
 // How an import ended: what it wrote, and what stopped it before the end of its input.
 struct ImportSummary {
@@ -18,7 +18,7 @@ struct ImportSummary {
 
 // Imports, then says on row 24 what was written (or what failed) for a few seconds; a
 // failure sets CoreScope::run_failed.
-ImportSummary RunImport(Program& p);
+ImportSummary RunImport(MakeScope& p);
 // The words of that message, for the input and output names.
 std::string SummaryText(const ImportSummary& summary, const std::string& input,
                         const std::string& output);
@@ -30,6 +30,6 @@ struct EntryLines {
   std::string entry;
   std::string continuation;
 };
-EntryLines BuildEntryLines(Program& p);
+EntryLines BuildEntryLines(MakeScope& p);
 
 }  // namespace quelt

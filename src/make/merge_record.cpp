@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/program.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
+#include "make/make_scope.h"
 #include "make/record_field.h"
 
 namespace quelt {
@@ -142,7 +142,7 @@ void AddFlag(std::string& flags, char letter) {
 
 RecordLineKind KindOfRecordLine(int line) { return LineAt(line).kind; }
 
-std::string RecordLineText(Program& p, int line) {
+std::string RecordLineText(MakeScope& p, int line) {
   const RecordLine& l = LineAt(line);
   switch (l.kind) {
     case RecordLineKind::Text:
@@ -160,7 +160,7 @@ std::string RecordLineText(Program& p, int line) {
   return {};
 }
 
-void StoreRecordLine(Program& p, int line, std::string_view text) {
+void StoreRecordLine(MakeScope& p, int line, std::string_view text) {
   const RecordLine& l = LineAt(line);
   ListEntry& e = p.entry;
   switch (l.kind) {
@@ -184,7 +184,7 @@ void StoreRecordLine(Program& p, int line, std::string_view text) {
   }
 }
 
-void WriteMergeRecord(Program& p, std::ostream& out) {
+void WriteMergeRecord(MakeScope& p, std::ostream& out) {
   std::string date = p.platform.Time().Date();
   std::erase(date, '-');
   p.record.record_date = date;

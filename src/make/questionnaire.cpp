@@ -8,12 +8,12 @@
 #include <memory>
 #include <sstream>
 
-#include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
 #include "list/list_entry.h"
 #include "list/list_file.h"
+#include "make/make_scope.h"
 #include "make/merge_record.h"
 #include "make/questionnaire_pages.h"
 #include "platform/key_codes.h"
@@ -84,7 +84,7 @@ enum class LoadMode { Showing, Silent };
 
 // The output is created exclusively: it never replaces a file, not even one that appears
 // between making the name and creating it.
-RecordFile CreateOutput(Program& p, Form& form) {
+RecordFile CreateOutput(MakeScope& p, Form& form) {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     form.file_name = MakeQuestionnaireName(p);
     errno = 0;
@@ -98,7 +98,7 @@ RecordFile CreateOutput(Program& p, Form& form) {
 }
 
 // Two lines on the top rows, until a key; the run counts as failed.
-void ShowFailureLines(Program& p, const std::string& first, std::string_view then) {
+void ShowFailureLines(MakeScope& p, const std::string& first, std::string_view then) {
   p.run_failed = true;
   Color(p, 0, 7);
   Locate(p, 1, 1);
@@ -110,11 +110,11 @@ void ShowFailureLines(Program& p, const std::string& first, std::string_view the
   WaitKeyOrClick(p);
 }
 
-void ShowFailure(Program& p, const std::string& what, std::string_view then) {
+void ShowFailure(MakeScope& p, const std::string& what, std::string_view then) {
   ShowFailureLines(p, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?", then);
 }
 
-void DrawFrame(Program& p, const Form& form) {
+void DrawFrame(MakeScope& p, const Form& form) {
   Color(p, 15, 1);
   p.screen().Cls();
   ShowFreeSpace(p, HeldTextBytes(p.entry));
@@ -140,7 +140,7 @@ void DrawFrame(Program& p, const Form& form) {
 }
 
 // Each answer starts one blank after the last character of its question.
-void ScanQuestionEnds(const Program& p, FormPage& page) {
+void ScanQuestionEnds(const MakeScope& p, FormPage& page) {
   for (int row = 1; row <= kLastRow; ++row) {
     for (int col = kScreenCols; col >= 1; --col) {
       if (p.platform.Screen().At(row, col).ch != ' ') {
@@ -152,7 +152,7 @@ void ScanQuestionEnds(const Program& p, FormPage& page) {
   page.scanned = true;
 }
 
-void ReadPageFile(Program& p, Form& form, int page_number, LoadMode mode) {
+void ReadPageFile(MakeScope& p, Form& form, int page_number, LoadMode mode) {
   FormPage& page = form.pages[page_number];
   LineReader in;
   in.Open(FindFile(p, PageFileName(page_number)));
@@ -170,7 +170,7 @@ void ReadPageFile(Program& p, Form& form, int page_number, LoadMode mode) {
   page.file_read = true;
 }
 
-void LoadPage(Program& p, Form& form, int page_number, LoadMode mode) {
+void LoadPage(MakeScope& p, Form& form, int page_number, LoadMode mode) {
   ShowFreeSpace(p, HeldTextBytes(p.entry));
   for (auto& row : form.cells) row.fill(0);
   FormPage& page = form.pages[page_number];
@@ -187,13 +187,13 @@ std::string RowAnswer(const Form& form, int page_number, int row) {
   return text;
 }
 
-bool SavePageFile(Program& p, const Form& form) {
+bool SavePageFile(MakeScope& p, const Form& form) {
   std::string text;
   for (int row = 1; row <= kLastRow; ++row) text += RowAnswer(form, form.current, row) + "\r\n";
   return ReplaceFileSafely(FindFile(p, PageFileName(form.current)), text);
 }
 
-void PaintRow(Program& p, int row, Colour colour) {
+void PaintRow(MakeScope& p, int row, Colour colour) {
   for (int col = 1; col <= kScreenCols; ++col) {
     Cell cell = p.screen().At(row, col);
     cell.colour = colour;
@@ -209,7 +209,7 @@ bool IsAnswerCharacter(const std::string& key) {
   return code >= 32 && code != 127;
 }
 
-void TypeCharacter(Program& p, Form& form, int row, char ch) {
+void TypeCharacter(MakeScope& p, Form& form, int row, char ch) {
   int& col = form.pages[form.current].answer_col[row];
   if (col >= kScreenCols) return;
   ++col;
@@ -219,7 +219,7 @@ void TypeCharacter(Program& p, Form& form, int row, char ch) {
   Print(p, std::string(1, ch));
 }
 
-void EraseCharacter(Program& p, Form& form, int row) {
+void EraseCharacter(MakeScope& p, Form& form, int row) {
   FormPage& page = form.pages[form.current];
   int& col = page.answer_col[row];
   if (col > kScreenCols) return;  // a question that fills the row leaves no answer cells
@@ -232,7 +232,7 @@ void EraseCharacter(Program& p, Form& form, int row) {
 }
 
 // Answers 0 for Escape, or the page change -1 or +1.
-int EditPage(Program& p, Form& form) {
+int EditPage(MakeScope& p, Form& form) {
   FormPage& page = form.pages[form.current];
   for (;;) {
     int row = page.row;
@@ -266,13 +266,13 @@ int EditPage(Program& p, Form& form) {
   }
 }
 
-void ShowPage(Program& p, Form& form) {
+void ShowPage(MakeScope& p, Form& form) {
   DrawFrame(p, form);
   LoadPage(p, form, form.current, LoadMode::Showing);
 }
 
 // A page never shown has no answers: its fields become empty.
-void CollectAnswers(Program& p, Form& form) {
+void CollectAnswers(MakeScope& p, Form& form) {
   p.entry.flag_answers.Clear();
   p.entry.codes.clear();
   p.entry.rating.clear();
@@ -284,14 +284,14 @@ void CollectAnswers(Program& p, Form& form) {
   }
 }
 
-bool WriteRecord(Program& p, RecordFile& out) {
+bool WriteRecord(MakeScope& p, RecordFile& out) {
   p.entry.next_line_pending = false;
   std::ostringstream record;
   WriteMergeRecord(p, record);
   return out.Write(record.str());
 }
 
-void Save(Program& p, Form& form, RecordFile& out) {
+void Save(MakeScope& p, Form& form, RecordFile& out) {
   p.platform.Sound().Beep();
   Color(p, 0, 7);
   Locate(p, 1, 1);
@@ -319,7 +319,7 @@ void Save(Program& p, Form& form, RecordFile& out) {
 // form (F1, a signal, a closed terminal), as it does on a page change.
 class PageKeptOnExit {
  public:
-  PageKeptOnExit(Program& p, const Form& form)
+  PageKeptOnExit(MakeScope& p, const Form& form)
       : p_(p), form_(form), exceptions_(std::uncaught_exceptions()) {}
   ~PageKeptOnExit() {
     if (std::uncaught_exceptions() > exceptions_) SavePageFile(p_, form_);
@@ -328,13 +328,13 @@ class PageKeptOnExit {
   PageKeptOnExit& operator=(const PageKeptOnExit&) = delete;
 
  private:
-  Program& p_;
+  MakeScope& p_;
   const Form& form_;
   int exceptions_;
 };
 
 // Page after page until Escape; false when a page file cannot be written.
-bool EditPages(Program& p, Form& form) {
+bool EditPages(MakeScope& p, Form& form) {
   const PageKeptOnExit kept(p, form);
   for (;;) {
     ShowPage(p, form);
@@ -351,7 +351,7 @@ bool EditPages(Program& p, Form& form) {
 
 std::string PageFileName(int page) { return "quelt.ps" + std::to_string(page); }
 
-std::string MakeQuestionnaireName(Program& p) {
+std::string MakeQuestionnaireName(MakeScope& p) {
   Clock& clock = p.platform.Time();
   std::string date = clock.Date();
   std::erase(date, '-');
@@ -365,7 +365,7 @@ std::string MakeQuestionnaireName(Program& p) {
   return name;
 }
 
-void RunQuestionnaire(Program& p) {
+void RunQuestionnaire(MakeScope& p) {
   // Two questionnaires in one directory would save each other's pages.
   const DirectoryLock pages(p.settings.work_dir);
   if (pages.HeldElsewhere()) {

@@ -6,13 +6,13 @@
 
 namespace quelt {
 
-struct Program;
+struct MakeScope;
 
-void RunQuestionnaire(Program& p);
+void RunQuestionnaire(MakeScope& p);
 
 std::string PageFileName(int page);  // 1..6: quelt.ps1 ..
 
 // A name of eight characters, a full stop and three, made anew on every call.
-std::string MakeQuestionnaireName(Program& p);
+std::string MakeQuestionnaireName(MakeScope& p);
 
 }  // namespace quelt

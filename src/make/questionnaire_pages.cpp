@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/program.h"
+#include "make/make_scope.h"
 
 namespace quelt {
 namespace {
@@ -188,14 +188,14 @@ std::span<const Question> PageQuestions(int page) {
   }
 }
 
-std::string QuestionText(const Program& p, const Question& q) {
+std::string QuestionText(const MakeScope& p, const Question& q) {
   std::string text(q.text);
   const std::size_t at = text.find(kKeeperMark);
   if (at != std::string::npos) text.replace(at, kKeeperMark.size(), p.settings.compiler_name);
   return text;
 }
 
-void StoreAnswer(Program& p, const Question& q, std::string_view answer) {
+void StoreAnswer(MakeScope& p, const Question& q, std::string_view answer) {
   switch (q.kind) {
     case AnswerKind::Field:
       q.field(p.entry, p.record).assign(answer);
