@@ -3,21 +3,16 @@
 # call that a SIGHUP ends, which must hang up, unlock and restore the terminal.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
-modem_dir=$(mktemp -d "${TMPDIR:-/tmp}/quelt-modem-XXXXXX")
-python3 "$E2E_SRC/tests/e2e/hayes_modem.py" "$modem_dir/device" "$modem_dir/log" 120 &
-modem_pid=$!
-trap 'kill $modem_pid 2>/dev/null; rm -rf "$modem_dir"; e2e_cleanup' EXIT
-e2e_wait_file "$modem_dir/device" || e2e_fail "the modem did not start"
-device=$(cat "$modem_dir/device")
-mkdir "$modem_dir/locks"
-lock=$modem_dir/locks/LCK..$(basename "$device")
-export QUELT_COM1=$device QUELT_LOCK_DIR=$modem_dir/locks
+e2e_start_peer hayes_modem.py device 120 "the modem"
+device=$(cat "$E2E_PEER_DIR/device")
+mkdir "$E2E_PEER_DIR/locks"
+lock=$E2E_PEER_DIR/locks/LCK..$(basename "$device")
+export QUELT_COM1=$device QUELT_LOCK_DIR=$E2E_PEER_DIR/locks
 
 # The bytes the modem received, in Python's notation.
-sent() { python3 -c 'import sys; print(repr(open(sys.argv[1], "rb").read()))' "$modem_dir/log"; }
+sent() { python3 -c 'import sys; print(repr(open(sys.argv[1], "rb").read()))' "$E2E_PEER_DIR/log"; }
 
 e2e_start
 e2e_first_board
@@ -39,7 +34,7 @@ e2e_wait_board "   1 2400 Club"
   e2e_fail "the modem received $(sent)"
 
 # The next call knows the port and the prefix; a hang-up signal ends the program mid-call.
-: >"$modem_dir/log"
+: >"$E2E_PEER_DIR/log"
 e2e_type "/"
 e2e_wait_for "Dialer is set for COM1"
 e2e_expect_row 3 "Dialing prefix is *67,"

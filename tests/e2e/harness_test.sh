@@ -9,4 +9,19 @@ e2e_keys Enter C-d
 e2e_wait_exit
 e2e_expect_status 0
 e2e_expect_terminal_restored
+
+# A peer started by a test is stopped, and its directory gone, when the test ends as failed.
+if command -v python3 >/dev/null; then
+  bash -c 'source "$1/tests/e2e/lib.sh"; e2e_setup /bin/cat "$1"
+    e2e_start_peer hayes_modem.py device 60 "the modem"; echo "$E2E_PEER_PID $E2E_PEER_DIR" >"$2"
+    exit 1' _ "$E2E_SRC" "$E2E_META/peer" >&2
+  read -r peer_pid peer_dir <"$E2E_META/peer"
+  [ -n "$peer_pid" ] || e2e_fail "the peer did not start"
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$peer_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$peer_pid" 2>/dev/null && { kill "$peer_pid"; e2e_fail "the peer outlived its test"; }
+  [ -e "$peer_dir" ] && e2e_fail "the peer's directory outlived its test"
+fi
 e2e_pass

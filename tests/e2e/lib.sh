@@ -21,12 +21,20 @@
 #   E2E_TIMEOUT   default seconds the waits allow (10)
 #   E2E_COLS, E2E_ROWS  the size of the pane at e2e_start (80 x 25)
 #   E2E_STATUS    the exit status, after e2e_wait_exit
+#   E2E_PEER_DIR  the peer's directory (DIR above), after e2e_start_peer
 #   E2E_KEEP=1    keep the scratch directory after the test (its path is printed)
 #
 # Functions
 #   e2e_setup QUELT SRC            prepare; must come first
 #   e2e_start [ARG...]             run quelt with these arguments (each passed as one word);
 #                                  a test may start several runs one after the other
+#   e2e_start_peer SCRIPT READY SECONDS WHAT
+#                                  run tests/e2e/SCRIPT (python3; the test skips without it) as
+#                                  `SCRIPT DIR/READY DIR/log SECONDS` in a directory of its own,
+#                                  DIR, and wait until it has written READY, else fail saying
+#                                  WHAT did not start; it is stopped when the test ends
+#   e2e_wait_peer_log LINE [SECONDS]  wait until the peer's log holds LINE as a whole line,
+#                                  else fail (5 s by default)
 #   e2e_keys KEY...                tmux send-keys with key names
 #   e2e_type TEXT                  send TEXT literally (bytes unchanged)
 #   e2e_click ROW COL [BUTTON]     a mouse press and release at a 1-based cell (0 left, 2 right)
@@ -82,6 +90,7 @@ e2e_setup() {
 
 e2e_cleanup() {
   tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  [ -n "${E2E_PEER_PID:-}" ] && kill "$E2E_PEER_PID" 2>/dev/null
   if [ "${E2E_KEEP:-0}" = 1 ]; then
     echo "scratch directory kept: $E2E_ROOT"
   else
@@ -110,6 +119,22 @@ RUNNER
   _e2e_tmux kill-session -t app >/dev/null 2>&1
   _e2e_tmux new-session -d -s app -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$runner" || e2e_fail "tmux did not start"
   e2e_wait_file "$E2E_META/pid" || e2e_fail "quelt did not start"
+}
+
+e2e_start_peer() {
+  command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+  E2E_PEER_DIR=$E2E_ROOT/peer
+  mkdir -p "$E2E_PEER_DIR"
+  python3 "$E2E_SRC/tests/e2e/$1" "$E2E_PEER_DIR/$2" "$E2E_PEER_DIR/log" "$3" &
+  E2E_PEER_PID=$!
+  e2e_wait_file "$E2E_PEER_DIR/$2" || e2e_fail "$4 did not start"
+}
+
+e2e_wait_peer_log() {
+  _e2e_want=$1
+  _e2e_logged() { grep -qxF -- "$_e2e_want" "$E2E_PEER_DIR/log" 2>/dev/null; }
+  _e2e_poll _e2e_logged "${2:-5}" ||
+    e2e_fail "the peer did not note: $1 ($(cat "$E2E_PEER_DIR/log" 2>&1))"
 }
 
 # "." starts the command step over, which drops keys typed meanwhile: wait for the tag line.

@@ -5,15 +5,10 @@
 # numbers; each call ends with ALT-X back at the entry.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
-board_dir=$(mktemp -d "${TMPDIR:-/tmp}/quelt-boards-XXXXXX")
-python3 "$E2E_SRC/tests/e2e/telnet_board.py" "$board_dir/ports" "$board_dir/log" 170 &
-board_pid=$!
-trap 'kill $board_pid 2>/dev/null; rm -rf "$board_dir"; e2e_cleanup' EXIT
-e2e_wait_file "$board_dir/ports" || e2e_fail "the boards did not start"
-source "$board_dir/ports"
+e2e_start_peer telnet_board.py ports 170 "the boards"
+source "$E2E_PEER_DIR/ports"
 export QUELT_COM1=telnet
 
 # The first board of the list is 303-555-0101, dialed as 555-0101; each call maps it anew.
@@ -22,7 +17,6 @@ map_board() {
   printf '; boards on the loopback\r\nnot a line\r\n303-555-0101\r\n555-0101 [::1 raw\r\n%s\r\n' \
     "$1" >"$E2E_DIR/quelt.tel"
 }
-log_has() { grep -qxF -- "$1" "$board_dir/log" || e2e_fail "the board did not note: $1 ($(cat "$board_dir/log"))"; }
 # A second call: the port and the prefix are known.
 call_again() {
   e2e_type "/"
@@ -58,20 +52,18 @@ expect_colour 3 $'\e[32m' "green"
 expect_colour 3 $'\e[94m' "bright blue"
 expect_colour 5 $'\e[5m\e[35m' "blinking"
 expect_colour 10 $'\e[30m\e[47m' "X"
-log_has "ttype ANSI"
-log_has "naws (80, 25)"
-log_has "cursor answer right"
-log_has "binary in"
-log_has "binary out"
-log_has "echo"
+e2e_wait_peer_log "ttype ANSI"
+e2e_wait_peer_log "naws (80, 25)"
+e2e_wait_peer_log "cursor answer right"
+e2e_wait_peer_log "binary in"
+e2e_wait_peer_log "binary out"
+e2e_wait_peer_log "echo"
 e2e_type "hi "
 e2e_type $'\u00a0'  # CP437 255: sent as IAC IAC
 e2e_wait_for "type here> hi"
-for ((i = 0; i < 50; i++)); do grep -qxF "iac iac received" "$board_dir/log" && break; sleep 0.1; done
-log_has "iac iac received"
+e2e_wait_peer_log "iac iac received"
 hang_up
-for ((i = 0; i < 50; i++)); do grep -qxF "art_board hung up" "$board_dir/log" && break; sleep 0.1; done
-log_has "art_board hung up"
+e2e_wait_peer_log "art_board hung up"
 
 # The hostile board: the pane keeps its title and modes, no paste buffer appears.
 _e2e_tmux set -g set-clipboard on
