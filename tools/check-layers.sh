@@ -16,9 +16,6 @@ pending=(
     "src/browse/finding.cpp app/program.h"
     "src/browse/list_pass.cpp app/program.h"
     "src/browse/tagging.cpp app/program.h"
-    "src/export/batch_runner.cpp app/program.h"
-    "src/export/export_tagged.cpp app/program.h"
-    "src/export/fondir_input.cpp app/program.h"
 )
 
 rank() {

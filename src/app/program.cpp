@@ -8,7 +8,7 @@ void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
 
 void Program::CloseFiles() {
   browser.list.Close();
-  browser.tag_file.Close();
+  tag_file.Close();
 }
 
 }  // namespace quelt

@@ -3,15 +3,13 @@
 // only the composition root knows. RunProgram creates it; a screen takes the scope of its
 // own layer, which this object is.
 #include "browse/browser_state.h"
-#include "browse/tag_set.h"
-#include "dial/dial_scope.h"
+#include "export/export_scope.h"
 
 namespace quelt {
 
-struct Program : DialScope {
-  using DialScope::DialScope;
+struct Program : ExportScope {
+  using ExportScope::ExportScope;
 
-  TagSet tags;
   BrowserState browser;
   bool filter_loaded = false;  // only a filter that start-up read is written back at exit
 

@@ -4,7 +4,6 @@
 
 #include "app/program.h"
 #include "browse/browser.h"
-#include "browse/tag_set.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/help_text.h"
@@ -12,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "core/version.h"
 #include "dial/dialing_map.h"
+#include "export/tag_set.h"
 #include "filter/filter_file.h"
 #include "list/geography.h"
 #include "make/import.h"

@@ -1,9 +1,8 @@
 #pragma once
 // The browser's program-wide state: pass counters, preamble paging, search and jump, the
-// command step's typing state, the two bar switches and the open list and tag files.
+// command step's typing state, the two bar switches and the open list.
 #include <string>
 
-#include "browse/tag_file.h"
 #include "list/list_file.h"
 
 namespace quelt {
@@ -30,8 +29,6 @@ struct BrowserState {
   bool fe_tagging = false;   // "f" on the bar
   std::string previous_name;
   int compare_result = 0;
-
-  TagFile tag_file;  // quelt.fon, from the first tag to the next export
 };
 
 }  // namespace quelt

@@ -42,8 +42,8 @@ void SayWhatFailed(Program& p, const TagFileResult& result, std::string_view out
 }
 
 TagFileResult HoldTagFile(Program& p) {
-  if (p.browser.tag_file.IsOpen()) return {};
-  return p.browser.tag_file.Open(TagFilePath(p));
+  if (p.tag_file.IsOpen()) return {};
+  return p.tag_file.Open(TagFilePath(p));
 }
 
 std::string EntryRecord(Program& p) {
@@ -65,7 +65,7 @@ std::string EntryRecord(Program& p) {
 // Removals that could not reach the file leave their entries tagged, as the file has them.
 TagFileResult FlushRemovals(Program& p) {
   std::vector<long> revived;
-  const TagFileResult result = p.browser.tag_file.Flush(&revived);
+  const TagFileResult result = p.tag_file.Flush(&revived);
   for (const long n : revived) SetTagBit(p.tags, n, true);
   return result;
 }
@@ -73,8 +73,8 @@ TagFileResult FlushRemovals(Program& p) {
 TagFileResult ChangeTagFile(Program& p, long n, bool tagging) {
   TagFileResult result = HoldTagFile(p);
   if (!result.Ok()) return result;
-  if (tagging) return p.browser.tag_file.Append(n, EntryRecord(p));
-  p.browser.tag_file.RemoveLater(n);
+  if (tagging) return p.tag_file.Append(n, EntryRecord(p));
+  p.tag_file.RemoveLater(n);
   // The tag-all pass takes its untags out of the file once, at its end.
   return p.browser.auto_run ? TagFileResult{} : FlushRemovals(p);
 }
@@ -122,7 +122,7 @@ void EndTagAll(Program& p) {
 
 bool UntagAll(Program& p) {
   TagFileResult result = HoldTagFile(p);
-  if (result.Ok()) result = p.browser.tag_file.RemoveAll();
+  if (result.Ok()) result = p.tag_file.RemoveAll();
   if (!result.Ok()) {
     SayWhatFailed(p, result, "the tags stay as they are");
     return false;

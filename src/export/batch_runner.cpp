@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "app/program.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
+#include "export/export_scope.h"
 #include "list/list_file.h"
 #include "platform/posix/child_process.h"
 
@@ -43,7 +43,7 @@ std::optional<fs::path> FileInAnyCase(const fs::path& dir, const std::string& na
   return found;
 }
 
-void Erase(Program& p, const std::vector<std::string>& words) {
+void Erase(ExportScope& p, const std::vector<std::string>& words) {
   Children& console = p.platform.Programs();
   if (words.size() < 2) {
     console.WriteConsole(kFileNotFound);
@@ -57,7 +57,7 @@ void Erase(Program& p, const std::vector<std::string>& words) {
   }
 }
 
-void RunCommand(Program& p, std::vector<std::string> words) {
+void RunCommand(ExportScope& p, std::vector<std::string> words) {
   if (Lower(words[0]) == "erase") {
     Erase(p, words);
     return;
@@ -97,7 +97,7 @@ std::optional<fs::path> FindProgram(const fs::path& work_dir, std::string_view w
   return ResolveProgram(std::string(word), path_list);
 }
 
-void RunBatchFile(Program& p, std::string_view batch_name) {
+void RunBatchFile(ExportScope& p, std::string_view batch_name) {
   LineReader batch;
   if (!batch.Open(FindFile(p, batch_name))) return;
   SuspendedScreen suspended(p.platform.Programs());

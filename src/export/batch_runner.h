@@ -10,11 +10,11 @@
 
 namespace quelt {
 
-struct Program;
+struct ExportScope;
 
 // Runs every line of the batch file in the work dir with the screen suspended; a command
 // that names no program prints "Bad command or file name" and the batch goes on.
-void RunBatchFile(Program& p, std::string_view batch_name);
+void RunBatchFile(ExportScope& p, std::string_view batch_name);
 
 // A line split at blanks and tabs.
 std::vector<std::string> CommandWords(std::string_view line);

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/program_exit.h"
 #include "export/batch_runner.h"
+#include "export/export_scope.h"
 #include "export/fondir_input.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
@@ -72,17 +72,17 @@ struct Menu {
   }
 };
 
-void DrawItem(Program& p, const Menu& menu, int row) {
+void DrawItem(ExportScope& p, const Menu& menu, int row) {
   if (row < menu.top || row > menu.Bottom()) return;
   PrintAt(p, row, kItemCol, menu.items[static_cast<std::size_t>(row - menu.top)].shown);
 }
 
-void DrawItemIn(Program& p, const Menu& menu, int row, Colour pen) {
+void DrawItemIn(ExportScope& p, const Menu& menu, int row, Colour pen) {
   Color(p, pen);
   DrawItem(p, menu, row);
 }
 
-void MoveHighlight(Program& p, Menu& menu) {
+void MoveHighlight(ExportScope& p, Menu& menu) {
   HidePointer(p);
   DrawItemIn(p, menu, menu.row, kMenuPen);
   if (p.arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.UpWrapRow();
@@ -92,7 +92,7 @@ void MoveHighlight(Program& p, Menu& menu) {
   ShowPointer(p);
 }
 
-std::string BatchText(const Program& p, Converter c, const MenuItem& item) {
+std::string BatchText(const ExportScope& p, Converter c, const MenuItem& item) {
   const auto& names = p.settings.reserved_names;
   if (c == Converter::Cvtfon)
     return "cvtfon " + names[3] + "=Comma " + std::string(item.target) + std::string(kLineEnd);
@@ -100,7 +100,7 @@ std::string BatchText(const Program& p, Converter c, const MenuItem& item) {
          "erase " + names[4] + std::string(kLineEnd);
 }
 
-void DrawMenuScreen(Program& p, Converter c, const Menu& menu) {
+void DrawMenuScreen(ExportScope& p, Converter c, const Menu& menu) {
   Color(p, kMenuPen);
   p.screen().Cls();
   PrintLine(p, "Preparing to run " + ConverterName(c) + ".exe !");
@@ -112,13 +112,13 @@ void DrawMenuScreen(Program& p, Converter c, const Menu& menu) {
 }
 
 // A click on the start of row 2 is the menu's Escape.
-bool ClickedEscape(const Program& p, const Menu& menu) {
+bool ClickedEscape(const ExportScope& p, const Menu& menu) {
   return ClickRead(p) && p.mouse.row == menu.top - 3 && p.mouse.col >= 1 &&
          p.mouse.col <= kEscapeClickLastCol;
 }
 
 // Enter (true) or Escape (false), from the keyboard or the mouse.
-bool AskToRun(Program& p) {
+bool AskToRun(ExportScope& p) {
   for (;;) {
     const std::string key = InKey(p);
     if (key == key::Char(key::kEscape)) return false;
@@ -133,7 +133,7 @@ bool AskToRun(Program& p) {
 }
 
 // A batch file that cannot be written is said on the bottom rows, not passed over.
-bool WriteBatch(Program& p, const std::filesystem::path& batch, std::string_view text) {
+bool WriteBatch(ExportScope& p, const std::filesystem::path& batch, std::string_view text) {
   if (ReplaceFileSafely(batch, text)) return true;
   ShowNotice(p, "Can't write " + batch.filename().string() + ": disk full or write-protected?");
   return false;
@@ -141,7 +141,7 @@ bool WriteBatch(Program& p, const std::filesystem::path& batch, std::string_view
 
 }  // namespace
 
-MenuChoice ChooseDirectoryType(Program& p, Converter converter) {
+MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
   HidePointer(p);
   const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[kBatchFile]);
   if (!WriteBatch(p, batch, "")) return {};
@@ -168,7 +168,7 @@ MenuChoice ChooseDirectoryType(Program& p, Converter converter) {
   }
 }
 
-void RunConverterScreen(Program& p, Converter converter) {
+void RunConverterScreen(ExportScope& p, Converter converter) {
   HidePointer(p);
   Color(p, kRunScreenPen);
   p.screen().Cls();
@@ -191,7 +191,7 @@ void RunConverterScreen(Program& p, Converter converter) {
   if (leave) CreditsAndExit(p);
 }
 
-ExportResult ExportTagged(Program& p, bool via_cvtfon) {
+ExportResult ExportTagged(ExportScope& p, bool via_cvtfon) {
   if (!AnyTagged(p.tags)) {
     p.platform.Sound().Tone(60, 1);
     return ExportResult::NothingTagged;
@@ -199,7 +199,7 @@ ExportResult ExportTagged(Program& p, bool via_cvtfon) {
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
   SafeFile hold;  // the batch stays as it is until the converter has had it
   const auto& names = p.settings.reserved_names;
-  if (!p.browser.tag_file.CloseForExport(FindFile(p, names[3]), hold).Ok()) {
+  if (!p.tag_file.CloseForExport(FindFile(p, names[3]), hold).Ok()) {
     ShowNotice(p, names[3] + " is in use by another quelt in this directory -- nothing exported");
     return ExportResult::MenuLeft;
   }

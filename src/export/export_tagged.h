@@ -8,12 +8,12 @@
 
 namespace quelt {
 
-struct Program;
+struct ExportScope;
 
 enum class ExportResult { NothingTagged, MenuLeft, ConverterPrepared };
 enum class Converter { Cvtfon, Fondir };
 
-ExportResult ExportTagged(Program& p, bool via_cvtfon);
+ExportResult ExportTagged(ExportScope& p, bool via_cvtfon);
 
 // What the directory-type menu came to: Enter on a converter's type (its lines are in
 // runcvt.bat) or on a directory quelt writes itself (runcvt.bat stays empty), or neither.
@@ -24,8 +24,8 @@ struct MenuChoice {
 
 // The directory-type menu. Escape leaves runcvt.bat empty, and a batch file that cannot be
 // written ends it at once.
-MenuChoice ChooseDirectoryType(Program& p, Converter converter);
+MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter);
 // Asks, then runs runcvt.bat and waits for a key.
-void RunConverterScreen(Program& p, Converter converter);
+void RunConverterScreen(ExportScope& p, Converter converter);
 
 }  // namespace quelt

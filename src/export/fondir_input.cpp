@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/program.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
+#include "export/export_scope.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -54,7 +54,7 @@ std::string FondirInputText(std::string_view tag_file_text) {
   return out;
 }
 
-bool MakeFondirInput(Program& p) {
+bool MakeFondirInput(ExportScope& p) {
   const std::optional<std::string> text =
       ReadFileCapped(FindFile(p, p.settings.reserved_names[kTagFile]), kMostTagFileBytes);
   if (!text) return false;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "browse/tag_set.h"
 #include "core/program_exit.h"
+#include "export/tag_set.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_scan.h"
 #include "list/list_file.h"

@@ -140,7 +140,7 @@ TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   keys.Type("x./0&");
   EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
   EXPECT_EQ(t.Row(24).substr(0, 6), "x./0& ");
-  EXPECT_FALSE(p.browser.tag_file.IsOpen());
+  EXPECT_FALSE(p.tag_file.IsOpen());
 }
 
 TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {

@@ -236,7 +236,7 @@ TEST(TwoInstances, TheSecondIsToldTheTagFileIsInUse) {
             "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
             "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
   // Once A's export lets the file go, B's first tag starts a file of its own.
-  a.program.browser.tag_file.Close();
+  a.program.tag_file.Close();
   b.platform.Type(".");  // a new pass: the script ended in the notice
   EXPECT_THROW(RunBrowser(b.program), ScriptExhausted);
   EXPECT_TRUE(IsTagged(b.program.tags, 1));

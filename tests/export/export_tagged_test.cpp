@@ -167,13 +167,13 @@ TEST_F(ExportTaggedTest, FondirInputLeavesOutTheShortLine) {
 
 TEST_F(ExportTaggedTest, EscapeInTheMenuLeavesAnEmptyBatchAndClosesTheTagFile) {
   t.dir.Write("runcvt.bat", "old lines\r\n");
-  ASSERT_TRUE(p().browser.tag_file.Open(t.dir / "quelt.fon").Ok());
+  ASSERT_TRUE(p().tag_file.Open(t.dir / "quelt.fon").Ok());
   Tag();
   Keys({kDown, kEscape});
   EXPECT_EQ(Export(true), ExportResult::MenuLeft);
   EXPECT_TRUE(t.dir.Exists("runcvt.bat"));
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "");
-  EXPECT_FALSE(p().browser.tag_file.IsOpen());
+  EXPECT_FALSE(p().tag_file.IsOpen());
   EXPECT_TRUE(IsTagged(p().tags, 7));
 }
 

@@ -1,4 +1,4 @@
-#include "browse/tag_set.h"
+#include "export/tag_set.h"
 
 #include <gtest/gtest.h>
 

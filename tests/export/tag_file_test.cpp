@@ -1,4 +1,4 @@
-#include "browse/tag_file.h"
+#include "export/tag_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
