@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/version.h"
 #include "platform/cell_buffer.h"
 #include "support/test_program.h"
 
@@ -21,6 +24,11 @@ TEST(HelpText, BytesAreCp437) {
   CellBuffer screen;
   TypeText(screen, "\xC9\xCD\xBB");
   EXPECT_EQ(screen.RowText(1).substr(0, 9), "╔═╗");
+}
+
+TEST(HelpText, NamesTheProgramsOwnVersion) {
+  const std::string first_line = "quelt " + std::string(kVersionText) + " -- ";
+  EXPECT_TRUE(BuiltinHelpText().starts_with(first_line)) << BuiltinHelpText().substr(0, 40);
 }
 
 TEST(HelpText, CurrentDirectoryCopyFirstThenTheShippedOne) {

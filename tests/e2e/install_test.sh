@@ -17,6 +17,9 @@ expect_installed() {  # ROOT
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null || e2e_fail "cmake --install with DESTDIR failed"
 expect_installed "$stage/usr"
 [ -z "$(find "$stage" -mindepth 1 -maxdepth 1 ! -name usr)" ] || e2e_fail "files outside DESTDIR/usr"
+version=$("$E2E_QUELT" --version)
+grep -qF ".TH QUELT 1 \"December 2026\" \"$version\"" "$stage/usr/share/man/man1/quelt.1" ||
+  e2e_fail "the man page does not name $version: $(head -1 "$stage/usr/share/man/man1/quelt.1")"
 if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$stage/usr/share/man/man1/quelt.1" 2>&1 | grep -q "ENVIRONMENT" ||
     e2e_fail "the man page does not format"
