@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/pens.h"
 #include "filter/filter_file.h"
 
 namespace quelt {
@@ -12,6 +13,8 @@ namespace {
 constexpr unsigned char kFullBlock = 219;
 constexpr int kBandRows = 10;
 constexpr int kCreditsCol = 10;
+constexpr Colour kBandPen = Colour::Dos(5, 5);
+constexpr Colour kCreditsPen = Colour::Dos(15, 5);  // the lines on the band
 
 struct CreditsLine {
   int row;
@@ -28,15 +31,15 @@ constexpr CreditsLine kCredits[] = {
 
 void DrawCredits(Program& p) {
   HidePointer(p);
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   p.screen().Cls();
-  Color(p, 5, 5);
+  Color(p, kBandPen);
   const std::string band(kScreenCols, static_cast<char>(kFullBlock));
   for (int row = 1; row <= kBandRows; ++row) {
     Locate(p, row, 1);
     Print(p, band);
   }
-  Color(p, 15, 5);
+  Color(p, kCreditsPen);
   for (const CreditsLine& line : kCredits) {
     Locate(p, line.row, kCreditsCol);
     Print(p, line.text);

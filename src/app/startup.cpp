@@ -7,6 +7,7 @@
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/help_text.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "core/version.h"
@@ -205,7 +206,7 @@ int ReservedNameIndex(const Program& p) {
 
 void ShowProhibitedName(Program& p, int reserved_index) {
   const std::string& name = p.settings.reserved_names[static_cast<std::size_t>(reserved_index)];
-  Color(p, 7, 0);
+  Color(p, kConsolePen);
   p.screen().Cls();
   PrintLine(p, "Input file can't be named " + name + " -- prohibited name!");
   PrintLine(p, "Try again with another name.");

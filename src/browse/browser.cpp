@@ -23,6 +23,7 @@ namespace quelt {
 namespace {
 
 constexpr int kLastPreambleRow = 23;
+constexpr Colour kPreamblePen = Colour::Dos(15, 1);  // the list's opening lines
 
 // The next line of the list; the end of the file in the middle of a list ends the program.
 std::string_view ReadListLine(Program& p) {
@@ -79,7 +80,7 @@ void StartPass(Program& p) {
   b.line_row = 0;
   b.hide_rest = false;
   if (!b.preamble_done) {
-    Color(p, 15, 1);
+    Color(p, kPreamblePen);
     p.screen().Cls();
     b.line_row = 1;
   }

@@ -11,6 +11,7 @@
 #include "browse/list_pass.h"
 #include "browse/tagging.h"
 #include "core/console_helpers.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "dial/dialer.h"
@@ -55,6 +56,12 @@ constexpr std::string_view kLetterLine = "0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or poi
 constexpr int kLetterZeroCol = 6;
 constexpr int kLetterACol = 7;
 constexpr int kLetterZCol = 32;
+
+constexpr Colour kBarBlankPen = Colour::Dos(3, 0);
+constexpr Colour kBarKeyPen = Colour::Dos(4, 7);
+constexpr Colour kBarTextPen = Colour::Dos(1, 7);
+constexpr Colour kOrderCheckPen = Colour::Dos(17, 7);  // blinks while the check is on
+constexpr Colour kLetterLinePen = Colour::Dos(14, 0);
 
 // What one key or click did to the step: nothing final, start over (after a tag), or an
 // outcome for the browser.
@@ -355,23 +362,20 @@ CommandOutcome TagAllStep(Program& p) {
 void DrawCommandBar(Program& p) {
   const BrowserState& b = p.browser;
   Locate(p, kBarRow, 1);
-  Color(p, 3, 0);
+  Color(p, kBarBlankPen);
   ClearToEndOfLine(p);
   Locate(p, kBarRow, 1);
   for (const BarPiece& piece : kBarPieces) {
-    Color(p, piece.is_key ? 4 : 1, 7);
+    Color(p, piece.is_key ? kBarKeyPen : kBarTextPen);
     Print(p, piece.text);
   }
-  if (b.order_check)
-    Color(p, 17, 7);
-  else
-    Color(p, 7, 0);
+  Color(p, b.order_check ? kOrderCheckPen : kConsolePen);
   Print(p, b.order_check ? "D" : " ");
   Print(p, b.fe_tagging ? "f" : " ");
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   DrawStatusLine(p);
   Locate(p, kLetterRow, 1);
-  Color(p, 14, 0);
+  Color(p, kLetterLinePen);
   Print(p, "Type ");
   Print(p, kLetterLine);
   PrintQuip(p);

@@ -1,10 +1,12 @@
 #include "browse/detail_view.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/pens.h"
 #include "core/text_helpers.h"
 
 namespace quelt {
@@ -14,50 +16,78 @@ constexpr int kHalfColumn = 45;
 constexpr int kLastListRow = 22;
 constexpr char kSquare = static_cast<char>(254);
 
+constexpr Colour kHeaderNumberPen = Colour::Dos(15, 4);
+constexpr Colour kHeaderLinePen = Colour::Dos(14, 4);
+constexpr Colour kBandTextPen = Colour::Dos(0, 7);  // the name's label and the sysop row
+// The board's name: tagged boards on cyan, Short List boards blinking, Boycott List in red.
+constexpr Colour kNamePen = Colour::Dos(0, 7);
+constexpr Colour kShortListNamePen = Colour::Dos(16, 7);
+constexpr Colour kTaggedNamePen = Colour::Dos(15, 3);
+constexpr Colour kTaggedShortListNamePen = Colour::Dos(31, 3);
+constexpr Colour kBoycottNamePen = Colour::Dos(12, 0);
+constexpr Colour kPhoneLabelPen = Colour::Dos(1, 7);
+constexpr Colour kComputerTypeLabelPen = Colour::Dos(4, 7);
+constexpr Colour kModemTypeLabelPen = Colour::Dos(2, 7);
+constexpr Colour kBaudLabelPen = Colour::Dos(5, 7);
+constexpr Colour kModemSettingsLabelPen = Colour::Dos(6, 7);
+constexpr Colour kBbsTypeLabelPen = Colour::Dos(5, 7);
+constexpr Colour kMailerLabelPen = Colour::Dos(4, 7);
+constexpr Colour kRatingLabelPen = Colour::Dos(5, 7);
+constexpr Colour kActivePen = Colour::Dos(15, 0);
+constexpr Colour kInactivePen = Colour::Dos(31, 0);
+constexpr Colour kRatingBarPen = Colour::Dos(14, 0);
+constexpr Colour kTopRatingPen = Colour::Dos(31, 0);
+constexpr Colour kHighRatingPen = Colour::Dos(26, 0);
+constexpr Colour kMiddleRatingPen = Colour::Dos(11, 0);
+constexpr Colour kLowRatingPen = Colour::Dos(28, 0);
+constexpr Colour kFlagNamePen = Colour::Dos(15, 0);
+constexpr Colour kIbeccFlagPen = Colour::Dos(31, 0);
+constexpr Colour kShortListFlagPen = Colour::Dos(26, 0);
+constexpr Colour kIdiotListFlagPen = Colour::Dos(28, 0);
+constexpr Colour kBoycottListFlagPen = Colour::Dos(29, 0);
+constexpr Colour kContinuationPen = Colour::Dos(11, 0);
+
 // A label in its colours at a place. The colours stay set: the value after it is printed in
 // them, as the console keeps a colour until the next one is set.
-void Label(Program& p, int row, int col, std::string_view text, int fg, int bg) {
+void Label(Program& p, int row, int col, std::string_view text, Colour pen) {
   Locate(p, row, col);
-  Color(p, fg, bg);
+  Color(p, pen);
   Print(p, text);
 }
 
 void DrawHeaderRow(Program& p) {
   Locate(p, 1, 1);
-  Color(p, 15, 4);
+  Color(p, kHeaderNumberPen);
   // A number wider than its four columns takes room from the line, so the row stays one row.
   std::string number = std::to_string(p.browser.numbers_read);
   if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
   Print(p, number + " ");
-  Color(p, 14, 4);
+  Color(p, kHeaderLinePen);
   Print(p, Left(p.entry.line, kScreenCols - static_cast<int>(number.size()) - 1));
-  Color(p, 7, 0);
+  Color(p, kConsolePen);
 }
 
-Colour NameColour(const Program& p) {
+Colour NamePen(const Program& p) {
   const FlagAnswers& answers = p.entry.flag_answers;
-  int fg = IsYes(answers['+']) ? 16 : 0;
-  int bg = 7;
-  if (IsTagged(p.tags, p.browser.numbers_read)) {
-    bg = 3;
-    fg += 15;
-  }
-  if (IsYes(answers['-'])) return Colour::Dos(12, 0);
-  return Colour::Dos(fg, bg);
+  if (IsYes(answers['-'])) return kBoycottNamePen;
+  const bool short_list = IsYes(answers['+']);
+  if (IsTagged(p.tags, p.browser.numbers_read))
+    return short_list ? kTaggedShortListNamePen : kTaggedNamePen;
+  return short_list ? kShortListNamePen : kNamePen;
 }
 
 void DrawPhoneRow(Program& p) {
-  Label(p, 4, 1, "PHONE:              ", 1, 7);
+  Label(p, 4, 1, "PHONE:              ", kPhoneLabelPen);
   PrintLine(p, p.entry.phone);
 }
 
 void DrawComputerTypeRow(Program& p) {
-  Label(p, 5, 1, "COMPUTER TYPE:      ", 4, 7);
+  Label(p, 5, 1, "COMPUTER TYPE:      ", kComputerTypeLabelPen);
   Print(p, p.entry.computer_type_name + " (" + NumberText(p.browser.numbers_passed) + ")");
 }
 
 void DrawModemTypeField(Program& p) {
-  Label(p, 5, kHalfColumn, "MODEM TYPE: ", 2, 7);
+  Label(p, 5, kHalfColumn, "MODEM TYPE: ", kModemTypeLabelPen);
   Print(p, Left(p.entry.modem_maker_name, kScreenCols + 1 - p.screen().CursorCol()));
 }
 
@@ -65,28 +95,28 @@ void DrawModemTypeField(Program& p) {
 struct TextField {
   int row, col;
   const char* label;
-  int fg, bg;
+  Colour pen;
   std::string ListEntry::*text;
 };
 
 constexpr TextField kTextFields[] = {
-    {6, 1, "BAUD RATE(Highest): ", 5, 7, &ListEntry::baud_class_name},
-    {6, kHalfColumn, "MODEM SETTINGS: ", 6, 7, &ListEntry::modem_settings},
-    {7, 1, "BBS TYPE:           ", 5, 7, &ListEntry::software_name},
-    {7, kHalfColumn, "MAILER TYPE:    ", 4, 7, &ListEntry::mailer_name},
+    {6, 1, "BAUD RATE(Highest): ", kBaudLabelPen, &ListEntry::baud_class_name},
+    {6, kHalfColumn, "MODEM SETTINGS: ", kModemSettingsLabelPen, &ListEntry::modem_settings},
+    {7, 1, "BBS TYPE:           ", kBbsTypeLabelPen, &ListEntry::software_name},
+    {7, kHalfColumn, "MAILER TYPE:    ", kMailerLabelPen, &ListEntry::mailer_name},
 };
 
 void DrawTextFields(Program& p) {
   for (const TextField& f : kTextFields) {
-    Label(p, f.row, f.col, f.label, f.fg, f.bg);
+    Label(p, f.row, f.col, f.label, f.pen);
     Print(p, p.entry.*f.text);
   }
 }
 
 void DrawStatusRow(Program& p) {
-  Label(p, 8, 1, "STATUS:             ", 7, 0);
+  Label(p, 8, 1, "STATUS:             ", kConsolePen);
   const bool active = IsYes(p.entry.currently_active);
-  Color(p, active ? 15 : 31, 0);
+  Color(p, active ? kActivePen : kInactivePen);
   Print(p, active ? "Active" : "Inactive");
   if (IsYes(p.entry.flag_answers['j'])) {
     Locate(p, 8, kHalfColumn);
@@ -94,20 +124,20 @@ void DrawStatusRow(Program& p) {
   }
 }
 
-int RatingNumberColour(long r) {
-  if (r > 9) return 31;
-  if (r > 7) return 26;
-  if (r < 3) return 28;
-  return 11;
+Colour RatingNumberPen(long r) {
+  if (r > 9) return kTopRatingPen;
+  if (r > 7) return kHighRatingPen;
+  if (r < 3) return kLowRatingPen;
+  return kMiddleRatingPen;
 }
 
 void DrawRatingField(Program& p) {
   const long r = RoundEven(Val(p.entry.rating));
   if (r < 1 || r > 10) return;
-  Label(p, 4, kHalfColumn, "RATING (1 to 10):", 5, 7);
-  Color(p, 14, 0);
+  Label(p, 4, kHalfColumn, "RATING (1 to 10):", kRatingLabelPen);
+  Color(p, kRatingBarPen);
   Print(p, std::string(static_cast<std::size_t>(r), kSquare));
-  Color(p, RatingNumberColour(r), 0);
+  Color(p, RatingNumberPen(r));
   Print(p, RightAligned(r, 3));
 }
 
@@ -117,16 +147,20 @@ enum class Extra { None, Quip, AdultAge, Kicked, NoNewUsers, NodeCount };
 
 struct Decoration {
   std::string_view head;
-  int colour;          // 0: keep the colour
-  bool keeper_before;  // the list keeper's name goes in front
+  std::optional<Colour> pen;  // none: keep the pen
+  bool keeper_before;         // the list keeper's name goes in front
   Extra extra;
 };
 
 constexpr Decoration kDecorations[] = {
-    {"IBECC", 31, false, Extra::Quip},         {"Adult", 0, false, Extra::AdultAge},
-    {"Short", 26, true, Extra::Quip},          {"Idiot", 28, true, Extra::Quip},
-    {"Boycott", 29, true, Extra::Quip},        {"Kicked", 0, false, Extra::Kicked},
-    {"No New U", 0, false, Extra::NoNewUsers}, {"Multi", 0, false, Extra::NodeCount},
+    {"IBECC", kIbeccFlagPen, false, Extra::Quip},
+    {"Adult", std::nullopt, false, Extra::AdultAge},
+    {"Short", kShortListFlagPen, true, Extra::Quip},
+    {"Idiot", kIdiotListFlagPen, true, Extra::Quip},
+    {"Boycott", kBoycottListFlagPen, true, Extra::Quip},
+    {"Kicked", std::nullopt, false, Extra::Kicked},
+    {"No New U", std::nullopt, false, Extra::NoNewUsers},
+    {"Multi", std::nullopt, false, Extra::NodeCount},
 };
 
 std::string ExtraText(const Program& p, Extra extra) {
@@ -150,14 +184,14 @@ std::string ExtraText(const Program& p, Extra extra) {
 
 struct DescriptionItem {
   std::string text;
-  int colour = 15;
+  Colour pen = kFlagNamePen;
 };
 
 DescriptionItem Decorate(const Program& p, std::string text) {
   DescriptionItem item{std::move(text)};
   for (const Decoration& d : kDecorations) {
     if (!item.text.starts_with(d.head)) continue;
-    if (d.colour != 0) item.colour = d.colour;
+    if (d.pen) item.pen = *d.pen;
     if (d.keeper_before) item.text = p.settings.compiler_name + " " + item.text;
     item.text += ExtraText(p, d.extra);
   }
@@ -165,7 +199,7 @@ DescriptionItem Decorate(const Program& p, std::string text) {
 }
 
 void DrawDescription(Program& p) {
-  Label(p, 11, 1, "DESCRIPTION:", 7, 0);
+  Label(p, 11, 1, "DESCRIPTION:", kConsolePen);
   const auto& names = p.entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
   const long count = std::max(1L, std::min(RoundEven(Val(names[0])), 61L));
@@ -180,18 +214,18 @@ void DrawDescription(Program& p) {
       col = col == 1 ? 41 : 1;
     }
     Locate(p, row, col);
-    Color(p, item.colour, 0);
+    Color(p, item.pen);
     Print(p, Left(item.text, 40));
     ++row;
   }
-  Color(p, 7, 0);
+  Color(p, kConsolePen);
 }
 
 void DrawContinuation(Program& p) {
-  Color(p, 7, 0);
+  Color(p, kConsolePen);
   if (p.entry.next_line_pending) return;
   Locate(p, 10, 1);
-  Color(p, 11, 0);
+  Color(p, kContinuationPen);
   Print(p, p.entry.next_line);
 }
 
@@ -199,7 +233,7 @@ void DrawContinuation(Program& p) {
 
 void ShowEntryDetail(Program& p) {
   HidePointer(p);
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   p.screen().Cls();
   DrawHeaderRow(p);
   DrawNameRow(p);
@@ -216,18 +250,18 @@ void ShowEntryDetail(Program& p) {
 
 void DrawNameRow(Program& p) {
   Locate(p, 2, 1);
-  Color(p, 0, 7);
+  Color(p, kBandTextPen);
   Print(p, "BBS NAME:           ");
-  p.screen().SetColour(NameColour(p));
+  Color(p, NamePen(p));
   PrintLine(p, p.entry.name);
-  Color(p, 7, 0);
+  Color(p, kConsolePen);
 }
 
 void DrawSysopRow(Program& p) {
   const std::string& sysop = p.entry.sysop;
   if (sysop.empty()) return;
   Locate(p, 3, 1);
-  Color(p, 0, 7);
+  Color(p, kBandTextPen);
   const int length = static_cast<int>(sysop.size());
   if (length > 74) {
     Print(p, "w/" + sysop);
@@ -235,7 +269,7 @@ void DrawSysopRow(Program& p) {
     const int start = FitColumn(21, length, kScreenCols);
     Print(p, "SYSOP:" + std::string(static_cast<std::size_t>(start - 7), ' ') + sysop);
   }
-  Color(p, 7, 0);
+  Color(p, kConsolePen);
 }
 
 }  // namespace quelt

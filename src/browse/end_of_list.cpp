@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "filter/filter_editor.h"
@@ -37,10 +38,14 @@ constexpr PromptTarget kTargets[] = {{7, 7, '!'}, {27, 34, ' '}, {48, 50, key::k
 
 enum class Choice { Restart, EditFilter };
 
+constexpr Colour kPromptPen = Colour::Dos(4, 7);
+constexpr Colour kPromptKeyPen = Colour::Dos(0, 7);
+constexpr Colour kMouseHintPen = Colour::Dos(3, 0);
+
 // Answers the prompt row.
 int DrawEndScreen(Program& p) {
   HidePointer(p);
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   p.screen().Cls();
   Print(p, "End of List reached");
   PrintBlankLines(p, 2);
@@ -50,11 +55,11 @@ int DrawEndScreen(Program& p) {
   PrintBlankLines(p, 3);
   const int prompt_row = p.screen().CursorRow();
   for (const PromptPiece& piece : kPrompt) {
-    Color(p, piece.is_key ? 0 : 4, 7);
+    Color(p, piece.is_key ? kPromptKeyPen : kPromptPen);
     Print(p, piece.text);
   }
   p.screen().NewLine();
-  Color(p, 3, 0);
+  Color(p, kMouseHintPen);
   p.screen().NewLine();
   PrintLine(p, "        (use mouse to point/clink above)");
   ShowPointer(p);

@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 
@@ -89,7 +90,7 @@ bool BeginNameJump(Program& p) {
 
 void CompareSearchWithName(Program& p) {
   BrowserState& b = p.browser;
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   Locate(p, 25, 1);
   Print(p, Left(p.entry.name + " : " + b.search_text, 80));
   if (p.screen().CursorRow() == 25) ClearToEndOfLine(p);

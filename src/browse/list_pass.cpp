@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 
@@ -61,7 +62,7 @@ void OpenListForPass(Program& p) {
 
 void ShowCantFindScreen(Program& p) {
   HidePointer(p);
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   p.screen().Cls();
   Print(p, "Can't find the bbs list " + p.settings.list_file_name + " in current subdir");
   PrintQuip(p);

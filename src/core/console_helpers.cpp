@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kTypeaheadSize = 15;   // what the PC keyboard buffer held
 constexpr std::size_t kLineInputSize = 255;  // the longest line the console's input took
+constexpr Colour kNoticePen = Colour::Dos(14, 0);
 
 }  // namespace
 
@@ -110,8 +111,6 @@ bool WaitKeyOrClick(CoreScope& p) {
 
 void Locate(CoreScope& p, int row, int col) { p.screen().Locate(row, col); }
 
-void Color(CoreScope& p, int fg, int bg) { p.screen().SetColour(fg, bg); }
-
 void Color(CoreScope& p, Colour colour) { p.screen().SetColour(colour); }
 
 void Print(CoreScope& p, std::string_view text) { p.screen().Print(text); }
@@ -128,9 +127,9 @@ void ClearToEndOfLine(CoreScope& p) {
   if (blanks > 0) p.screen().Print(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
-void PrintCentred(CoreScope& p, int row, int fg, std::string_view text) {
+void PrintCentred(CoreScope& p, int row, Colour pen, std::string_view text) {
   p.screen().Locate(row, 40 - static_cast<int>(text.size()) / 2);
-  p.screen().SetForeground(fg);
+  p.screen().SetColour(pen);
   p.screen().Print(text);
 }
 
@@ -152,7 +151,7 @@ void ShowFreeSpace(CoreScope& p, std::size_t bytes_held) {
 }
 
 void PrintNotice(CoreScope& p, std::string_view text) {
-  Color(p, 14, 0);
+  Color(p, kNoticePen);
   const int last_row = text.size() > kScreenCols ? kScreenRows : kScreenRows - 1;
   for (int row = kScreenRows - 1; row <= last_row; ++row) {
     Locate(p, row, 1);

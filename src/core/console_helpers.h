@@ -35,13 +35,12 @@ bool WaitKeyOrClick(CoreScope& p);  // true for Escape
 
 // Screen.
 void Locate(CoreScope& p, int row, int col);
-void Color(CoreScope& p, int fg, int bg);
 void Color(CoreScope& p, Colour colour);
 void Print(CoreScope& p, std::string_view text);
 void PrintLine(CoreScope& p, std::string_view text);
 void PrintAt(CoreScope& p, int row, int col, std::string_view text);  // Locate, then Print
 void ClearToEndOfLine(CoreScope& p);
-void PrintCentred(CoreScope& p, int row, int fg, std::string_view text);
+void PrintCentred(CoreScope& p, int row, Colour pen, std::string_view text);
 void PrintQuip(CoreScope& p);
 std::string QuipText(const CoreScope& p);  // what PrintQuip prints
 void PrintBlankLines(CoreScope& p, int n);

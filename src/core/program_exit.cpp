@@ -2,6 +2,7 @@
 
 #include "core/console_helpers.h"
 #include "core/core_scope.h"
+#include "core/pens.h"
 
 namespace quelt {
 
@@ -14,7 +15,7 @@ void CreditsAndExit(CoreScope& c) {
 
 void FinalExit(CoreScope& c, int status) {
   HidePointer(c);
-  Color(c, 7, 0);
+  Color(c, kConsolePen);
   c.screen().Cls();
   c.CloseFiles();
   throw ProgramExit{status};

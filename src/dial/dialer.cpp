@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/console_helpers.h"
+#include "core/pens.h"
 #include "core/text_helpers.h"
 #include "dial/ansi_terminal.h"
 #include "dial/dial_scope.h"
@@ -21,11 +22,12 @@ constexpr std::size_t kPrefixSize = 50;
 constexpr std::size_t kShortestNumber = 7;
 constexpr double kLowestBaud = 150;
 constexpr double kHighestBaud = 32762;
+constexpr Colour kMessagePen = Colour::Dos(12, 0);  // the two rows inside the box
 
 void DrawBox(DialScope& p) {
   const std::string bar(78, '\xCD');
   const std::string inside(78, ' ');
-  p.screen().SetForeground(15);
+  Color(p, kTextPen);
   Locate(p, 1, 1);
   Print(p, "\xC9" + bar + "\xBB");
   for (int row = 2; row <= 3; ++row) {
@@ -62,8 +64,8 @@ std::string KeyOrClick(DialScope& p, std::span<const ClickTarget> targets,
 
 // False for Escape.
 bool ConfirmModem(DialScope& p) {
-  PrintCentred(p, 2, 12, "This Dialer requires a modem on COM 1 or 2 to work.");
-  PrintCentred(p, 3, 12, "Press Escape to abort or Any other key to continue.");
+  PrintCentred(p, 2, kMessagePen, "This Dialer requires a modem on COM 1 or 2 to work.");
+  PrintCentred(p, 3, kMessagePen, "Press Escape to abort or Any other key to continue.");
   ShowPointer(p);
   FlushKeys(p);
   for (;;) {
@@ -95,8 +97,8 @@ int AskPort(DialScope& p) {
 // False when the user gave up at the first-use questions.
 bool ShowOrAskPort(DialScope& p) {
   if (p.dialer.dial_port > 0) {
-    PrintCentred(p, 2, 12, "Dialer is set for COM" + NumberText(p.dialer.dial_port));
-    PrintCentred(p, 3, 12, "Dialing prefix is " + p.dialer.dial_prefix);
+    PrintCentred(p, 2, kMessagePen, "Dialer is set for COM" + NumberText(p.dialer.dial_port));
+    PrintCentred(p, 3, kMessagePen, "Dialing prefix is " + p.dialer.dial_prefix);
     return true;
   }
   if (!ConfirmModem(p)) return false;
@@ -107,7 +109,7 @@ bool ShowOrAskPort(DialScope& p) {
 }
 
 void ClearRow(DialScope& p, int row) {
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   Locate(p, row, 1);
   ClearToEndOfLine(p);
   Locate(p, row, 1);

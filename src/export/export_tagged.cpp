@@ -7,6 +7,7 @@
 
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "export/batch_runner.h"
 #include "export/export_scope.h"
@@ -47,7 +48,6 @@ constexpr MenuItem kFondirTargets[] = {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr Colour kMenuPen = Colour::Dos(11, 0);
 constexpr Colour kHighlightPen = Colour::Dos(1, 7);
-constexpr Colour kRunScreenPen = Colour::Dos(15, 0);
 constexpr int kItemCol = 10;
 constexpr int kEscapeClickLastCol = 16;
 
@@ -170,7 +170,7 @@ MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
 
 void RunConverterScreen(ExportScope& p, Converter converter) {
   HidePointer(p);
-  Color(p, kRunScreenPen);
+  Color(p, kTextPen);
   p.screen().Cls();
   Print(p, "Hit Enter or Left Mouse Button to Shell to Op System");
   Print(p, " and run " + ConverterName(converter) + " now.");

@@ -7,6 +7,7 @@
 #include "core/console_helpers.h"
 #include "core/core_scope.h"
 #include "core/dos_files.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "export/csv_directory.h"
@@ -115,7 +116,7 @@ std::vector<std::string> OutcomeLines(const DirectoryFormat& f, std::string_view
 
 void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {
   HidePointer(p);
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   p.screen().Cls();
   for (const std::string& line : lines) PrintLine(p, line);
   PrintLine(p, "");

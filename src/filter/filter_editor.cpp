@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/console_helpers.h"
+#include "core/pens.h"
 #include "core/text_helpers.h"
 #include "filter/filter_scope.h"
 #include "platform/key_codes.h"
@@ -15,7 +16,6 @@ namespace quelt {
 namespace {
 
 constexpr Colour kLabelPen = Colour::Dos(14, 4);
-constexpr Colour kPlainPen = Colour::Dos(15, 0);
 constexpr Colour kSetPen = Colour::Dos(15, 0);
 constexpr Colour kUnsetPen = Colour::Dos(6, 0);
 constexpr Colour kSetCursorPen = Colour::Dos(31, 0);
@@ -135,7 +135,7 @@ void DrawCellRow(FilterScope& p, CellRow row) {
 }
 
 void DrawDescription(FilterScope& p, Cursor c) {
-  Color(p, kPlainPen);
+  Color(p, kTextPen);
   PrintAt(p, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
   PrintAt(p, c.row + 1, kDescriptionCol, c.row == kInactiveRow ? "" : CellDescription(p, c));
 }
@@ -225,7 +225,7 @@ constexpr LegendPart kLegend[] = {{kLegendPen, "(For all above flags, "},
 
 void DrawFilterEditor(FilterScope& p) {
   HidePointer(p);
-  Color(p, kPlainPen);
+  Color(p, kTextPen);
   p.screen().Cls();
   for (const Label& label : kLabels) {
     Color(p, kLabelPen);
@@ -237,7 +237,7 @@ void DrawFilterEditor(FilterScope& p) {
   DrawMinBaud(p);
   DrawSoftware(p);
   DrawSkipInactive(p);
-  Color(p, kPlainPen);
+  Color(p, kTextPen);
   PrintAt(p, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
   Print(p, "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
   Color(p, kMarkPen);

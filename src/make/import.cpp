@@ -6,6 +6,7 @@
 
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kProgressRow = 4;
 constexpr int kFlagColumns = 18;  // what the reader takes, columns 46-63
 constexpr double kSummarySeconds = 4;
+constexpr Colour kCheckFailedPen = Colour::Dos(31, 0);  // blinking: the import stops there
 
 struct ImportRun {
   LineReader input;
@@ -61,17 +63,16 @@ void ShowProgress(MakeScope& p, ImportRun& run) {
     if (value == 0) break;
   }
   CellBuffer& screen = p.screen();
-  const Colour colour = Colour::Dos(15, 0);
   int col = 1;
   auto put = [&](char ch) {
-    const Cell cell{static_cast<std::uint8_t>(ch), colour};
+    const Cell cell{static_cast<std::uint8_t>(ch), kTextPen};
     if (col <= kScreenCols && !(screen.At(kProgressRow, col) == cell))
       screen.Put(kProgressRow, col, cell);
     ++col;
   };
   for (char ch : run.progress_head) put(ch);
   for (char ch : low) put(ch);
-  screen.SetColour(colour);
+  screen.SetColour(kTextPen);
   screen.Locate(kProgressRow, col);
 }
 
@@ -115,7 +116,7 @@ bool ReadMergeRecord(MakeScope& p, ImportRun& run) {
 }
 
 [[noreturn]] void RecordCheckFailed(MakeScope& p, int lines_read) {
-  Color(p, 31, 0);
+  Color(p, kCheckFailedPen);
   Locate(p, 24, 1);
   Print(p, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," + "Should be" +
                NumberWithSign(p.settings.import_lines_expected) + " .");
@@ -146,7 +147,7 @@ void DropCutEntry(ImportRun& run) {
 }
 
 void ShowHeader(MakeScope& p, const std::string& input, const std::string& output) {
-  Color(p, 15, 0);
+  Color(p, kTextPen);
   p.screen().Cls();
   Locate(p, 1, 1);
   for (std::string_view piece :

@@ -24,8 +24,13 @@ namespace {
 
 constexpr int kFirstRow = 3;
 constexpr int kLastRow = 24;
-constexpr Colour kPlain = Colour::Dos(15, 1);
-constexpr Colour kHighlight = Colour::Dos(1, 7);
+constexpr Colour kPagePen = Colour::Dos(15, 1);
+constexpr Colour kCurrentRowPen = Colour::Dos(1, 7);  // the row being answered
+constexpr Colour kTitlePen = Colour::Dos(11, 5);
+constexpr Colour kPageNumberPen = Colour::Dos(14, 1);
+constexpr Colour kKeyHelpPen = Colour::Dos(11, 1);
+constexpr Colour kMessagePen = Colour::Dos(0, 7);  // what the top rows say of a save
+constexpr Colour kWaitPen = Colour::Dos(16, 7);
 constexpr int kMaxNameAttempts = 1000;
 
 // Code page 437 symbols of the key help on row 25.
@@ -100,7 +105,7 @@ RecordFile CreateOutput(MakeScope& p, Form& form) {
 // Two lines on the top rows, until a key; the run counts as failed.
 void ShowFailureLines(MakeScope& p, const std::string& first, std::string_view then) {
   p.run_failed = true;
-  Color(p, 0, 7);
+  Color(p, kMessagePen);
   Locate(p, 1, 1);
   Print(p, first);
   ClearToEndOfLine(p);
@@ -115,24 +120,24 @@ void ShowFailure(MakeScope& p, const std::string& what, std::string_view then) {
 }
 
 void DrawFrame(MakeScope& p, const Form& form) {
-  Color(p, 15, 1);
+  Color(p, kPagePen);
   p.screen().Cls();
   ShowFreeSpace(p, HeldTextBytes(p.entry));
-  Color(p, 11, 5);
+  Color(p, kTitlePen);
   Locate(p, 1, 1);
   Print(p, "BBS LIST QUESTIONNAIRE TO BE SAVED ON FILE " + form.file_name);
   ClearToEndOfLine(p);
   Locate(p, 2, 1);
   Print(p, "UPLOAD OR SEND VIA E-MAIL TO " + p.settings.compiler_name + " BBS");
   ClearToEndOfLine(p);
-  Color(p, 14, 1);
+  Color(p, kPageNumberPen);
   Locate(p, 25, 1);
   Print(p, "Page:" + std::to_string(form.current));
-  Color(p, 11, 1);
+  Color(p, kKeyHelpPen);
   Locate(p, 25, 9);
   Print(p, "Use " + std::string(1, kUpArrow) + " and " + std::string(kEnterSymbol) + ".  " +
                kLeftArrow + kRightArrow + " for other screens.  Esc when done.");
-  Color(p, 15, 1);
+  Color(p, kPagePen);
   for (const Question& q : PageQuestions(form.current)) {
     Locate(p, q.row, 1);
     Print(p, QuestionText(p, q));
@@ -164,7 +169,7 @@ void ReadPageFile(MakeScope& p, Form& form, int page_number, LoadMode mode) {
       const char ch = i < line.size() ? line[i] : 0;
       form.cells[row][col] = ch;
       if (mode == LoadMode::Showing && ch != 0)
-        p.screen().Put(row, col, Cell{static_cast<std::uint8_t>(ch), kPlain});
+        p.screen().Put(row, col, Cell{static_cast<std::uint8_t>(ch), kPagePen});
     }
   }
   page.file_read = true;
@@ -193,10 +198,10 @@ bool SavePageFile(MakeScope& p, const Form& form) {
   return ReplaceFileSafely(FindFile(p, PageFileName(form.current)), text);
 }
 
-void PaintRow(MakeScope& p, int row, Colour colour) {
+void PaintRow(MakeScope& p, int row, Colour pen) {
   for (int col = 1; col <= kScreenCols; ++col) {
     Cell cell = p.screen().At(row, col);
-    cell.colour = colour;
+    cell.colour = pen;
     p.screen().Put(row, col, cell);
   }
 }
@@ -214,7 +219,7 @@ void TypeCharacter(MakeScope& p, Form& form, int row, char ch) {
   if (col >= kScreenCols) return;
   ++col;
   form.cells[row][col] = ch;
-  Color(p, 1, 7);
+  Color(p, kCurrentRowPen);
   Locate(p, row, col);
   Print(p, std::string(1, ch));
 }
@@ -223,7 +228,7 @@ void EraseCharacter(MakeScope& p, Form& form, int row) {
   FormPage& page = form.pages[form.current];
   int& col = page.answer_col[row];
   if (col > kScreenCols) return;  // a question that fills the row leaves no answer cells
-  Color(p, 1, 7);
+  Color(p, kCurrentRowPen);
   Locate(p, row, col);
   Print(p, " ");
   form.cells[row][col] = 0;
@@ -236,7 +241,7 @@ int EditPage(MakeScope& p, Form& form) {
   FormPage& page = form.pages[form.current];
   for (;;) {
     int row = page.row;
-    PaintRow(p, row, kHighlight);
+    PaintRow(p, row, kCurrentRowPen);
     Locate(p, row, page.answer_col[row]);
     p.arrow.pressed = false;
     for (;;) {
@@ -248,7 +253,7 @@ int EditPage(MakeScope& p, Form& form) {
         p.arrow.pressed = false;
         if (arrow.dx != 0) return arrow.dx;
         if (arrow.dy == 0) continue;
-        PaintRow(p, row, kPlain);
+        PaintRow(p, row, kPagePen);
         row += arrow.dy;
         if (row < kFirstRow) row = kLastRow;
         if (row > kLastRow) row = kFirstRow;
@@ -293,11 +298,11 @@ bool WriteRecord(MakeScope& p, RecordFile& out) {
 
 void Save(MakeScope& p, Form& form, RecordFile& out) {
   p.platform.Sound().Beep();
-  Color(p, 0, 7);
+  Color(p, kMessagePen);
   Locate(p, 1, 1);
   Print(p, "SAVING QUESTIONNAIRE ON FILE " + form.file_name);
   ClearToEndOfLine(p);
-  Color(p, 16, 7);
+  Color(p, kWaitPen);
   Locate(p, 2, 1);
   Print(p, "WAIT...");
   ClearToEndOfLine(p);

@@ -139,7 +139,7 @@ TEST_F(ListPass, StatusLine) {
 
 // The free-space figure reaches column 80; the status line covers it all again.
 TEST_F(ListPass, StatusLineCoversTheFreeSpaceFigure) {
-  Color(p, 15, 0);
+  Color(p, Colour::Dos(15, 0));
   ShowFreeSpace(p, HeldTextBytes(p.entry));
   DrawStatusLine(p);
   EXPECT_EQ(t.Row(25).substr(59), "Reader version: " + p.settings.version_text + "  ");
