@@ -11,6 +11,7 @@
 #include "list_fixture.h"
 #include "platform/key_codes.h"
 #include "support/hostile_files.h"
+#include "support/scratch_dir.h"
 
 namespace quelt {
 namespace {
@@ -45,14 +46,6 @@ TEST(TwoInstances, AnExportKeepsTheBatchUntilTheConverterHasHadIt) {
   EXPECT_FALSE(b_tagged);
   EXPECT_EQ(converted, "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
   EXPECT_TRUE(ToggleTag(b.program));  // the export is over: the file is free again
-}
-
-// Lines of a file ended CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
 }
 
 class TaggingTest : public testing::Test {
@@ -164,7 +157,7 @@ TEST_F(TaggingTest, AfterUntagAllAnExportFindsNothingTagged) {
 TEST_F(TaggingTest, AnUntagTakesOutTheWholeMailMergeRecord) {
   t.platform.Type("(.\r.0.");  // two records, then the first untagged
   Run();
-  const std::vector<std::string> lines = Lines(TagFile());
+  const std::vector<std::string> lines = test::CrlfLines(TagFile());
   ASSERT_EQ(lines.size(), 122u);
   const std::string file = TagFile();
   EXPECT_NE(file.find("Echo"), std::string::npos);
@@ -266,7 +259,7 @@ class LongListTest : public testing::Test {
   // The board names of the tag file's lines, in order.
   std::vector<std::string> TaggedNames() const {
     std::vector<std::string> names;
-    for (const std::string& line : Lines(t.dir.Read("quelt.fon")))
+    for (const std::string& line : test::CrlfLines(t.dir.Read("quelt.fon")))
       names.push_back(line.substr(1, 10));
     return names;
   }
@@ -309,7 +302,7 @@ TEST_F(LongListTest, ABoardAfterThe1400thHasATagOfItsOwn) {
 TEST_F(LongListTest, AnExportConvertsEveryTaggedBoard) {
   t.platform.Type("* %\r").Press(key::Char(key::kEscape));
   Run();
-  const std::vector<std::string> lines = Lines(t.dir.Read("quelt.fo1"));
+  const std::vector<std::string> lines = test::CrlfLines(t.dir.Read("quelt.fo1"));
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBoards) + 1);
   for (long n = 1; n <= kBoards; ++n)
     ASSERT_EQ(lines[static_cast<std::size_t>(n)].substr(0, 10), BoardName(n));

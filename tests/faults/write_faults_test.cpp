@@ -19,6 +19,7 @@
 #include "platform/key_codes.h"
 #include "support/list_lines.h"
 #include "support/mounted_scratch.h"
+#include "support/scratch_dir.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -118,12 +119,9 @@ TEST_P(WriteFault, ImportOutputHoldsOnlyWholeEntries) {
   }
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
-  int lines = 0;
-  for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    EXPECT_EQ(end - at, 77u) << "line at byte " << at;
-    ++lines;
-  }
-  EXPECT_EQ(said, "Disk full: " + std::to_string(lines) +
+  const std::vector<std::string> lines = test::CrlfLines(out);
+  for (std::size_t n = 0; n < lines.size(); ++n) EXPECT_EQ(lines[n].size(), 77u) << "line " << n;
+  EXPECT_EQ(said, "Disk full: " + std::to_string(lines.size()) +
                       " boards written to quelt.lst, each one whole; the records after them are "
                       "left out.");
 }

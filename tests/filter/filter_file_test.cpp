@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "list/geography.h"
+#include "support/scratch_dir.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -37,9 +38,7 @@ FilterSettings SomeSettings() {
 
 TEST(FilterFile, TextHasEightCrLfLinesInTheNumberFormat) {
   const std::string text = FilterFileText(SomeSettings(), 2);
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(text.substr(at, end - at));
+  const std::vector<std::string> lines = test::CrlfLines(text);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0].size(), 183u);
   EXPECT_EQ(lines[0].substr(0, 6), " 1  0 ");

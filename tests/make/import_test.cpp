@@ -8,6 +8,7 @@
 #include "core/text_helpers.h"
 #include "make/merge_fixture.h"
 #include "platform/key_codes.h"
+#include "support/scratch_dir.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -29,14 +30,6 @@ struct Import : ::testing::Test {
   std::string RunOne(const MergeText& record) { return Run(record.Text()); }
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-    lines.push_back(text.substr(start, at - start));
-  return lines;
-}
-
 std::string Column(const std::string& line, int first, int last) {
   return line.substr(static_cast<std::size_t>(first - 1),
                      static_cast<std::size_t>(last - first + 1));
@@ -50,7 +43,7 @@ TEST_F(Import, WritesTheEntryLayout) {
   r[29] = "12";  // F
   r[31] = "2";   // G
   r[43] = "5";   // M
-  const auto lines = Lines(RunOne(r));
+  const auto lines = test::CrlfLines(RunOne(r));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0],
             "EXAMPLE BOARD w/JOE SAMPLE  | 303-555-0142 7 AFGM               | I VHA P B |");
@@ -77,7 +70,7 @@ TEST_F(Import, SysopGoesToLineOneOnlyWhenItFits) {
     r[1] = name;
     r[7] = c.sysop;
     r[102] = c.comment;
-    const auto lines = Lines(RunOne(r));
+    const auto lines = test::CrlfLines(RunOne(r));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(TrimRight(Column(lines[0], 1, 28)), c.line1) << c.sysop;
     EXPECT_EQ(lines.size() > 1 ? lines[1] : "", c.line2) << c.sysop << " / " << c.comment;
@@ -93,7 +86,7 @@ TEST_F(Import, MinimumBaudSetsTheStar) {
   for (const Case& c : cases) {
     MergeText r;
     r[11] = c.baud;
-    const auto lines = Lines(RunOne(r));
+    const auto lines = test::CrlfLines(RunOne(r));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(TrimRight(Column(lines[0], 46, 64)), c.flags) << c.baud;
   }
@@ -109,7 +102,7 @@ TEST_F(Import, FrontLettersAndTheStar) {
     MergeText r;
     r[11] = c.baud;
     for (int line : {19, 72, 73, 74}) r[line] = "Y";
-    const auto lines = Lines(RunOne(r));
+    const auto lines = test::CrlfLines(RunOne(r));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(TrimRight(Column(lines[0], 46, 64)), c.flags);
   }
@@ -119,7 +112,7 @@ TEST_F(Import, IbeccLetterMovesToColumn29) {
   MergeText r;
   r[36] = "yes";  // i
   r[35] = "Y";    // I
-  const auto lines = Lines(RunOne(r));
+  const auto lines = test::CrlfLines(RunOne(r));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0][28], 'I');
   EXPECT_EQ(TrimRight(Column(lines[0], 46, 64)), "I");
@@ -135,7 +128,7 @@ TEST_F(Import, RatingCharacter) {
   for (const Case& c : cases) {
     MergeText r;
     r[122] = c.rating;
-    const auto lines = Lines(RunOne(r));
+    const auto lines = test::CrlfLines(RunOne(r));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][43], c.shown) << "rating '" << c.rating << "'";
     EXPECT_EQ(lines[0].size(), 77u);
@@ -146,7 +139,7 @@ TEST_F(Import, EmptyCodeLineLeavesABlank) {
   MergeText r;
   r[14] = "";
   r[16] = "   ";
-  const auto lines = Lines(RunOne(r));
+  const auto lines = test::CrlfLines(RunOne(r));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Column(lines[0], 67, 75), "I  H  P B");
 }
@@ -155,7 +148,7 @@ TEST_F(Import, TooManyFlagLettersKeepTheFirst18) {
   MergeText r;
   for (int line = 19; line <= 78; ++line) r[line] = line == 36 ? "N" : "Y";
   for (int line : {23, 29, 31, 39, 40, 41, 43, 45, 53}) r[line] = "1";
-  const auto lines = Lines(RunOne(r));
+  const auto lines = test::CrlfLines(RunOne(r));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].size(), 77u);
   EXPECT_EQ(lines[0][64], '|');
@@ -166,7 +159,7 @@ TEST_F(Import, TooManyFlagLettersKeepTheFirst18) {
 TEST_F(Import, AnImportedEntryIsNeverInactive) {
   MergeText r;
   r[5] = "N";
-  const auto lines = Lines(RunOne(r));
+  const auto lines = test::CrlfLines(RunOne(r));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0][0], '*');
 }
@@ -176,7 +169,7 @@ TEST_F(Import, RecordsInOrder) {
   a[1] = "FIRST";
   b[1] = "SECOND";
   b[102] = "Comment";
-  const auto lines = Lines(Run(a.Text() + b.Text()));
+  const auto lines = test::CrlfLines(Run(a.Text() + b.Text()));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(TrimRight(Column(lines[0], 1, 28)), "FIRST");
   EXPECT_EQ(TrimRight(Column(lines[1], 1, 28)), "SECOND");
@@ -187,7 +180,7 @@ TEST_F(Import, RecordCutShortWritesNothingOfIt) {
   MergeText a, b;
   a[1] = "WHOLE";
   b[1] = "CUT";
-  const auto lines = Lines(Run(a.Text() + b.Text(60)));
+  const auto lines = test::CrlfLines(Run(a.Text() + b.Text(60)));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(TrimRight(Column(lines[0], 1, 28)), "WHOLE");
 }
@@ -199,7 +192,7 @@ TEST_F(Import, LineFeedsAloneAndBlanksAroundFieldsReadTheSame) {
   std::string lf;
   for (char c : text)
     if (c != '\r') lf += c;
-  const auto lines = Lines(Run(lf));
+  const auto lines = test::CrlfLines(Run(lf));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(TrimRight(Column(lines[0], 1, 28)), "SPACED");
 }

@@ -5,18 +5,15 @@
 #include <sstream>
 #include <vector>
 
+#include "support/scratch_dir.h"
 #include "support/test_program.h"
 
 namespace quelt {
 namespace {
 
 std::vector<std::string> SplitCrlf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-    lines.push_back(text.substr(start, at - start));
-  EXPECT_EQ(start, text.size()) << "text after the last line end";
-  return lines;
+  EXPECT_TRUE(text.ends_with("\r\n")) << "text after the last line end";
+  return test::CrlfLines(text);
 }
 
 TEST(RecordLayout, KindsOfTheLines) {

@@ -11,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
+#include "support/scratch_dir.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -45,11 +46,8 @@ struct Questionnaire : ::testing::Test {
   std::vector<std::string> SaveAndRead() {
     t.platform.Press(kEscape);
     RunQuestionnaire(t.program);
-    std::vector<std::string> lines{""};
-    const std::string text = t.dir.Read(kOutput);
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-      lines.push_back(text.substr(start, at - start));
+    std::vector<std::string> lines = test::CrlfLines(t.dir.Read(kOutput));
+    lines.insert(lines.begin(), "");  // so that lines[n] is line n
     return lines;
   }
   void RunUntilTheScriptEnds() {

@@ -46,4 +46,12 @@ std::string Crlf(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
+std::vector<std::string> CrlfLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string_view::npos;
+       at = end + 2)
+    lines.emplace_back(text.substr(at, end - at));
+  return lines;
+}
+
 }  // namespace quelt::test

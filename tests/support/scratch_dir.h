@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelt::test {
 
@@ -25,5 +26,7 @@ class ScratchDir {
 
 // Lines joined with CR LF, each line ended: Crlf({"a", "b"}) is "a\r\nb\r\n".
 std::string Crlf(std::initializer_list<std::string_view> lines);
+// The other way: the lines of text, each ended CR LF; bytes after the last CR LF are no line.
+std::vector<std::string> CrlfLines(std::string_view text);
 
 }  // namespace quelt::test
