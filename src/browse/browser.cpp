@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "browse/command_bar.h"
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
@@ -26,13 +26,13 @@ constexpr int kLastPreambleRow = 23;
 constexpr Colour kPreamblePen = Colour::Dos(15, 1);  // the list's opening lines
 
 // The next line of the list; the end of the file in the middle of a list ends the program.
-std::string_view ReadListLine(Program& p) {
+std::string_view ReadListLine(BrowseScope& p) {
   const std::optional<std::string_view> line = p.browser.list.NextLine();
   if (!line) CreditsAndExit(p);
   return *line;
 }
 
-void NextPreamblePage(Program& p) {
+void NextPreamblePage(BrowseScope& p) {
   BrowserState& b = p.browser;
   ShowPointer(p);
   if (WaitKeyOrClick(p)) CreditsAndExit(p);
@@ -46,7 +46,7 @@ void NextPreamblePage(Program& p) {
 
 // Shown page by page the first time; later passes read it silently, still looking for the
 // list keeper's name.
-void ReadPreamble(Program& p) {
+void ReadPreamble(BrowseScope& p) {
   BrowserState& b = p.browser;
   std::string_view line;
   while (!line.starts_with("(Leading")) {
@@ -63,7 +63,7 @@ void ReadPreamble(Program& p) {
   }
 }
 
-void SettleHouseStyle(Program& p) {
+void SettleHouseStyle(BrowseScope& p) {
   Settings& s = p.settings;
   if (!p.browser.list_mentions_keeper && !s.compiler_is_keeper) s.house_style = false;
   if (p.geo.home_area == "303") s.house_style = true;
@@ -73,7 +73,7 @@ void SettleHouseStyle(Program& p) {
     if (flags.codes[row] == "i") flags.names[row] = "ENEMY LIST";
 }
 
-void StartPass(Program& p) {
+void StartPass(BrowseScope& p) {
   BrowserState& b = p.browser;
   OpenListForPass(p);
   HidePointer(p);
@@ -88,13 +88,13 @@ void StartPass(Program& p) {
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
-void CheckKeyBetweenLines(Program& p) {
+void CheckKeyBetweenLines(BrowseScope& p) {
   if (InKey(p) == key::Char(key::kEscape) && p.browser.search_mode != SearchMode::None)
     p.browser.search_mode = SearchMode::None;
 }
 
 // The detail screen and the command step, until the user moves on; true for a new pass.
-bool ShowAndCommand(Program& p) {
+bool ShowAndCommand(BrowseScope& p) {
   for (;;) {
     DecodeForDetail(p.entry, p.tables, p.settings);
     ShowEntryDetail(p);
@@ -127,7 +127,7 @@ struct PassTables {
 
 // One entry of the pass: counted, tested, searched, shown and commanded; true for a new
 // pass. The entry record is filled only for an entry that passes.
-bool ProcessEntry(Program& p, const PassTables& tables, const EntryWalk::Step& step) {
+bool ProcessEntry(BrowseScope& p, const PassTables& tables, const EntryWalk::Step& step) {
   BrowserState& b = p.browser;
   ++b.numbers_read;
   const bool passes = tables.filter.Passes(step.entry);
@@ -141,11 +141,11 @@ bool ProcessEntry(Program& p, const PassTables& tables, const EntryWalk::Step& s
 
 }  // namespace
 
-void RunBrowser(Program& p) {
+void RunBrowser(BrowseScope& p) {
   for (;;) RunPass(p);
 }
 
-void RunPass(Program& p) {
+void RunPass(BrowseScope& p) {
   BrowserState& b = p.browser;
   StartPass(p);
   ReadPreamble(p);

@@ -2,12 +2,12 @@
 // The list browser: passes over the list, the preamble pages, the per-line step.
 namespace quelt {
 
-struct Program;
+struct BrowseScope;
 
 // Runs passes until the user leaves; leaves only through CreditsAndExit.
-[[noreturn]] void RunBrowser(Program& p);
+[[noreturn]] void RunBrowser(BrowseScope& p);
 // One pass: the preamble (shown page by page the first time), then the entries up to the
 // end screen. Returns when a new pass is to start (a restart, or Space at the end screen).
-void RunPass(Program& p);
+void RunPass(BrowseScope& p);
 
 }  // namespace quelt

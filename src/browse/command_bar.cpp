@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "browse/companion_document.h"
 #include "browse/finding.h"
 #include "browse/list_pass.h"
@@ -75,8 +75,8 @@ constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcom
 // One wait for a command: the key being carried out, the text typed on row 24 since the bar
 // was drawn and where its next character goes, and the last look at the mouse.
 struct CommandStep {
-  explicit CommandStep(Program& program) : p(program) {}
-  Program& p;
+  explicit CommandStep(BrowseScope& program) : p(program) {}
+  BrowseScope& p;
   std::string key;
   std::string typed_text;
   int type_row = kLetterRow;
@@ -85,7 +85,7 @@ struct CommandStep {
 };
 
 Step Restart(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   HidePointer(p);
   p.browser.list.Close();
   return Finish(CommandOutcome::RestartPass);
@@ -94,7 +94,7 @@ Step Restart(CommandStep& s) {
 // Up and PgUp show the board before the shown one among those that pass, found by running
 // the pass again up to it; at the first board there is none and the keys do nothing.
 Step PreviousBoard(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   const long shown = p.browser.numbers_passed;
   if (shown <= 1) return kKeepPolling;
   p.browser.back_to_passed = shown - 1;
@@ -110,14 +110,14 @@ struct MoveKey {
 constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
 
 // The Up arrow is trapped as an arrow event, never a key; any arrow event is taken here.
-bool TookArrowUp(Program& p) {
+bool TookArrowUp(BrowseScope& p) {
   if (!p.arrow.pressed) return false;
   p.arrow.pressed = false;
   return p.arrow.dy < 0 && p.arrow.dx == 0;
 }
 
 void ClearRow24(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   Locate(p, kLetterRow, 1);
   ClearToEndOfLine(p);
   Locate(p, kLetterRow, 1);
@@ -126,54 +126,54 @@ void ClearRow24(CommandStep& s) {
 }
 
 Step FlipFeTagging(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   p.browser.fe_tagging = !p.browser.fe_tagging;
   DrawCommandBar(p);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step FlipOrderCheck(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   p.browser.order_check = !p.browser.order_check;
   DrawCommandBar(p);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step ShowDocument(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   ShowCompanionDocument(p);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 // A tag the file could not take leaves a notice on the bottom rows: the entry is drawn again.
 Step Tag(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   if (!ToggleTag(p)) return Finish(CommandOutcome::RedrawEntry);
   return Step{Step::StartOver};
 }
 
 Step ArmTextSearch(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   ClearRow24(s);
   p.browser.search_mode = SearchMode::TextSearch;
   return kKeepPolling;
 }
 
 Step Dial(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   HidePointer(p);
   DialNumber(p, p.entry.phone);  // a fault in it is a fault of the program: it reaches main
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step EditFilter(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   FilterEditor(p);
   return Restart(s);
 }
 
 Step Export(CommandStep& s, bool via_cvtfon) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   switch (ExportTagged(p, via_cvtfon)) {
     case ExportResult::NothingTagged:
       return kKeepPolling;
@@ -189,13 +189,13 @@ Step ExportCvtfon(CommandStep& s) { return Export(s, true); }
 Step ExportFondir(CommandStep& s) { return Export(s, false); }
 
 Step UntagAllCommand(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   UntagAll(p);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step TagAll(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   BeginTagAll(p);
   return Restart(s);
 }
@@ -214,7 +214,7 @@ constexpr Command kCommands[] = {
 };
 
 Step EnterTyped(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   BrowserState& b = p.browser;
   if (s.typed_text.empty()) return Finish(CommandOutcome::NextEntry);
   b.search_text = Upper(Trim(s.typed_text));
@@ -224,7 +224,7 @@ Step EnterTyped(CommandStep& s) {
 }
 
 void Backspace(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   if (s.typed_text.empty()) return;
   Locate(p, s.type_row, s.type_col - 1);
   Print(p, " ");
@@ -234,7 +234,7 @@ void Backspace(CommandStep& s) {
 }
 
 void Echo(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   if (s.type_col > kScreenCols) return;
   if (s.type_row == kLetterRow && s.type_col == 1) ClearRow24(s);
   Locate(p, s.type_row, s.type_col);
@@ -256,7 +256,7 @@ Step Typing(CommandStep& s) {
 }
 
 Step Dispatch(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   BrowserState& b = p.browser;
   if (s.key == key::Char(key::kEscape)) CreditsAndExit(p);
   // While a text is being typed, command characters are just text.
@@ -275,14 +275,14 @@ Step Dispatch(CommandStep& s) {
 
 // The next look at the mouse, while the pointer is shown; the one timer of the poll loop.
 double MouseTimer(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   if (!p.mouse.visible) return Keyboard::kNoTimer;
   const double since = std::fabs(p.platform.Time().SecondsSinceMidnight() - s.last_mouse_poll);
   return std::max(0.0, kMousePollSeconds - since) + kMouseTimerMargin;
 }
 
 bool MouseDue(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   const double now = p.platform.Time().SecondsSinceMidnight();
   if (std::fabs(now - s.last_mouse_poll) <= kMousePollSeconds) return false;
   s.last_mouse_poll = now;
@@ -291,7 +291,7 @@ bool MouseDue(CommandStep& s) {
 
 // Nothing when no click acted, so that the keyboard is looked at in the same turn.
 std::optional<Step> PollMouse(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   if (!p.mouse.visible || !MouseDue(s)) return std::nullopt;
   ReadPointer(p);
   if (!ClickRead(p)) return std::nullopt;
@@ -316,7 +316,7 @@ std::optional<Step> PollMouse(CommandStep& s) {
 
 // A key, or the Up arrow; nothing when neither came.
 std::optional<Step> PollKeys(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   s.key = InKey(p);
   if (!s.key.empty()) return Dispatch(s);
   if (!TookArrowUp(p)) return std::nullopt;
@@ -324,7 +324,7 @@ std::optional<Step> PollKeys(CommandStep& s) {
 }
 
 Step PollForCommand(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   for (;;) {
     std::optional<Step> step = PollMouse(s);
     if (!step) step = PollKeys(s);
@@ -337,7 +337,7 @@ Step PollForCommand(CommandStep& s) {
 }
 
 void BeginPolling(CommandStep& s) {
-  Program& p = s.p;
+  BrowseScope& p = s.p;
   DrawCommandBar(p);
   FlushKeys(p);
   p.arrow.pressed = false;  // an arrow pressed before the bar was drawn is no command
@@ -349,7 +349,7 @@ void BeginPolling(CommandStep& s) {
 }
 
 // The tag-all pass answers every shown entry at once, unless Escape stops it there.
-CommandOutcome TagAllStep(Program& p) {
+CommandOutcome TagAllStep(BrowseScope& p) {
   if (InKey(p) == key::Char(key::kEscape) || !ToggleTag(p)) {
     EndTagAll(p);
     return CommandOutcome::RedrawEntry;
@@ -359,7 +359,7 @@ CommandOutcome TagAllStep(Program& p) {
 
 }  // namespace
 
-void DrawCommandBar(Program& p) {
+void DrawCommandBar(BrowseScope& p) {
   const BrowserState& b = p.browser;
   Locate(p, kBarRow, 1);
   Color(p, kBarBlankPen);
@@ -383,7 +383,7 @@ void DrawCommandBar(Program& p) {
   Locate(p, kLetterRow, 1);
 }
 
-CommandOutcome WaitForCommand(Program& p) {
+CommandOutcome WaitForCommand(BrowseScope& p) {
   BrowserState& b = p.browser;
   for (;;) {
     b.search_mode = SearchMode::None;
@@ -396,7 +396,7 @@ CommandOutcome WaitForCommand(Program& p) {
   }
 }
 
-char BarClickCommand(const Program& p, int col) {
+char BarClickCommand(const BrowseScope& p, int col) {
   char command = static_cast<char>(p.platform.Screen().At(kBarRow, col).ch);
   if (command == 'E') command = key::kEscape;
   for (const ClickZone& zone : kBarZones) {

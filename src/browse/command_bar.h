@@ -7,17 +7,17 @@
 
 namespace quelt {
 
-struct Program;
+struct BrowseScope;
 
 // Rows 23 and 24 (and the status line); leaves the cursor at row 24, column 1, in yellow
 // on black.
-void DrawCommandBar(Program& p);
+void DrawCommandBar(BrowseScope& p);
 // Waits for a command and carries it out; Escape leaves the program.
-CommandOutcome WaitForCommand(Program& p);
+CommandOutcome WaitForCommand(BrowseScope& p);
 
 // The command a click on row 23 gives, from the click zones or the character under the
 // pointer (Escape for the "E"). Exposed for its table test.
-char BarClickCommand(const Program& p, int col);
+char BarClickCommand(const BrowseScope& p, int col);
 // The typed text a click on row 24 gives (the "0" is the character with code 0); nothing
 // outside the letter line.
 std::optional<char> LetterLineClick(int col);

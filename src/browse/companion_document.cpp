@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 
@@ -30,7 +30,7 @@ std::vector<Command> PagerCandidates() {
 
 }  // namespace
 
-void ShowCompanionDocument(Program& p) {
+void ShowCompanionDocument(BrowseScope& p) {
   const std::string name = p.settings.list_stem + ".DOC";
   const std::filesystem::path path = FindFile(p, name);
   std::error_code error;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
 #include "core/text_helpers.h"
@@ -49,13 +49,13 @@ constexpr Colour kContinuationPen = Colour::Dos(11, 0);
 
 // A label in its colours at a place. The colours stay set: the value after it is printed in
 // them, as the console keeps a colour until the next one is set.
-void Label(Program& p, int row, int col, std::string_view text, Colour pen) {
+void Label(BrowseScope& p, int row, int col, std::string_view text, Colour pen) {
   Locate(p, row, col);
   Color(p, pen);
   Print(p, text);
 }
 
-void DrawHeaderRow(Program& p) {
+void DrawHeaderRow(BrowseScope& p) {
   Locate(p, 1, 1);
   Color(p, kHeaderNumberPen);
   // A number wider than its four columns takes room from the line, so the row stays one row.
@@ -67,7 +67,7 @@ void DrawHeaderRow(Program& p) {
   Color(p, kConsolePen);
 }
 
-Colour NamePen(const Program& p) {
+Colour NamePen(const BrowseScope& p) {
   const FlagAnswers& answers = p.entry.flag_answers;
   if (IsYes(answers['-'])) return kBoycottNamePen;
   const bool short_list = IsYes(answers['+']);
@@ -76,17 +76,17 @@ Colour NamePen(const Program& p) {
   return short_list ? kShortListNamePen : kNamePen;
 }
 
-void DrawPhoneRow(Program& p) {
+void DrawPhoneRow(BrowseScope& p) {
   Label(p, 4, 1, "PHONE:              ", kPhoneLabelPen);
   PrintLine(p, p.entry.phone);
 }
 
-void DrawComputerTypeRow(Program& p) {
+void DrawComputerTypeRow(BrowseScope& p) {
   Label(p, 5, 1, "COMPUTER TYPE:      ", kComputerTypeLabelPen);
   Print(p, p.entry.computer_type_name + " (" + NumberText(p.browser.numbers_passed) + ")");
 }
 
-void DrawModemTypeField(Program& p) {
+void DrawModemTypeField(BrowseScope& p) {
   Label(p, 5, kHalfColumn, "MODEM TYPE: ", kModemTypeLabelPen);
   Print(p, Left(p.entry.modem_maker_name, kScreenCols + 1 - p.screen().CursorCol()));
 }
@@ -106,14 +106,14 @@ constexpr TextField kTextFields[] = {
     {7, kHalfColumn, "MAILER TYPE:    ", kMailerLabelPen, &ListEntry::mailer_name},
 };
 
-void DrawTextFields(Program& p) {
+void DrawTextFields(BrowseScope& p) {
   for (const TextField& f : kTextFields) {
     Label(p, f.row, f.col, f.label, f.pen);
     Print(p, p.entry.*f.text);
   }
 }
 
-void DrawStatusRow(Program& p) {
+void DrawStatusRow(BrowseScope& p) {
   Label(p, 8, 1, "STATUS:             ", kConsolePen);
   const bool active = IsYes(p.entry.currently_active);
   Color(p, active ? kActivePen : kInactivePen);
@@ -131,7 +131,7 @@ Colour RatingNumberPen(long r) {
   return kMiddleRatingPen;
 }
 
-void DrawRatingField(Program& p) {
+void DrawRatingField(BrowseScope& p) {
   const long r = RoundEven(Val(p.entry.rating));
   if (r < 1 || r > 10) return;
   Label(p, 4, kHalfColumn, "RATING (1 to 10):", kRatingLabelPen);
@@ -163,7 +163,7 @@ constexpr Decoration kDecorations[] = {
     {"Multi", std::nullopt, false, Extra::NodeCount},
 };
 
-std::string ExtraText(const Program& p, Extra extra) {
+std::string ExtraText(const BrowseScope& p, Extra extra) {
   const Settings& s = p.settings;
   switch (extra) {
     case Extra::None:
@@ -187,7 +187,7 @@ struct DescriptionItem {
   Colour pen = kFlagNamePen;
 };
 
-DescriptionItem Decorate(const Program& p, std::string text) {
+DescriptionItem Decorate(const BrowseScope& p, std::string text) {
   DescriptionItem item{std::move(text)};
   for (const Decoration& d : kDecorations) {
     if (!item.text.starts_with(d.head)) continue;
@@ -198,7 +198,7 @@ DescriptionItem Decorate(const Program& p, std::string text) {
   return item;
 }
 
-void DrawDescription(Program& p) {
+void DrawDescription(BrowseScope& p) {
   Label(p, 11, 1, "DESCRIPTION:", kConsolePen);
   const auto& names = p.entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
@@ -221,7 +221,7 @@ void DrawDescription(Program& p) {
   Color(p, kConsolePen);
 }
 
-void DrawContinuation(Program& p) {
+void DrawContinuation(BrowseScope& p) {
   Color(p, kConsolePen);
   if (p.entry.next_line_pending) return;
   Locate(p, 10, 1);
@@ -231,7 +231,7 @@ void DrawContinuation(Program& p) {
 
 }  // namespace
 
-void ShowEntryDetail(Program& p) {
+void ShowEntryDetail(BrowseScope& p) {
   HidePointer(p);
   Color(p, kTextPen);
   p.screen().Cls();
@@ -248,7 +248,7 @@ void ShowEntryDetail(Program& p) {
   DrawContinuation(p);
 }
 
-void DrawNameRow(Program& p) {
+void DrawNameRow(BrowseScope& p) {
   Locate(p, 2, 1);
   Color(p, kBandTextPen);
   Print(p, "BBS NAME:           ");
@@ -257,7 +257,7 @@ void DrawNameRow(Program& p) {
   Color(p, kConsolePen);
 }
 
-void DrawSysopRow(Program& p) {
+void DrawSysopRow(BrowseScope& p) {
   const std::string& sysop = p.entry.sysop;
   if (sysop.empty()) return;
   Locate(p, 3, 1);

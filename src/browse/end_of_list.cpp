@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
@@ -43,7 +43,7 @@ constexpr Colour kPromptKeyPen = Colour::Dos(0, 7);
 constexpr Colour kMouseHintPen = Colour::Dos(3, 0);
 
 // Answers the prompt row.
-int DrawEndScreen(Program& p) {
+int DrawEndScreen(BrowseScope& p) {
   HidePointer(p);
   Color(p, kTextPen);
   p.screen().Cls();
@@ -66,7 +66,7 @@ int DrawEndScreen(Program& p) {
   return prompt_row;
 }
 
-std::string ClickedKey(Program& p, int prompt_row) {
+std::string ClickedKey(BrowseScope& p, int prompt_row) {
   if (!p.mouse.visible) return {};
   ReadPointer(p);
   if (!ClickRead(p) || p.mouse.row != prompt_row) return {};
@@ -75,7 +75,7 @@ std::string ClickedKey(Program& p, int prompt_row) {
   return {};
 }
 
-Choice AwaitChoice(Program& p, int prompt_row) {
+Choice AwaitChoice(BrowseScope& p, int prompt_row) {
   for (;;) {
     p.browser.search_mode = SearchMode::None;
     std::string key = Upper(InKey(p));
@@ -89,7 +89,7 @@ Choice AwaitChoice(Program& p, int prompt_row) {
 
 }  // namespace
 
-void EndOfListScreen(Program& p) {
+void EndOfListScreen(BrowseScope& p) {
   while (AwaitChoice(p, DrawEndScreen(p)) == Choice::EditFilter) FilterEditor(p);
 }
 

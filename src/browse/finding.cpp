@@ -1,6 +1,6 @@
 #include "browse/finding.h"
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
@@ -24,7 +24,7 @@ bool TextSearchMatches(std::string_view wanted, const UpperTable& upper, std::st
 
 // The check compares the name before the current step with the one before that, as the
 // jump left them in name and previous_name.
-void OrderCheck(Program& p) {
+void OrderCheck(BrowseScope& p) {
   BrowserState& b = p.browser;
   const std::string kept_search = b.search_text;
   const std::string kept_name = p.entry.name;
@@ -67,7 +67,7 @@ std::string PadLineNumber(std::string text) {
 
 }  // namespace
 
-SearchVerdict SearchStep(Program& p, const UpperTable& upper, std::string_view line,
+SearchVerdict SearchStep(BrowseScope& p, const UpperTable& upper, std::string_view line,
                          const NextLine& next) {
   BrowserState& b = p.browser;
   if (b.search_mode == SearchMode::TextSearch) {
@@ -82,13 +82,13 @@ SearchVerdict SearchStep(Program& p, const UpperTable& upper, std::string_view l
   return b.compare_result == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
 }
 
-bool BeginNameJump(Program& p) {
+bool BeginNameJump(BrowseScope& p) {
   p.browser.previous_name.clear();
   CompareSearchWithName(p);
   return p.browser.compare_result == 1;
 }
 
-void CompareSearchWithName(Program& p) {
+void CompareSearchWithName(BrowseScope& p) {
   BrowserState& b = p.browser;
   Color(p, kTextPen);
   Locate(p, 25, 1);

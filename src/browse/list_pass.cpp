@@ -1,6 +1,6 @@
 #include "browse/list_pass.h"
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/pens.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kNoDate = "?";
 
 // The listing is written natively into the scratch file, then searched line by line.
-std::string FindListDate(Program& p, const std::filesystem::path& list_path) {
+std::string FindListDate(BrowseScope& p, const std::filesystem::path& list_path) {
   const std::filesystem::path scratch = FindFile(p, p.settings.reserved_names[kScratchFile]);
   if (!WriteDirListing(list_path, scratch)) return std::string(kNoDate);
   LineReader listing;
@@ -47,7 +47,7 @@ ListingVerdict DateInListingLine(std::string_view line, std::string_view stem,
   return {};
 }
 
-void OpenListForPass(Program& p) {
+void OpenListForPass(BrowseScope& p) {
   p.browser.numbers_read = 0;
   p.browser.numbers_passed = 0;
   const std::filesystem::path list_path = FindFile(p, p.settings.list_file_name);
@@ -60,7 +60,7 @@ void OpenListForPass(Program& p) {
   p.settings.list_date = FindListDate(p, list_path);
 }
 
-void ShowCantFindScreen(Program& p) {
+void ShowCantFindScreen(BrowseScope& p) {
   HidePointer(p);
   Color(p, kTextPen);
   p.screen().Cls();
@@ -73,7 +73,7 @@ void ShowCantFindScreen(Program& p) {
   WaitKeyOrClick(p);
 }
 
-void DrawStatusLine(Program& p) {
+void DrawStatusLine(BrowseScope& p) {
   Locate(p, 25, 1);
   Print(p, "List date: " + p.settings.list_date);
   Locate(p, 25, 60);

@@ -5,14 +5,14 @@
 
 namespace quelt {
 
-struct Program;
+struct BrowseScope;
 
 // Resets the counters, opens the list and finds its date; shows the "Can't find" screen and
 // leaves the program when the list cannot be opened.
-void OpenListForPass(Program& p);
-void DrawStatusLine(Program& p);
+void OpenListForPass(BrowseScope& p);
+void DrawStatusLine(BrowseScope& p);
 // The screen for a list that cannot be opened, up to and including its key wait.
-void ShowCantFindScreen(Program& p);
+void ShowCantFindScreen(BrowseScope& p);
 
 // What one line of the directory listing says about the list's date.
 struct ListingVerdict {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/program.h"
+#include "browse/browse_scope.h"
 #include "browse/detail_view.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
@@ -17,11 +17,11 @@ namespace {
 constexpr double kTagToneHz = 222;
 constexpr double kTickSeconds = 1 / 18.2;
 
-std::filesystem::path TagFilePath(const Program& p) {
+std::filesystem::path TagFilePath(const BrowseScope& p) {
   return FindFile(p, p.settings.reserved_names[kTagFile]);
 }
 
-void SayWhatFailed(Program& p, const TagFileResult& result, std::string_view outcome) {
+void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view outcome) {
   const std::string name = TagFilePath(p).filename().string();
   std::string what;
   switch (result.error) {
@@ -41,12 +41,12 @@ void SayWhatFailed(Program& p, const TagFileResult& result, std::string_view out
   ShowNotice(p, what + " -- " + std::string(outcome));
 }
 
-TagFileResult HoldTagFile(Program& p) {
+TagFileResult HoldTagFile(BrowseScope& p) {
   if (p.tag_file.IsOpen()) return {};
   return p.tag_file.Open(TagFilePath(p));
 }
 
-std::string EntryRecord(Program& p) {
+std::string EntryRecord(BrowseScope& p) {
   if (p.browser.fe_tagging) {
     p.record.is_sysop.assign(1, '2');
     std::ostringstream record;
@@ -63,14 +63,14 @@ std::string EntryRecord(Program& p) {
 }
 
 // Removals that could not reach the file leave their entries tagged, as the file has them.
-TagFileResult FlushRemovals(Program& p) {
+TagFileResult FlushRemovals(BrowseScope& p) {
   std::vector<long> revived;
   const TagFileResult result = p.tag_file.Flush(&revived);
   for (const long n : revived) SetTagBit(p.tags, n, true);
   return result;
 }
 
-TagFileResult ChangeTagFile(Program& p, long n, bool tagging) {
+TagFileResult ChangeTagFile(BrowseScope& p, long n, bool tagging) {
   TagFileResult result = HoldTagFile(p);
   if (!result.Ok()) return result;
   if (tagging) return p.tag_file.Append(n, EntryRecord(p));
@@ -81,7 +81,7 @@ TagFileResult ChangeTagFile(Program& p, long n, bool tagging) {
 
 }  // namespace
 
-bool ToggleTag(Program& p) {
+bool ToggleTag(BrowseScope& p) {
   BrowserState& b = p.browser;
   ShowFreeSpace(p, HeldTextBytes(p.entry));
   const long n = b.numbers_read;
@@ -109,18 +109,18 @@ void WriteQuotedField(std::string& record, std::string_view text) {
   record += "\",";
 }
 
-void BeginTagAll(Program& p) {
+void BeginTagAll(BrowseScope& p) {
   p.browser.auto_run = true;
   p.browser.search_mode = SearchMode::None;
 }
 
-void EndTagAll(Program& p) {
+void EndTagAll(BrowseScope& p) {
   p.browser.auto_run = false;
   const TagFileResult result = FlushRemovals(p);
   SayWhatFailed(p, result, "the boards untagged by the pass stay tagged");
 }
 
-bool UntagAll(Program& p) {
+bool UntagAll(BrowseScope& p) {
   TagFileResult result = HoldTagFile(p);
   if (result.Ok()) result = p.tag_file.RemoveAll();
   if (!result.Ok()) {

@@ -8,20 +8,20 @@
 
 namespace quelt {
 
-struct Program;
+struct BrowseScope;
 
 // Tags or untags the entry numbered numbers_read. The first call of a run (or after an
 // export closed the file) empties the tag file and holds it. False, after the notice, when
 // the tag file could not take the change (the tag is then as it was).
-bool ToggleTag(Program& p);
+bool ToggleTag(BrowseScope& p);
 // Appends "text", with blanks trimmed and a comma after it, to a tag-file record.
 void WriteQuotedField(std::string& record, std::string_view text);
 // "*": the pass that follows toggles every entry that passes the filter.
-void BeginTagAll(Program& p);
+void BeginTagAll(BrowseScope& p);
 // The end of that pass (Escape or the end of the list): the untags of the pass reach the file.
-void EndTagAll(Program& p);
+void EndTagAll(BrowseScope& p);
 // "&": no entry tagged and the tag file empty. False, after the notice, when the file could
 // not be emptied (the tags then stay).
-bool UntagAll(Program& p);
+bool UntagAll(BrowseScope& p);
 
 }  // namespace quelt
