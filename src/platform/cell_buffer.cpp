@@ -69,10 +69,6 @@ void CellBuffer::Locate(int row, int col) {
   Touch();
 }
 
-void CellBuffer::SetColour(int fg, int bg) { colour_ = Colour::Dos(fg, bg); }
-
-void CellBuffer::SetForeground(int fg) { colour_ = Colour::Dos(fg, colour_.bg); }
-
 void CellBuffer::Print(std::string_view cp437) {
   const int room = kScreenCols + 1 - col_;
   if (col_ > 1 && static_cast<int>(cp437.size()) > room) NewLine();

@@ -28,9 +28,7 @@ class CellBuffer {
  public:
   CellBuffer();
 
-  void Locate(int row, int col);   // clamped to the screen
-  void SetColour(int fg, int bg);  // DOS COLOR fg, bg
-  void SetForeground(int fg);      // DOS COLOR fg (background unchanged)
+  void Locate(int row, int col);  // clamped to the screen
   void SetColour(Colour c) { colour_ = c; }
   Colour CurrentColour() const { return colour_; }
 

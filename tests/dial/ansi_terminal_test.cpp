@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AnsiTerminal, StartsAtTheScreensCursorInItsColours) {
   CellBuffer screen;
-  screen.SetColour(15, 0);
+  screen.SetColour(Colour::Dos(15, 0));
   screen.Print("Press ALT-X to quit.");
   screen.NewLine();
   AnsiTerminal terminal(screen);

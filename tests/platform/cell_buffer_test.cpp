@@ -38,11 +38,10 @@ TEST(CellBuffer, LongTextWrapsCellByCellAndScrolls) {
 
 TEST(CellBuffer, ClsUsesTheCurrentColoursAndBlinkComesFromHighForegrounds) {
   CellBuffer screen;
-  screen.SetColour(31, 1);
+  screen.SetColour(Colour::Dos(31, 1));
   screen.Cls();
   EXPECT_EQ(screen.At(10, 10).colour, (Colour{15, 1, true}));
-  screen.SetForeground(6);
-  EXPECT_EQ(screen.CurrentColour(), (Colour{6, 1, false}));
+  EXPECT_EQ(screen.CurrentColour(), (Colour{15, 1, true}));
 }
 
 TEST(CellBuffer, Cp437GlyphsReadBackAsUnicode) {
