@@ -28,6 +28,8 @@
 #   e2e_setup QUELT SRC            prepare; must come first
 #   e2e_start [ARG...]             run quelt with these arguments (each passed as one word);
 #                                  a test may start several runs one after the other
+#   e2e_start_shell                an interactive bash with job control in the pane instead, at
+#                                  the prompt "QUELT-SHELL> "; the test types quelt's command
 #   e2e_start_peer SCRIPT READY SECONDS WHAT
 #                                  run tests/e2e/SCRIPT (python3; the test skips without it) as
 #                                  `SCRIPT DIR/READY DIR/log SECONDS` in a directory of its own,
@@ -119,6 +121,14 @@ RUNNER
   _e2e_tmux kill-session -t app >/dev/null 2>&1
   _e2e_tmux new-session -d -s app -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$runner" || e2e_fail "tmux did not start"
   e2e_wait_file "$E2E_META/pid" || e2e_fail "quelt did not start"
+}
+
+e2e_start_shell() {
+  local E2E_QUELT=/bin/bash
+  e2e_start --norc --noprofile -i
+  e2e_type "PS1='QU''ELT-SHELL> '"
+  e2e_keys Enter
+  e2e_wait_for "QUELT-SHELL>"
 }
 
 e2e_start_peer() {

@@ -17,11 +17,7 @@ x10_click() {  # ROW COL BUTTON(0 left, 2 right): press, then release (button co
 for term in xterm-256color tmux-256color; do
   if [ "$term" = xterm-256color ]; then click=e2e_click; else click=x10_click; fi
   E2E_TERM=$term e2e_start
-  e2e_wait_for "THE FRONT RANGE MODEM LIST"
-  e2e_keys Space
-  e2e_wait_for "NEW THIS ISSUE"
-  e2e_keys Space
-  e2e_wait_board "   1 2400 Club"
+  e2e_first_board
   $click 10 40 0
   e2e_wait_board "   2 Aardvark Alley"
   $click 5 10 2
@@ -37,11 +33,7 @@ for term in xterm-256color tmux-256color; do
 done
 
 E2E_TERM=vt220 e2e_start
-e2e_wait_for "THE FRONT RANGE MODEM LIST"
-e2e_keys Space
-e2e_wait_for "NEW THIS ISSUE"
-e2e_keys Space
-e2e_wait_board "   1 2400 Club"
+e2e_first_board
 e2e_keys Enter
 e2e_wait_board "   2 Aardvark Alley"
 e2e_keys Escape

@@ -4,7 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
-quelt=$E2E_QUELT
 pager=$E2E_META/pager.sh
 cat >"$pager" <<PAGER
 #!/bin/sh
@@ -16,21 +15,13 @@ read line
 PAGER
 chmod +x "$pager"
 
-E2E_QUELT=/bin/bash
-e2e_start --norc --noprofile -i
-e2e_type "PS1='QU''ELT-SHELL> '"
-e2e_keys Enter
-e2e_wait_for "QUELT-SHELL>"
+e2e_start_shell
 e2e_type "echo EARLIER-OUT''PUT"
 e2e_keys Enter
 e2e_wait_for "EARLIER-OUTPUT"
-e2e_type "PAGER=$(printf '%q' "$pager") $(printf '%q' "$quelt")"
+e2e_type "PAGER=$(printf '%q' "$pager") $(printf '%q' "$E2E_QUELT")"
 e2e_keys Enter
-e2e_wait_for "THE FRONT RANGE MODEM LIST"
-e2e_keys Space
-e2e_wait_for "NEW THIS ISSUE"
-e2e_keys Space
-e2e_wait_board "   1 2400 Club"
+e2e_first_board
 e2e_type "."  # a tag: quelt.fon is open for writing from now on
 e2e_wait_file "$E2E_DIR/quelt.fon"
 e2e_type "?"

@@ -30,11 +30,7 @@ cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 printf ' 0 \r\n 0 \r\n 0 \r\n 0 \r\n 4 \r\n 3 \r\n 0 \r\n-1 \r\n' >quelt.flt
 cp quelt.flt filter.before
 e2e_start
-e2e_wait_for "THE FRONT RANGE MODEM LIST"
-e2e_keys Space
-e2e_wait_for "NEW THIS ISSUE"
-e2e_keys Space
-e2e_wait_for "BBS NAME:"
+e2e_first_board
 e2e_signal HUP
 e2e_wait_exit
 e2e_expect_status 129

@@ -3,14 +3,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 printf 'E2E HELP\r\n' >quelt.hlp
-quelt=$E2E_QUELT
 
-E2E_QUELT=/bin/bash
-e2e_start --norc --noprofile -i
-e2e_type "PS1='QU''ELT-SHELL> '"
-e2e_keys Enter
-e2e_wait_for "QUELT-SHELL>"
-e2e_type "stty -g >../before; $(printf '%q' "$quelt") /?"
+e2e_start_shell
+e2e_type "stty -g >../before; $(printf '%q' "$E2E_QUELT") /?"
 e2e_keys Enter
 e2e_wait_for "E2E HELP"
 e2e_keys C-z
@@ -30,7 +25,6 @@ cmp -s ../before ../after || e2e_fail "the terminal settings differ after the en
 
 # Stopped and continued from outside, with the screen and the tty settings changed meanwhile:
 # the program puts both back.
-E2E_QUELT=$quelt
 e2e_start /?
 e2e_wait_for "E2E HELP"
 e2e_signal STOP
