@@ -155,8 +155,7 @@ void SetStartingValues(Program& p) {
   p.browser.search_text.clear();
   p.browser.auto_run = false;
   p.browser.preamble_done = false;
-  p.mouse = MouseStatus{};
-  p.arrow = ArrowEvent{};
+  p.input = InputState{};
   p.geo.local_prefix.fill(false);
   p.filter = FilterSettings{};
   FillFromOne(s.reserved_names, kReservedNames);

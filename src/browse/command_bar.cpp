@@ -1,9 +1,9 @@
 #include "browse/command_bar.h"
 
-#include <algorithm>
-#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "browse/browse_scope.h"
 #include "browse/companion_document.h"
@@ -25,7 +25,6 @@ namespace {
 constexpr int kBarRow = 23;
 constexpr int kLetterRow = 24;
 constexpr double kMousePollSeconds = 0.2;
-constexpr double kMouseTimerMargin = 0.001;  // the look is due only once more than 0.2 s passed
 
 struct BarPiece {
   std::string_view text;
@@ -39,18 +38,18 @@ constexpr BarPiece kBarPieces[] = {
     {",", true}, {"=find text ", false}, {"%", true},   {"=fondir", false},
 };
 
-// Wider targets than the single key characters; every other column gives what it shows.
-struct ClickZone {
-  int first, last;
-  char command;
-  bool outside_search_only;
-};
+// A click on the entry above the bar is Enter.
+constexpr ClickArea kEntryAreas[] = {{1, 1, kScreenCols, key::kEnter, kBarRow - 1}};
 
-constexpr ClickZone kBarZones[] = {
-    {1, 5, '.', false},   {7, 14, '!', false},  {16, 23, key::kEscape, false},
-    {25, 25, '*', false}, {26, 26, '&', false}, {42, 49, '#', false},
-    {51, 56, '/', false}, {58, 68, ',', true},  {70, 77, '%', false},
+// Wider targets on the bar than the single key characters; every other column gives what it
+// shows.
+constexpr ClickArea kBarAreas[] = {
+    {kBarRow, 1, 5, '.'},   {kBarRow, 7, 14, '!'},  {kBarRow, 16, 23, key::kEscape},
+    {kBarRow, 25, 25, '*'}, {kBarRow, 26, 26, '&'}, {kBarRow, 42, 49, '#'},
+    {kBarRow, 51, 56, '/'}, {kBarRow, 70, 77, '%'},
 };
+// "find text" arms a search only when none is running.
+constexpr ClickArea kFindTextArea[] = {{kBarRow, 58, 68, ','}};
 
 constexpr std::string_view kLetterLine = "0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click";
 constexpr int kLetterZeroCol = 6;
@@ -73,7 +72,7 @@ constexpr Step kKeepPolling{Step::KeepPolling};
 constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcome}; }
 
 // One wait for a command: the key being carried out, the text typed on row 24 since the bar
-// was drawn and where its next character goes, and the last look at the mouse.
+// was drawn and where its next character goes, and when the mouse is looked at.
 struct CommandStep {
   explicit CommandStep(BrowseScope& program) : p(program) {}
   BrowseScope& p;
@@ -81,7 +80,7 @@ struct CommandStep {
   std::string typed_text;
   int type_row = kLetterRow;
   int type_col = 1;
-  double last_mouse_poll = 0;
+  MouseLook look = MouseLook::Never();
 };
 
 Step Restart(CommandStep& s) {
@@ -108,13 +107,6 @@ struct MoveKey {
 };
 
 constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
-
-// The Up arrow is trapped as an arrow event, never a key; any arrow event is taken here.
-bool TookArrowUp(BrowseScope& p) {
-  if (!p.arrow.pressed) return false;
-  p.arrow.pressed = false;
-  return p.arrow.dy < 0 && p.arrow.dx == 0;
-}
 
 void ClearRow24(CommandStep& s) {
   BrowseScope& p = s.p;
@@ -273,66 +265,46 @@ Step Dispatch(CommandStep& s) {
   return Typing(s);
 }
 
-// The next look at the mouse, while the pointer is shown; the one timer of the poll loop.
-double MouseTimer(CommandStep& s) {
-  BrowseScope& p = s.p;
-  if (!p.mouse.visible) return Keyboard::kNoTimer;
-  const double since = std::fabs(p.platform.Time().SecondsSinceMidnight() - s.last_mouse_poll);
-  return std::max(0.0, kMousePollSeconds - since) + kMouseTimerMargin;
+// The Up arrow shows the board before, as PgUp does, while nothing is typed; the other
+// arrows do nothing.
+Step TakeArrow(CommandStep& s, Arrow arrow) {
+  if (arrow != Arrow{-1, 0} || !s.typed_text.empty()) return kKeepPolling;
+  return PreviousBoard(s);
 }
 
-bool MouseDue(CommandStep& s) {
-  BrowseScope& p = s.p;
-  const double now = p.platform.Time().SecondsSinceMidnight();
-  if (std::fabs(now - s.last_mouse_poll) <= kMousePollSeconds) return false;
-  s.last_mouse_poll = now;
-  return true;
-}
-
-// Nothing when no click acted, so that the keyboard is looked at in the same turn.
-std::optional<Step> PollMouse(CommandStep& s) {
-  BrowseScope& p = s.p;
-  if (!p.mouse.visible || !MouseDue(s)) return std::nullopt;
-  ReadPointer(p);
-  if (!ClickRead(p)) return std::nullopt;
-  const int row = p.mouse.row;
-  if (row < kBarRow) {
-    s.key = key::Char(key::kEnter);
+Step TakeClick(CommandStep& s, ScreenPos pos) {
+  if (pos.row == kBarRow) {
+    s.key = std::string(1, BarClickCommand(s.p, pos.col));
     return Dispatch(s);
   }
-  if (row == kBarRow) {
-    s.key = std::string(1, BarClickCommand(p, p.mouse.col));
-    return Dispatch(s);
-  }
-  if (row == kLetterRow) {
-    const std::optional<char> letter = LetterLineClick(p.mouse.col);
-    if (!letter) return std::nullopt;
-    s.typed_text = std::string(1, *letter);
-    s.key = key::Char(key::kEnter);
-    return EnterTyped(s);
-  }
-  return std::nullopt;
+  if (pos.row != kLetterRow) return kKeepPolling;
+  const std::optional<char> letter = LetterLineClick(pos.col);
+  if (!letter) return kKeepPolling;
+  s.typed_text = std::string(1, *letter);
+  s.key = key::Char(key::kEnter);
+  return EnterTyped(s);
 }
 
-// A key, or the Up arrow; nothing when neither came.
-std::optional<Step> PollKeys(CommandStep& s) {
-  BrowseScope& p = s.p;
-  s.key = InKey(p);
-  if (!s.key.empty()) return Dispatch(s);
-  if (!TookArrowUp(p)) return std::nullopt;
-  return s.typed_text.empty() ? PreviousBoard(s) : kKeepPolling;
+Step Take(CommandStep& s, InputEvent event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+      s.key = std::move(event.key);
+      return Dispatch(s);
+    case InputEvent::Kind::Arrow:
+      return TakeArrow(s, event.arrow);
+    case InputEvent::Kind::Click:
+      return TakeClick(s, event.click.pos);
+    case InputEvent::Kind::None:
+      break;
+  }
+  return kKeepPolling;
 }
 
+// The mouse is looked at every 0.2 s: a button held at a look is a click.
 Step PollForCommand(CommandStep& s) {
-  BrowseScope& p = s.p;
   for (;;) {
-    std::optional<Step> step = PollMouse(s);
-    if (!step) step = PollKeys(s);
-    if (!step) {
-      AwaitInput(p, MouseTimer(s));
-      continue;
-    }
-    if (step->kind != Step::KeepPolling) return *step;
+    const Step step = Take(s, WaitEvent(s.p, s.look, kEntryAreas));
+    if (step.kind != Step::KeepPolling) return step;
   }
 }
 
@@ -340,11 +312,10 @@ void BeginPolling(CommandStep& s) {
   BrowseScope& p = s.p;
   DrawCommandBar(p);
   FlushKeys(p);
-  p.arrow.pressed = false;  // an arrow pressed before the bar was drawn is no command
   s.typed_text.clear();
   s.type_row = kLetterRow;
   s.type_col = 1;
-  s.last_mouse_poll = p.platform.Time().SecondsSinceMidnight();
+  s.look = MouseLook::Every(kMousePollSeconds, p.platform.Time());
   ShowPointer(p);
 }
 
@@ -397,14 +368,13 @@ CommandOutcome WaitForCommand(BrowseScope& p) {
 }
 
 char BarClickCommand(const BrowseScope& p, int col) {
-  char command = static_cast<char>(p.platform.Screen().At(kBarRow, col).ch);
-  if (command == 'E') command = key::kEscape;
-  for (const ClickZone& zone : kBarZones) {
-    if (col < zone.first || col > zone.last) continue;
-    if (zone.outside_search_only && p.browser.search_mode == SearchMode::TextSearch) continue;
-    command = zone.command;
+  const ScreenPos pos{kBarRow, col};
+  if (p.browser.search_mode != SearchMode::TextSearch) {
+    if (const std::optional<char> key = KeyForClick(kFindTextArea, pos)) return *key;
   }
-  return command;
+  if (const std::optional<char> key = KeyForClick(kBarAreas, pos)) return *key;
+  const char shown = static_cast<char>(p.platform.Screen().At(kBarRow, col).ch);
+  return shown == 'E' ? key::kEscape : shown;
 }
 
 std::optional<char> LetterLineClick(int col) {

@@ -29,12 +29,10 @@ constexpr PromptPiece kPrompt[] = {
     {" to quit", false},
 };
 
-struct PromptTarget {
-  int first, last;
-  char key;
-};
-
-constexpr PromptTarget kTargets[] = {{7, 7, '!'}, {27, 34, ' '}, {48, 50, key::kEscape}};
+// The prompt's row: below the title, the two counts and the blank lines between them.
+constexpr int kPromptRow = 7;
+constexpr ClickArea kPromptAreas[] = {
+    {kPromptRow, 7, 7, '!'}, {kPromptRow, 27, 34, ' '}, {kPromptRow, 48, 50, key::kEscape}};
 
 enum class Choice { Restart, EditFilter };
 
@@ -42,8 +40,7 @@ constexpr Colour kPromptPen = Colour::Dos(4, 7);
 constexpr Colour kPromptKeyPen = Colour::Dos(0, 7);
 constexpr Colour kMouseHintPen = Colour::Dos(3, 0);
 
-// Answers the prompt row.
-int DrawEndScreen(BrowseScope& p) {
+void DrawEndScreen(BrowseScope& p) {
   HidePointer(p);
   Color(p, kTextPen);
   p.screen().Cls();
@@ -53,7 +50,6 @@ int DrawEndScreen(BrowseScope& p) {
                    " modem numbers read, of which" + NumberWithSign(p.browser.numbers_passed) +
                    " passed the filter.");
   PrintBlankLines(p, 3);
-  const int prompt_row = p.screen().CursorRow();
   for (const PromptPiece& piece : kPrompt) {
     Color(p, piece.is_key ? kPromptKeyPen : kPromptPen);
     Print(p, piece.text);
@@ -63,34 +59,27 @@ int DrawEndScreen(BrowseScope& p) {
   p.screen().NewLine();
   PrintLine(p, "        (use mouse to point/clink above)");
   ShowPointer(p);
-  return prompt_row;
 }
 
-std::string ClickedKey(BrowseScope& p, int prompt_row) {
-  if (!p.mouse.visible) return {};
-  ReadPointer(p);
-  if (!ClickRead(p) || p.mouse.row != prompt_row) return {};
-  for (const PromptTarget& t : kTargets)
-    if (p.mouse.col >= t.first && p.mouse.col <= t.last) return key::Char(t.key);
-  return {};
-}
-
-Choice AwaitChoice(BrowseScope& p, int prompt_row) {
+Choice AwaitChoice(BrowseScope& p) {
+  p.browser.search_mode = SearchMode::None;
   for (;;) {
-    p.browser.search_mode = SearchMode::None;
-    std::string key = Upper(InKey(p));
-    if (std::string clicked = ClickedKey(p, prompt_row); !clicked.empty()) key = clicked;
+    const InputEvent event = WaitEvent(p, kPromptAreas);
+    const std::string key = event.IsKey() ? Upper(event.key) : std::string{};
     if (key == key::Char(key::kEscape)) CreditsAndExit(p);
     if (key == " " || key == key::Char(key::kEnter)) return Choice::Restart;
     if (key == "!") return Choice::EditFilter;
-    AwaitInput(p);
   }
 }
 
 }  // namespace
 
 void EndOfListScreen(BrowseScope& p) {
-  while (AwaitChoice(p, DrawEndScreen(p)) == Choice::EditFilter) FilterEditor(p);
+  for (;;) {
+    DrawEndScreen(p);
+    if (AwaitChoice(p) == Choice::Restart) return;
+    FilterEditor(p);
+  }
 }
 
 }  // namespace quelt

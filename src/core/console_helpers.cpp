@@ -3,85 +3,13 @@
 #include <cmath>
 
 #include "core/core_scope.h"
-#include "core/program_exit.h"
-#include "platform/key_codes.h"
 
 namespace quelt {
 namespace {
 
-constexpr std::size_t kTypeaheadSize = 15;   // what the PC keyboard buffer held
-constexpr std::size_t kLineInputSize = 255;  // the longest line the console's input took
 constexpr Colour kNoticePen = Colour::Dos(14, 0);
 
 }  // namespace
-
-// The global traps: F1 leaves, arrows become an arrow event. Answers the key when it is
-// neither.
-std::string ServeKeyTraps(CoreScope& p, std::string key) {
-  if (key::IsExtended(key, key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
-  struct Arrow {
-    key::Scan scan;
-    int dy, dx;
-  };
-  static constexpr Arrow kArrows[] = {{key::Scan::Up, -1, 0},
-                                      {key::Scan::Down, 1, 0},
-                                      {key::Scan::Left, 0, -1},
-                                      {key::Scan::Right, 0, 1}};
-  for (const Arrow& a : kArrows) {
-    if (key::IsExtended(key, a.scan)) {
-      p.arrow = ArrowEvent{true, a.dy, a.dx};
-      return {};
-    }
-  }
-  return key;
-}
-
-std::string InKey(CoreScope& p) {
-  if (!p.typeahead.empty()) {
-    std::string key = std::move(p.typeahead.front());
-    p.typeahead.pop_front();
-    return key;
-  }
-  return ServeKeyTraps(p, p.platform.Keys().PollKey());
-}
-
-void ServeEvents(CoreScope& p) {
-  std::string key = ServeKeyTraps(p, p.platform.Keys().PollKey());
-  if (!key.empty() && p.typeahead.size() < kTypeaheadSize) p.typeahead.push_back(std::move(key));
-}
-
-void FlushKeys(CoreScope& p) {
-  p.typeahead.clear();
-  while (!InKey(p).empty()) {
-  }
-}
-
-void AwaitInput(CoreScope& p, double timer_seconds) { p.platform.Keys().AwaitInput(timer_seconds); }
-
-int MouseDriverPresent(CoreScope& p) {
-  if (p.mouse.buttons_code != -1) p.mouse.buttons_code = p.platform.Pointer().Reset();
-  return p.mouse.buttons_code;
-}
-
-void ShowPointer(CoreScope& p) {
-  if (MouseDriverPresent(p) == 0) return;
-  p.platform.Pointer().Show();
-  p.mouse.visible = true;
-}
-
-void HidePointer(CoreScope& p) {
-  p.platform.Pointer().Hide();
-  p.mouse.visible = false;
-}
-
-void ReadPointer(CoreScope& p) {
-  const MouseReading r = p.platform.Pointer().Read();
-  p.mouse.buttons = r.buttons;
-  p.mouse.col = r.x_pixels / 8 + 1;
-  p.mouse.row = r.y_pixels / 8 + 1;
-}
-
-bool ClickRead(const CoreScope& p) { return p.mouse.buttons == 1 || p.mouse.buttons == 2; }
 
 void Pause(CoreScope& p, double seconds) {
   Clock& clock = p.platform.Time();
@@ -91,22 +19,6 @@ void Pause(CoreScope& p, double seconds) {
     if (std::fabs(clock.SecondsSinceMidnight() - start) >= seconds) return;
     clock.Idle();
   }
-}
-
-bool WaitKeyOrClick(CoreScope& p) {
-  FlushKeys(p);
-  for (;;) {
-    const std::string key = InKey(p);
-    if (key == key::Char(key::kEscape)) return true;
-    if (!key.empty()) break;
-    if (p.mouse.visible) {
-      ReadPointer(p);
-      if (ClickRead(p)) break;
-    }
-    AwaitInput(p);
-  }
-  Pause(p, 0.25);
-  return false;
 }
 
 void Locate(CoreScope& p, int row, int col) { p.screen().Locate(row, col); }
@@ -180,28 +92,6 @@ void RubOut(CoreScope& p) {
   const int back_col = screen.CursorCol();
   screen.Print(" ");
   screen.Locate(back_row, back_col);
-}
-
-std::string LineInput(CoreScope& p, std::string_view prompt) {
-  Print(p, std::string(prompt) + "? ");
-  std::string line;
-  for (;;) {
-    const std::string key = InKey(p);
-    if (key == key::Char(key::kEnter)) break;
-    if (key == key::Char(key::kBackspace)) {
-      if (!line.empty()) {
-        line.pop_back();
-        RubOut(p);
-      }
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' &&
-               line.size() < kLineInputSize) {
-      line += key;
-      Print(p, key);
-    }
-    if (key.empty()) AwaitInput(p);
-  }
-  p.screen().NewLine();
-  return line;
 }
 
 }  // namespace quelt

@@ -2,28 +2,12 @@
 // What every layer may reach: the platform, the settings of the run, the code tables, the
 // state of the keyboard and mouse, and the way out. Each subsystem's scope extends the one
 // below it, and app's Program is the last of them.
-#include <deque>
-#include <string>
-
 #include "core/code_tables.h"
+#include "core/input_stream.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 
 namespace quelt {
-
-struct MouseStatus {
-  bool visible = false;
-  int col = 1;
-  int row = 1;
-  int buttons = 0;
-  int buttons_code = 0;  // the driver's reset answer, kept between calls
-};
-
-struct ArrowEvent {
-  bool pressed = false;
-  int dy = 0;
-  int dx = 0;
-};
 
 struct CoreScope {
   explicit CoreScope(Platform& platform_in) : platform(platform_in) {}
@@ -34,9 +18,7 @@ struct CoreScope {
   Platform& platform;
   Settings settings;
   CodeTables tables;
-  MouseStatus mouse;
-  ArrowEvent arrow;
-  std::deque<std::string> typeahead;  // keys seen by ServeEvents, not yet read
+  InputState input;
   bool in_credits = false;
   bool run_failed = false;  // set where a run fails: its exit status is 1 however it then ends
 

@@ -1,10 +1,10 @@
 #include "dial/dialer.h"
 
 #include <memory>
-#include <span>
 #include <string_view>
 
 #include "core/console_helpers.h"
+#include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/text_helpers.h"
 #include "dial/ansi_terminal.h"
@@ -38,40 +38,26 @@ void DrawBox(DialScope& p) {
   Print(p, "\xC8" + bar + "\xBC");
 }
 
-struct ClickTarget {
-  int row;
-  int col;
-  char key;
-};
-
+constexpr std::string_view kAbortText = "Press Escape to abort or Any other key to continue.";
+constexpr int kAbortRow = 3;
+// The "E" of "Escape" in the centred abort line is Escape to a click.
+constexpr int kEscapeCol =
+    40 - static_cast<int>(kAbortText.size()) / 2 + static_cast<int>(kAbortText.find('E'));
+constexpr ClickArea kEscapeArea{kAbortRow, kEscapeCol, kEscapeCol, key::kEscape};
+constexpr ClickArea kConfirmAreas[] = {kEscapeArea};
 // The digits of "COM Port (1,2 only)? ".
-constexpr ClickTarget kPortTargets[] = {{5, 11, '1'}, {5, 13, '2'}};
+constexpr ClickArea kPortAreas[] = {kEscapeArea, {5, 11, 11, '1'}, {5, 13, 13, '2'}};
 
-// One turn of a first-use question: the key typed or what a click stands for, "" for none.
-// A click on the "E" of "Escape" in the message row is Escape.
-std::string KeyOrClick(DialScope& p, std::span<const ClickTarget> targets,
-                       std::string_view elsewhere) {
-  std::string key = InKey(p);
-  if (!key.empty() || !p.mouse.visible) return key;
-  ReadPointer(p);
-  if (!ClickRead(p)) return {};
-  if (p.mouse.row == 3 && p.screen().At(3, p.mouse.col).ch == 'E') return key::Char(key::kEscape);
-  for (const ClickTarget& t : targets) {
-    if (t.row == p.mouse.row && t.col == p.mouse.col) return key::Char(t.key);
-  }
-  return std::string(elsewhere);
-}
-
-// False for Escape.
+// False for Escape; any other key or a click elsewhere goes on.
 bool ConfirmModem(DialScope& p) {
   PrintCentred(p, 2, kMessagePen, "This Dialer requires a modem on COM 1 or 2 to work.");
-  PrintCentred(p, 3, kMessagePen, "Press Escape to abort or Any other key to continue.");
+  PrintCentred(p, kAbortRow, kMessagePen, kAbortText);
   ShowPointer(p);
   FlushKeys(p);
   for (;;) {
-    const std::string key = KeyOrClick(p, {}, " ");
-    if (!key.empty()) return key != key::Char(key::kEscape);
-    AwaitInput(p);
+    const InputEvent event = WaitEvent(p, kConfirmAreas);
+    if (event.IsKey()) return event.key != key::Char(key::kEscape);
+    if (event.IsClick()) return true;
   }
 }
 
@@ -83,14 +69,13 @@ int AskPort(DialScope& p) {
   FlushKeys(p);
   ShowPointer(p);
   for (;;) {
-    const std::string key = KeyOrClick(p, kPortTargets, "");
-    if (key == key::Char(key::kEscape)) return 0;
-    if (key == "1" || key == "2") {
+    const InputEvent event = WaitEvent(p, kPortAreas);
+    if (event.IsKey(key::Char(key::kEscape))) return 0;
+    if (event.IsKey("1") || event.IsKey("2")) {
       HidePointer(p);
-      PrintLine(p, key);
-      return key[0] - '0';
+      PrintLine(p, event.key);
+      return event.key[0] - '0';
     }
-    AwaitInput(p);
   }
 }
 
@@ -126,28 +111,13 @@ std::string AskBaud(DialScope& p) {
 }
 
 // Blanks are dropped and extended keys ignored: neither belongs in a dial string.
+constexpr LineRules kPrefixLine{kPrefixSize, [](char c) { return c != ' '; }, false};
+
 void AskPrefix(DialScope& p) {
   ClearRow(p, 7);
   Print(p, "Dialing Prefix (if any), e.g. '*67,'? ");
   FlushKeys(p);
-  std::string prefix;
-  for (;;) {
-    const std::string key = InKey(p);
-    if (key.empty()) {
-      AwaitInput(p);
-      continue;
-    }
-    if (key == key::Char(key::kEnter)) break;
-    if (key == key::Char(key::kBackspace)) {
-      if (!prefix.empty()) {
-        prefix.pop_back();
-        RubOut(p);
-      }
-    } else if (key.size() == 1 && key != " " && prefix.size() < kPrefixSize) {
-      prefix += key;
-      Print(p, key);
-    }
-  }
+  const std::string prefix = EditLine(p, kPrefixLine);
   if (!prefix.empty()) p.dialer.dial_prefix = prefix;
 }
 

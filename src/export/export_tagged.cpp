@@ -49,7 +49,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr Colour kMenuPen = Colour::Dos(11, 0);
 constexpr Colour kHighlightPen = Colour::Dos(1, 7);
 constexpr int kItemCol = 10;
-constexpr int kEscapeClickLastCol = 16;
+constexpr int kMenuTop = 5;
+// A click on the start of row 2 is the menu's Escape.
+constexpr ClickArea kMenuAreas[] = {{kMenuTop - 3, 1, 16, key::kEscape}};
 
 std::span<const MenuItem> Targets(Converter c) {
   if (c == Converter::Cvtfon) return kCvtfonTargets;
@@ -60,8 +62,8 @@ std::string ConverterName(Converter c) { return c == Converter::Cvtfon ? "cvtfon
 
 struct Menu {
   std::span<const MenuItem> items;
-  int top = 5;
-  int row = 5;
+  int top = kMenuTop;
+  int row = kMenuTop;
   int Bottom() const { return top + static_cast<int>(items.size()) - 1; }
   // Up from the first item lands on the last converter type, as it always has; the
   // directories quelt writes itself follow it and are reached downwards.
@@ -82,13 +84,12 @@ void DrawItemIn(ExportScope& p, const Menu& menu, int row, Colour pen) {
   DrawItem(p, menu, row);
 }
 
-void MoveHighlight(ExportScope& p, Menu& menu) {
+void MoveHighlight(ExportScope& p, Menu& menu, Arrow arrow) {
   HidePointer(p);
   DrawItemIn(p, menu, menu.row, kMenuPen);
-  if (p.arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.UpWrapRow();
-  if (p.arrow.dy > 0 && ++menu.row > menu.Bottom()) menu.row = menu.top;
+  if (arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.UpWrapRow();
+  if (arrow.dy > 0 && ++menu.row > menu.Bottom()) menu.row = menu.top;
   DrawItemIn(p, menu, menu.row, kHighlightPen);
-  p.arrow.pressed = false;
   ShowPointer(p);
 }
 
@@ -111,24 +112,13 @@ void DrawMenuScreen(ExportScope& p, Converter c, const Menu& menu) {
   for (int row = menu.top; row <= menu.Bottom(); ++row) DrawItem(p, menu, row);
 }
 
-// A click on the start of row 2 is the menu's Escape.
-bool ClickedEscape(const ExportScope& p, const Menu& menu) {
-  return ClickRead(p) && p.mouse.row == menu.top - 3 && p.mouse.col >= 1 &&
-         p.mouse.col <= kEscapeClickLastCol;
-}
-
-// Enter (true) or Escape (false), from the keyboard or the mouse.
+// Enter or the left button (true), Escape or the right button (false).
 bool AskToRun(ExportScope& p) {
   for (;;) {
-    const std::string key = InKey(p);
-    if (key == key::Char(key::kEscape)) return false;
-    if (key == key::Char(key::kEnter)) return true;
-    if (p.mouse.visible) {
-      ReadPointer(p);
-      if (p.mouse.buttons == 1) return true;
-      if (p.mouse.buttons == 2) return false;
-    }
-    AwaitInput(p);
+    const InputEvent event = WaitEvent(p);
+    if (event.IsKey(key::Char(key::kEscape))) return false;
+    if (event.IsKey(key::Char(key::kEnter))) return true;
+    if (event.IsClick()) return event.click.button == MouseButton::Left;
   }
 }
 
@@ -149,22 +139,16 @@ MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
   DrawMenuScreen(p, converter, menu);
   menu.row = menu.top;
   ShowPointer(p);
-  p.arrow.pressed = false;  // an arrow pressed before the menu opened is no menu move
+  DrawItemIn(p, menu, menu.row, kHighlightPen);
   for (;;) {
-    std::string key = InKey(p);
-    if (p.mouse.visible) {
-      ReadPointer(p);
-      if (ClickedEscape(p, menu)) key = key::Char(key::kEscape);
-    }
-    if (key == key::Char(key::kEnter)) {
+    const InputEvent event = WaitEvent(p, kMenuAreas);
+    if (event.IsKey(key::Char(key::kEnter))) {
       const MenuItem& item = menu.items[static_cast<std::size_t>(menu.row - menu.top)];
       if (item.native) return {true, item.native};
       return {WriteBatch(p, batch, BatchText(p, converter, item)), std::nullopt};
     }
-    if (key == key::Char(key::kEscape)) return {};
-    DrawItemIn(p, menu, menu.row, kHighlightPen);
-    if (p.arrow.pressed) MoveHighlight(p, menu);
-    AwaitInput(p);
+    if (event.IsKey(key::Char(key::kEscape))) return {};
+    if (event.IsArrow()) MoveHighlight(p, menu, event.arrow);
   }
 }
 

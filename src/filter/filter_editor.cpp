@@ -1,7 +1,6 @@
 #include "filter/filter_editor.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +37,9 @@ constexpr int kLastBaudIndex = 8;
 constexpr std::string_view kClassLetters = "ABL8PQ";
 constexpr ScreenPos kClickme{23, 35};
 constexpr std::string_view kClickmeText = "Clickme";
+constexpr ClickArea kClickAreas[] = {{kClickme.row, kClickme.col,
+                                      kClickme.col + static_cast<int>(kClickmeText.size()) - 1,
+                                      key::kEscape}};
 
 struct Cursor {
   int row = kFirstRow;
@@ -263,13 +265,13 @@ void InvertSkipInactive(FilterScope& p) {
   p.filter.skip_inactive = p.filter.skip_inactive != 0 ? 0 : -1;
 }
 
-void MoveCursor(FilterScope& p, Cursor& c) {
-  int dx = p.arrow.dx;
-  const bool vertical = p.arrow.dy != 0;
+void MoveCursor(FilterScope& p, Cursor& c, Arrow arrow) {
+  int dx = arrow.dx;
+  const bool vertical = arrow.dy != 0;
   if (vertical) {
     HidePointer(p);  // stays hidden until the next key restarts the loop
     UnhighlightField(p, c);
-    c.row += p.arrow.dy > 0 ? kRowStep : -kRowStep;
+    c.row += arrow.dy > 0 ? kRowStep : -kRowStep;
     if (c.row > kLastRow) c.row = kFirstRow;
     if (c.row < kFirstRow) c.row = kLastRow;
     dx = 0;
@@ -282,26 +284,15 @@ void MoveCursor(FilterScope& p, Cursor& c) {
   if (!vertical) UnhighlightField(p, c);
   c.col = col;
   HighlightField(p, c);
-  p.arrow.pressed = false;
 }
 
-bool ClickedClickme(const FilterScope& p) {
-  return ClickRead(p) && p.mouse.row == kClickme.row && p.mouse.col >= kClickme.col &&
-         p.mouse.col < kClickme.col + static_cast<int>(kClickmeText.size());
-}
-
-// Polls until a key arrives, moving the cursor on every arrow event on the way; nothing when
-// the user clicked "Clickme".
-std::optional<std::string> NextEditorKey(FilterScope& p, Cursor& c) {
+// Waits for a key, moving the cursor on every arrow on the way; a click on "Clickme" is
+// Escape.
+std::string NextEditorKey(FilterScope& p, Cursor& c) {
   for (;;) {
-    std::string key = InKey(p);
-    if (p.mouse.visible) {
-      ReadPointer(p);
-      if (ClickedClickme(p)) return std::nullopt;
-    }
-    if (p.arrow.pressed) MoveCursor(p, c);
-    if (!key.empty()) return key;
-    AwaitInput(p);
+    const InputEvent event = WaitEvent(p, kClickAreas);
+    if (event.IsArrow()) MoveCursor(p, c, event.arrow);
+    if (event.IsKey()) return event.key;
   }
 }
 
@@ -339,14 +330,13 @@ LoopEnd RunInputLoop(FilterScope& p) {
     HidePointer(p);
     HighlightField(p, c);
     ShowPointer(p);
-    p.arrow.pressed = false;
-    const std::optional<std::string> key = NextEditorKey(p, c);
-    if (!key || *key == key::Char(key::kEscape)) return LoopEnd::Leave;
-    if (*key == "h" || *key == "H") {
+    const std::string key = NextEditorKey(p, c);
+    if (key == key::Char(key::kEscape)) return LoopEnd::Leave;
+    if (key == "h" || key == "H") {
       NextHomeArea(p);
       return LoopEnd::Redraw;
     }
-    if (*key == " " || *key == key::Char(key::kEnter)) ChangeField(p, c);
+    if (key == " " || key == key::Char(key::kEnter)) ChangeField(p, c);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "core/console_helpers.h"
@@ -236,36 +237,37 @@ void EraseCharacter(MakeScope& p, Form& form, int row) {
   Locate(p, row, col + 1);
 }
 
+// Enter moves down a row as the Down arrow does.
+std::optional<Arrow> Move(const InputEvent& event) {
+  if (event.IsKey(key::Char(key::kEnter))) return Arrow{1, 0};
+  if (event.IsArrow()) return event.arrow;
+  return std::nullopt;
+}
+
 // Answers 0 for Escape, or the page change -1 or +1.
 int EditPage(MakeScope& p, Form& form) {
   FormPage& page = form.pages[form.current];
+  MouseLook keys_only = MouseLook::Never();
   for (;;) {
     int row = page.row;
     PaintRow(p, row, kCurrentRowPen);
     Locate(p, row, page.answer_col[row]);
-    p.arrow.pressed = false;
     for (;;) {
-      const std::string key = InKey(p);
-      if (key == key::Char(key::kEscape)) return 0;
-      if (key == key::Char(key::kEnter)) p.arrow = ArrowEvent{true, 1, 0};
-      if (p.arrow.pressed) {
-        const ArrowEvent arrow = p.arrow;
-        p.arrow.pressed = false;
-        if (arrow.dx != 0) return arrow.dx;
-        if (arrow.dy == 0) continue;
+      const InputEvent event = WaitEvent(p, keys_only);
+      if (event.IsKey(key::Char(key::kEscape))) return 0;
+      if (const std::optional<Arrow> move = Move(event)) {
+        if (move->dx != 0) return move->dx;
         PaintRow(p, row, kPagePen);
-        row += arrow.dy;
+        row += move->dy;
         if (row < kFirstRow) row = kLastRow;
         if (row > kLastRow) row = kFirstRow;
         page.row = row;
         break;
       }
-      if (key.empty()) {
-        AwaitInput(p);
-      } else if (key == key::Char(key::kBackspace)) {
+      if (event.IsKey(key::Char(key::kBackspace))) {
         EraseCharacter(p, form, row);
-      } else if (IsAnswerCharacter(key)) {
-        TypeCharacter(p, form, row, key[0]);
+      } else if (IsAnswerCharacter(event.key)) {
+        TypeCharacter(p, form, row, event.key[0]);
       }
     }
   }

@@ -165,7 +165,7 @@ TEST_F(BrowserTest, EscapeBetweenListLinesStopsASearch) {
   test::WriteList(t, {}, {{"Alpha"}, {"Bravo"}, {"Charlie"}});
   p.browser.search_mode = SearchMode::TextSearch;
   p.browser.search_text = "ZZZ";
-  p.typeahead.push_back(key::Char(key::kEscape));  // typed while the list is scanned
+  p.input.typeahead.push_back(key::Char(key::kEscape));  // typed while the list is scanned
   RunUntilTheScriptEnds();
   EXPECT_EQ(p.browser.search_mode, SearchMode::None);
   EXPECT_EQ(t.Row(2).substr(20, 5), "Alpha");

@@ -272,7 +272,7 @@ TEST_F(WaitForCommandTest, NoMouseDriverStillTakesKeys) {
   keys.mouse_present = false;
   keys.Type("\r");
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
-  EXPECT_FALSE(p.mouse.visible);
+  EXPECT_FALSE(PointerShown(p));
 }
 
 TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
@@ -318,7 +318,7 @@ TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
   keys.Type("/2400\r\rx");  // the rate, the prefix, a key after the port could not be opened
   EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
   EXPECT_EQ(keys.serial_opens, std::vector<int>{2});
-  EXPECT_FALSE(p.mouse.visible);
+  EXPECT_FALSE(PointerShown(p));
 }
 
 // Nothing inside the dial is swallowed: a script that ends at the rate prompt fails the run.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -39,17 +38,5 @@ TEST(RubOut, StepsBackBlanksAndStays) {
     EXPECT_EQ(screen.CursorCol(), c.back_col) << c.row << "," << c.col;
   }
 }
-
-TEST(LineInput, EchoesEditsAndEndsTheLine) {
-  test::TestProgram t;
-  t.platform.Type("24x").Press(key::Char(key::kBackspace)).Press(key::Extended(key::Scan::F2));
-  t.platform.Type("\t0").Press(key::Char(key::kEscape)).Type("0\r");
-  Locate(t.program, 6, 1);
-  EXPECT_EQ(LineInput(t.program, "Baud Rate"), "2400");
-  EXPECT_EQ(t.Row(6).substr(0, 16), "Baud Rate? 2400 ");
-  EXPECT_EQ(t.platform.Screen().CursorRow(), 7);
-  EXPECT_EQ(t.platform.Screen().CursorCol(), 1);
-}
-
 }  // namespace
 }  // namespace quelt

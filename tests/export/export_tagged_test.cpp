@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console_helpers.h"
 #include "core/program_exit.h"
 #include "export/fondir_input.h"
 #include "platform/key_codes.h"
@@ -149,7 +150,9 @@ TEST_F(ExportTaggedTest, LeftAndRightOnlyClearTheEvent) {
 }
 
 TEST_F(ExportTaggedTest, AnArrowFromBeforeTheMenuIsNoMove) {
-  p().arrow = ArrowEvent{true, 1, 0};
+  t.platform.Press(kDown);
+  AwaitInput(p());
+  Pause(p(), 0.1);  // served between two steps, before the menu opens
   EXPECT_EQ(BatchAfter(true, {}), "cvtfon quelt.fon=Comma quelt.dir=Telix\r\n");
 }
 

@@ -1,0 +1,160 @@
+#include "core/input_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "core/console_helpers.h"
+#include "core/core_scope.h"
+#include "core/program_exit.h"
+#include "platform/key_codes.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::size_t kTypeaheadSize = 15;   // what the PC keyboard buffer held
+constexpr double kMouseTimerMargin = 0.001;  // a look is due only once more than its period passed
+
+struct ArrowKey {
+  key::Scan scan;
+  Arrow arrow;
+};
+
+constexpr ArrowKey kArrowKeys[] = {{key::Scan::Up, {-1, 0}},
+                                   {key::Scan::Down, {1, 0}},
+                                   {key::Scan::Left, {0, -1}},
+                                   {key::Scan::Right, {0, 1}}};
+
+// The global traps for a key straight from the keyboard.
+InputEvent Trapped(CoreScope& p, std::string key) {
+  if (key.empty()) return {};
+  if (key::IsExtended(key, key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
+  for (const ArrowKey& a : kArrowKeys)
+    if (key::IsExtended(key, a.scan)) return InputEvent::OfArrow(a.arrow);
+  return InputEvent::OfKey(std::move(key));
+}
+
+std::optional<MouseButton> ClickButton(int buttons) {
+  if (buttons == 1) return MouseButton::Left;
+  if (buttons == 2) return MouseButton::Right;
+  return std::nullopt;
+}
+
+InputEvent LookAtMouse(CoreScope& p, MouseLook& look) {
+  if (!p.input.pointer_shown || !look.Due(p.platform.Time())) return {};
+  const MouseReading r = p.platform.Pointer().Read();
+  const std::optional<MouseButton> button = ClickButton(r.buttons);
+  if (!button) return {};
+  return InputEvent::OfClick(Click{ScreenPos{r.y_pixels / 8 + 1, r.x_pixels / 8 + 1}, *button});
+}
+
+InputEvent AsAreaKey(InputEvent event, std::span<const ClickArea> areas) {
+  if (!event.IsClick()) return event;
+  if (const std::optional<char> key = KeyForClick(areas, event.click.pos))
+    return InputEvent::OfKey(key::Char(*key));
+  return event;
+}
+
+}  // namespace
+
+MouseLook MouseLook::Every(double seconds, Clock& clock) {
+  return MouseLook(Pace::Periodic, seconds, clock.SecondsSinceMidnight());
+}
+
+bool MouseLook::Due(Clock& clock) {
+  if (pace_ != Pace::Periodic) return pace_ == Pace::EveryTurn;
+  const double now = clock.SecondsSinceMidnight();
+  if (std::fabs(now - last_) <= period_) return false;
+  last_ = now;
+  return true;
+}
+
+double MouseLook::Timer(Clock& clock) const {
+  if (pace_ != Pace::Periodic) return Keyboard::kNoTimer;
+  const double since = std::fabs(clock.SecondsSinceMidnight() - last_);
+  return std::max(0.0, period_ - since) + kMouseTimerMargin;
+}
+
+InputEvent NextKeyEvent(CoreScope& p) {
+  if (!p.input.typeahead.empty()) {
+    std::string key = std::move(p.input.typeahead.front());
+    p.input.typeahead.pop_front();
+    return InputEvent::OfKey(std::move(key));
+  }
+  return Trapped(p, p.platform.Keys().PollKey());
+}
+
+std::string InKey(CoreScope& p) {
+  InputEvent event = NextKeyEvent(p);
+  return event.IsKey() ? std::move(event.key) : std::string{};
+}
+
+void ServeEvents(CoreScope& p) {
+  InputEvent event = Trapped(p, p.platform.Keys().PollKey());
+  if (event.IsKey() && p.input.typeahead.size() < kTypeaheadSize)
+    p.input.typeahead.push_back(std::move(event.key));
+}
+
+void FlushKeys(CoreScope& p) {
+  p.input.typeahead.clear();
+  while (NextKeyEvent(p)) {
+  }
+}
+
+std::string WaitKey(CoreScope& p) {
+  for (;;) {
+    if (std::string key = InKey(p); !key.empty()) return key;
+    AwaitInput(p);
+  }
+}
+
+void AwaitInput(CoreScope& p, double timer_seconds) { p.platform.Keys().AwaitInput(timer_seconds); }
+
+InputEvent NextEvent(CoreScope& p, MouseLook& look) {
+  if (InputEvent event = NextKeyEvent(p)) return event;
+  return LookAtMouse(p, look);
+}
+
+InputEvent WaitEvent(CoreScope& p, MouseLook& look, std::span<const ClickArea> areas) {
+  for (;;) {
+    if (InputEvent event = NextEvent(p, look)) return AsAreaKey(std::move(event), areas);
+    AwaitInput(p, p.input.pointer_shown ? look.Timer(p.platform.Time()) : Keyboard::kNoTimer);
+  }
+}
+
+InputEvent WaitEvent(CoreScope& p, std::span<const ClickArea> areas) {
+  MouseLook look = MouseLook::EveryTurn();
+  return WaitEvent(p, look, areas);
+}
+
+int MouseDriverPresent(CoreScope& p) {
+  if (p.input.driver_answer != -1) p.input.driver_answer = p.platform.Pointer().Reset();
+  return p.input.driver_answer;
+}
+
+void ShowPointer(CoreScope& p) {
+  if (MouseDriverPresent(p) == 0) return;
+  p.platform.Pointer().Show();
+  p.input.pointer_shown = true;
+}
+
+void HidePointer(CoreScope& p) {
+  p.platform.Pointer().Hide();
+  p.input.pointer_shown = false;
+}
+
+bool PointerShown(const CoreScope& p) { return p.input.pointer_shown; }
+
+bool WaitKeyOrClick(CoreScope& p) {
+  FlushKeys(p);
+  for (;;) {
+    const InputEvent event = WaitEvent(p);
+    if (event.IsKey(key::Char(key::kEscape))) return true;
+    if (event.IsKey() || event.IsClick()) break;
+  }
+  Pause(p, 0.25);
+  return false;
+}
+
+}  // namespace quelt

@@ -1,0 +1,73 @@
+#pragma once
+// The one way a screen takes input: it asks for the next event, which the keyboard (its global
+// traps served first) or, while the pointer is shown, the mouse gives.
+#include <deque>
+#include <span>
+#include <string>
+
+#include "core/input_event.h"
+#include "platform/keyboard.h"
+
+namespace quelt {
+
+class Clock;
+struct CoreScope;
+
+// The keyboard and mouse as one run has them.
+struct InputState {
+  bool pointer_shown = false;         // the mouse is read only while this is true
+  int driver_answer = 0;              // the mouse driver's reset answer, kept between calls
+  std::deque<std::string> typeahead;  // keys seen by ServeEvents, not yet read
+};
+
+// When a screen looks at the mouse while the pointer is shown: at every turn, never, or once
+// a period has passed since its last look. A look reads the buttons held at that moment.
+class MouseLook {
+ public:
+  static MouseLook EveryTurn() { return MouseLook(Pace::EveryTurn, 0, 0); }
+  static MouseLook Never() { return MouseLook(Pace::Never, 0, 0); }
+  static MouseLook Every(double seconds, Clock& clock);
+  bool Due(Clock& clock);  // notes the look when it is due
+  // Seconds to wait for the next look, or Keyboard::kNoTimer when no look needs a timer.
+  double Timer(Clock& clock) const;
+
+ private:
+  enum class Pace { EveryTurn, Never, Periodic };
+  MouseLook(Pace pace, double period, double last) : pace_(pace), period_(period), last_(last) {}
+  Pace pace_;
+  double period_;
+  double last_;
+};
+
+// Keys and the global traps: F1 leaves the program (outside the credits), an arrow key comes
+// as an arrow. NextKeyEvent takes one without waiting: a key ServeEvents kept, else the
+// keyboard's. InKey is the same for screens that take keys only: it drops arrows.
+InputEvent NextKeyEvent(CoreScope& p);
+std::string InKey(CoreScope& p);
+// The cheap check that long loops call between steps: keys are kept for later, arrows dropped.
+void ServeEvents(CoreScope& p);
+void FlushKeys(CoreScope& p);
+// Waits for a key; arrows are dropped and the mouse is not looked at.
+std::string WaitKey(CoreScope& p);
+// Nothing to do until the user acts, or until the screen's next timer (seconds from now).
+void AwaitInput(CoreScope& p, double timer_seconds = Keyboard::kNoTimer);
+
+// The next event without waiting: a key or an arrow, else a click the look finds; nothing
+// when neither came. A click is a look that finds exactly the left or the right button down.
+InputEvent NextEvent(CoreScope& p, MouseLook& look);
+// Waits for the next event; a click on one of the areas comes as the key the area stands for.
+InputEvent WaitEvent(CoreScope& p, MouseLook& look, std::span<const ClickArea> areas = {});
+InputEvent WaitEvent(CoreScope& p, std::span<const ClickArea> areas = {});
+
+// The pointer. Screens hide it while they draw and show it while they wait; a click made
+// while it was hidden is gone when it shows again.
+int MouseDriverPresent(CoreScope& p);
+void ShowPointer(CoreScope& p);
+void HidePointer(CoreScope& p);
+bool PointerShown(const CoreScope& p);
+
+// Waits for a key or a click, dropping keys typed before; true for Escape, else false after
+// a quarter of a second.
+bool WaitKeyOrClick(CoreScope& p);
+
+}  // namespace quelt
