@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard as the program sees it: one key at a time without waiting, in DOS codes.
-// The global F1 and arrow traps are the program's business (core/key_events.h), not this layer's.
+// The global F1 and arrow traps are the program's business (core/input_stream.h), not this layer's.
 #include <string>
 
 namespace quelt {
