@@ -16,6 +16,7 @@ constexpr int kHalfColumn = 45;
 constexpr int kLastListRow = 22;
 constexpr char kSquare = static_cast<char>(254);
 
+// The pens of the detail screen, row by row.
 constexpr Colour kHeaderNumberPen = Colour::Dos(15, 4);
 constexpr Colour kHeaderLinePen = Colour::Dos(14, 4);
 constexpr Colour kBandTextPen = Colour::Dos(0, 7);  // the name's label and the sysop row
