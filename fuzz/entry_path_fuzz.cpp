@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/startup.h"
-#include "core/code_tables.h"
 #include "core/text_helpers.h"
 #include "filter/filter_verdict.h"
+#include "fuzz_program.h"
 #include "fuzz_work_dir.h"
 #include "list/call_class.h"
 #include "list/entry_decoding.h"
@@ -188,9 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static quelt::HeadlessPlatform platform;
   static quelt::Program p(platform);
   static const bool started = [] {
-    p.settings.work_dir = WorkDir();
-    quelt::SetStartingValues(p);
-    quelt::FillCodeTables(p.tables);
+    quelt::fuzz::StartInWorkDir(p);
     return true;
   }();
   (void)started;

@@ -8,15 +8,14 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "core/code_tables.h"
 #include "filter/filter_file.h"
+#include "fuzz_program.h"
 #include "fuzz_work_dir.h"
 #include "list/geography.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
 
-using quelt::fuzz::WorkDir;
 using quelt::fuzz::WriteInput;
 
 }  // namespace
@@ -25,9 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   quelt::HeadlessPlatform platform;
   quelt::Program p(platform);
-  p.settings.work_dir = WorkDir();
-  quelt::SetStartingValues(p);
-  quelt::FillCodeTables(p.tables);
+  quelt::fuzz::StartInWorkDir(p);
   switch (data[0] % 4) {
     case 0:
       WriteInput("quelt.flt", data + 1, size - 1);

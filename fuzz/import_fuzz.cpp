@@ -6,9 +6,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/startup.h"
-#include "core/code_tables.h"
 #include "core/program_exit.h"
+#include "fuzz_program.h"
 #include "fuzz_work_dir.h"
 #include "list/entry_layout.h"
 #include "make/import.h"
@@ -37,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quelt::fuzz::WriteInput("march.txt", data, size);
   quelt::HeadlessPlatform platform;
   quelt::Program p(platform);
-  p.settings.work_dir = WorkDir();
-  quelt::SetStartingValues(p);
-  quelt::FillCodeTables(p.tables);
+  quelt::fuzz::StartInWorkDir(p);
   p.settings.list_file_name = "march.txt";
   try {
     quelt::RunImport(p);

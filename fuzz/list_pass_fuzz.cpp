@@ -11,14 +11,13 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "browse/browser.h"
-#include "core/code_tables.h"
 #include "core/program_exit.h"
+#include "fuzz_program.h"
 #include "fuzz_work_dir.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
 
-using quelt::fuzz::WorkDir;
 using quelt::fuzz::WriteInput;
 
 }  // namespace
@@ -30,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.Type(std::string(data[0] % 12, '\r'));
   // Start-up's files are left out: the filter file is never read, so never written back.
   quelt::Program p(platform);
-  p.settings.work_dir = WorkDir();
-  quelt::SetStartingValues(p);
-  quelt::FillCodeTables(p.tables);
+  quelt::fuzz::StartInWorkDir(p);
   quelt::ReadCommandLine(p);
   quelt::SettleListFileName(p);
   p.browser.preamble_done = (data[0] & 0x40) != 0;

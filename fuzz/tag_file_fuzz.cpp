@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "app/startup.h"
 #include "export/fondir_input.h"
+#include "fuzz_program.h"
 #include "fuzz_work_dir.h"
 #include "platform/headless/headless_platform.h"
 
@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static quelt::HeadlessPlatform platform;
   static quelt::Program p(platform);
   static const bool started = [] {
-    p.settings.work_dir = WorkDir();
-    quelt::SetStartingValues(p);
+    quelt::fuzz::StartInWorkDir(p);
     return true;
   }();
   (void)started;
