@@ -24,8 +24,6 @@ struct Colour {
   static constexpr Colour Dos(int fg, int bg) {
     return Colour{static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7), fg >= 16};
   }
-  // The foreground number as the DOS code would name it (blink adds 16).
-  constexpr int DosForeground() const { return fg + (blink ? 16 : 0); }
   friend bool operator==(Colour, Colour) = default;
 };
 
