@@ -14,13 +14,15 @@ struct Program;
 int RunProgram(Platform& platform, const std::vector<std::string>& args,
                const std::filesystem::path& work_dir);
 
-// The steps of start-up, each on its own so that tests can build the state they need.
-void SetStartingValues(Program& p);       // steps 1 and 2
-void ReadCommandLine(Program& p);         // step 3 (not the help role)
-void SettleListFileName(Program& p);      // steps 4 and 6
-int ReservedNameIndex(const Program& p);  // step 5: 0 when the name is free
+// Start-up in its order, each on its own so that tests can build the state they need.
+void SetStartingValues(Program& p);  // the run's fixed texts and tables, every record reset
+void ReadCommandLine(Program& p);    // the help request, else the role its first switch names
+// The list's name from the command tail: the default name, stem or extension filled in.
+void SettleListFileName(Program& p);
+int ReservedNameIndex(const Program& p);  // the program's own file it names; 0 when it is free
 void ShowProhibitedName(Program& p, int reserved_index);
-void ReadCompilerFile(Program& p);    // compiler.dat
-void LoadFilesAndTables(Program& p);  // step 8
+void ReadCompilerFile(Program& p);  // compiler.dat
+// compiler.dat, the area codes, the filter, the local prefixes and the code tables.
+void LoadFilesAndTables(Program& p);
 
 }  // namespace quelt
