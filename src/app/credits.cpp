@@ -30,7 +30,6 @@ constexpr CreditsLine kCredits[] = {
 };
 
 void DrawCredits(Program& p) {
-  HidePointer(p);
   Color(p, kTextPen);
   p.screen().Cls();
   Color(p, kBandPen);
@@ -53,9 +52,11 @@ void DrawCredits(Program& p) {
 // Escape on the credits draws them again; any other key or a click goes on.
 void ShowCreditsUntilDismissed(Program& p) {
   for (;;) {
-    DrawCredits(p);
-    Pause(p, 0.5);
-    ShowPointer(p);
+    {
+      const HiddenPointer hidden(p, PointerAfter::Shown);
+      DrawCredits(p);
+      Pause(p, 0.5);
+    }
     if (p.settings.switch_seen || !WaitKeyOrClick(p)) return;
   }
 }

@@ -153,7 +153,6 @@ Step ArmTextSearch(CommandStep& s) {
 
 Step Dial(CommandStep& s) {
   BrowseScope& p = s.p;
-  HidePointer(p);
   DialNumber(p, p.entry.phone);  // a fault in it is a fault of the program: it reaches main
   return Finish(CommandOutcome::RedrawEntry);
 }

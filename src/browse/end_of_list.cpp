@@ -41,7 +41,7 @@ constexpr Colour kPromptKeyPen = Colour::Dos(0, 7);
 constexpr Colour kMouseHintPen = Colour::Dos(3, 0);
 
 void DrawEndScreen(BrowseScope& p) {
-  HidePointer(p);
+  const HiddenPointer hidden(p, PointerAfter::Shown);
   Color(p, kTextPen);
   p.screen().Cls();
   Print(p, "End of List reached");
@@ -58,7 +58,6 @@ void DrawEndScreen(BrowseScope& p) {
   Color(p, kMouseHintPen);
   p.screen().NewLine();
   PrintLine(p, "        (use mouse to point/clink above)");
-  ShowPointer(p);
 }
 
 Choice AwaitChoice(BrowseScope& p) {

@@ -37,7 +37,6 @@ void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view
       what = "Can't write " + name + ": " + Lower(std::strerror(result.sys_error));
       break;
   }
-  HidePointer(p);
   ShowNotice(p, what + " -- " + std::string(outcome));
 }
 
@@ -79,6 +78,13 @@ TagFileResult ChangeTagFile(BrowseScope& p, long n, bool tagging) {
   return p.browser.auto_run ? TagFileResult{} : FlushRemovals(p);
 }
 
+// The name and sysop rows show whether the entry is tagged.
+void DrawTagMark(BrowseScope& p) {
+  const HiddenPointer hidden(p, PointerAfter::Shown);
+  DrawNameRow(p);
+  DrawSysopRow(p);
+}
+
 }  // namespace
 
 bool ToggleTag(BrowseScope& p) {
@@ -96,10 +102,7 @@ bool ToggleTag(BrowseScope& p) {
     return false;
   }
   SetTagBit(p.tags, n, tagging);
-  HidePointer(p);
-  DrawNameRow(p);
-  DrawSysopRow(p);
-  ShowPointer(p);
+  DrawTagMark(p);
   return true;
 }
 

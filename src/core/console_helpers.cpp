@@ -74,8 +74,10 @@ void PrintNotice(CoreScope& p, std::string_view text) {
 }
 
 void ShowNotice(CoreScope& p, std::string_view text) {
-  PrintNotice(p, std::string(text) + " -- press a key");
-  ShowPointer(p);
+  {
+    const HiddenPointer hidden(p, PointerAfter::Shown);
+    PrintNotice(p, std::string(text) + " -- press a key");
+  }
   WaitKeyOrClick(p);
 }
 

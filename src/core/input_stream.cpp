@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -145,6 +146,24 @@ void HidePointer(CoreScope& p) {
 }
 
 bool PointerShown(const CoreScope& p) { return p.input.pointer_shown; }
+
+HiddenPointer::HiddenPointer(CoreScope& p, PointerAfter after)
+    : p_(p),
+      after_(after),
+      found_shown_(p.input.pointer_shown),
+      exceptions_at_start_(std::uncaught_exceptions()) {
+  HidePointer(p_);
+}
+
+HiddenPointer::~HiddenPointer() {
+  if (p_.input.leaving) return;
+  const bool unwinding = std::uncaught_exceptions() > exceptions_at_start_;
+  const bool show = found_shown_ || (after_ == PointerAfter::Shown && !unwinding);
+  if (show)
+    ShowPointer(p_);
+  else if (p_.input.pointer_shown)
+    HidePointer(p_);
+}
 
 bool WaitKeyOrClick(CoreScope& p) {
   FlushKeys(p);

@@ -16,6 +16,7 @@ struct CoreScope;
 // The keyboard and mouse as one run has them.
 struct InputState {
   bool pointer_shown = false;         // the mouse is read only while this is true
+  bool leaving = false;               // the program is ending: the pointer stays hidden
   int driver_answer = 0;              // the mouse driver's reset answer, kept between calls
   std::deque<std::string> typeahead;  // keys seen by ServeEvents, not yet read
 };
@@ -65,6 +66,26 @@ int MouseDriverPresent(CoreScope& p);
 void ShowPointer(CoreScope& p);
 void HidePointer(CoreScope& p);
 bool PointerShown(const CoreScope& p);
+
+// What a HiddenPointer leaves when it ends: the pointer as it found it, or shown for the wait
+// that follows the drawing.
+enum class PointerAfter { AsFound, Shown };
+
+// Hides the pointer for as long as it lives, so that a draw cannot forget to show it again on
+// an early return. Unwinding puts back the state it found; the program's exit keeps it hidden.
+class HiddenPointer {
+ public:
+  explicit HiddenPointer(CoreScope& p, PointerAfter after = PointerAfter::AsFound);
+  ~HiddenPointer();
+  HiddenPointer(const HiddenPointer&) = delete;
+  HiddenPointer& operator=(const HiddenPointer&) = delete;
+
+ private:
+  CoreScope& p_;
+  PointerAfter after_;
+  bool found_shown_;
+  int exceptions_at_start_;
+};
 
 // Waits for a key or a click, dropping keys typed before; true for Escape, else false after
 // a quarter of a second.

@@ -14,6 +14,7 @@ void CreditsAndExit(CoreScope& c) {
 }
 
 void FinalExit(CoreScope& c, int status) {
+  c.input.leaving = true;  // a draw the exit unwinds through does not show the pointer again
   HidePointer(c);
   Color(c, kConsolePen);
   c.screen().Cls();

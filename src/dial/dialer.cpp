@@ -61,13 +61,17 @@ bool ConfirmModem(DialScope& p) {
   }
 }
 
-// 1 or 2, or 0 for Escape.
-int AskPort(DialScope& p) {
-  HidePointer(p);
+// Keys typed before the question are not its answer.
+void DrawPortQuestion(DialScope& p) {
+  const HiddenPointer hidden(p, PointerAfter::Shown);
   Locate(p, 5, 1);
   Print(p, "COM Port (1,2 only)? ");
   FlushKeys(p);
-  ShowPointer(p);
+}
+
+// 1 or 2, or 0 for Escape.
+int AskPort(DialScope& p) {
+  DrawPortQuestion(p);
   for (;;) {
     const InputEvent event = WaitEvent(p, kPortAreas);
     if (event.IsKey(key::Char(key::kEscape))) return 0;

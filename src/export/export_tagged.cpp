@@ -85,12 +85,11 @@ void DrawItemIn(ExportScope& p, const Menu& menu, int row, Colour pen) {
 }
 
 void MoveHighlight(ExportScope& p, Menu& menu, Arrow arrow) {
-  HidePointer(p);
+  const HiddenPointer hidden(p);
   DrawItemIn(p, menu, menu.row, kMenuPen);
   if (arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.UpWrapRow();
   if (arrow.dy > 0 && ++menu.row > menu.Bottom()) menu.row = menu.top;
   DrawItemIn(p, menu, menu.row, kHighlightPen);
-  ShowPointer(p);
 }
 
 std::string BatchText(const ExportScope& p, Converter c, const MenuItem& item) {
@@ -129,16 +128,32 @@ bool WriteBatch(ExportScope& p, const std::filesystem::path& batch, std::string_
   return false;
 }
 
+void DrawConverterQuestion(ExportScope& p, Converter converter) {
+  const HiddenPointer hidden(p, PointerAfter::Shown);
+  Color(p, kTextPen);
+  p.screen().Cls();
+  Print(p, "Hit Enter or Left Mouse Button to Shell to Op System");
+  Print(p, " and run " + ConverterName(converter) + " now.");
+  PrintLine(p, "Hit Esc or Right Mouse Button to Skip.");
+}
+
+void RunConverter(ExportScope& p) {
+  const HiddenPointer hidden(p, PointerAfter::Shown);
+  RunBatchFile(p, p.settings.reserved_names[kBatchFile]);
+  p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" + QuipText(p) +
+                                     std::string(kLineEnd));
+}
+
 }  // namespace
 
 MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
-  HidePointer(p);
   const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[kBatchFile]);
-  if (!WriteBatch(p, batch, "")) return {};
   Menu menu{Targets(converter)};
-  DrawMenuScreen(p, converter, menu);
-  menu.row = menu.top;
-  ShowPointer(p);
+  {
+    const HiddenPointer hidden(p, PointerAfter::Shown);
+    if (!WriteBatch(p, batch, "")) return {};
+    DrawMenuScreen(p, converter, menu);
+  }
   DrawItemIn(p, menu, menu.row, kHighlightPen);
   for (;;) {
     const InputEvent event = WaitEvent(p, kMenuAreas);
@@ -153,23 +168,13 @@ MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
 }
 
 void RunConverterScreen(ExportScope& p, Converter converter) {
-  HidePointer(p);
-  Color(p, kTextPen);
-  p.screen().Cls();
-  Print(p, "Hit Enter or Left Mouse Button to Shell to Op System");
-  Print(p, " and run " + ConverterName(converter) + " now.");
-  PrintLine(p, "Hit Esc or Right Mouse Button to Skip.");
-  ShowPointer(p);
+  DrawConverterQuestion(p, converter);
   FlushKeys(p);
   if (!AskToRun(p)) return;
-  HidePointer(p);
   bool leave = false;
   {
     SuspendedScreen suspended(p.platform.Programs());
-    RunBatchFile(p, p.settings.reserved_names[kBatchFile]);
-    p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" + QuipText(p) +
-                                       std::string(kLineEnd));
-    ShowPointer(p);
+    RunConverter(p);
     leave = WaitKeyOrClick(p);
   }
   if (leave) CreditsAndExit(p);

@@ -114,14 +114,17 @@ std::vector<std::string> OutcomeLines(const DirectoryFormat& f, std::string_view
                                                 : " other entries kept as they were.")};
 }
 
-void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {
-  HidePointer(p);
+void DrawOutcome(CoreScope& p, const std::vector<std::string>& lines) {
+  const HiddenPointer hidden(p, PointerAfter::Shown);
   Color(p, kTextPen);
   p.screen().Cls();
   for (const std::string& line : lines) PrintLine(p, line);
   PrintLine(p, "");
   PrintLine(p, "Hit Enter to Return" + QuipText(p));
-  ShowPointer(p);
+}
+
+void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {
+  DrawOutcome(p, lines);
   if (WaitKeyOrClick(p)) CreditsAndExit(p);
 }
 

@@ -322,14 +322,18 @@ void NextHomeArea(FilterScope& p) {
   p.geo.home_area = p.geo.area_choice_texts[static_cast<std::size_t>(choice)];
 }
 
+// The cursor's field is drawn afresh before every key; the pointer shows while the key is awaited.
+void ShowHighlight(FilterScope& p, Cursor c) {
+  const HiddenPointer hidden(p, PointerAfter::Shown);
+  HighlightField(p, c);
+}
+
 enum class LoopEnd { Leave, Redraw };
 
 LoopEnd RunInputLoop(FilterScope& p) {
   Cursor c;
   for (;;) {
-    HidePointer(p);
-    HighlightField(p, c);
-    ShowPointer(p);
+    ShowHighlight(p, c);
     const std::string key = NextEditorKey(p, c);
     if (key == key::Char(key::kEscape)) return LoopEnd::Leave;
     if (key == "h" || key == "H") {
