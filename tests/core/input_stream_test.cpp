@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "core/console_helpers.h"
+#include "core/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/test_program.h"
 
@@ -127,6 +129,94 @@ TEST_F(InputStreamTest, InKeyAndServeEventsDropArrowsAndKeepKeys) {
   EXPECT_EQ(InKey(p), "a");  // kept by ServeEvents, ahead of the keyboard
   EXPECT_EQ(InKey(p), "");   // the Up arrow
   EXPECT_EQ(WaitKey(p), "b");
+}
+
+struct HiddenPointerCase {
+  bool shown_before;
+  PointerAfter after;
+  bool shown_after;
+};
+
+// A draw that leaves by an early return still ends its guard; true when it drew hidden.
+bool DrawWithEarlyReturn(Program& p, PointerAfter after) {
+  const HiddenPointer hidden(p, after);
+  if (!PointerShown(p)) return true;
+  Print(p, "drawn with the pointer shown");
+  return false;
+}
+
+TEST(HiddenPointer, HidesWhileItLivesAndThenRestoresOrShows) {
+  const HiddenPointerCase cases[] = {{true, PointerAfter::AsFound, true},
+                                     {false, PointerAfter::AsFound, false},
+                                     {true, PointerAfter::Shown, true},
+                                     {false, PointerAfter::Shown, true}};
+  for (const HiddenPointerCase& c : cases) {
+    test::TestProgram t;
+    c.shown_before ? ShowPointer(t.program) : HidePointer(t.program);
+    EXPECT_TRUE(DrawWithEarlyReturn(t.program, c.after));
+    EXPECT_EQ(PointerShown(t.program), c.shown_after) << c.shown_before;
+    EXPECT_EQ(t.platform.pointer_shown, c.shown_after) << c.shown_before;
+  }
+}
+
+TEST(HiddenPointer, AnExceptionPutsBackTheStateItFound) {
+  for (const bool shown_before : {true, false}) {
+    test::TestProgram t;
+    shown_before ? ShowPointer(t.program) : HidePointer(t.program);
+    try {
+      const HiddenPointer hidden(t.program, PointerAfter::Shown);
+      throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(PointerShown(t.program), shown_before);
+  }
+}
+
+TEST(HiddenPointer, TheProgramsExitLeavesThePointerHidden) {
+  test::TestProgram t;
+  ShowPointer(t.program);
+  EXPECT_THROW(
+      {
+        const HiddenPointer hidden(t.program);
+        FinalExit(t.program, 0);
+      },
+      ProgramExit);
+  EXPECT_FALSE(PointerShown(t.program));
+  EXPECT_FALSE(t.platform.pointer_shown);
+}
+
+TEST(HiddenPointer, NestedGuardsEachPutBackWhatTheyFound) {
+  test::TestProgram t;
+  Program& p = t.program;
+  HidePointer(p);
+  {
+    const HiddenPointer outer(p);
+    {
+      const HiddenPointer inner(p, PointerAfter::Shown);
+      EXPECT_FALSE(PointerShown(p));
+    }
+    EXPECT_TRUE(PointerShown(p));  // the inner draw shows it for a wait
+    {
+      const HiddenPointer inner(p);
+      EXPECT_FALSE(PointerShown(p));
+    }
+    EXPECT_TRUE(PointerShown(p));
+  }
+  EXPECT_FALSE(PointerShown(p));
+}
+
+TEST(HiddenPointer, AClickMadeWhileItHidThePointerIsGone) {
+  test::TestProgram t;
+  Program& p = t.program;
+  ShowPointer(p);
+  {
+    const HiddenPointer hidden(p);
+    t.platform.Click(6, 11);
+    AwaitInput(p);  // hands the click over while no screen reads the mouse
+  }
+  ASSERT_TRUE(PointerShown(p));
+  t.platform.Type("k");
+  EXPECT_TRUE(WaitEvent(p).IsKey("k"));
 }
 
 }  // namespace
