@@ -309,13 +309,13 @@ Step PollForCommand(CommandStep& s) {
 
 void BeginPolling(CommandStep& s) {
   BrowseScope& p = s.p;
+  const HiddenPointer hidden(p, PointerAfter::Shown);
   DrawCommandBar(p);
   FlushKeys(p);
   s.typed_text.clear();
   s.type_row = kLetterRow;
   s.type_col = 1;
   s.look = MouseLook::Every(kMousePollSeconds, p.platform.Time());
-  ShowPointer(p);
 }
 
 // The tag-all pass answers every shown entry at once, unless Escape stops it there.

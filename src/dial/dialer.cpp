@@ -50,9 +50,11 @@ constexpr ClickArea kPortAreas[] = {kEscapeArea, {5, 11, 11, '1'}, {5, 13, 13, '
 
 // False for Escape; any other key or a click elsewhere goes on.
 bool ConfirmModem(DialScope& p) {
-  PrintCentred(p, 2, kMessagePen, "This Dialer requires a modem on COM 1 or 2 to work.");
-  PrintCentred(p, kAbortRow, kMessagePen, kAbortText);
-  ShowPointer(p);
+  {
+    const HiddenPointer hidden(p, PointerAfter::Shown);
+    PrintCentred(p, 2, kMessagePen, "This Dialer requires a modem on COM 1 or 2 to work.");
+    PrintCentred(p, kAbortRow, kMessagePen, kAbortText);
+  }
   FlushKeys(p);
   for (;;) {
     const InputEvent event = WaitEvent(p, kConfirmAreas);
