@@ -110,7 +110,9 @@ std::string WaitKey(CoreScope& p) {
   }
 }
 
-void AwaitInput(CoreScope& p, double timer_seconds) { p.platform.Keys().AwaitInput(timer_seconds); }
+void AwaitInput(CoreScope& p, double timer_seconds) { AwaitInput(p, Wake{timer_seconds}); }
+
+void AwaitInput(CoreScope& p, const Wake& also) { p.platform.Keys().AwaitInput(also); }
 
 InputEvent NextEvent(CoreScope& p, MouseLook& look) {
   if (InputEvent event = NextKeyEvent(p)) return event;

@@ -7,6 +7,7 @@
 
 #include "core/input_event.h"
 #include "platform/keyboard.h"
+#include "platform/wake.h"
 
 namespace quelt {
 
@@ -52,6 +53,8 @@ void FlushKeys(CoreScope& p);
 std::string WaitKey(CoreScope& p);
 // Nothing to do until the user acts, or until the screen's next timer (seconds from now).
 void AwaitInput(CoreScope& p, double timer_seconds = Keyboard::kNoTimer);
+// The same, also until what `also` names (a line's descriptor, a timer) is due.
+void AwaitInput(CoreScope& p, const Wake& also);
 
 // The next event without waiting: a key or an arrow, else a click the look finds; nothing
 // when neither came. A click is a look that finds exactly the left or the right button down.

@@ -17,7 +17,6 @@
 namespace quelt {
 namespace {
 
-constexpr double kLinkLookSeconds = 0.01;
 constexpr std::size_t kPrefixSize = 50;
 constexpr std::size_t kShortestNumber = 7;
 constexpr double kLowestBaud = 150;
@@ -150,7 +149,8 @@ void Talk(DialScope& p, SerialLink& link, const std::string& number) {
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();
     } else {
-      AwaitInput(p, kLinkLookSeconds);  // the modem's bytes wake no wait: look again soon
+      const double now = clock.SecondsSinceMidnight();
+      AwaitInput(p, link.NextWake().DueWithin(call.SecondsToTimer(now)));
     }
   }
 }

@@ -1,7 +1,10 @@
 #include "dial/hayes_session.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/key_codes.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {
@@ -84,6 +87,18 @@ CallOutput HayesSession::Talk(std::string_view from_modem, std::string_view key)
   }
   if (key::IsExtended(key, key::Scan::AltX)) phase_ = CallPhase::Ended;
   return out;
+}
+
+double HayesSession::SecondsToTimer(double now) const {
+  double limit = 0;
+  if (phase_ == CallPhase::Settling) {
+    limit = kSettleSeconds;
+  } else if (phase_ == CallPhase::AwaitingEcho) {
+    limit = kEchoTimeoutSeconds;
+  } else {
+    return Wake::kNoTimer;
+  }
+  return std::max(0.0, limit - Elapsed(now));
 }
 
 double HayesSession::Elapsed(double now) const { return SecondsBetween(phase_start_, now); }

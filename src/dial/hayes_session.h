@@ -32,6 +32,8 @@ class HayesSession {
   CallOutput Start();  // the console greeting and the modem reset
   CallOutput Turn(double now, std::string_view from_modem, std::string_view key);
 
+  // Seconds from now to the phase's time limit, Wake::kNoTimer when it has none.
+  double SecondsToTimer(double now) const;
   CallPhase Phase() const { return phase_; }
   bool Over() const { return phase_ == CallPhase::Ended || phase_ == CallPhase::Abandoned; }
 

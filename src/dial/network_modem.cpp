@@ -1,5 +1,6 @@
 #include "dial/network_modem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -44,6 +45,15 @@ std::string NetworkModem::Read() {
   if (mode_ == Mode::Dialing) AwaitConnection();
   if (mode_ == Mode::Online) Relay();
   return std::exchange(to_computer_, {});
+}
+
+Wake NetworkModem::NextWake() {
+  if (!to_computer_.empty()) return Wake{0};
+  if (mode_ == Mode::Command) return {};
+  const Wake line = link_->NextWake();
+  if (mode_ == Mode::Online) return line;
+  const double waited = SecondsBetween(dial_start_, clock_.SecondsSinceMidnight());
+  return line.DueWithin(std::max(0.0, kAnswerSeconds - waited));
 }
 
 void NetworkModem::Command(char c) {

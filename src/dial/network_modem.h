@@ -30,6 +30,8 @@ class NetworkModem final : public SerialLink {
 
   std::string Read() override;  // the modem's echo and answers, online the board's bytes
   bool Write(std::string_view bytes) override;  // commands; online, what goes to the board
+  // An answer not yet read is due at once; a dial also waits for NO ANSWER's time.
+  Wake NextWake() override;
 
  private:
   enum class Mode { Command, Dialing, Online };

@@ -3,6 +3,8 @@
 // The global F1 and arrow traps are the program's business (core/input_stream.h), not this layer's.
 #include <string>
 
+#include "platform/wake.h"
+
 namespace quelt {
 
 class Keyboard {
@@ -12,13 +14,14 @@ class Keyboard {
   // Cheap enough to call once per list line: a backend looks at the terminal at most
   // every few milliseconds.
   virtual std::string PollKey() = 0;
-  // The program has nothing to do until the user acts or its next timer is due, in seconds
-  // from now (kNoTimer: none): present the screen and wait for a key, a mouse event or the
-  // timer. Every input-waiting loop calls this once a turn.
-  virtual void AwaitInput(double timer_seconds) = 0;
+  // The program has nothing to do until the user acts or what it also waits on is due: present
+  // the screen and wait for a key, a mouse event, the timer or the line. Every input-waiting
+  // loop calls this once a turn.
+  virtual void AwaitInput(const Wake& also) = 0;
+  void AwaitInput(double timer_seconds) { AwaitInput(Wake{timer_seconds}); }
   void AwaitInput() { AwaitInput(kNoTimer); }
 
-  static constexpr double kNoTimer = -1;
+  static constexpr double kNoTimer = Wake::kNoTimer;
 };
 
 }  // namespace quelt

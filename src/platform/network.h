@@ -1,10 +1,12 @@
 #pragma once
 // Outgoing TCP connections, for the modem on the network. Nothing here waits: a connection
-// is made while the program goes on polling.
+// is made while the program goes on, and NextWake says when there is news of it.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/wake.h"
 
 namespace quelt {
 
@@ -21,6 +23,8 @@ class NetLink {
   virtual NetState State() = 0;                    // advances a connection under way
   virtual std::string Read() = 0;                  // everything that has arrived, "" when nothing
   virtual bool Write(std::string_view bytes) = 0;  // false once the connection is gone
+  // What to wait on for State or Read to have news: none once the connection is over.
+  virtual Wake NextWake() = 0;
 };
 
 class Network {

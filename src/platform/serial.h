@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wake.h"
+
 namespace quelt {
 
 class SerialLink {
@@ -11,6 +13,8 @@ class SerialLink {
   virtual ~SerialLink() = default;  // closing drops DTR: the modem hangs up
   virtual std::string Read() = 0;   // everything that has arrived, "" when nothing
   virtual bool Write(std::string_view bytes) = 0;
+  // What to wait on for Read to have something: none once the line is known to be dead.
+  virtual Wake NextWake() = 0;
 };
 
 // A port opened, or why not: link is nullptr when the port cannot be opened (missing, busy,

@@ -40,6 +40,7 @@ struct FakeModem {
   const CellBuffer* screen = nullptr;
   std::vector<std::string> screen_at_call;  // rows 1..25 as CP437, when the modem was reset
   CellBuffer screen_at_end;                 // when the dialer last wrote to the modem
+  Wake wake;                                // what the line says to wait on
 };
 
 class FakeLink final : public SerialLink {
@@ -47,6 +48,7 @@ class FakeLink final : public SerialLink {
   explicit FakeLink(FakeModem& modem) : modem_(modem) { ++modem_.links_open; }
   ~FakeLink() override { --modem_.links_open; }
   std::string Read() override { return std::exchange(modem_.waiting, {}); }
+  Wake NextWake() override { return modem_.wake; }
   bool Write(std::string_view bytes) override {
     if (std::exchange(first_write_, false)) {
       for (int row = 1; row <= kScreenRows; ++row)
@@ -318,6 +320,24 @@ TEST_F(DialerTest, TheTerminalAnswersACursorRequestAndDropsWhatWouldReachTheUser
   EXPECT_EQ(AtEnd(14), std::string(80, ' '));
   EXPECT_EQ(platform.beeps, 1);
   EXPECT_EQ(platform.console_bytes, "");
+}
+
+// The call waits for the line, and before the echo also for its time limit, instead of
+// looking every few milliseconds.
+TEST_F(DialerTest, ACallWaitsOnTheLineAndTheEchosTimeLimit) {
+  struct Case {
+    bool echoes;
+    double timer_seconds;
+  };
+  for (const Case& c : {Case{false, 60.0}, Case{true, Wake::kNoTimer}}) {
+    Known(1);
+    modem.echoes = c.echoes;
+    modem.wake = Wake{Wake::kNoTimer, 42};
+    platform.Type("2400\r\r").Type("a");  // the key goes with the first wait of the call
+    EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);
+    EXPECT_EQ(platform.last_wake.descriptor, 42) << c.echoes;
+    EXPECT_NEAR(platform.last_wake.timer_seconds, c.timer_seconds, 0.05) << c.echoes;
+  }
 }
 
 TEST_F(DialerTest, AltXEndsAWaitForAnEchoThatNeverComes) {

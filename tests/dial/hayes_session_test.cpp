@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_codes.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {
@@ -69,6 +70,19 @@ TEST(HayesSession, ASilentModemIsGivenUpAfterSixtySeconds) {
   call.Turn(kNow + 3 + 60.0, "", "");
   EXPECT_EQ(call.Phase(), CallPhase::Abandoned);
   EXPECT_TRUE(call.Over());
+}
+
+TEST(HayesSession, TheTimerIsThePhasesTimeLimit) {
+  HayesSession call("5551234", kNow);
+  call.Start();
+  EXPECT_DOUBLE_EQ(call.SecondsToTimer(kNow + 1), 2.0);
+  call.Turn(kNow + 3.5, "", "");
+  ASSERT_EQ(call.Phase(), CallPhase::AwaitingEcho);
+  EXPECT_DOUBLE_EQ(call.SecondsToTimer(kNow + 3.5), 60.0);
+  EXPECT_DOUBLE_EQ(call.SecondsToTimer(kNow + 63.5 + 1), 0.0);
+  call.Turn(kNow + 4, "ATDT5551234\r", "");
+  ASSERT_EQ(call.Phase(), CallPhase::Talking);
+  EXPECT_EQ(call.SecondsToTimer(kNow + 4), Wake::kNoTimer);
 }
 
 TEST(HayesSession, AltXBeforeTheConnectionAbandonsTheCall) {

@@ -143,6 +143,39 @@ TEST_F(NetworkModemTest, ABoardThatTakesNothingMoreIsNoCarrier) {
   EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
 }
 
+// The call waits on these instead of looking every few milliseconds.
+TEST_F(NetworkModemTest, NextWakeIsTheAnswerDueTheConnectionOrTheLineOfTheBoard) {
+  const Wake connecting{Wake::kNoTimer, 5, true};
+  const Wake open{Wake::kNoTimer, 5, false};
+  NetworkModem modem = Modem();
+  auto expect_wake = [&](const Wake& want, const char* when) {
+    const Wake got = modem.NextWake();
+    EXPECT_EQ(got.timer_seconds, want.timer_seconds) << when;
+    EXPECT_EQ(got.descriptor, want.descriptor) << when;
+    EXPECT_EQ(got.for_writing, want.for_writing) << when;
+  };
+  expect_wake(Wake{}, "in command mode");
+  modem.Write("AT\r");
+  expect_wake(Wake{0}, "with the echo and OK unread");
+  modem.Read();
+  board.wake = connecting;
+  modem.Write("ATDT3035550142\r");
+  modem.Read();
+  expect_wake(connecting.DueWithin(10), "as the dial starts");
+  clock.now = 4.0;  // 9 seconds on, past midnight
+  expect_wake(connecting.DueWithin(1), "at 9 seconds");
+  clock.now = 6.0;
+  expect_wake(connecting.DueWithin(0), "past the time");
+  clock.now = 4.0;
+  board.state = NetState::Open;
+  board.wake = open;
+  modem.Read();
+  expect_wake(open, "online");
+  board.state = NetState::Closed;
+  modem.Read();
+  expect_wake(Wake{}, "after NO CARRIER was read");
+}
+
 TEST_F(NetworkModemTest, ClosingTheModemHangsUp) {
   {
     NetworkModem modem = Modem();

@@ -17,6 +17,7 @@ struct FakeBoard {
   std::string received;  // what reached it
   bool takes_writes = true;
   bool closed_by_modem = false;
+  Wake wake;  // what the link says to wait on
 };
 
 class FakeLink final : public NetLink {
@@ -30,6 +31,7 @@ class FakeLink final : public NetLink {
     board_->received += bytes;
     return true;
   }
+  Wake NextWake() override { return board_->wake; }
 
  private:
   std::shared_ptr<FakeBoard> board_;

@@ -36,8 +36,9 @@ std::string HeadlessPlatform::PollKey() {
 
 // One tick of the virtual clock a wait, timer or not, so that a script's timing does not
 // depend on what the screen waits for.
-void HeadlessPlatform::AwaitInput(double) {
+void HeadlessPlatform::AwaitInput(const Wake& also) {
   last_wait_suspended = suspend_depth_ > 0;
+  last_wake = also;
   Advance(0.01);
   if (click_pending_ && !pointer_shown) click_pending_ = false;  // nobody reads the mouse
   if (!pending_key_.empty() || click_pending_) {

@@ -70,6 +70,7 @@ class HeadlessPlatform final : public Platform,
   int suspends = 0;
   bool last_wait_suspended = false;  // the latest wait for input came with the screen handed out
   bool pointer_shown = false;
+  Wake last_wake;  // what the latest wait for input also waited on
 
   // Platform
   Keyboard& Keys() override { return *this; }
@@ -88,7 +89,8 @@ class HeadlessPlatform final : public Platform,
 
   // Keyboard
   std::string PollKey() override;
-  void AwaitInput(double timer_seconds) override;
+  // The line's descriptor is only recorded: a script's timing must not depend on the outside.
+  void AwaitInput(const Wake& also) override;
   // Mouse
   int Reset() override { return mouse_present ? -1 : 0; }
   // A click made while no screen read the mouse is gone.

@@ -181,8 +181,11 @@ class PosixSerialLink final : public SerialLink {
         break;
       }
     }
+    if (got.empty()) hung_up_ = HungUp();
     return got;
   }
+
+  Wake NextWake() override { return hung_up_ ? Wake{} : Wake{Wake::kNoTimer, fd_}; }
 
   bool Write(std::string_view bytes) override {
     while (!bytes.empty()) {
@@ -202,8 +205,16 @@ class PosixSerialLink final : public SerialLink {
   }
 
  private:
+  // A read of nothing is also what a line that hung up gives; only poll tells them apart. A
+  // hung-up line would end every wait at once, so it is no longer waited on.
+  bool HungUp() const {
+    pollfd line{fd_, POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
   int fd_;
   std::unique_ptr<DeviceLock> lock_;
+  bool hung_up_ = false;
 };
 
 // Raw 8N1 at the given speed, reads that never wait, the modem's control lines ignored

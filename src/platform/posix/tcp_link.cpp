@@ -1,5 +1,6 @@
 #include "platform/posix/tcp_link.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kWriteWaitMs = 2000;           // a peer that takes nothing for this long is gone
 constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
+constexpr double kLookupLookSeconds = 0.01;  // when the lookup has no pipe to announce its answer
 
 using AddressList = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
 
@@ -33,11 +35,35 @@ AddressList Resolve(const std::string& host, std::uint16_t port, int flags, int*
 }
 
 // The answer of a name lookup, shared by the connection and its helper thread; whichever
-// lets go last frees it.
+// lets go last frees it. The helper writes a byte to the pipe once done, so that a wait can
+// end on the answer.
 struct Lookup {
+  Lookup() {
+    if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) pipe[0] = pipe[1] = -1;
+  }
+  ~Lookup() {
+    for (int end : pipe)
+      if (end >= 0) ::close(end);
+  }
+  Lookup(const Lookup&) = delete;
+  Lookup& operator=(const Lookup&) = delete;
+
+  void Finish(AddressList found) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex);
+      addresses = std::move(found);
+      done = true;
+    }
+    if (pipe[1] >= 0) {
+      const char news = 1;
+      [[maybe_unused]] const ssize_t n = ::write(pipe[1], &news, 1);
+    }
+  }
+
   std::mutex mutex;
   bool done = false;
   AddressList addresses{nullptr, &::freeaddrinfo};
+  int pipe[2];
 };
 
 std::shared_ptr<Lookup> StartLookup(const std::string& host, std::uint16_t port) {
@@ -49,13 +75,10 @@ std::shared_ptr<Lookup> StartLookup(const std::string& host, std::uint16_t port)
   try {
     std::thread([lookup, host, port] {
       int error = 0;
-      AddressList found = Resolve(host, port, AI_ADDRCONFIG, &error);
-      const std::lock_guard<std::mutex> hold(lookup->mutex);
-      lookup->addresses = std::move(found);
-      lookup->done = true;
+      lookup->Finish(Resolve(host, port, AI_ADDRCONFIG, &error));
     }).detach();
   } catch (const std::system_error&) {
-    lookup->done = true;  // no thread to be had: the name is not found
+    lookup->Finish(AddressList(nullptr, &::freeaddrinfo));  // no thread to be had: no host
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return lookup;
@@ -109,6 +132,16 @@ class PosixTcpLink final : public NetLink {
       }
     }
     return state_ == NetState::Open;
+  }
+
+  Wake NextWake() override {
+    if (lookup_) {
+      if (lookup_->pipe[0] < 0) return Wake{kLookupLookSeconds};
+      return Wake{Wake::kNoTimer, lookup_->pipe[0]};
+    }
+    if (state_ == NetState::Connecting) return Wake{Wake::kNoTimer, fd_, true};
+    if (state_ == NetState::Open) return Wake{Wake::kNoTimer, fd_};
+    return {};
   }
 
  private:

@@ -193,20 +193,22 @@ void TerminalInput::LeaveRawTty() {
 
 // The signals stay blocked from the look at their flags until ppoll waits, so that one
 // arriving in between wakes the wait instead of waiting behind it.
-void TerminalInput::WaitForInput(int milliseconds) {
+bool TerminalInput::WaitForInput(int milliseconds, pollfd also) {
   sigset_t wake{}, old{};
   sigemptyset(&wake);
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&wake, s);
   pthread_sigmask(SIG_BLOCK, &wake, &old);
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, also};
   timespec limit{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  // A signal noted before the wait ends it at once, as one arriving during it does (-1).
   const int ready =
-      signals_.AnyNoted() ? 0 : ppoll(&fd, 1, milliseconds < 0 ? nullptr : &limit, &old);
+      signals_.AnyNoted() ? -1 : ppoll(fds, 2, milliseconds < 0 ? nullptr : &limit, &old);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     // The terminal is gone and every later poll would answer at once: end as a hangup does.
     signals_.NoteEnd(SIGHUP);
   }
+  return ready != 0;
 }
 
 }  // namespace quelt

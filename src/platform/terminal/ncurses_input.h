@@ -2,6 +2,7 @@
 // What the terminal sends, turned into DOS keys and the mouse buttons held now: through curses
 // while the screen is up, straight from the tty in raw mode while it is suspended.
 #include <curses.h>
+#include <poll.h>
 #include <termios.h>
 
 #include <chrono>
@@ -25,9 +26,10 @@ class TerminalInput {
   // Reads the tty in raw mode (entered on first use, left by LeaveRawTty).
   void ReadTty();
   void LeaveRawTty();
-  // Waits until the terminal has input, a trapped signal or a resize arrives, or the time is
-  // up (a negative time: never); a terminal that hung up ends the program as SIGHUP does.
-  void WaitForInput(int milliseconds);
+  // Waits until the terminal has input, a trapped signal or a resize arrives, `also` is ready
+  // (a descriptor of -1: nothing else), or the time is up (a negative time: never); false when
+  // the time ran out. A terminal that hung up ends the program as SIGHUP does.
+  bool WaitForInput(int milliseconds, pollfd also = {-1, 0, 0});
   // Something that needs looking at again soon although the terminal stays quiet: a button
   // held down (it repeats its click) or the start of a key sequence read raw.
   bool NeedsAnotherLook() const { return pointer_.buttons != 0 || !tty_bytes_.empty(); }

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,10 @@ constexpr auto kIdleWait = milliseconds(5);
 constexpr std::string_view kMouseDragsOn = "\x1b[?1002h";
 constexpr std::string_view kMouseDragsOff = "\x1b[?1002l";
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+pollfd LinePoll(const Wake& also) {
+  return {also.descriptor, static_cast<short>(also.for_writing ? POLLOUT : POLLIN), 0};
+}
 
 std::int64_t CoarseMilliseconds() {
   timespec now{};
@@ -111,7 +116,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
  private:
   // Keyboard
   std::string PollKey() override;
-  void AwaitInput(double timer_seconds) override;
+  void AwaitInput(const Wake& also) override;
   // Mouse
   int Reset() override { return mouse_ ? -1 : 0; }
   // A click made while no screen read the mouse is gone; a button still held counts.
@@ -302,7 +307,7 @@ int TerminalPlatform::WaitMilliseconds(double timer_seconds) const {
   return look < 0 ? timer : std::min(look, timer);
 }
 
-void TerminalPlatform::AwaitInput(double timer_seconds) {
+void TerminalPlatform::AwaitInput(const Wake& also) {
   ServeSignals();
   if (ended_) {
     std::this_thread::sleep_for(kIdleWait);
@@ -313,7 +318,7 @@ void TerminalPlatform::AwaitInput(double timer_seconds) {
   if (input_.HasKey()) return;
   ReadTerminal();
   if (!input_.HasKey()) {
-    input_.WaitForInput(WaitMilliseconds(timer_seconds));
+    input_.WaitForInput(WaitMilliseconds(also.timer_seconds), LinePoll(also));
     ReadTerminal();
   }
   ServeSignals();

@@ -222,6 +222,8 @@ class EchoPacedLink final : public SerialLink {
     return got;
   }
 
+  Wake NextWake() override { return line_->NextWake(); }
+
   bool Write(std::string_view bytes) override {
     if (on_first_write_) std::exchange(on_first_write_, nullptr)();
     on_write_();
@@ -443,6 +445,51 @@ TEST_F(SerialLine, ExclusiveUseEndsWithTheCall) {
   ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0);
   ::close(watcher);
+}
+
+// A line whose far end the test holds alone, so that it can hang up.
+class BareLine : public ::testing::Test {
+ protected:
+  BareLine() {
+    int slave = -1;
+    if (::openpty(&master, &slave, device, nullptr, nullptr) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    ::close(slave);
+    ::setenv("QUELT_COM1", device, 1);
+    ::setenv("QUELT_LOCK_DIR", locks.path().c_str(), 1);
+  }
+  ~BareLine() override {
+    if (master >= 0) ::close(master);
+    ::unsetenv("QUELT_COM1");
+    ::unsetenv("QUELT_LOCK_DIR");
+  }
+  // Whether the descriptor the line names becomes ready to read, bounded.
+  static bool BecomesReadable(const Wake& wake) {
+    pollfd line{wake.descriptor, POLLIN, 0};
+    return ::poll(&line, 1, static_cast<int>(kLongestWait / std::chrono::milliseconds(1))) > 0;
+  }
+
+  int master = -1;
+  char device[128] = {};
+  test::ScratchDir locks;
+  PosixSerialPorts ports;
+};
+
+TEST_F(BareLine, ALineIsWaitedOnUntilItsFarEndHangsUp) {
+  std::unique_ptr<SerialLink> line = ports.Open(1, "2400").link;
+  ASSERT_NE(line, nullptr);
+  const Wake quiet = line->NextWake();
+  EXPECT_GE(quiet.descriptor, 0);
+  EXPECT_FALSE(quiet.for_writing);
+  EXPECT_EQ(quiet.timer_seconds, Wake::kNoTimer);
+  ASSERT_TRUE(WriteAll(master, "x"));
+  EXPECT_TRUE(BecomesReadable(quiet));
+  EXPECT_EQ(line->Read(), "x");
+  EXPECT_EQ(line->Read(), "");
+  EXPECT_EQ(line->NextWake().descriptor, quiet.descriptor) << "nothing to read is no hang-up";
+  ::close(std::exchange(master, -1));
+  EXPECT_EQ(line->Read(), "");
+  EXPECT_EQ(line->NextWake().descriptor, -1) << "a hung-up line would end every wait at once";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -97,6 +98,39 @@ TEST(TcpLink, AHostNameIsLookedUpWithoutWaiting) {
   ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
   // localhost may name ::1 first, where nothing listens: the next address is tried.
   EXPECT_EQ(link->State(), NetState::Open);
+}
+
+// Whether what the link says to wait on becomes ready, bounded.
+bool BecomesReady(const Wake& wake) {
+  pollfd waiting{wake.descriptor, static_cast<short>(wake.for_writing ? POLLOUT : POLLIN), 0};
+  const int limit = static_cast<int>(kLongestWait / std::chrono::milliseconds(1));
+  return wake.descriptor >= 0 && ::poll(&waiting, 1, limit) > 0;
+}
+
+// Every step, the name's answer, each address tried, the board's bytes and its hang-up, ends a
+// wait on what the link names: nothing needs looking at on a timer.
+TEST(TcpLink, EveryStepOfAConnectionEndsAWaitOnWhatItNames) {
+  Listener board;
+  PosixNetwork network;
+  std::unique_ptr<NetLink> link = network.Connect("localhost", board.port());
+  for (int step = 0; step < 8 && link->State() == NetState::Connecting; ++step) {
+    const Wake wake = link->NextWake();
+    EXPECT_EQ(wake.timer_seconds, Wake::kNoTimer);
+    ASSERT_TRUE(BecomesReady(wake)) << "step " << step;
+  }
+  ASSERT_EQ(link->State(), NetState::Open);
+  const int peer = board.Accept();
+  ASSERT_GE(peer, 0);
+  const Wake open = link->NextWake();
+  EXPECT_FALSE(open.for_writing);
+  ASSERT_EQ(::write(peer, "Hi", 2), 2);
+  ASSERT_TRUE(BecomesReady(open));
+  EXPECT_EQ(link->Read(), "Hi");
+  ::close(peer);
+  ASSERT_TRUE(BecomesReady(open));
+  EXPECT_EQ(link->Read(), "");
+  EXPECT_EQ(link->State(), NetState::Closed);
+  EXPECT_EQ(link->NextWake().descriptor, -1);
 }
 
 TEST(TcpLink, ANameThatIsNoHostIsRefused) {
