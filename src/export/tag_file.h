@@ -33,9 +33,8 @@ class TagFile {
   bool IsOpen() const { return file_.IsOpen(); }
 
   TagFileResult Append(long entry, std::string_view record);
-  // Takes entry's record out (nothing when it has none). A deferred removal waits for the next
-  // Flush, so a pass of many untags rewrites the file once.
-  TagFileResult Remove(long entry);
+  // Marks entry's record to be taken out (nothing when it has none); the removal waits for the
+  // next Flush, so a pass of many untags rewrites the file once.
   void RemoveLater(long entry);
   // Rewrites the file without the removals waiting. On failure the file and the records stay
   // as they were, and revived names the entries whose records are still in it.
