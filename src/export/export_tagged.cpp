@@ -95,9 +95,10 @@ void MoveHighlight(ExportScope& p, Menu& menu, Arrow arrow) {
 std::string BatchText(const ExportScope& p, Converter c, const MenuItem& item) {
   const auto& names = p.settings.reserved_names;
   if (c == Converter::Cvtfon)
-    return "cvtfon " + names[3] + "=Comma " + std::string(item.target) + std::string(kLineEnd);
-  return "fondir " + names[4] + " /o:" + std::string(item.target) + std::string(kLineEnd) +
-         "erase " + names[4] + std::string(kLineEnd);
+    return "cvtfon " + names[kTagFile] + "=Comma " + std::string(item.target) +
+           std::string(kLineEnd);
+  return "fondir " + names[kFondirInputFile] + " /o:" + std::string(item.target) +
+         std::string(kLineEnd) + "erase " + names[kFondirInputFile] + std::string(kLineEnd);
 }
 
 void DrawMenuScreen(ExportScope& p, Converter c, const Menu& menu) {
@@ -188,12 +189,13 @@ ExportResult ExportTagged(ExportScope& p, bool via_cvtfon) {
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
   SafeFile hold;  // the batch stays as it is until the converter has had it
   const auto& names = p.settings.reserved_names;
-  if (!p.tag_file.CloseForExport(FindFile(p, names[3]), hold).Ok()) {
-    ShowNotice(p, names[3] + " is in use by another quelt in this directory -- nothing exported");
+  if (!p.tag_file.CloseForExport(FindFile(p, names[kTagFile]), hold).Ok()) {
+    ShowNotice(
+        p, names[kTagFile] + " is in use by another quelt in this directory -- nothing exported");
     return ExportResult::MenuLeft;
   }
   if (converter == Converter::Fondir && !MakeFondirInput(p)) {
-    ShowNotice(p, "Can't make " + names[4] + " from " + names[3]);
+    ShowNotice(p, "Can't make " + names[kFondirInputFile] + " from " + names[kTagFile]);
     return ExportResult::MenuLeft;
   }
   const MenuChoice choice = ChooseDirectoryType(p, converter);
