@@ -22,9 +22,9 @@ bool LineEndAt(std::string_view text, std::size_t at) {
 }
 
 // One field from at into field; answers where it stopped: at its comma, at the record's line
-// end or at the end of the text. Text after a closing quote is the field's too (RFC 4180 has
-// none there).
-std::size_t ReadField(std::string_view text, std::size_t at, std::string& field) {
+// end or at the end of the text, there telling whether its quote was left open. Text after a
+// closing quote is the field's too (RFC 4180 has none there).
+std::size_t ReadField(std::string_view text, std::size_t at, std::string& field, bool& open_quote) {
   bool quoted = at < text.size() && text[at] == '"';
   if (quoted) ++at;
   for (; at < text.size(); ++at) {
@@ -40,27 +40,8 @@ std::size_t ReadField(std::string_view text, std::size_t at, std::string& field)
       field += c;
     }
   }
+  open_quote = quoted;
   return at;
-}
-
-// Whether the text ends inside a quoted field, read as ReadField reads it: a quote opens a
-// field only at its start.
-bool EndsInOpenQuote(std::string_view text) {
-  bool quoted = false;
-  bool field_start = true;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (quoted) {
-      if (c == '"' && at + 1 < text.size() && text[at + 1] == '"')
-        ++at;
-      else if (c == '"')
-        quoted = false;
-      continue;
-    }
-    quoted = field_start && c == '"';
-    field_start = c == ',' || c == '\n';
-  }
-  return quoted;
 }
 
 }  // namespace
@@ -93,7 +74,7 @@ CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from) {
   std::size_t at = from;
   for (;;) {
     std::string field;
-    at = ReadField(text, at, field);
+    at = ReadField(text, at, field, record.open_quote);
     record.fields.push_back(std::move(field));
     if (at >= text.size()) break;
     if (text[at] == ',') {
@@ -123,7 +104,13 @@ std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text) {
 }
 
 std::string CloseCsvDirectory(std::string_view text, std::string_view line_end) {
-  return EndsInOpenQuote(text) ? "\"" + std::string(line_end) : std::string();
+  bool open_quote = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const CsvRecordRead record = ReadCsvRecord(text, at);
+    open_quote = record.open_quote;
+    at = record.next;
+  }
+  return open_quote ? "\"" + std::string(line_end) : std::string();
 }
 
 }  // namespace quelt

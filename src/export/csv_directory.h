@@ -25,6 +25,7 @@ std::string CsvName(std::string_view name);
 struct CsvRecordRead {
   std::vector<std::string> fields;
   std::size_t next = 0;
+  bool open_quote = false;  // the text ended inside the last field's quotes
 };
 CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from);
 // The first record (the header) and empty lines are pieces of their own; the other records

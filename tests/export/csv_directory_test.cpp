@@ -95,12 +95,15 @@ TEST(CsvDirectory, AQuoteLeftOpenRunsToTheEnd) {
   const CsvRecordRead record = ReadCsvRecord(text, 3);
   EXPECT_EQ(record.fields, Record{"open,\r\nstill"});
   EXPECT_EQ(record.next, text.size());
+  EXPECT_TRUE(record.open_quote);
+  EXPECT_FALSE(ReadCsvRecord("\"closed\"\r\n", 0).open_quote);
 }
 
 TEST(CsvDirectory, AQuoteLeftOpenIsClosedBeforeANewRecord) {
   EXPECT_EQ(CloseCsvDirectory("h\n\"open,\n", "\n"), "\"\n");
   EXPECT_EQ(CloseCsvDirectory("h\n\"a\"\"b\"\n", "\n"), "");
   EXPECT_EQ(CloseCsvDirectory("h\nab\"c\n", "\n"), "");  // a quote inside a field is text
+  EXPECT_EQ(CloseCsvDirectory("h\r\n\"a\"b\",\"c\r\n", "\r\n"), "\"\r\n");
 }
 
 }  // namespace
