@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/posix/error_words.h"
+#include "platform/posix/line_io.h"
 
 namespace quelt {
 namespace {
@@ -24,8 +25,6 @@ constexpr const char* kDefaultDevices[] = {"/dev/ttyS0", "/dev/ttyS1"};
 constexpr const char* kDeviceVariables[] = {"QUELT_COM1", "QUELT_COM2"};
 constexpr const char* kDefaultLockDir = "/var/lock";
 constexpr std::string_view kNetworkWord = "telnet";
-constexpr int kWriteWaitMs = 2000;           // a modem that takes nothing for this long is gone
-constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
 constexpr time_t kLockWriteSeconds = 5;  // a lock without a PID younger than this is being written
 
 struct Rate {
@@ -169,40 +168,14 @@ class PosixSerialLink final : public SerialLink {
   PosixSerialLink& operator=(const PosixSerialLink&) = delete;
 
   std::string Read() override {
-    std::string got;
-    char chunk[1024];
-    while (got.size() < kReadLimit) {
-      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-      if (n > 0) {
-        got.append(chunk, static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;
-      }
-    }
-    if (got.empty()) hung_up_ = HungUp();
-    return got;
+    LineRead got = ReadAvailable(fd_);
+    if (got.bytes.empty()) hung_up_ = HungUp();
+    return std::move(got.bytes);
   }
 
   Wake NextWake() override { return hung_up_ ? Wake{} : Wake{Wake::kNoTimer, fd_}; }
 
-  bool Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && errno == EAGAIN) {
-        pollfd waiting{fd_, POLLOUT, 0};
-        if (::poll(&waiting, 1, kWriteWaitMs) <= 0) return false;
-      } else {
-        return false;
-      }
-    }
-    return true;
-  }
+  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes, LineKind::Device); }
 
  private:
   // A read of nothing is also what a line that hung up gives; only poll tells them apart. A

@@ -15,11 +15,11 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/posix/line_io.h"
+
 namespace quelt {
 namespace {
 
-constexpr int kWriteWaitMs = 2000;           // a peer that takes nothing for this long is gone
-constexpr std::size_t kReadLimit = 1 << 16;  // per Read, so a flood cannot hold the program
 constexpr double kLookupLookSeconds = 0.01;  // when the lookup has no pipe to announce its answer
 
 using AddressList = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
@@ -100,37 +100,14 @@ class PosixTcpLink final : public NetLink {
   }
 
   std::string Read() override {
-    std::string got;
-    if (state_ != NetState::Open) return got;
-    char chunk[4096];
-    while (got.size() < kReadLimit) {
-      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (n > 0) {
-        got.append(chunk, static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) Lose();
-        break;
-      }
-    }
-    return got;
+    if (state_ != NetState::Open) return {};
+    LineRead got = ReadAvailable(fd_);
+    if (got.ended) Lose();
+    return std::move(got.bytes);
   }
 
   bool Write(std::string_view bytes) override {
-    while (state_ == NetState::Open && !bytes.empty()) {
-      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        pollfd waiting{fd_, POLLOUT, 0};
-        if (::poll(&waiting, 1, kWriteWaitMs) <= 0) Lose();
-      } else {
-        Lose();
-      }
-    }
+    if (state_ == NetState::Open && !WriteAll(fd_, bytes, LineKind::Socket)) Lose();
     return state_ == NetState::Open;
   }
 
