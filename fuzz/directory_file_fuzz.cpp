@@ -4,42 +4,18 @@
 // exactly the text written for it.
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "export/csv_directory.h"
 #include "export/directory_file.h"
-#include "export/qodem_phonebook.h"
-#include "export/syncterm_list.h"
+#include "export/directory_format.h"
 
 namespace {
 
 using quelt::DirectoryBoard;
 using quelt::DirectoryPiece;
-
-struct Format {
-  std::string (*head)(std::string_view line_end);  // what a new file begins with
-  std::vector<DirectoryPiece> (*split)(std::string_view text);
-  std::string (*entry)(const DirectoryBoard& board, std::string_view line_end);
-  std::string (*key)(std::string_view name);
-  std::string (*closing)(std::string_view text, std::string_view line_end);
-  bool blank_line_between;
-};
-
-std::string NoHead(std::string_view) { return {}; }
-
-std::string SyncTermMatch(std::string_view name) {
-  return quelt::SyncTermKey(quelt::SyncTermName(name));
-}
-
-const Format kFormats[] = {
-    {NoHead, quelt::SplitSyncTermList, quelt::SyncTermSection, SyncTermMatch, nullptr, true},
-    {quelt::QodemPhonebookHead, quelt::SplitQodemPhonebook, quelt::QodemEntry, quelt::QodemName,
-     quelt::CloseQodemPhonebook, true},
-    {quelt::CsvHeader, quelt::SplitCsvDirectory, quelt::CsvRecord, quelt::CsvName,
-     quelt::CloseCsvDirectory, false},
-};
 
 std::vector<DirectoryBoard> Boards() {
   DirectoryBoard telnet;
@@ -66,7 +42,8 @@ std::string Joined(const std::vector<DirectoryPiece>& pieces) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const Format& f = kFormats[data[0] % 3];
+  const std::span<const quelt::DirectoryFormat> formats = quelt::DirectoryFormats();
+  const quelt::DirectoryFormat& f = formats[data[0] % formats.size()];
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (Joined(f.split(file)) != file) std::abort();
   // As the export writes it: a file that is missing or empty starts with the format's head.

@@ -10,9 +10,7 @@
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
-#include "export/csv_directory.h"
-#include "export/qodem_phonebook.h"
-#include "export/syncterm_list.h"
+#include "export/directory_format.h"
 #include "platform/posix/error_words.h"
 #include "platform/posix/safe_file.h"
 
@@ -23,36 +21,6 @@ namespace {
 
 // A directory file beyond this is not one a terminal program wrote; it is left alone.
 constexpr std::size_t kLargestDirectory = 16 << 20;
-
-struct DirectoryFormat {
-  NativeFormat format;
-  std::string_view file_name;
-  std::string (*head)(std::string_view line_end);  // what a new file begins with
-  std::string (*entry)(const DirectoryBoard& board, std::string_view line_end);
-  std::string (*key)(std::string_view name);  // how the program matches a board's name
-  std::vector<DirectoryPiece> (*split)(std::string_view text);
-  std::string (*closing)(std::string_view text, std::string_view line_end);
-  bool blank_line_between;
-  bool tells_network;  // network and modem entries differ
-};
-
-std::string NoHead(std::string_view) { return {}; }
-std::string SyncTermMatch(std::string_view name) { return SyncTermKey(SyncTermName(name)); }
-
-constexpr DirectoryFormat kFormats[] = {
-    {NativeFormat::SyncTerm, kSyncTermListName, NoHead, SyncTermSection, SyncTermMatch,
-     SplitSyncTermList, nullptr, true, true},
-    {NativeFormat::Qodem, kQodemPhonebookName, QodemPhonebookHead, QodemEntry, QodemName,
-     SplitQodemPhonebook, CloseQodemPhonebook, true, true},
-    {NativeFormat::Csv, kCsvDirectoryName, CsvHeader, CsvRecord, CsvName, SplitCsvDirectory,
-     CloseCsvDirectory, false, false},
-};
-
-const DirectoryFormat& FormatOf(NativeFormat format) {
-  for (const DirectoryFormat& f : kFormats)
-    if (f.format == format) return f;
-  return kFormats[0];
-}
 
 struct ExistingFile {
   std::string text;     // empty for a file that is not there

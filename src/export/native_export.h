@@ -8,14 +8,13 @@
 #include <string_view>
 
 #include "export/directory_board.h"
+#include "export/directory_format.h"
 #include "export/tagged_boards.h"
 
 namespace quelt {
 
 struct CoreScope;
 struct Geography;
-
-enum class NativeFormat { SyncTerm, Qodem, Csv };
 
 std::string_view NativeFileName(NativeFormat format);
 
