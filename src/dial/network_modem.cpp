@@ -52,8 +52,7 @@ Wake NetworkModem::NextWake() {
   if (mode_ == Mode::Command) return {};
   const Wake line = link_->NextWake();
   if (mode_ == Mode::Online) return line;
-  const double waited = SecondsBetween(dial_start_, clock_.SecondsSinceMidnight());
-  return line.DueWithin(std::max(0.0, kAnswerSeconds - waited));
+  return line.DueWithin(std::max(0.0, kAnswerSeconds - SecondsDialing()));
 }
 
 void NetworkModem::Command(char c) {
@@ -93,9 +92,13 @@ void NetworkModem::AwaitConnection() {
     if (!raw_ && !link_->Write(telnet_.emplace().Start())) HangUp("NO CARRIER");
   } else if (state != NetState::Connecting) {
     HangUp("NO CARRIER");
-  } else if (SecondsBetween(dial_start_, clock_.SecondsSinceMidnight()) >= kAnswerSeconds) {
+  } else if (SecondsDialing() >= kAnswerSeconds) {
     HangUp("NO ANSWER");
   }
+}
+
+double NetworkModem::SecondsDialing() const {
+  return SecondsBetween(dial_start_, clock_.SecondsSinceMidnight());
 }
 
 void NetworkModem::Relay() {

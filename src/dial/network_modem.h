@@ -40,6 +40,7 @@ class NetworkModem final : public SerialLink {
   void Execute(std::string_view line);
   void Dial(std::string_view number);
   void AwaitConnection();
+  double SecondsDialing() const;
   void Relay();
   void SendToBoard(std::string_view bytes);
   void HangUp(std::string_view result);
