@@ -112,11 +112,11 @@ FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geogr
     if (IsSet(f.avoid_flags, row)) avoided_rows_ |= bit;
     if (IsSet(f.must_flags, row)) required_rows_ |= bit;
   }
+  constexpr std::uint64_t kFlagRowBits = ((std::uint64_t{1} << kFlagRows) - 1) << 1;
   for (int c = 0; c < 256; ++c) {
     const char ch = static_cast<char>(c);
     const auto at = static_cast<std::size_t>(c);
-    for (int row = 1; row <= kFlagRows; ++row)
-      if (FlagPresent(t, row, std::string_view(&ch, 1))) flag_row_[at] |= std::uint64_t{1} << row;
+    flag_row_[at] = FlagRowsPresent(t, std::string_view(&ch, 1)) & kFlagRowBits;
     computer_type_ok_[at] = ComputerTypePasses(EntryWithCode(t, 1, ch), f, t);
     baud_ok_[at] = BaudPasses(EntryWithCode(t, 3, ch), f);
     software_ok_[at] = SoftwarePasses(EntryWithCode(t, 7, ch), f, t);
