@@ -317,9 +317,8 @@ void ChangeField(FilterScope& p, Cursor c) {
 }
 
 void NextHomeArea(FilterScope& p) {
-  int& choice = p.geo.home_area_choice;
-  if (++choice > 6 || choice < 2) choice = 2;
-  p.geo.home_area = p.geo.area_choice_texts[static_cast<std::size_t>(choice)];
+  const int next = p.geo.home_area_choice + 1;
+  ChooseHomeArea(p.geo, next > 6 || next < 2 ? 2 : next);
 }
 
 // The cursor's field is drawn afresh before every key; the pointer shows while the key is awaited.

@@ -40,8 +40,7 @@ bool ReadScalars(FilterScope& p, NumberInput& input) {
   FilterSettings& f = p.filter;
   const auto home = input.ReadInteger();
   if (!home) return false;
-  p.geo.home_area_choice = *home < 2 || *home > 6 ? 6 : *home;
-  p.geo.home_area = p.geo.area_choice_texts[static_cast<std::size_t>(p.geo.home_area_choice)];
+  ChooseHomeArea(p.geo, *home < 2 || *home > 6 ? 6 : *home);
   const auto baud = input.ReadInteger();
   if (!baud) return false;
   f.min_baud_index = std::clamp<std::int16_t>(*baud, 1, 8);

@@ -59,7 +59,12 @@ void BuildAreaChoiceTexts(Geography& g) {
                          "800",
                          first + " With Prefixes Not In " + first + ".1",
                          first + " With Prefixes In " + first + ".1"};
-  g.home_area = g.area_choice_texts[static_cast<std::size_t>(std::clamp(g.home_area_choice, 1, 6))];
+  ChooseHomeArea(g, g.home_area_choice);
+}
+
+void ChooseHomeArea(Geography& g, int choice) {
+  g.home_area_choice = choice;
+  g.home_area = g.area_choice_texts[static_cast<std::size_t>(std::clamp(choice, 1, 6))];
 }
 
 void ReadLocalPrefixes(const CoreScope& core, Geography& g) {

@@ -18,8 +18,10 @@ struct Geography {
 
 struct CoreScope;
 
-void ReadAreaCodes(const CoreScope& core, Geography& g);      // acodes.dat
-void BuildAreaChoiceTexts(Geography& g);                      // and home_area from home_area_choice
+void ReadAreaCodes(const CoreScope& core, Geography& g);  // acodes.dat
+void BuildAreaChoiceTexts(Geography& g);                  // and home_area from home_area_choice
+// The home-area choice and its text, kept together.
+void ChooseHomeArea(Geography& g, int choice);
 void ReadLocalPrefixes(const CoreScope& core, Geography& g);  // <first area code>.1
 
 }  // namespace quelt
