@@ -1,11 +1,9 @@
 #include "core/dos_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +18,6 @@ namespace fs = std::filesystem;
 namespace quelt {
 namespace {
 
-constexpr std::string_view kTemporarySuffix = "XXXXXX";  // mkostemp's letters and digits
 constexpr auto kStaleAfter = std::chrono::minutes(1);
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
@@ -87,16 +84,16 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_c
     return false;
   }
   const mode_t mode = ModeFor(path);
-  std::string temp = path.string() + "." + std::string(kTemporarySuffix);
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
+  fs::path temp;
+  SafeFile out = SafeFile::CreateTemporary(path, temp);
+  if (!out.IsOpen()) {
     error = std::error_code(errno, std::generic_category());
     return false;
   }
-  bool ok = WriteAllTo(fd, text) && ::fchmod(fd, mode) == 0 &&
-            (durability == Durability::Scratch || ::fsync(fd) == 0);
+  bool ok = out.WriteAll(text) && ::fchmod(out.Fd(), mode) == 0 &&
+            (durability == Durability::Scratch || ::fsync(out.Fd()) == 0);
   if (!ok) error = std::error_code(errno, std::generic_category());
-  if (::close(fd) != 0 && ok) {
+  if (!out.Close() && ok) {
     error = std::error_code(errno, std::generic_category());
     ok = false;
   }
@@ -106,14 +103,6 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_c
   }
   if (!ok) ::unlink(temp.c_str());
   return ok;
-}
-
-bool IsTemporaryName(std::string_view file_name, std::string_view of_name) {
-  if (file_name.size() != of_name.size() + 1 + kTemporarySuffix.size()) return false;
-  if (!file_name.starts_with(of_name) || file_name[of_name.size()] != '.') return false;
-  const std::string_view suffix = file_name.substr(of_name.size() + 1);
-  return std::all_of(suffix.begin(), suffix.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void RemoveStaleTemporaries(const fs::path& dir, std::span<const std::string> names) {

@@ -40,7 +40,6 @@ bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
 // regular files named as one of names followed by a full stop and six letters or digits,
 // untouched for a minute (a write in progress in another run is younger). Nothing else.
 void RemoveStaleTemporaries(const std::filesystem::path& dir, std::span<const std::string> names);
-bool IsTemporaryName(std::string_view file_name, std::string_view of_name);
 
 // The directory listing of one file, as DOS DIR writes its line ("PLIMSOL  LST      987
 // 05-01-94   1:23a"), into out. Native: no command interpreter runs. False when the file

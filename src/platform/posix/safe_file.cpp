@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -13,6 +14,8 @@
 
 namespace quelt {
 namespace {
+
+constexpr std::string_view kTemporaryLetters = "XXXXXX";  // mkostemp's letters and digits
 
 struct Opening {
   int fd = -1;
@@ -90,10 +93,18 @@ SafeFile SafeFile::OpenToWrite(const std::filesystem::path& path, WriteMode mode
 
 SafeFile SafeFile::CreateTemporary(const std::filesystem::path& beside,
                                    std::filesystem::path& created) {
-  std::string name = beside.string() + ".XXXXXX";
+  std::string name = beside.string() + "." + std::string(kTemporaryLetters);
   const int fd = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
   if (fd >= 0) created = name;
   return SafeFile(fd);
+}
+
+bool IsTemporaryName(std::string_view file_name, std::string_view of_name) {
+  if (file_name.size() != of_name.size() + 1 + kTemporaryLetters.size()) return false;
+  if (!file_name.starts_with(of_name) || file_name[of_name.size()] != '.') return false;
+  const std::string_view letters = file_name.substr(of_name.size() + 1);
+  return std::all_of(letters.begin(), letters.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 int SafeFile::Release() {

@@ -102,6 +102,9 @@ class DirectoryLock {
   bool held_elsewhere_ = false;
 };
 
+// Whether file_name is one CreateTemporary made beside of_name (a file name, no directory).
+bool IsTemporaryName(std::string_view file_name, std::string_view of_name);
+
 // Every byte to the descriptor, through interrupted and partial writes; false on a failure.
 bool WriteAllTo(int fd, std::string_view bytes);
 
