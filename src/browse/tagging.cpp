@@ -22,6 +22,7 @@ std::filesystem::path TagFilePath(const BrowseScope& p) {
 }
 
 void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view outcome) {
+  if (result.Ok()) return;  // every pass ends here: no look for the file's name then
   const std::string name = TagFilePath(p).filename().string();
   std::string what;
   switch (result.error) {
