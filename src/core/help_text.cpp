@@ -1,5 +1,7 @@
 #include "core/help_text.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/core_scope.h"
@@ -11,13 +13,6 @@ namespace {
 
 constexpr int kTabWidth = 8;
 constexpr char kEndOfText = 26;  // DOS text files may end in Ctrl-Z
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
-  std::optional<std::string> bytes = ReadFileCapped(path, kSmallFileLimit);
-  if (!bytes) return false;
-  text = std::move(*bytes);
-  return true;
-}
 
 // Where the program was installed, found from the program itself, so that an install under
 // any prefix (or moved elsewhere whole) finds its data; else where the build meant to put it.
@@ -39,10 +34,11 @@ void Tab(CellBuffer& screen) {
 }  // namespace
 
 std::string HelpFileText(const CoreScope& p) {
-  std::string text;
-  if (ReadWholeFile(FindFile(p, "quelt.hlp"), text)) return text;
+  if (std::optional<std::string> text = ReadFileCapped(FindFile(p, "quelt.hlp"), kSmallFileLimit))
+    return std::move(*text);
   for (const std::filesystem::path& dir : InstalledDataDirs())
-    if (ReadWholeFile(dir / "quelt.hlp", text)) return text;
+    if (std::optional<std::string> text = ReadFileCapped(dir / "quelt.hlp", kSmallFileLimit))
+      return std::move(*text);
   return std::string(BuiltinHelpText());
 }
 
