@@ -10,6 +10,7 @@
 #include "browse/finding.h"
 #include "browse/list_pass.h"
 #include "browse/tagging.h"
+#include "core/code_tables.h"
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
@@ -69,7 +70,7 @@ void SettleHouseStyle(BrowseScope& p) {
   if (p.geo.home_area == "303") s.house_style = true;
   if (s.house_style) return;
   CodeTable& flags = p.tables.flag;
-  for (std::size_t row = 1; row < flags.codes.size() && row <= 61; ++row)
+  for (std::size_t row = 1; row < flags.codes.size() && row <= kFlagRowCount; ++row)
     if (flags.codes[row] == "i") flags.names[row] = "ENEMY LIST";
 }
 

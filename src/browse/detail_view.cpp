@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "browse/browse_scope.h"
+#include "core/code_tables.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
 #include "core/text_helpers.h"
@@ -203,7 +204,7 @@ void DrawDescription(BrowseScope& p) {
   Label(p, 11, 1, "DESCRIPTION:", kConsolePen);
   const auto& names = p.entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
-  const long count = std::max(1L, std::min(RoundEven(Val(names[0])), 61L));
+  const long count = std::max(1L, std::min(RoundEven(Val(names[0])), long{kFlagRowCount}));
   int row = 12;
   int col = 1;
   for (long i = 1; i <= count; ++i) {

@@ -18,13 +18,16 @@ struct CodeTable {
   bool indexed = false;
 };
 
+// The flag table's rows are 1..kFlagRowCount; an entry has at most that many flags named.
+constexpr int kFlagRowCount = 61;
+
 struct CodeTables {
   CodeTable baud_class;     // rows 0..11
   CodeTable modem_maker;    // rows 0..25
   CodeTable computer_type;  // rows 0..9
   CodeTable software;       // rows 0..73
   CodeTable mailer;         // rows 0..7
-  CodeTable flag;           // rows 1..61
+  CodeTable flag;           // rows 1..kFlagRowCount
 };
 
 // Fills every table with its exact rows (start-up does this once).
@@ -37,7 +40,7 @@ const std::string& LookUpCode(const CodeTable& table, std::string_view code);
 bool FlagPresent(const CodeTables& tables, int row, std::string_view flags);
 
 // The flag rows present on one flags text as bits (bit i for row i), each row answered as
-// FlagPresent answers it; a pass tests every entry against all 61 rows.
+// FlagPresent answers it; a pass tests every entry against all kFlagRowCount rows.
 std::uint64_t FlagRowsPresent(const CodeTables& tables, std::string_view flags);
 
 }  // namespace quelt

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/code_tables.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
 #include "core/text_helpers.h"
@@ -61,7 +62,7 @@ int CellCount(CellRow row) {
   switch (row) {
     case CellRow::AvoidFlags:
     case CellRow::MustFlags:
-      return 61;
+      return kFlagRowCount;
     case CellRow::ComputerTypes:
       return 9;
     case CellRow::Classes:

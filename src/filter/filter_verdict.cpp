@@ -12,7 +12,6 @@
 namespace quelt {
 namespace {
 
-constexpr int kFlagRows = 61;
 constexpr int kComputerTypeRows = 9;
 constexpr std::size_t kFlagColumn = 45;  // 0-based: columns 46-63
 constexpr std::size_t kFlagWidth = 18;
@@ -46,7 +45,7 @@ bool SoftwarePasses(const ListEntry& e, const FilterSettings& f, const CodeTable
 bool FlagsPass(const ListEntry& e, const FilterSettings& f, const CodeTables& t) {
   bool must_wanted = false;
   bool must_found = false;
-  for (int row = 1; row <= kFlagRows; ++row) {
+  for (int row = 1; row <= kFlagRowCount; ++row) {
     must_wanted |= IsSet(f.must_flags, row);
     if (!FlagPresent(t, row, e.flags)) continue;
     if (IsSet(f.avoid_flags, row)) return false;
@@ -107,12 +106,12 @@ bool FilterVerdict(const ListEntry& e, const FilterSettings& f, const CodeTables
 // Each table is the plain rule asked once for every character it can meet.
 FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geography& g)
     : filter_(f), geo_(g) {
-  for (int row = 1; row <= kFlagRows; ++row) {
+  for (int row = 1; row <= kFlagRowCount; ++row) {
     const std::uint64_t bit = std::uint64_t{1} << row;
     if (IsSet(f.avoid_flags, row)) avoided_rows_ |= bit;
     if (IsSet(f.must_flags, row)) required_rows_ |= bit;
   }
-  constexpr std::uint64_t kFlagRowBits = ((std::uint64_t{1} << kFlagRows) - 1) << 1;
+  constexpr std::uint64_t kFlagRowBits = ((std::uint64_t{1} << kFlagRowCount) - 1) << 1;
   for (int c = 0; c < 256; ++c) {
     const char ch = static_cast<char>(c);
     const auto at = static_cast<std::size_t>(c);

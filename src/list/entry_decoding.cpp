@@ -120,12 +120,11 @@ void DecodeFlagAnswers(ListEntry& e) {
 }
 
 void DecodeFlagNames(ListEntry& e, const CodeTables& t) {
-  constexpr int kFlagRows = 61;
   auto& names = e.flag_names;
   int count = 0;
   for (std::uint64_t rows = FlagRowsPresent(t, e.flags); rows != 0; rows &= rows - 1) {
     const int row = std::countr_zero(rows);
-    if (row > kFlagRows) break;
+    if (row > kFlagRowCount) break;
     names[static_cast<std::size_t>(++count)] = t.flag.names[static_cast<std::size_t>(row)];
   }
   if (count == 0) names[1] = "None";
