@@ -67,7 +67,10 @@ int main(int argc, char** argv) {
   }
   // A fault that escapes the program must still give the terminal back before the message.
   try {
-    return quelt::RunProgram(*platform, args, std::filesystem::current_path());
+    const quelt::RunEnd end = quelt::RunProgram(*platform, args, std::filesystem::current_path());
+    platform.reset();
+    if (!end.farewell.empty()) std::fprintf(stderr, "%s\n", end.farewell.c_str());
+    return end.status;
   } catch (const std::exception& fault) {
     platform.reset();
     std::fprintf(stderr, "quelt: internal error: %s\n", fault.what());

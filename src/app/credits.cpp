@@ -66,7 +66,16 @@ void ShowCreditsUntilDismissed(Program& p) {
 void ShowCreditsAndSave(Program& p) {
   ShowCreditsUntilDismissed(p);
   HidePointer(p);
-  if (p.filter_loaded) SaveFilter(p);
+  p.SaveFilterAtExit();
+}
+
+void Program::SaveFilterAtExit() {
+  if (!filter_loaded) return;
+  const std::string failure = SaveFilter(*this);
+  if (failure.empty()) return;
+  run_failed = true;
+  farewell = settings.reserved_names[kFilterFile] + " could not be saved: " + failure +
+             "; the filter you set is lost";
 }
 
 }  // namespace quelt

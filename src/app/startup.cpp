@@ -127,8 +127,8 @@ std::vector<std::string> WrittenFileNames(const Program& p) {
 
 }  // namespace
 
-int RunProgram(Platform& platform, const std::vector<std::string>& args,
-               const std::filesystem::path& work_dir) {
+RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
+                  const std::filesystem::path& work_dir) {
   Program p(platform);
   p.settings.args = args;
   p.settings.work_dir = work_dir;
@@ -142,7 +142,9 @@ int RunProgram(Platform& platform, const std::vector<std::string>& args,
     LoadFilesAndTables(p);
     RunRole(p);
   } catch (const ProgramExit& end) {
-    return end.status;
+    // The credits save the filter on every other way out; a closed terminal must not lose it.
+    if (end.by_signal) p.SaveFilterAtExit();
+    return {end.status, p.farewell};
   }
 }
 

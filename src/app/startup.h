@@ -10,9 +10,14 @@ namespace quelt {
 class Platform;
 struct Program;
 
-// Runs the whole program on a platform in work_dir; answers the exit status.
-int RunProgram(Platform& platform, const std::vector<std::string>& args,
-               const std::filesystem::path& work_dir);
+struct RunEnd {
+  int status = 0;
+  std::string farewell;  // for standard error, once the terminal is given back; "" for none
+};
+
+// Runs the whole program on a platform in work_dir; answers how it ended.
+RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
+                  const std::filesystem::path& work_dir);
 
 // Start-up in its order, each on its own so that tests can build the state they need.
 void SetStartingValues(Program& p);  // the run's fixed texts and tables, every record reset

@@ -1,7 +1,5 @@
 #include "core/console_helpers.h"
 
-#include <cmath>
-
 #include "core/core_scope.h"
 
 namespace quelt {
@@ -16,8 +14,9 @@ void Pause(CoreScope& p, double seconds) {
   const double start = clock.SecondsSinceMidnight();
   for (;;) {
     ServeEvents(p);
-    if (std::fabs(clock.SecondsSinceMidnight() - start) >= seconds) return;
-    clock.Idle();
+    const double elapsed = SecondsBetween(start, clock.SecondsSinceMidnight());
+    if (elapsed >= seconds) return;
+    clock.Rest(seconds - elapsed);
   }
 }
 

@@ -1,11 +1,14 @@
 #include "filter/filter_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 #include "core/dos_files.h"
 #include "core/number_input.h"
 #include "core/text_helpers.h"
 #include "filter/filter_scope.h"
+#include "platform/posix/error_words.h"
 
 namespace quelt {
 namespace {
@@ -71,10 +74,12 @@ void LoadFilter(FilterScope& p) {
   ReadScalars(p, input);
 }
 
-void SaveFilter(FilterScope& p) {
-  // Silent either way; a failed save leaves the old file whole.
-  ReplaceFileSafely(FindFile(p, p.settings.reserved_names[kFilterFile]),
-                    FilterFileText(p.filter, p.geo.home_area_choice));
+std::string SaveFilter(FilterScope& p) {
+  std::error_code error;
+  if (ReplaceFileSafely(FindFile(p, p.settings.reserved_names[kFilterFile]),
+                        FilterFileText(p.filter, p.geo.home_area_choice), error))
+    return {};
+  return ErrorWords(error ? error.value() : EIO);
 }
 
 std::string FilterFileText(const FilterSettings& f, int home_area_choice) {

@@ -4,6 +4,7 @@ namespace quelt {
 
 struct ProgramExit {
   int status = 0;
+  bool by_signal = false;  // SIGINT, SIGTERM or SIGHUP ended the run, past the credits
 };
 
 }  // namespace quelt

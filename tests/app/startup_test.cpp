@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -165,6 +166,19 @@ TEST(StartupRoles, ReservedNamePausesTenSecondsThenCreditsAndTouchesNoFile) {
   EXPECT_EQ(test::RunWhole(t.platform, t.dir, {"Quelt.Lst"}), 1);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "saved\r\n");
   EXPECT_FALSE(t.dir.Exists("quelt.dat"));
+}
+
+// A signal ends the run past the credits, but the filter in force is saved as they save it.
+TEST(StartupRoles, ASignalSavesTheFilterAsTheCreditsDo) {
+  for (const int signal_number : {1, 15}) {
+    test::TestProgram t;
+    t.dir.Write("plimsol.lst", test::ListText({"A preamble line"}, {test::Board("First Board")}));
+    t.platform.Signal(signal_number);
+    EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 128 + signal_number);
+    ASSERT_TRUE(t.dir.Exists("quelt.flt")) << signal_number;
+    const std::string saved = t.dir.Read("quelt.flt");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 8) << saved;
+  }
 }
 
 TEST(StartupRoles, HelpRoleShowsTheHelpFileWaitsThenCredits) {

@@ -38,5 +38,23 @@ TEST(RubOut, StepsBackBlanksAndStays) {
     EXPECT_EQ(screen.CursorCol(), c.back_col) << c.row << "," << c.col;
   }
 }
+
+struct PauseCase {
+  double start;  // time of day when the pause begins
+  double seconds;
+};
+
+// A pause lasts its time, across midnight too, in a wait or two rather than one a tick.
+TEST(Pause, LastsItsTimeInAFewWaits) {
+  const PauseCase cases[] = {{36000.0, 10.0}, {86399.5, 2.0}, {86395.0, 10.0}, {100.0, 0.25}};
+  for (const PauseCase& c : cases) {
+    test::TestProgram t;
+    t.platform.now_seconds = c.start;
+    Pause(t.program, c.seconds);
+    EXPECT_NEAR(SecondsBetween(c.start, t.platform.now_seconds), c.seconds, 0.002) << c.start;
+    EXPECT_LE(t.platform.rests, 2) << c.start;
+  }
+}
+
 }  // namespace
 }  // namespace quelt

@@ -25,15 +25,24 @@ for ((i = 0; i < 50; i++)); do
 done
 kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; e2e_fail "quelt outlived its terminal"; }
 
-# SIGHUP while a board is shown: the saved filter is left exactly as it was, not half written.
+# SIGHUP while a board is shown: the filter in force is saved whole, as the credits save it
+# (a closed terminal must not lose it).
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
-printf ' 0 \r\n 0 \r\n 0 \r\n 0 \r\n 4 \r\n 3 \r\n 0 \r\n-1 \r\n' >quelt.flt
-cp quelt.flt filter.before
+printf ' 0 \r\n 0 \r\n 0 \r\n 0 \r\n 4 \r\n 3 \r\n 0 \r\n-1 \r\n' >filter.start
+cp filter.start quelt.flt
 e2e_start
 e2e_first_board
 e2e_signal HUP
 e2e_wait_exit
 e2e_expect_status 129
 e2e_expect_terminal_restored
-cmp -s quelt.flt filter.before || e2e_fail "quelt.flt changed: $(cat -A quelt.flt)"
+cp quelt.flt filter.after-hup
+cp filter.start quelt.flt
+e2e_start
+e2e_first_board
+e2e_keys Escape
+e2e_leave_through_credits x
+cmp -s quelt.flt filter.after-hup ||
+  e2e_fail "quelt.flt after SIGHUP: $(cat -A filter.after-hup); after the credits: $(cat -A quelt.flt)"
+cmp -s quelt.flt filter.start && e2e_fail "the filter was not written back at all"
 e2e_pass

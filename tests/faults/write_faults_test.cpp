@@ -1,5 +1,6 @@
 // Every file the program writes, on a full disk and on a read-only one: what was on the disk
 // before stays whole, and the program goes on as it would after any failed write.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +60,7 @@ std::string PrintFault(const ::testing::TestParamInfo<Fault>& info) {
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFault, ::testing::Values(Fault::FullDisk, Fault::ReadOnly),
                          PrintFault);
 
-TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheExitGoesOn) {
+TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheRunFailsSayingSo) {
   t.dir.Write("quelt.flt", "old filter\r\n");
   p().filter_loaded = true;
   p().settings.switch_seen = true;  // no key wait on the credits
@@ -71,7 +72,9 @@ TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheExitGoesOn) {
   } catch (const ProgramExit& end) {
     status = end.status;
   }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(p().farewell, ::testing::StartsWith("quelt.flt could not be saved: "));
+  EXPECT_THAT(p().farewell, ::testing::EndsWith("; the filter you set is lost"));
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
   EXPECT_EQ(Files(), std::vector<std::string>{"quelt.flt"});  // no temporary file left
 }

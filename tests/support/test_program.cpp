@@ -17,7 +17,7 @@ std::string Padded(std::string_view text) {
 }
 
 int RunWhole(HeadlessPlatform& platform, const ScratchDir& dir, std::vector<std::string> args) {
-  return RunProgram(platform, args, dir.path());
+  return RunProgram(platform, args, dir.path()).status;
 }
 
 }  // namespace quelt::test

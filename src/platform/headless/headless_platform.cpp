@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quelt {
 namespace {
@@ -53,12 +54,18 @@ void HeadlessPlatform::AwaitInput(const Wake& also) {
   Step step = std::move(script_.front());
   script_.pop_front();
   stalled_waits_ = 0;
+  if (step.signal_number != 0) throw ProgramExit{128 + step.signal_number, true};
   if (!step.key.empty()) {
     pending_key_ = std::move(step.key);
   } else {
     click_pending_ = true;
     click_ = MouseReading{(step.col - 1) * 8, (step.row - 1) * 8, step.buttons};
   }
+}
+
+HeadlessPlatform& HeadlessPlatform::Signal(int signal_number) {
+  script_.push_back(Step{"", 0, 0, 0, signal_number});
+  return *this;
 }
 
 MouseReading HeadlessPlatform::Read() {
@@ -77,6 +84,13 @@ double HeadlessPlatform::Random() {
 }
 
 void HeadlessPlatform::Idle() { Advance(0.01); }
+
+// A rest takes no step of the script: keys come only when the program waits for them. Its
+// time is whole milliseconds, as the terminal's wait, so that rounding cannot stall a pause.
+void HeadlessPlatform::Rest(double seconds) {
+  ++rests;
+  Advance(std::ceil(seconds * 1000) / 1000);
+}
 
 void HeadlessPlatform::Advance(double seconds) {
   now_seconds += seconds;

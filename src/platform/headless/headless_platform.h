@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/program_end.h"
 
 namespace quelt {
 
@@ -49,6 +50,8 @@ class HeadlessPlatform final : public Platform,
   HeadlessPlatform& Type(std::string_view keys);  // one step per character
   HeadlessPlatform& Press(std::string dos_key);   // one step, e.g. key::Extended(Scan::F1)
   HeadlessPlatform& Click(int row, int col, int buttons = 1);  // press, released once read
+  // The run ends by this signal when the program next waits, as the terminal's does.
+  HeadlessPlatform& Signal(int signal_number);
   bool ScriptDone() const { return script_.empty() && pending_key_.empty() && !click_pending_; }
 
   // Settings of the virtual world.
@@ -68,6 +71,7 @@ class HeadlessPlatform final : public Platform,
   std::string console_bytes;          // WriteConsole output
   int beeps = 0;
   int suspends = 0;
+  int rests = 0;                     // Rest calls: a pause's waits
   bool last_wait_suspended = false;  // the latest wait for input came with the screen handed out
   bool pointer_shown = false;
   Wake last_wake;  // what the latest wait for input also waited on
@@ -85,6 +89,7 @@ class HeadlessPlatform final : public Platform,
   struct Step {
     std::string key;  // empty for a click
     int row = 0, col = 0, buttons = 0;
+    int signal_number = 0;  // a signal, not a key or a click
   };
 
   // Keyboard
@@ -105,6 +110,7 @@ class HeadlessPlatform final : public Platform,
   std::string Date() override { return date; }
   double Random() override;
   void Idle() override;
+  void Rest(double seconds) override;
   // Speaker
   void Tone(double hz, double ticks) override;
   void Beep() override { ++beeps; }

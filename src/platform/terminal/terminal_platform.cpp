@@ -128,6 +128,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   std::string Date() override;
   double Random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
   void Idle() override;
+  void Rest(double seconds) override { AwaitInput(Wake{seconds}); }
   // Speaker
   void Tone(double hz, double ticks) override;
   void Beep() override;
@@ -272,7 +273,7 @@ void TerminalPlatform::ReadTerminal() {
 void TerminalPlatform::ServeSignals() {
   if (const int signal_number = signals_.TakeEndSignal()) {
     Shutdown();
-    throw ProgramExit{128 + signal_number};
+    throw ProgramExit{128 + signal_number, true};
   }
   // Both are taken, so that one stop request does not linger behind the other.
   const bool stop_signalled = signals_.TakeStopRequest();
