@@ -1,18 +1,19 @@
 # The two commands of the README, and a few more for people who work on quelt.
 BUILD     ?= build
 ASAN      ?= build-asan
+LINTDIR   ?= build-lint
 PREFIX    ?= /usr/local
 GENERATOR := -G Ninja
 JOBS      ?= $(shell nproc)
 
-.PHONY: demo check deps format-check layers-check build test asan-test valgrind fuzz-check bench install clean
+.PHONY: demo check deps format-check layers-check lint build test asan-test valgrind fuzz-check bench install clean
 
 demo: deps build
 	@scratch=$$(mktemp -d "$${TMPDIR:-/tmp}/quelt-demo-XXXXXX") && \
 	  cp -r examples/. "$$scratch"/ && cd "$$scratch" && \
 	  echo "quelt demo in $$scratch" && exec "$(CURDIR)/$(BUILD)/quelt"
 
-check: deps format-check layers-check build test asan-test fuzz-check
+check: deps format-check layers-check lint build test asan-test fuzz-check
 
 deps:
 	@tools/install-deps.sh
@@ -25,6 +26,15 @@ format-check:
 # Folders are layers: an include may point down the list in the script, never up.
 layers-check:
 	@tools/check-layers.sh
+
+# src/ compiled once with every warning an error, then clang-tidy's checks of .clang-tidy over
+# it; either fails on any finding.
+lint:
+	cmake -S . -B $(LINTDIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUELT_WERROR=ON
+	cmake --build $(LINTDIR) -j $(JOBS) --target quelt
+	run-clang-tidy -p $(LINTDIR) -j $(JOBS) -quiet '/src/' >$(LINTDIR)/clang-tidy.log 2>&1 || \
+	  { grep -E 'warning:|error:' $(LINTDIR)/clang-tidy.log; exit 1; }
+	@! grep -E 'warning:|error:' $(LINTDIR)/clang-tidy.log
 
 build:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -61,4 +71,4 @@ install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) build-fuzz build-release
+	rm -rf $(BUILD) $(ASAN) $(LINTDIR) build-fuzz build-release

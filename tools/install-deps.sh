@@ -2,7 +2,7 @@
 # Installs what building and testing quelt needs on Debian, or says the one line to run.
 set -euo pipefail
 packages=(g++ cmake ninja-build make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          tmux clang clang-format libclang-rt-14-dev python3 util-linux time
+          tmux clang clang-format clang-tidy libclang-rt-14-dev python3 util-linux time
           libtelnet-dev)
 missing=()
 for pkg in "${packages[@]}"; do

@@ -43,7 +43,7 @@ mode_t ModeFor(const fs::path& path) {
 }  // namespace
 
 fs::path FindFile(const CoreScope& p, std::string_view name) {
-  const fs::path exact = p.settings.work_dir / std::string(name);
+  fs::path exact = p.settings.work_dir / std::string(name);
   std::error_code ec;
   if (fs::exists(exact, ec)) return exact;
   const fs::path dir = exact.parent_path();

@@ -20,7 +20,7 @@ std::filesystem::path FindFile(const CoreScope& p, std::string_view name);
 // A small file of settings or help text, at most kSmallFileLimit bytes of it, so that a FIFO,
 // a device or a file without end can neither hold up nor swamp the program. The stream has
 // failed when the file is missing or is no regular file.
-inline constexpr std::size_t kSmallFileLimit = 1024 * 1024;
+inline constexpr std::size_t kSmallFileLimit = std::size_t{1024} * 1024;
 std::istringstream OpenSmallFile(const std::filesystem::path& path);
 
 // One line of a text file, its CR LF or LF removed. False at the end of the file.

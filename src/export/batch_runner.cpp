@@ -36,7 +36,7 @@ std::optional<fs::path> FileInAnyCase(const fs::path& dir, const std::string& na
   const std::string wanted = Lower(name);
   std::optional<fs::path> found;
   for (const auto& item : fs::directory_iterator(dir, ec)) {
-    const fs::path candidate = item.path();
+    const fs::path& candidate = item.path();
     if (Lower(candidate.filename().string()) != wanted || !IsFile(candidate)) continue;
     if (!found || candidate < *found) found = candidate;  // the same choice on every run
   }

@@ -40,8 +40,9 @@ bool PrefixListed(const Geography& geo, std::string_view prefix) {
   const std::string_view three = FirstThree(prefix);
   // Three digits, as every listed number has them, are their own index.
   if (three.size() == 3 && IsDigit(three[0]) && IsDigit(three[1]) && IsDigit(three[2]))
-    return geo.local_prefix[static_cast<std::size_t>((three[0] - '0') * 100 +
-                                                     (three[1] - '0') * 10 + (three[2] - '0'))];
+    return geo.local_prefix[static_cast<std::size_t>(three[0] - '0') * 100 +
+                            static_cast<std::size_t>(three[1] - '0') * 10 +
+                            static_cast<std::size_t>(three[2] - '0')];
   const long value = RoundEven(Val(three));
   return value >= 0 && value <= 999 && geo.local_prefix[static_cast<std::size_t>(value)];
 }

@@ -15,7 +15,7 @@ namespace quelt {
 
 class LineReader {
  public:
-  static constexpr std::size_t kMaxLineLength = 64 * 1024;
+  static constexpr std::size_t kMaxLineLength = std::size_t{64} * 1024;
 
   LineReader() = default;
   ~LineReader();

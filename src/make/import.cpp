@@ -243,7 +243,7 @@ std::string Boards(int count) {
 
 std::string SummaryText(const ImportSummary& summary, const std::string& input,
                         const std::string& output) {
-  const std::string written = Boards(summary.boards_written) + " written to " + output;
+  std::string written = Boards(summary.boards_written) + " written to " + output;
   switch (summary.stop) {
     case ImportSummary::Stop::None:
       return written + ".";
@@ -261,7 +261,7 @@ std::string SummaryText(const ImportSummary& summary, const std::string& input,
 
 ImportSummary RunImport(MakeScope& p) {
   ImportRun run;
-  const ImportSummary summary = ImportRecords(p, run);
+  ImportSummary summary = ImportRecords(p, run);
   run.output.Close();
   if (summary.Failed()) p.run_failed = true;
   PrintNotice(p, SummaryText(summary, p.settings.list_file_name,

@@ -165,7 +165,7 @@ void ReadPageFile(MakeScope& p, Form& form, int page_number, LoadMode mode) {
     if (!in.ReadLine(line)) line.clear();
     std::size_t i = 0;
     for (int col = page.answer_start[row] + 1; col <= kScreenCols; ++col, ++i) {
-      const char ch = i < line.size() ? line[i] : 0;
+      const char ch = i < line.size() ? line[i] : '\0';
       form.cells[row][col] = ch;
       if (mode == LoadMode::Showing && ch != 0)
         p.screen().Put(row, col, Cell{static_cast<std::uint8_t>(ch), kPagePen});

@@ -11,11 +11,11 @@ using RecordField = std::string& (*)(ListEntry&, MergeRecord&);
 
 // QUELT_FIELD(e.name) or QUELT_FIELD(r.city): the field as a RecordField, usable in constexpr
 // tables.
-#define QUELT_FIELD(expr)                             \
-  +[](ListEntry& e, MergeRecord& r) -> std::string& { \
-    (void)e;                                          \
-    (void)r;                                          \
-    return expr;                                      \
-  }
+#define QUELT_FIELD(expr)                              \
+  (+[](ListEntry& e, MergeRecord& r) -> std::string& { \
+    (void)e;                                           \
+    (void)r;                                           \
+    return (expr);                                     \
+  })
 
 }  // namespace quelt

@@ -59,7 +59,7 @@ class CellBuffer {
   void Scroll();
   void Touch() { ++generation_; }
 
-  std::array<Cell, kScreenRows * kScreenCols> cells_{};
+  std::array<Cell, std::size_t{kScreenRows} * kScreenCols> cells_{};
   Colour colour_;
   int row_ = 1;
   int col_ = 1;

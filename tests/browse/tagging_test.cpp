@@ -192,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostileTagFile,
                          testing::Values(test::Hostile::LinkToOutside, test::Hostile::DanglingLink,
                                          test::Hostile::LinkToZero, test::Hostile::Fifo,
                                          test::Hostile::Directory),
-                         [](const auto& info) { return test::HostileName(info.param); });
+                         [](const auto& param_info) {
+                           return test::HostileName(param_info.param);
+                         });
 
 TEST_P(HostileTagFile, TheTagIsRefusedAndNothingIsWrittenThrough) {
   test::TestProgram t;

@@ -69,7 +69,7 @@ TEST_P(EditLineTest, AnswersAndEchoesTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EditLineTest, ::testing::ValuesIn(kEditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(EditLine, EndsTheScreenLineOnlyWhenItsRulesSay) {
   for (const LineRules* rules : {&kConsoleLine, &kShortNoBlanks}) {

@@ -109,6 +109,7 @@ int RunChildProcess(const std::vector<std::string>& argv, const fs::path& dir,
   const auto program = ResolveProgram(argv[0], path_env ? path_env : "");
   if (!program) return -1;
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   const std::string dir_text = dir.empty() ? std::string(".") : dir.string();

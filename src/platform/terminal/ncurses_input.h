@@ -36,7 +36,6 @@ class TerminalInput {
 
   bool HasKey() const { return !keys_.empty(); }
   std::string TakeKey();
-  void DropKeys() { keys_.clear(); }
   bool TakeStopRequest();  // Ctrl-Z was typed
 
   // The buttons held now, and any pressed since the last reading even if already released:

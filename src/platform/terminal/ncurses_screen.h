@@ -43,7 +43,7 @@ class CursesScreen {
 
   WINDOW* pad_ = nullptr;
   ColourDepth depth_ = ColourDepth::kNone;
-  std::array<Cell, kScreenRows * kScreenCols> shown_{};
+  std::array<Cell, std::size_t{kScreenRows} * kScreenCols> shown_{};
   std::uint64_t shown_generation_ = 0;
   bool shown_valid_ = false;  // shown_ matches the pad
   bool repaint_ = true;       // the terminal must be painted from the pad
