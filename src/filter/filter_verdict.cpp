@@ -6,6 +6,7 @@
 #include "filter/filter_settings.h"
 #include "list/call_class.h"
 #include "list/entry_decoding.h"
+#include "list/entry_layout.h"
 #include "list/entry_scan.h"
 #include "list/list_entry.h"
 
@@ -13,9 +14,9 @@ namespace quelt {
 namespace {
 
 constexpr int kComputerTypeRows = 9;
-constexpr std::size_t kFlagColumn = 45;  // 0-based: columns 46-63
-constexpr std::size_t kFlagWidth = 18;
-constexpr std::size_t kCodeColumn = 66;  // 0-based: columns 67-75
+using entry_columns::kCodes;
+using entry_columns::kFlags;
+using entry_columns::kIbeccMark;
 
 enum ClassCell { kClassA = 1, kClassB, kClassL, kClass800, kClassP, kClassQ };
 
@@ -126,11 +127,11 @@ bool FilterPlan::Passes(const TakenEntry& e) const {
   if (filter_.skip_inactive != 0 && e.inactive) return false;
   const std::string_view line = e.line;  // an entry line: at least 77 characters
   const auto code = [&](std::size_t position) {
-    return static_cast<unsigned char>(line[kCodeColumn + position - 1]);
+    return static_cast<unsigned char>(line[kCodes.Offset() + position - 1]);
   };
   if (!(baud_ok_[code(3)] & software_ok_[code(7)] & computer_type_ok_[code(1)])) return false;
-  std::uint64_t rows = line[28] == 'I' ? flag_row_['i'] : 0;
-  for (std::size_t i = kFlagColumn; i < kFlagColumn + kFlagWidth; ++i)
+  std::uint64_t rows = line[kIbeccMark.Offset()] == 'I' ? flag_row_['i'] : 0;
+  for (std::size_t i = kFlags.Offset(); i < kFlags.End(); ++i)
     rows |= flag_row_[static_cast<unsigned char>(line[i])];
   if ((rows & avoided_rows_) != 0) return false;
   if (required_rows_ != 0 && (rows & required_rows_) == 0) return false;

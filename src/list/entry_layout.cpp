@@ -7,22 +7,29 @@
 namespace quelt {
 namespace {
 
+using namespace entry_columns;
+
 constexpr std::string_view kEndMarker = "  BBS TYPE";
 
-// Columns first..last (1-based) of line into out; what lies beyond the line's end is empty.
-// Assigns in place so that cutting an entry again does not allocate.
-void AssignColumns(std::string& out, std::string_view line, std::size_t first, std::size_t last) {
-  if (first > line.size()) {
+// The span's columns of line into out; what lies beyond the line's end is empty. Assigns in
+// place so that cutting an entry again does not allocate.
+void AssignColumns(std::string& out, std::string_view line, ColumnSpan span) {
+  if (span.first > line.size()) {
     out.clear();
     return;
   }
-  out.assign(line.substr(first - 1, last - first + 1));
+  out.assign(line.substr(span.Offset(), span.width));
+}
+
+char CharAt(std::string_view line, ColumnSpan span) {
+  return line.size() > span.Offset() ? line[span.Offset()] : '\0';
 }
 
 }  // namespace
 
 bool IsEntryLine(std::string_view line) {
-  return line.size() >= 77 && line[64] == '|' && line[76] == '|';
+  return line.size() >= kLastBar.End() && line[kFirstBar.Offset()] == '|' &&
+         line[kLastBar.Offset()] == '|';
 }
 
 bool PhoneIsValid(std::string_view phone) {
@@ -37,8 +44,8 @@ bool IsEndMarker(std::string_view line) {
 }
 
 std::string_view PhoneField(std::string_view line) {
-  if (line.size() < 31) return {};
-  return TrimmedView(line.substr(30, 12));
+  if (line.size() < kPhone.first) return {};
+  return TrimmedView(line.substr(kPhone.Offset(), kPhone.width));
 }
 
 NextLine ClassifyNextLine(std::string_view line) {
@@ -56,17 +63,17 @@ std::optional<NextLine> ReadAhead(LineReader& list) {
 
 void CutEntryFields(ListEntry& e) {
   const std::string_view line = e.line;
-  AssignColumns(e.name, line, 1, 28);
-  AssignColumns(e.ibecc_mark, line, 29, 29);
-  AssignColumns(e.rating, line, 44, 44);
-  const char rating = line.size() >= 44 ? line[43] : '\0';
+  AssignColumns(e.name, line, kName);
+  AssignColumns(e.ibecc_mark, line, kIbeccMark);
+  AssignColumns(e.rating, line, kRating);
+  const char rating = CharAt(line, kRating);
   if (rating == '+')
     e.rating = "10";
   else if (rating == '|')
     e.rating = "5";
-  e.flags.assign(line.size() >= 29 && line[28] == 'I' ? "i" : "");
-  if (line.size() >= 46) e.flags.append(line.substr(45, 18));
-  AssignColumns(e.codes, line, 67, 75);
+  e.flags.assign(CharAt(line, kIbeccMark) == 'I' ? "i" : "");
+  if (line.size() >= kFlags.first) e.flags.append(line.substr(kFlags.Offset(), kFlags.width));
+  AssignColumns(e.codes, line, kCodes);
   for (std::size_t at = 0; at < e.codes.size(); at += 2)
     if (e.codes[at] == ' ') e.codes[at] = 'O';
 }

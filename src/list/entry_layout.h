@@ -1,6 +1,7 @@
 #pragma once
 // The layout of an entry line: what is an entry, the phone check, the read-ahead of the
 // continuation line, and the cutting of the fields into an entry.
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +9,26 @@ namespace quelt {
 
 struct ListEntry;
 class LineReader;
+
+// Columns of an entry line, counted from 1 as the list's keeper counts them. The reader, the
+// filter's look at the raw line and the import's writer all take them from here.
+struct ColumnSpan {
+  std::size_t first;  // 1-based
+  std::size_t width;
+  constexpr std::size_t Offset() const { return first - 1; }  // 0-based, into the line
+  constexpr std::size_t End() const { return first - 1 + width; }
+};
+
+namespace entry_columns {
+inline constexpr ColumnSpan kName{1, 28};
+inline constexpr ColumnSpan kIbeccMark{29, 1};  // "I" on an IBECC board, else "|"
+inline constexpr ColumnSpan kPhone{31, 12};
+inline constexpr ColumnSpan kRating{44, 1};
+inline constexpr ColumnSpan kFlags{46, 18};
+inline constexpr ColumnSpan kFirstBar{65, 1};
+inline constexpr ColumnSpan kCodes{67, 9};
+inline constexpr ColumnSpan kLastBar{77, 1};
+}  // namespace entry_columns
 
 bool IsEntryLine(std::string_view line);    // >= 77 characters, "|" at 65 and 77
 bool PhoneIsValid(std::string_view phone);  // >= 8 characters, "-" at 4, and at 8 when longer

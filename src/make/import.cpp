@@ -10,6 +10,7 @@
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
+#include "list/entry_layout.h"
 #include "list/list_file.h"
 #include "make/make_scope.h"
 #include "make/merge_record.h"
@@ -20,7 +21,7 @@ namespace quelt {
 namespace {
 
 constexpr int kProgressRow = 4;
-constexpr int kFlagColumns = 18;  // what the reader takes, columns 46-63
+using namespace entry_columns;
 constexpr double kSummarySeconds = 4;
 constexpr Colour kCheckFailedPen = Colour::Dos(31, 0);  // blinking: the import stops there
 
@@ -177,9 +178,9 @@ EntryLines BuildEntryLines(MakeScope& p) {
     line += " w/" + e.sysop;
     r.sysop_placed = true;
   }
-  line = Padded(Left(line, 28), 28);
+  line = Padded(Left(line, kName.width), kName.width);
   line += ibecc ? "I " : "| ";
-  line = Padded(line + Left(e.phone, 12), 43);
+  line = Padded(line + Left(e.phone, kPhone.width), kRating.Offset());
   long rating = RoundEven(Val(e.rating));
   if (rating < 1) rating = 5;
   if (rating == 5)
@@ -189,8 +190,8 @@ EntryLines BuildEntryLines(MakeScope& p) {
   else
     line += static_cast<char>('0' + rating);
   line += ' ';
-  line = Padded(line + Left(e.flags, kFlagColumns), 64);
-  line = Padded(line + "| " + Left(e.codes, 9), 76) + "|";
+  line = Padded(line + Left(e.flags, kFlags.width), kFirstBar.Offset());
+  line = Padded(line + "| " + Left(e.codes, kCodes.width), kLastBar.Offset()) + "|";
   if (e.currently_active != "Y") line.insert(line.begin(), '*');
 
   std::string next = e.next_line;
