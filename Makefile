@@ -6,12 +6,19 @@ PREFIX    ?= /usr/local
 GENERATOR := -G Ninja
 JOBS      ?= $(shell nproc)
 
-.PHONY: demo check deps format-check layers-check lint build test asan-test valgrind fuzz-check bench install clean
+.PHONY: demo demo-terminal check deps format-check layers-check lint build test asan-test valgrind fuzz-check bench install clean
 
-demo: deps build
+demo: demo-terminal deps build
 	@scratch=$$(mktemp -d "$${TMPDIR:-/tmp}/quelt-demo-XXXXXX") && \
 	  cp -r examples/. "$$scratch"/ && cd "$$scratch" && \
 	  echo "quelt demo in $$scratch" && exec "$(CURDIR)/$(BUILD)/quelt"
+
+# quelt takes the terminal it is started in: piped or redirected, the demo would only fail.
+demo-terminal:
+	@if [ ! -t 0 ] || [ ! -t 1 ]; then \
+	  echo "make demo: run it in a terminal, with its input and output neither piped nor redirected: quelt takes the terminal over" >&2; \
+	  exit 2; \
+	fi
 
 check: deps format-check layers-check lint build test asan-test fuzz-check
 

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the browser as the whole list file: one pass on the headless
 // platform opens the list (OpenListForPass), pages or silently reads the preamble, takes,
-// filters and draws the entries, and ends at the end marker, at the end of the file (through
-// the exit path) or when its keys run out. The first byte says how many Enters the user
+// filters and draws the entries, and ends at the end screen (after the end marker or the end
+// of the file), through the exit path (a file without a "(Leading" line) or when its keys run
+// out. The first byte says how many Enters the user
 // types and whether the preamble was shown before; the rest is the list.
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     quelt::RunPass(p);
   } catch (const quelt::ProgramExit&) {
-    // The end of the file ends the program, as in a real run.
+    // A file that is no list ends the program, as in a real run.
   } catch (const quelt::ScriptExhausted&) {
     // The keys ran out while the program waited: a normal end for a fuzzed run.
   }

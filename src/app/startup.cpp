@@ -187,14 +187,19 @@ void ReadCommandLine(Program& p) {
 
 void SettleListFileName(Program& p) {
   Settings& s = p.settings;
-  std::string name = s.command_tail.empty() ? kDefaultListName : s.command_tail;
+  // The name's rules are the file's, not its directories': "./plimsol.lst" is that file.
+  const std::string& tail = s.command_tail;
+  const std::size_t slash = tail.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : tail.substr(0, slash + 1);
+  std::string name = tail.substr(dir.size());
+  if (name.empty()) name = kDefaultListName;  // also for a directory alone ("lists/")
   const int dot = InStr(name, ".");
   if (dot == 1) name = kDefaultStem + name;
   if (dot == 0) name += ".lst";
   if (InStr(name, ".") == static_cast<int>(name.size())) name.pop_back();
-  s.list_file_name = name;
+  s.list_file_name = dir + name;
   const std::size_t at = name.find('.');
-  s.list_stem = name.substr(0, at);
+  s.list_stem = dir + name.substr(0, at);
   s.list_ext = at == std::string::npos ? "" : name.substr(at + 1);
 }
 

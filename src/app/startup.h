@@ -22,7 +22,8 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
 // Start-up in its order, each on its own so that tests can build the state they need.
 void SetStartingValues(Program& p);  // the run's fixed texts and tables, every record reset
 void ReadCommandLine(Program& p);    // the help request, else the role its first switch names
-// The list's name from the command tail: the default name, stem or extension filled in.
+// The list's name from the command tail: the default name, stem or extension filled in, all
+// in its last path component.
 void SettleListFileName(Program& p);
 int ReservedNameIndex(const Program& p);  // the program's own file it names; 0 when it is free
 void ShowProhibitedName(Program& p, int reserved_index);

@@ -1,6 +1,8 @@
 #include "browse/browser.h"
 
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "browse/browse_scope.h"
@@ -12,6 +14,7 @@
 #include "browse/tagging.h"
 #include "core/code_tables.h"
 #include "core/console_helpers.h"
+#include "core/dos_files.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "filter/filter_verdict.h"
@@ -26,10 +29,26 @@ namespace {
 constexpr int kLastPreambleRow = 23;
 constexpr Colour kPreamblePen = Colour::Dos(15, 1);  // the list's opening lines
 
-// The next line of the list; the end of the file in the middle of a list ends the program.
-std::string_view ReadListLine(BrowseScope& p) {
+// The list as the user named it, with the name its file has on the disk.
+std::string ListFileShownName(const BrowseScope& p) {
+  const std::string& named = p.settings.list_file_name;
+  return std::filesystem::path(named).replace_filename(FindFile(p, named).filename()).string();
+}
+
+// Without the line that ends the preamble there is nothing to show: another keeper's file, a
+// text that is no list, an empty file.
+[[noreturn]] void RefuseListWithoutLeadingLine(BrowseScope& p) {
+  p.run_failed = true;  // F1 at the notice too
+  ShowNotice(p, ListFileShownName(p) +
+                    " has no line beginning \"(Leading\": it is not a list quelt can read -- "
+                    "see the README");
+  CreditsAndExit(p);
+}
+
+// The next line of the preamble.
+std::string_view ReadPreambleLine(BrowseScope& p) {
   const std::optional<std::string_view> line = p.browser.list.NextLine();
-  if (!line) CreditsAndExit(p);
+  if (!line) RefuseListWithoutLeadingLine(p);
   return *line;
 }
 
@@ -51,7 +70,7 @@ void ReadPreamble(BrowseScope& p) {
   BrowserState& b = p.browser;
   std::string_view line;
   while (!line.starts_with("(Leading")) {
-    line = ReadListLine(p);
+    line = ReadPreambleLine(p);
     if (line.size() > 8 && line.find("Plimsol's") != std::string_view::npos)
       b.list_mentions_keeper = true;
     if (b.preamble_done) continue;
@@ -157,12 +176,13 @@ void RunPass(BrowseScope& p) {
   EntryWalk walk(b.list, p.geo, [&p] { CheckKeyBetweenLines(p); });
   while (const std::optional<EntryWalk::Step> step = walk.Next())
     if (ProcessEntry(p, tables, *step)) return;
-  // The list has no end marker after its last entry.
-  if (!walk.ReachedEndMarker()) CreditsAndExit(p);
+  // A list cut before its end marker ends with its last board, as one with the marker does.
+  const EntriesEnd end =
+      walk.ReachedEndMarker() ? EntriesEnd::AtEndMarker : EntriesEnd::AtEndOfFile;
   EndTagAll(p);
   b.back_to_passed = 0;
   b.list.Close();
-  EndOfListScreen(p);
+  EndOfListScreen(p, end);
 }
 
 }  // namespace quelt

@@ -40,7 +40,13 @@ constexpr Colour kPromptPen = Colour::Dos(4, 7);
 constexpr Colour kPromptKeyPen = Colour::Dos(0, 7);
 constexpr Colour kMouseHintPen = Colour::Dos(3, 0);
 
-void DrawEndScreen(BrowseScope& p) {
+// On row 5, the middle one of the empty rows between the counts and the prompt, so that
+// nothing else moves.
+constexpr std::string_view kNoMarkerText =
+    "The list ends without its \"  BBS TYPE\" line: it may have been cut short.";
+constexpr Colour kNoMarkerPen = Colour::Dos(14, 0);
+
+void DrawEndScreen(BrowseScope& p, EntriesEnd end) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
   Color(p, kTextPen);
   p.screen().Cls();
@@ -49,7 +55,12 @@ void DrawEndScreen(BrowseScope& p) {
   PrintLine(p, "There were" + NumberWithSign(p.browser.numbers_read) +
                    " modem numbers read, of which" + NumberWithSign(p.browser.numbers_passed) +
                    " passed the filter.");
-  PrintBlankLines(p, 3);
+  p.screen().NewLine();
+  if (end == EntriesEnd::AtEndOfFile) {
+    Color(p, kNoMarkerPen);
+    Print(p, kNoMarkerText);
+  }
+  PrintBlankLines(p, 2);
   for (const PromptPiece& piece : kPrompt) {
     Color(p, piece.is_key ? kPromptKeyPen : kPromptPen);
     Print(p, piece.text);
@@ -73,9 +84,9 @@ Choice AwaitChoice(BrowseScope& p) {
 
 }  // namespace
 
-void EndOfListScreen(BrowseScope& p) {
+void EndOfListScreen(BrowseScope& p, EntriesEnd end) {
   for (;;) {
-    DrawEndScreen(p);
+    DrawEndScreen(p, end);
     if (AwaitChoice(p) == Choice::Restart) return;
     FilterEditor(p);
   }

@@ -4,8 +4,12 @@ namespace quelt {
 
 struct BrowseScope;
 
+// How the entries ended: at the "  BBS TYPE" line, or at the end of a file cut before it.
+enum class EntriesEnd { AtEndMarker, AtEndOfFile };
+
 // Returns when the user asks for a new pass (Space, Enter or a click on "Spacebar");
-// "!" opens the filter editor and draws the screen again; Escape leaves the program.
-void EndOfListScreen(BrowseScope& p);
+// "!" opens the filter editor and draws the screen again; Escape leaves the program. A list
+// that ended without its marker is said so on the screen.
+void EndOfListScreen(BrowseScope& p, EntriesEnd end);
 
 }  // namespace quelt

@@ -18,11 +18,12 @@ std::string FindListDate(BrowseScope& p, const std::filesystem::path& list_path)
   if (!WriteDirListing(list_path, scratch)) return std::string(kNoDate);
   LineReader listing;
   if (!listing.Open(scratch)) return std::string(kNoDate);
+  // The listing names the file alone, without the directories in front of it.
+  const std::string stem = std::filesystem::path(p.settings.list_stem).filename().string();
   std::string line;
   while (listing.ReadLine(line)) {
     if (line.empty()) continue;
-    const ListingVerdict verdict =
-        DateInListingLine(line, p.settings.list_stem, p.settings.list_ext);
+    const ListingVerdict verdict = DateInListingLine(line, stem, p.settings.list_ext);
     if (verdict.kind == ListingVerdict::Kind::Date) return verdict.date;
     if (verdict.kind == ListingVerdict::Kind::Fail) break;
   }

@@ -53,8 +53,7 @@ TaggedBoards ReadTaggedBoards(const CoreScope& c, const Geography& geo, const Ta
   if (!list.Open(FindFile(c, c.settings.list_file_name))) return read;
   read.list_read = true;
   if (!SkipPreamble(list)) return read;
-  // Numbered as a pass numbers them; the walk ends, as the browser does, at a last entry
-  // with no line after it, which could never be shown and tagged.
+  // Numbered as a pass numbers them, to the end marker or the end of the file.
   EntryWalk walk(list, geo);
   long number = 0;
   while (const std::optional<EntryWalk::Step> step = walk.Next())

@@ -47,10 +47,10 @@ std::optional<EntryWalk::Step> EntryWalk::Next() {
     if (reached_end_marker_) break;
     const std::optional<TakenEntry> taken = TakeEntryLine(line, geo_);
     if (!taken) continue;
-    const std::optional<NextLine> next = ReadAhead(list_);
-    if (!next) return std::nullopt;
-    if (next->pending) pending_ = next->text;
-    return Step{*taken, *next};
+    // An entry on the last line of the file has nothing after it, and is still an entry.
+    const NextLine next = ReadAhead(list_).value_or(NextLine{});
+    if (next.pending) pending_ = next.text;
+    return Step{*taken, next};
   }
   return std::nullopt;
 }

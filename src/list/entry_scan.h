@@ -30,8 +30,9 @@ void FillTakenEntry(ListEntry& e, const TakenEntry& taken, const NextLine& next,
                     const Geography& geo);
 
 // The entries section of an open list as a pass walks it, from the line after "(Leading":
-// each call answers the next entry with a valid phone and the line read after it, with its
-// views valid until the next call; nothing at the end marker or at the end of the file.
+// each call answers the next entry with a valid phone and the line read after it (empty
+// after the last line of the file), with its views valid until the next call; nothing at the
+// end marker or at the end of the file, which ReachedEndMarker tells apart.
 // between_lines runs before the first list line and then before every kLinesBetweenCalls-th:
 // often enough for a key check to answer at once, seldom enough to cost the pass nothing.
 class EntryWalk {

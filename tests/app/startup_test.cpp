@@ -54,6 +54,15 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
       {{"lists/march.txt/i"}, "lists/march.txt", "lists/march", "txt", true, false, 0},
       {{"march/q/i"}, "march.lst", "march", "lst", false, true, 0},
       {{"/ix"}, "/ix.lst", "/ix", "lst", false, false, 0},
+      // The name's rules look at its last path component alone.
+      {{"lists/march"}, "lists/march.lst", "lists/march", "lst", false, false, 0},
+      {{"./plimsol.lst"}, "./plimsol.lst", "./plimsol", "lst", false, false, 0},
+      {{"../lists.d/march"}, "../lists.d/march.lst", "../lists.d/march", "lst", false, false, 0},
+      {{"lists.d/.txt"}, "lists.d/plimsol.txt", "lists.d/plimsol", "txt", false, false, 0},
+      {{"lists.d/march."}, "lists.d/march", "lists.d/march", "", false, false, 0},
+      {{"lists.d/"}, "lists.d/plimsol.lst", "lists.d/plimsol", "lst", false, false, 0},
+      {{"./-x"}, "./-x.lst", "./-x", "lst", false, false, 0},
+      {{"./quelt.tel"}, "./quelt.tel", "./quelt", "tel", false, false, 0},
   };
   for (const auto& c : cases) {
     test::TestProgram t;

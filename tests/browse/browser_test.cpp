@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 
 #include "core/program_exit.h"
+#include "core/text_helpers.h"
 #include "export/tag_set.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_scan.h"
 #include "list/list_file.h"
 #include "list_fixture.h"
 #include "platform/key_codes.h"
+#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -113,10 +116,177 @@ TEST_F(BrowserTest, AnEntryShownTwiceCountsOnceAsPassed) {
   EXPECT_EQ(t.Row(5).substr(0, 33), "COMPUTER TYPE:      IBM/Clone (1)");
 }
 
-TEST_F(BrowserTest, EndOfFileBeforeTheEndMarkerLeaves) {
-  test::WriteList(t, {}, {});
-  t.dir.Write("plimsol.lst", "(Leading\r\n" + test::EntryLine({"Last"}) + "\r\n");
-  EXPECT_THROW(RunBrowser(p), ProgramExit);
+// Files that are no list: the bottom rows say so until a key, then the credits, status 1.
+struct NoListCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string file_name;  // the one file in the directory
+  std::string text;
+  std::string shown_name;  // as the notice names the list
+};
+
+TEST(BrowserNoList, AFileWithoutALeadingLineIsToldNoListAndFails) {
+  const std::string entry = test::EntryLine({"Abacus"});
+  const NoListCase cases[] = {
+      {"empty", {"empty"}, "empty.lst", "", "empty.lst"},
+      {"another keeper's list",
+       {},
+       "plimsol.lst",
+       "THE OTHER LIST\r\nBoards below\r\n" + entry + "\r\n\r\n  BBS TYPE codes\r\n",
+       "plimsol.lst"},
+      {"the word not at the start of its line",
+       {},
+       "plimsol.lst",
+       " (Leading boards\r\n" + entry + "\r\n",
+       "plimsol.lst"},
+      {"cut inside the word, no line end", {}, "plimsol.lst", "A preamble\n(Lead", "plimsol.lst"},
+      {"named in another case on the disk", {"March"}, "MARCH.LST", "words\n", "MARCH.LST"},
+      {"in a directory", {"lists/march"}, "lists/march.lst", "words\n", "lists/march.lst"},
+  };
+  const std::string f1 = key::Extended(key::Scan::F1);
+  for (const NoListCase& c : cases) {
+    for (const std::string& first_key : {std::string("x"), f1}) {
+      test::TestProgram t;
+      std::filesystem::create_directories((t.dir / c.file_name).parent_path());
+      t.dir.Write(c.file_name, c.text);
+      EXPECT_THROW(test::RunWhole(t.platform, t.dir, c.args), ScriptExhausted) << c.name;
+      std::string notice = c.shown_name +
+                           " has no line beginning \"(Leading\": it is not a list quelt can read "
+                           "-- see the README -- press a key";
+      notice.resize(160, ' ');  // on row 24, and on row 25 where it runs on
+      EXPECT_EQ(t.Row(24) + t.Row(25), notice) << c.name;
+      EXPECT_EQ(t.ColourAt(24, 1), Colour::Dos(14, 0)) << c.name;
+      // A key (or F1) goes on to the credits, whose key ends the run as failed.
+      t.platform.Press(first_key).Type("x");
+      EXPECT_EQ(test::RunWhole(t.platform, t.dir, c.args), 1) << c.name;
+      EXPECT_TRUE(t.platform.ScriptDone()) << c.name;
+      EXPECT_TRUE(t.dir.Exists("quelt.flt")) << c.name;  // saved by the credits
+    }
+  }
+}
+
+// Lists that end before their "  BBS TYPE" line: every board to the end of the file is read
+// and shown, then the end screen says how the list ended.
+struct CutListCase {
+  const char* name;
+  std::string entries;             // from the line after "(Leading" to the end of the file
+  std::vector<std::string> shown;  // the names on the detail screens, in order
+  std::string counts;
+  bool marker;  // the list has its end marker after all
+};
+
+std::string Entry(std::string_view name, bool inactive = false) {
+  test::Board board{std::string(name)};
+  board.inactive = inactive;
+  return test::EntryLine(board);
+}
+
+TEST(BrowserCutList, EveryBoardToTheEndOfTheFileThenTheEndScreen) {
+  const std::string counts_2_2 = "There were 2 modem numbers read, of which 2 passed the filter.";
+  const CutListCase cases[] = {
+      {"last entry line without a line end",
+       Entry("Abacus") + "\r\n" + Entry("Zebra"),
+       {"Abacus", "Zebra"},
+       counts_2_2,
+       false},
+      {"last entry line with its line end",
+       Entry("Abacus") + "\r\n" + Entry("Zebra") + "\r\n",
+       {"Abacus", "Zebra"},
+       counts_2_2,
+       false},
+      {"bare line feeds",
+       Entry("Abacus") + "\n" + Entry("Zebra") + "\n",
+       {"Abacus", "Zebra"},
+       counts_2_2,
+       false},
+      {"a continuation line last, without a line end",
+       Entry("Abacus") + "\r\n about A\r\n" + Entry("Zebra") + "\r\n about Z",
+       {"Abacus", "Zebra"},
+       counts_2_2,
+       false},
+      {"blank lines after the last board",
+       Entry("Abacus") + "\r\n\r\n\r\n",
+       {"Abacus"},
+       "There were 1 modem numbers read, of which 1 passed the filter.",
+       false},
+      {"an inactive board last, which the filter skips",
+       Entry("Abacus") + "\r\n" + Entry("Zebra", true),
+       {"Abacus"},
+       "There were 2 modem numbers read, of which 1 passed the filter.",
+       false},
+      {"no board at all",
+       "",
+       {},
+       "There were 0 modem numbers read, of which 0 passed the filter.",
+       false},
+      {"the marker after the last board",
+       Entry("Abacus") + "\r\n" + Entry("Zebra") + "\r\n  BBS TYPE codes\r\n",
+       {"Abacus", "Zebra"},
+       counts_2_2,
+       true},
+  };
+  for (const CutListCase& c : cases) {
+    const std::string text = "A preamble line\r\n(Leading boards follow)\r\n" + c.entries;
+    // The last board shown is the last of the file, with the bar waiting under it.
+    if (!c.shown.empty()) {
+      test::TestProgram last;
+      last.dir.Write("plimsol.lst", text);
+      for (std::size_t i = 1; i < c.shown.size(); ++i) last.platform.Type("\r");
+      EXPECT_THROW(test::RunWhole(last.platform, last.dir, {}), ScriptExhausted) << c.name;
+      EXPECT_EQ(TrimRight(last.Row(2).substr(20)), c.shown.back()) << c.name;
+    }
+    test::TestProgram t;
+    t.dir.Write("plimsol.lst", text);
+    for (std::size_t i = 0; i < c.shown.size(); ++i) t.platform.Type("\r");
+    EXPECT_THROW(test::RunWhole(t.platform, t.dir, {}), ScriptExhausted) << c.name;
+    ASSERT_EQ(TrimRight(t.Row(1)), "End of List reached") << c.name;
+    EXPECT_EQ(TrimRight(t.Row(3)), c.counts) << c.name;
+    EXPECT_EQ(TrimRight(t.Row(5)),
+              c.marker ? ""
+                       : "The list ends without its \"  BBS TYPE\" line: it may have been cut "
+                         "short.")
+        << c.name;
+    if (!c.marker) EXPECT_EQ(t.ColourAt(5, 1), Colour::Dos(14, 0)) << c.name;
+    for (const int row : {2, 4, 6, 8}) EXPECT_EQ(TrimRight(t.Row(row)), "") << c.name << row;
+    EXPECT_EQ(TrimRight(t.Row(7)), "Press ! to change filter, Spacebar to restart, ESC to quit")
+        << c.name;
+    EXPECT_EQ(TrimRight(t.Row(9)), "        (use mouse to point/clink above)") << c.name;
+    // Escape leaves through the credits: the run did its job.
+    t.platform.Press(key::Char(key::kEscape)).Type("x");
+    EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0) << c.name;
+    EXPECT_TRUE(t.platform.ScriptDone()) << c.name;
+  }
+}
+
+// From the end screen of a cut list, as after the marker: a tag-all pass over it reaches the
+// end screen, the filter editor returns to it, a restart shows the first board, and the
+// export that follows writes every tagged board, the last of the file too.
+TEST(BrowserCutList, ATagAllPassThenARestartAndAnExport) {
+  test::TestProgram t;
+  t.dir.Write("plimsol.lst", "A preamble line\r\n(Leading boards follow)\r\n" + Entry("Abacus") +
+                                 "\r\n" + Entry("Kestrel") + "\r\n" + Entry("Zebra"));
+  const std::string up = key::Extended(key::Scan::Up);
+  const std::string down = key::Extended(key::Scan::Down);
+  t.platform.Type("*");                                 // at Abacus: tag every board
+  t.platform.Type("!").Press(key::Char(key::kEscape));  // the filter editor, and back
+  t.platform.Type(" ");                                 // the end screen's restart
+  t.platform.Type("#").Press(up).Press(down).Press(down).Press(down).Type("\r");  // CSV
+  EXPECT_THROW(test::RunWhole(t.platform, t.dir, {}), ScriptExhausted);
+  const std::string screen = t.platform.Screen().Text();
+  EXPECT_NE(screen.find("3 boards written to quelt.csv"), std::string::npos) << screen;
+  const std::string csv = t.dir.Read("quelt.csv");
+  for (const char* name : {"Abacus", "Kestrel", "Zebra"})
+    EXPECT_NE(csv.find(name), std::string::npos) << name << " not in " << csv;
+  const std::string fon = t.dir.Read("quelt.fon");
+  EXPECT_NE(fon.find("\"Zebra\""), std::string::npos) << fon;
+
+  test::TestProgram u;
+  u.dir.Write("plimsol.lst", t.dir.Read("plimsol.lst"));
+  u.platform.Type("*!").Press(key::Char(key::kEscape));
+  EXPECT_THROW(test::RunWhole(u.platform, u.dir, {}), ScriptExhausted);
+  EXPECT_EQ(TrimRight(u.Row(1)), "End of List reached");
+  EXPECT_EQ(TrimRight(u.Row(3)), "There were 3 modem numbers read, of which 3 passed the filter.");
+  EXPECT_EQ(u.Row(5).substr(0, 26), "The list ends without its ");
 }
 
 TEST_F(BrowserTest, WithoutTheKeeperAndOutsideArea303FlagIBecomesEnemyList) {

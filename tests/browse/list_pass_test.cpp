@@ -82,6 +82,16 @@ TEST_F(ListPass, DateFromTheDirectoryListing) {
   EXPECT_EQ(line, "(Leading");
 }
 
+// The listing names the file alone: the directories in front of the stem are not looked for.
+TEST_F(ListPass, DateOfAListInADirectory) {
+  std::filesystem::create_directories(t.dir / "lists.d");
+  WriteListDated("lists.d/march.lst", 1994, 5, 1);
+  p.settings.list_file_name = "lists.d/march.lst";
+  p.settings.list_stem = "lists.d/march";
+  OpenListForPass(p);
+  EXPECT_EQ(p.settings.list_date, "05-01-94");
+}
+
 TEST_F(ListPass, NoListingGivesAQuestionMark) {
   WriteListDated("plimsol.lst", 1994, 5, 1);
   std::filesystem::create_directory(t.dir / "quelt.dat");

@@ -66,12 +66,16 @@ TEST_F(ListFault, ReplacedBetweenPassesIsReadAfresh) {
   EXPECT_TRUE(Shown("End of List reached"));
 }
 
+// The entry line cut in the middle is no entry: the end screen counts no board and says
+// that the list ends without its marker.
 TEST_F(ListFault, CutShortBetweenPassesEndsAtTheEndOfTheFile) {
   FirstPass();
   const std::string whole = test::ListText({"A preamble line"}, {test::Board("First Board")});
   t.dir.Write("plimsol.lst", whole.substr(0, whole.find("First Board") + 40));
-  EXPECT_EQ(SecondPass("x"), 0);
-  EXPECT_TRUE(LeftThroughTheCredits());
+  t.platform.Type("x");  // a key that does nothing there
+  EXPECT_THROW(RunPass(t.program), ScriptExhausted);
+  EXPECT_TRUE(Shown("There were 0 modem numbers read"));
+  EXPECT_TRUE(Shown("The list ends without its \"  BBS TYPE\" line"));
 }
 
 TEST(ListFaults, ADirectoryAsTheListIsNotFound) {
@@ -83,7 +87,8 @@ TEST(ListFaults, ADirectoryAsTheListIsNotFound) {
 }
 
 // Bytes of every value, lines of every length, no preamble end and no entry: the preamble
-// is paged to the end of the file, and the program leaves through the credits.
+// is paged to the end of the file, the bottom rows say it is no list, and the program leaves
+// through the credits as a failed run.
 TEST(ListFaults, BinaryFileAsTheListEndsThroughTheCredits) {
   test::TestProgram t;
   std::string bytes;
@@ -94,7 +99,7 @@ TEST(ListFaults, BinaryFileAsTheListEndsThroughTheCredits) {
   }
   t.dir.Write("plimsol.lst", bytes);
   t.platform.Type(std::string(400, '\r'));
-  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0);
+  EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 1);
   EXPECT_TRUE(t.dir.Exists("quelt.flt"));  // saved by the credits on the way out
   EXPECT_FALSE(t.platform.ScriptDone());   // the pages took their keys, not all of them
 }

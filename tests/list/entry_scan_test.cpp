@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "core/program_exit.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_layout.h"
 #include "list/geography.h"
@@ -48,7 +47,7 @@ class EntryScan : public ::testing::Test {
       FillTakenEntry(last, step->entry, step->next, p.geo);
       taken.push_back({last.phone, last.inactive, passed, last.next_line, last.next_line_pending});
     }
-    if (!walk.ReachedEndMarker()) throw ProgramExit{};
+    reached_end_marker = walk.ReachedEndMarker();
     return taken;
   }
 
@@ -56,6 +55,7 @@ class EntryScan : public ::testing::Test {
   Program& p = t.program;
   int numbers_read = 0;
   int numbers_passed = 0;
+  bool reached_end_marker = false;
   ListEntry last;
 };
 
@@ -127,8 +127,31 @@ TEST_F(EntryScan, EndMarkerRightAfterTheLastEntryEndsTheEntries) {
   EXPECT_EQ(numbers_read, 2);
 }
 
-TEST_F(EntryScan, ListWithoutEndMarkerLeavesTheProgram) {
-  EXPECT_THROW(Scan(Lines({EntryLine({}), "continuation"})), ProgramExit);
+// Without its end marker the entries end with the file, the entry on its last line too.
+TEST_F(EntryScan, ListWithoutEndMarkerEndsWithTheFile) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::size_t entries;
+    std::string last_next_line;
+  };
+  const Case cases[] = {
+      {"an entry last, no line end", EntryLine({}) + "\r\n" + EntryLine({}), 2, ""},
+      {"an entry last, its line end", Lines({EntryLine({}), EntryLine({})}), 2, ""},
+      {"a continuation last, no line end", EntryLine({}) + "\r\n note", 1, "note"},
+      {"a line that is no entry last", Lines({EntryLine({}), "", "a trailer"}), 1, ""},
+      {"nothing after the preamble", "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    numbers_read = 0;
+    const auto taken = Scan(c.body);
+    EXPECT_FALSE(reached_end_marker) << c.name;
+    ASSERT_EQ(taken.size(), c.entries) << c.name;
+    if (taken.empty()) continue;
+    EXPECT_EQ(taken.back().next_line, c.last_next_line) << c.name;
+    EXPECT_FALSE(taken.back().next_line_pending) << c.name;
+  }
+  EXPECT_TRUE((Scan(Lines({EntryLine({}), "", "  BBS TYPE"})), reached_end_marker));
 }
 
 TEST_F(EntryScan, ReadCountCountsEveryEntry) {

@@ -1,0 +1,24 @@
+#pragma once
+// The Unix side of the command line, decided before the terminal is taken: --help (or -h),
+// --version, and any other argument that begins with "-", an unknown option rather than a
+// list's name (such a list is named as ./-name).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelt {
+
+enum class UnixOption { None, Help, Version, Unknown };
+
+struct UnixOptionFound {
+  UnixOption option = UnixOption::None;
+  std::string argument;  // the unknown one, as given
+};
+
+// Help anywhere wins, then the version, then the first unknown option.
+UnixOptionFound FindUnixOption(const std::vector<std::string>& args);
+
+// What --help prints, and what follows the complaint about an unknown option.
+std::string_view UsageText();
+
+}  // namespace quelt
