@@ -30,6 +30,12 @@ void AnsiParser::Feed(std::string_view bytes, AnsiSink& sink) {
   for (char c : bytes) Step(static_cast<std::uint8_t>(c), sink);
 }
 
+void AnsiParser::Reset() {
+  state_ = State::Ground;
+  csi_ = CsiCommand{};
+  tune_.clear();
+}
+
 void AnsiParser::Step(std::uint8_t byte, AnsiSink& sink) {
   // From any state: ESC starts over, CAN and SUB cancel whatever was under way.
   if (byte == kEsc) return EnterEscape();

@@ -38,6 +38,7 @@ class AnsiParser {
   static constexpr std::size_t kLongestTune = 4096;  // beyond it the tune is given up
 
   void Feed(std::string_view bytes, AnsiSink& sink);
+  void Reset();  // back to plain text, whatever sequence, string or tune was under way
 
  private:
   enum class State {

@@ -28,6 +28,8 @@ class AnsiTerminal final : private AnsiSink {
   explicit AnsiTerminal(CellBuffer& screen);
 
   TerminalEffects Feed(std::string_view bytes);
+  // The board is gone: what it left unfinished is dropped, so the modem's words are text.
+  void CarrierLost() { parser_.Reset(); }
 
  private:
   struct Attributes {

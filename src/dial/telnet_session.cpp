@@ -44,8 +44,24 @@ std::string TelnetSession::Start() {
 }
 
 TelnetInput TelnetSession::FromNetwork(std::string_view bytes) {
-  telnet_recv(telnet_, bytes.data(), bytes.size());
-  return TelnetInput{std::exchange(data_, {}), std::exchange(send_, {})};
+  if (!broken_) Receive(bytes);
+  return TelnetInput{std::exchange(data_, {}), std::exchange(send_, {}), broken_};
+}
+
+// libtelnet inflates, unasked, whatever follows a compression start in the same call; so each
+// call ends with the end of a subnegotiation (IAC SE), and none is made once compression began.
+// What the board's bytes give is then never more than the bytes themselves.
+void TelnetSession::Receive(std::string_view bytes) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < bytes.size() && !broken_; ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    const bool ends_subnegotiation = after_iac_ && byte == TELNET_SE;
+    after_iac_ = !after_iac_ && byte == TELNET_IAC;  // IAC IAC is a data byte
+    if (ends_subnegotiation || at + 1 == bytes.size()) {
+      telnet_recv(telnet_, bytes.data() + start, at + 1 - start);
+      start = at + 1;
+    }
+  }
 }
 
 std::string TelnetSession::ToNetwork(std::string_view data) {
@@ -81,6 +97,12 @@ void TelnetSession::Handle(const telnet_event_t& event) {
       break;
     case TELNET_EV_DONT:
       if (event.neg.telopt == TELNET_TELOPT_BINARY) binary_out_ = false;
+      break;
+    case TELNET_EV_SUBNEGOTIATION:
+      if (event.sub.telopt == TELNET_TELOPT_COMPRESS2) broken_ = true;
+      break;
+    case TELNET_EV_COMPRESS:
+      broken_ = true;
       break;
     case TELNET_EV_TTYPE:
       if (event.ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet_, kTerminalType);

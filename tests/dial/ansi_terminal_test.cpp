@@ -276,5 +276,19 @@ TEST(AnsiTerminal, AnOverlongTuneIsGivenUp) {
   EXPECT_EQ(RowBytes(screen, 1), "after");
 }
 
+// The board hangs up inside a sequence, a string or a tune: the modem's words that follow are
+// drawn as text, not taken into what the board left unfinished.
+TEST(AnsiTerminal, TheCarrierLostEndsWhatTheBoardLeftUnfinished) {
+  for (const char* unfinished : {"\x1b", "\x1b[1;3", "\x1b]0;a title", "\x1bP", "\x1b[MT120 C"}) {
+    CellBuffer screen;
+    AnsiTerminal terminal(screen);
+    terminal.Feed(std::string("ab") + unfinished);
+    terminal.CarrierLost();
+    const TerminalEffects e = terminal.Feed("\r\nNO CARRIER\r\n");
+    EXPECT_EQ(RowBytes(screen, 2), "NO CARRIER") << unfinished + 1;
+    EXPECT_TRUE(e.tunes.empty()) << unfinished + 1;
+  }
+}
+
 }  // namespace
 }  // namespace quelt
