@@ -37,9 +37,10 @@ void AnsiParser::Reset() {
 }
 
 void AnsiParser::Step(std::uint8_t byte, AnsiSink& sink) {
-  // From any state: ESC starts over, CAN and SUB cancel whatever was under way.
+  // From any state: ESC starts over; CAN and SUB cancel whatever was under way, and outside a
+  // sequence they are glyphs as any other control.
   if (byte == kEsc) return EnterEscape();
-  if (byte == kCan || byte == kSub) {
+  if ((byte == kCan || byte == kSub) && state_ != State::Ground) {
     state_ = State::Ground;
     return;
   }

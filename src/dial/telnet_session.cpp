@@ -75,6 +75,18 @@ std::string TelnetSession::ToNetwork(std::string_view data) {
   return std::exchange(send_, {});
 }
 
+// A NUL is a glyph of the board's, but not the padding of an NVT's bare CR.
+void TelnetSession::TakeData(std::string_view bytes) {
+  if (binary_in_) {
+    data_ += bytes;
+    return;
+  }
+  for (const char c : bytes) {
+    if (c != '\0' || !after_cr_) data_ += c;
+    after_cr_ = c == '\r';
+  }
+}
+
 void TelnetSession::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
   static_cast<TelnetSession*>(self)->Handle(*event);
 }
@@ -82,7 +94,7 @@ void TelnetSession::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
 void TelnetSession::Handle(const telnet_event_t& event) {
   switch (event.type) {
     case TELNET_EV_DATA:
-      data_.append(event.data.buffer, event.data.size);
+      TakeData({event.data.buffer, event.data.size});
       break;
     case TELNET_EV_SEND:
       send_.append(event.data.buffer, event.data.size);
@@ -97,6 +109,10 @@ void TelnetSession::Handle(const telnet_event_t& event) {
       break;
     case TELNET_EV_DONT:
       if (event.neg.telopt == TELNET_TELOPT_BINARY) binary_out_ = false;
+      break;
+    case TELNET_EV_WILL:
+    case TELNET_EV_WONT:
+      if (event.neg.telopt == TELNET_TELOPT_BINARY) binary_in_ = event.type == TELNET_EV_WILL;
       break;
     case TELNET_EV_SUBNEGOTIATION:
       if (event.sub.telopt == TELNET_TELOPT_COMPRESS2) broken_ = true;

@@ -112,6 +112,16 @@ TEST(TelnetSession, SubnegotiationEndsAndEscapedIacsAroundThemKeepTheData) {
             "bcd");
 }
 
+// A NUL is the board's own glyph, except after a CR from a board that does not send binary.
+TEST(TelnetSession, ACrNulIsACrUntilTheBoardSendsBinary) {
+  TelnetSession telnet;
+  telnet.Start();
+  EXPECT_EQ(telnet.FromNetwork("a\r\0b\0\r"s).data, "a\rb\0\r"s);
+  EXPECT_EQ(telnet.FromNetwork("\0c"s).data, "c");
+  telnet.FromNetwork(IAC + WILL + BINARY);
+  EXPECT_EQ(telnet.FromNetwork("a\r\0b"s).data, "a\r\0b"s);
+}
+
 TEST(TelnetSession, EscapesIacAndSendsCrAsCrNulUntilBinaryIsAgreed) {
   TelnetSession telnet;
   telnet.Start();

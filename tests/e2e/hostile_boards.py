@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Loopback telnet boards that try to take over the call, for the dialer's end-to-end test.
+"""Loopback telnet boards that try to take over the call, and one whose art is made of the
+control range's glyphs, for the dialer's end-to-end tests.
 
 Usage: hostile_boards.py PORTS_FILE LOG_FILE [SECONDS]
 
@@ -10,6 +11,8 @@ As telnet_board.py, with these boards:
   osc    hangs up inside an operating system command string
   music  hangs up inside an ANSI music string
   bells  sends 3000 BEL bytes 1 ms apart, noting when it began and ended
+  glyphs draws a row of the CP437 glyphs of 0x01-0x1F (but BEL, BS, TAB, LF, CR and ESC),
+         0x7F and NUL, filled to column 80 with hearts, a last glyph wrapping to the next row
 """
 import os
 import sys
@@ -60,6 +63,19 @@ def bells_board(conn, log):
         pass
 
 
+CONTROL_GLYPHS = bytes(b for b in range(1, 32) if b not in (7, 8, 9, 10, 13, 27)) + b"\x7f\x00"
+GLYPH_ART = (
+    ESC + b"[2J" + ESC + b"[1;1H" + ESC + b"[1;31m" + CONTROL_GLYPHS
+    + b"\x03" * (79 - len(CONTROL_GLYPHS)) + b"\x1a" + ESC + b"[0m" + b"\x18\x19 END"
+)
+
+
+def glyphs_board(conn, log):
+    conn.sendall(GLYPH_ART)
+    while conn.recv(4096):
+        pass
+
+
 def main():
     ports_file, log_file = sys.argv[1], sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 120.0
@@ -70,6 +86,7 @@ def main():
         "osc": closing(ESC + b"]0;a title that never ends"),
         "music": closing(ESC + b"[MT120 L4 C"),
         "bells": bells_board,
+        "glyphs": glyphs_board,
     }
     ports = {}
     for name, board in boards.items():
