@@ -30,10 +30,17 @@ void AnsiParser::Feed(std::string_view bytes, AnsiSink& sink) {
   for (char c : bytes) Step(static_cast<std::uint8_t>(c), sink);
 }
 
+void AnsiParser::Reset() {
+  state_ = State::Ground;
+  csi_ = CsiCommand{};
+  tune_.clear();
+}
+
 void AnsiParser::Step(std::uint8_t byte, AnsiSink& sink) {
-  // From any state: ESC starts over, CAN and SUB cancel whatever was under way.
+  // From any state: ESC starts over; CAN and SUB cancel whatever was under way, and outside a
+  // sequence they are glyphs as any other control.
   if (byte == kEsc) return EnterEscape();
-  if (byte == kCan || byte == kSub) {
+  if ((byte == kCan || byte == kSub) && state_ != State::Ground) {
     state_ = State::Ground;
     return;
   }

@@ -27,8 +27,9 @@ class AnsiSink {
  public:
   virtual ~AnsiSink() = default;
   virtual void Text(std::uint8_t glyph) = 0;
-  virtual void Control(std::uint8_t code) = 0;  // a C0 control other than ESC, CAN and SUB
-  virtual void Escape(char final) = 0;          // ESC and a final byte, no intermediates
+  // A C0 control other than ESC; CAN and SUB only outside a sequence (inside, they cancel it).
+  virtual void Control(std::uint8_t code) = 0;
+  virtual void Escape(char final) = 0;  // ESC and a final byte, no intermediates
   virtual void Csi(const CsiCommand& command) = 0;
   virtual void Music(std::string_view tune) = 0;  // the text of ESC [ M or ESC [ N ... SO
 };
@@ -38,6 +39,7 @@ class AnsiParser {
   static constexpr std::size_t kLongestTune = 4096;  // beyond it the tune is given up
 
   void Feed(std::string_view bytes, AnsiSink& sink);
+  void Reset();  // back to plain text, whatever sequence, string or tune was under way
 
  private:
   enum class State {

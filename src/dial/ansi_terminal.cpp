@@ -54,7 +54,9 @@ void AnsiTerminal::Control(std::uint8_t code) {
       col_ = 1;
       break;
     default:
-      break;  // no other control does anything on a DOS console worth copying
+      // A DOS console draws every other control as its CP437 glyph; NUL is a blank there.
+      Text(code == 0 ? ' ' : code);
+      break;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The board's side of a call drawn as a DOS ANSI console draws it, into the program's own
-// 80 x 25 screen model: CP437 glyphs, the 16 colours with bright and blink, cursor movement
+// 80 x 25 screen model: CP437 glyphs (the controls other than BEL, BS, TAB, LF and CR among
+// them, NUL as a blank), the 16 colours with bright and blink, cursor movement
 // and positioning, erase in display and line, save and restore cursor, wrap at column 80 and
 // scrolling at row 25. A cursor-position request (ESC [ 6 n) is answered. Everything else the
 // board sends is consumed without effect, so none of it reaches the user's terminal.
@@ -28,6 +29,8 @@ class AnsiTerminal final : private AnsiSink {
   explicit AnsiTerminal(CellBuffer& screen);
 
   TerminalEffects Feed(std::string_view bytes);
+  // The board is gone: what it left unfinished is dropped, so the modem's words are text.
+  void CarrierLost() { parser_.Reset(); }
 
  private:
   struct Attributes {

@@ -8,6 +8,7 @@
 #include "core/pens.h"
 #include "core/text_helpers.h"
 #include "dial/ansi_terminal.h"
+#include "dial/bell_pacer.h"
 #include "dial/dial_scope.h"
 #include "dial/dialing_map.h"
 #include "dial/hayes_session.h"
@@ -129,9 +130,11 @@ void AskPrefix(DialScope& p) {
 // The board's bytes are drawn by the program's own terminal; what it must answer (the cursor
 // report) goes to the modem ahead of the key typed meanwhile. False when the modem can no longer be
 // written to.
-bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, AnsiTerminal& con) {
+bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, AnsiTerminal& con,
+             BellPacer& bells) {
   const TerminalEffects effects = con.Feed(out.to_console);
-  if (effects.bells > 0) p.platform.Sound().Beep();
+  if (effects.bells > 0 && bells.Ring(p.platform.Time().SecondsSinceMidnight()))
+    p.platform.Sound().Beep();
   const std::string to_modem = effects.reply + out.to_modem;
   return to_modem.empty() || link.Write(to_modem);
 }
@@ -139,12 +142,14 @@ bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, AnsiTerminal
 void Talk(DialScope& p, SerialLink& link, const std::string& number) {
   Clock& clock = p.platform.Time();
   AnsiTerminal con(p.screen());
+  BellPacer bells;
   HayesSession call(number, clock.SecondsSinceMidnight());
-  if (!Deliver(p, call.Start(), link, con)) return;
+  if (!Deliver(p, call.Start(), link, con, bells)) return;
   for (;;) {
     const std::string key = InKey(p);
     const CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
-    if (!Deliver(p, out, link, con) || call.Over()) return;
+    if (!Deliver(p, out, link, con, bells) || call.Over()) return;
+    if (link.TakeCarrierLoss()) con.CarrierLost();
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();

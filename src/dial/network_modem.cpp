@@ -10,6 +10,8 @@ namespace quelt {
 namespace {
 
 constexpr std::size_t kLongestCommand = 255;  // a Hayes command buffer's size, about
+constexpr std::string_view kCompressionStarted =
+    "The board started compression, which was never agreed.";
 
 // Where the dial string starts after "D" (and a tone or pulse letter); npos for no dial.
 // "&D" sets how DTR is handled and is no dial.
@@ -41,11 +43,20 @@ bool NetworkModem::Write(std::string_view bytes) {
   return true;  // keys typed while dialing are dropped, as the dial goes on
 }
 
+// After a hang-up the board's last bytes are read alone, so that what the board left unfinished
+// cannot take in the modem's words.
 std::string NetworkModem::Read() {
   if (mode_ == Mode::Dialing) AwaitConnection();
   if (mode_ == Mode::Online) Relay();
-  return std::exchange(to_computer_, {});
+  if (!board_end_) return std::exchange(to_computer_, {});
+  std::string board = to_computer_.substr(0, *board_end_);
+  to_computer_.erase(0, *board_end_);
+  board_end_.reset();
+  carrier_lost_ = true;
+  return board;
 }
+
+bool NetworkModem::TakeCarrierLoss() { return std::exchange(carrier_lost_, false); }
 
 Wake NetworkModem::NextWake() {
   if (!to_computer_.empty()) return Wake{0};
@@ -106,6 +117,7 @@ void NetworkModem::Relay() {
   if (telnet_) {
     TelnetInput in = telnet_->FromNetwork(got);
     to_computer_ += in.data;
+    if (in.broken) return HangUp("NO CARRIER", kCompressionStarted);
     if (!in.reply.empty() && !link_->Write(in.reply)) return HangUp("NO CARRIER");
   } else {
     to_computer_ += got;
@@ -119,10 +131,12 @@ void NetworkModem::SendToBoard(std::string_view bytes) {
   if (!link_->Write(wire)) HangUp("NO CARRIER");
 }
 
-void NetworkModem::HangUp(std::string_view result) {
+void NetworkModem::HangUp(std::string_view result, std::string_view reason) {
+  if (mode_ == Mode::Online) board_end_ = to_computer_.size();
   link_.reset();
   telnet_.reset();
   mode_ = Mode::Command;
+  if (!reason.empty()) Answer(reason);
   Answer(result);
 }
 

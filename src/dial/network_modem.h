@@ -6,7 +6,8 @@
 // answers "CONNECT <rate>", or "NO CARRIER" when the number is in no line of the map or the
 // host refuses, "NO ANSWER" when no connection comes about in 10 seconds. Online it carries
 // bytes between the dialer and the board (through telnet unless the map line says raw) until
-// the board hangs up ("NO CARRIER"). Closing the modem closes the connection.
+// the board hangs up ("NO CARRIER"), or breaks the telnet protocol (the reason, then
+// "NO CARRIER"). Closing the modem closes the connection.
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ class NetworkModem final : public SerialLink {
   bool Write(std::string_view bytes) override;  // commands; online, what goes to the board
   // An answer not yet read is due at once; a dial also waits for NO ANSWER's time.
   Wake NextWake() override;
+  bool TakeCarrierLoss() override;
 
  private:
   enum class Mode { Command, Dialing, Online };
@@ -43,7 +45,7 @@ class NetworkModem final : public SerialLink {
   double SecondsDialing() const;
   void Relay();
   void SendToBoard(std::string_view bytes);
-  void HangUp(std::string_view result);
+  void HangUp(std::string_view result, std::string_view reason = {});
   void Answer(std::string_view result);
 
   Network& network_;
@@ -53,6 +55,8 @@ class NetworkModem final : public SerialLink {
   Mode mode_ = Mode::Command;
   std::string line_;  // the command being typed
   std::string to_computer_;
+  std::optional<std::size_t> board_end_;  // where the board's bytes end in to_computer_
+  bool carrier_lost_ = false;
   std::unique_ptr<NetLink> link_;
   std::optional<TelnetSession> telnet_;  // none for a raw line
   bool raw_ = false;

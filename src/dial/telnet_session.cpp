@@ -44,8 +44,24 @@ std::string TelnetSession::Start() {
 }
 
 TelnetInput TelnetSession::FromNetwork(std::string_view bytes) {
-  telnet_recv(telnet_, bytes.data(), bytes.size());
-  return TelnetInput{std::exchange(data_, {}), std::exchange(send_, {})};
+  if (!broken_) Receive(bytes);
+  return TelnetInput{std::exchange(data_, {}), std::exchange(send_, {}), broken_};
+}
+
+// libtelnet inflates, unasked, whatever follows a compression start in the same call; so each
+// call ends with the end of a subnegotiation (IAC SE), and none is made once compression began.
+// What the board's bytes give is then never more than the bytes themselves.
+void TelnetSession::Receive(std::string_view bytes) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < bytes.size() && !broken_; ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    const bool ends_subnegotiation = after_iac_ && byte == TELNET_SE;
+    after_iac_ = !after_iac_ && byte == TELNET_IAC;  // IAC IAC is a data byte
+    if (ends_subnegotiation || at + 1 == bytes.size()) {
+      telnet_recv(telnet_, bytes.data() + start, at + 1 - start);
+      start = at + 1;
+    }
+  }
 }
 
 std::string TelnetSession::ToNetwork(std::string_view data) {
@@ -59,6 +75,18 @@ std::string TelnetSession::ToNetwork(std::string_view data) {
   return std::exchange(send_, {});
 }
 
+// A NUL is a glyph of the board's, but not the padding of an NVT's bare CR.
+void TelnetSession::TakeData(std::string_view bytes) {
+  if (binary_in_) {
+    data_ += bytes;
+    return;
+  }
+  for (const char c : bytes) {
+    if (c != '\0' || !after_cr_) data_ += c;
+    after_cr_ = c == '\r';
+  }
+}
+
 void TelnetSession::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
   static_cast<TelnetSession*>(self)->Handle(*event);
 }
@@ -66,7 +94,7 @@ void TelnetSession::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
 void TelnetSession::Handle(const telnet_event_t& event) {
   switch (event.type) {
     case TELNET_EV_DATA:
-      data_.append(event.data.buffer, event.data.size);
+      TakeData({event.data.buffer, event.data.size});
       break;
     case TELNET_EV_SEND:
       send_.append(event.data.buffer, event.data.size);
@@ -81,6 +109,16 @@ void TelnetSession::Handle(const telnet_event_t& event) {
       break;
     case TELNET_EV_DONT:
       if (event.neg.telopt == TELNET_TELOPT_BINARY) binary_out_ = false;
+      break;
+    case TELNET_EV_WILL:
+    case TELNET_EV_WONT:
+      if (event.neg.telopt == TELNET_TELOPT_BINARY) binary_in_ = event.type == TELNET_EV_WILL;
+      break;
+    case TELNET_EV_SUBNEGOTIATION:
+      if (event.sub.telopt == TELNET_TELOPT_COMPRESS2) broken_ = true;
+      break;
+    case TELNET_EV_COMPRESS:
+      broken_ = true;
       break;
     case TELNET_EV_TTYPE:
       if (event.ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet_, kTerminalType);

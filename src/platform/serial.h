@@ -15,6 +15,9 @@ class SerialLink {
   virtual bool Write(std::string_view bytes) = 0;
   // What to wait on for Read to have something: none once the line is known to be dead.
   virtual Wake NextWake() = 0;
+  // True once after the board's side went dead: the last Read ended with the board's last
+  // byte, and what follows is the modem's own words.
+  virtual bool TakeCarrierLoss() { return false; }
 };
 
 // A port opened, or why not: link is nullptr when the port cannot be opened (missing, busy,

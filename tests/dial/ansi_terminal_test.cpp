@@ -182,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "\x1b[25;80HZ",
                      {{24, std::string(79, ' ') + "Z"}},
                      {25, 1}},
-        TerminalCase{"BellRingsAndOtherControlsAreDropped",
+        TerminalCase{"BellRingsAndOtherControlsAreGlyphs",
                      "A\a\x00\x01\x0c\x0e\x7f"s + "B",
                      {{1,
-                       "A\x7F"
+                       "A \x01\x0c\x0e\x7F"
                        "B"}},
-                     {1, 4},
+                     {1, 8},
                      {},
                      "",
                      {},
@@ -220,12 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, "G"}},
                      {1, 2},
                      {{1, 1, {2, 0, false}}}},
-        TerminalCase{"CancelAbandonsASequence",
+        TerminalCase{"CancelAbandonsASequenceAndIsAGlyphOutsideOne",
                      "\x1b[31\x18mX\x1b]0;t\x1a"
-                     "Y",
-                     {{1, "mXY"}},
-                     {1, 4},
+                     "Y\x18\x1a",
+                     {{1, "mXY\x18\x1a"}},
+                     {1, 6},
                      {{1, 2, kGrey}}},
+        TerminalCase{"ControlsAreGlyphsSaveTheFiveThatMove",
+                     "\x01\x02\x03\x04\x05\x06\x0b\x0c\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"
+                     "\x18\x19\x1a\x1c\x1d\x1e\x1f\x7f",
+                     {{1,
+                       "\x01\x02\x03\x04\x05\x06\x0b\x0c\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"
+                       "\x18\x19\x1a\x1c\x1d\x1e\x1f\x7f"}},
+                     {1, 27}},
+        TerminalCase{"NulIsABlank", "a\0b"s, {{1, "a b"}}, {1, 4}},
+        TerminalCase{"GlyphsOfTheControlsWrapAtColumnEighty",
+                     "\x1b[31m" + std::string(79, '\x03') + "\x1a\x18\x0e",
+                     {{1, std::string(79, '\x03') + "\x1a"}, {2, "\x18\x0e"}},
+                     {2, 3},
+                     {{1, 80, {4, 0, false}}, {2, 2, {4, 0, false}}}},
         TerminalCase{"EscapeRestartsASequence",
                      "\x1b\x1b[31mX",
                      {{1, "X"}},
@@ -274,6 +287,20 @@ TEST(AnsiTerminal, AnOverlongTuneIsGivenUp) {
       terminal.Feed("\x1b[M" + std::string(AnsiParser::kLongestTune + 1, 'C') + "after");
   EXPECT_TRUE(e.tunes.empty());
   EXPECT_EQ(RowBytes(screen, 1), "after");
+}
+
+// The board hangs up inside a sequence, a string or a tune: the modem's words that follow are
+// drawn as text, not taken into what the board left unfinished.
+TEST(AnsiTerminal, TheCarrierLostEndsWhatTheBoardLeftUnfinished) {
+  for (const char* unfinished : {"\x1b", "\x1b[1;3", "\x1b]0;a title", "\x1bP", "\x1b[MT120 C"}) {
+    CellBuffer screen;
+    AnsiTerminal terminal(screen);
+    terminal.Feed(std::string("ab") + unfinished);
+    terminal.CarrierLost();
+    const TerminalEffects e = terminal.Feed("\r\nNO CARRIER\r\n");
+    EXPECT_EQ(RowBytes(screen, 2), "NO CARRIER") << unfinished + 1;
+    EXPECT_TRUE(e.tunes.empty()) << unfinished + 1;
+  }
 }
 
 }  // namespace

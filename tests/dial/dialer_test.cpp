@@ -286,7 +286,7 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   EXPECT_EQ(AtEnd(13).substr(0, 13), "CONNECT 2400 ");
   EXPECT_EQ(AtEnd(14).substr(0, 13),
             "Welcome \xB0\xDB"
-            "a< ");
+            "a <");  // the echo of F2's NUL is a blank
   EXPECT_EQ(modem.screen_at_end.At(14, 1).colour, (Colour{14, 0, false}));
   EXPECT_EQ(platform.console_bytes, "");
   EXPECT_EQ(platform.suspends, 0);

@@ -130,7 +130,12 @@ TEST_F(NetworkModemTest, TheBoardHangingUpIsNoCarrierAfterItsLastBytes) {
   Call(modem, board, true);
   board.to_send = "Goodbye\x1b[1;3";
   board.state = NetState::Closed;
-  EXPECT_EQ(modem.Read(), "Goodbye\x1b[1;3\r\nNO CARRIER\r\n");
+  EXPECT_FALSE(modem.TakeCarrierLoss());
+  EXPECT_EQ(modem.Read(), "Goodbye\x1b[1;3");  // alone, so that the call can end the sequence
+  EXPECT_TRUE(modem.TakeCarrierLoss());
+  EXPECT_FALSE(modem.TakeCarrierLoss());
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+  EXPECT_FALSE(modem.TakeCarrierLoss());
   modem.Write("AT\r");
   EXPECT_EQ(modem.Read(), "AT\r\r\nOK\r\n");
 }
@@ -140,7 +145,22 @@ TEST_F(NetworkModemTest, ABoardThatTakesNothingMoreIsNoCarrier) {
   Call(modem, board, true);
   board.takes_writes = false;
   EXPECT_TRUE(modem.Write("x"));
+  EXPECT_EQ(modem.Read(), "");
+  EXPECT_TRUE(modem.TakeCarrierLoss());
   EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+}
+
+// A compression start that was never agreed: the bytes before it are the board's, none after it
+// is inflated, and the call ends with the reason.
+TEST_F(NetworkModemTest, ABoardThatStartsCompressionIsHungUpWithTheReason) {
+  NetworkModem modem = Modem();
+  Call(modem, board, true);
+  board.to_send = "Hello" + kIac + "\xfa\x56" + kIac + "\xf0" + "\x78\x9c\x4b\x04\x00";
+  EXPECT_EQ(modem.Read(), "Hello");
+  EXPECT_TRUE(modem.TakeCarrierLoss());
+  EXPECT_EQ(modem.Read(),
+            "\r\nThe board started compression, which was never agreed.\r\n\r\nNO CARRIER\r\n");
+  EXPECT_TRUE(board.closed_by_modem);
 }
 
 // The call waits on these instead of looking every few milliseconds.
@@ -172,6 +192,8 @@ TEST_F(NetworkModemTest, NextWakeIsTheAnswerDueTheConnectionOrTheLineOfTheBoard)
   modem.Read();
   expect_wake(open, "online");
   board.state = NetState::Closed;
+  modem.Read();
+  expect_wake(Wake{0}, "with NO CARRIER unread");
   modem.Read();
   expect_wake(Wake{}, "after NO CARRIER was read");
 }

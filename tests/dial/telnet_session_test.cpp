@@ -1,6 +1,7 @@
 #include "dial/telnet_session.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -13,6 +14,18 @@ using namespace std::string_literals;
 const std::string IAC = "\xff", SB = "\xfa", SE = "\xf0", WILL = "\xfb", WONT = "\xfc", DO = "\xfd",
                   DONT = "\xfe";
 const std::string BINARY = "\x00"s, ECHO = "\x01", SGA = "\x03", TTYPE = "\x18", NAWS = "\x1f";
+const std::string COMPRESS2 = "\x56";
+
+// size bytes of text, deflated as a compressing board would send them.
+std::string Deflated(std::size_t size) {
+  const std::string text(size, 'A');
+  uLongf length = compressBound(static_cast<uLong>(text.size()));
+  std::string out(length, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &length,
+           reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()));
+  out.resize(length);
+  return out;
+}
 
 TEST(TelnetSession, AsksForBinarySuppressGoAheadEchoTerminalTypeAndWindowSize) {
   TelnetSession telnet;
@@ -62,6 +75,51 @@ TEST(TelnetSession, ACommandSplitAcrossReadsIsHeardWhole) {
             "ab\xff"
             "cd");
   EXPECT_EQ(reply, IAC + SB + NAWS + "\x00\x50\x00\x19"s + IAC + SE);
+}
+
+// Compression was never agreed: its start breaks the call, however the bytes arrive, and not one
+// byte after it is inflated (a bomb of 16 MB would otherwise come out of one read).
+TEST(TelnetSession, ACompressionStartBreaksTheCallAndNothingIsInflated) {
+  const std::string start = IAC + SB + COMPRESS2 + IAC + SE;
+  const std::string stream = "before" + start + Deflated(16 << 20);
+  for (const std::size_t piece : {stream.size(), std::size_t{1}, std::size_t{7}}) {
+    TelnetSession telnet;
+    telnet.Start();
+    std::string data;
+    bool broken = false;
+    for (std::size_t at = 0; at < stream.size() && !broken; at += piece) {
+      const TelnetInput in = telnet.FromNetwork(std::string_view(stream).substr(at, piece));
+      data += in.data;
+      broken = in.broken;
+    }
+    EXPECT_TRUE(broken) << "in pieces of " << piece;
+    EXPECT_EQ(data, "before") << "in pieces of " << piece;
+    const TelnetInput later = telnet.FromNetwork("more");
+    EXPECT_TRUE(later.broken);
+    EXPECT_EQ(later.data, "");
+  }
+}
+
+// An IAC SE that is no end of a subnegotiation cuts nothing short.
+TEST(TelnetSession, SubnegotiationEndsAndEscapedIacsAroundThemKeepTheData) {
+  TelnetSession telnet;
+  telnet.Start();
+  const TelnetInput in = telnet.FromNetwork("a" + IAC + IAC + SE + "b" + IAC + SB + TTYPE + "\x01" +
+                                            IAC + SE + "c" + IAC + SE + "d");
+  EXPECT_FALSE(in.broken);
+  EXPECT_EQ(in.data,
+            "a\xff\xf0"
+            "bcd");
+}
+
+// A NUL is the board's own glyph, except after a CR from a board that does not send binary.
+TEST(TelnetSession, ACrNulIsACrUntilTheBoardSendsBinary) {
+  TelnetSession telnet;
+  telnet.Start();
+  EXPECT_EQ(telnet.FromNetwork("a\r\0b\0\r"s).data, "a\rb\0\r"s);
+  EXPECT_EQ(telnet.FromNetwork("\0c"s).data, "c");
+  telnet.FromNetwork(IAC + WILL + BINARY);
+  EXPECT_EQ(telnet.FromNetwork("a\r\0b"s).data, "a\r\0b"s);
 }
 
 TEST(TelnetSession, EscapesIacAndSendsCrAsCrNulUntilBinaryIsAgreed) {

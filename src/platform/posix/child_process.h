@@ -16,8 +16,12 @@ namespace quelt {
 // While it runs, SIGINT and SIGQUIT from the terminal are the child's alone. When the child
 // stops (Ctrl-Z), stop_self is called to stop this process too, so the shell gets the whole
 // job back; once it returns (the job was continued) the child is continued as well.
+// When a SIGTERM or SIGHUP arrives and end_requested then answers true, the child is ended:
+// SIGTERM, then SIGKILL after kEndGraceSeconds.
+inline constexpr double kEndGraceSeconds = 1.0;
 int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-                    const std::function<void()>& stop_self = {});
+                    const std::function<void()>& stop_self = {},
+                    const std::function<bool()>& end_requested = {});
 
 // The file a program name stands for: a name holding "/" is taken as it is, any other is
 // looked up on path_list (PATH's value) for an executable regular file.

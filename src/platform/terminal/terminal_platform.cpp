@@ -418,9 +418,16 @@ int TerminalPlatform::Run(const std::vector<std::string>& argv, const std::files
   Suspend();
   input_.LeaveRawTty();
   ClearTerminal();  // the child's output must not land under an earlier run or a build log
-  const int status = RunChildProcess(argv, dir, [this] { signals_.StopProcess(); });
+  const int status = RunChildProcess(
+      argv, dir, [this] { signals_.StopProcess(); }, [this] { return signals_.EndNoted(); });
   // A Ctrl-Z the child did not stop for was the child's: it must not stop us afterwards.
   signals_.TakeStopRequest();
+  if (signals_.EndNoted()) {
+    // The child was ended, perhaps inside its own raw mode or alternate screen.
+    reset_shell_mode();
+    if (HasCapability("rmcup")) WriteAll(tigetstr("rmcup"));
+    ServeSignals();
+  }
   Resume();
   return status;
 }

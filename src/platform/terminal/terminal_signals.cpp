@@ -64,6 +64,8 @@ bool SignalTraps::AnyNoted() const {
   return g_end_signal != 0 || g_stop_requested != 0 || g_continued != 0;
 }
 
+bool SignalTraps::EndNoted() const { return g_end_signal != 0; }
+
 void SignalTraps::NoteEnd(int signal_number) {
   if (g_end_signal == 0) g_end_signal = signal_number;
 }

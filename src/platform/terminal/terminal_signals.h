@@ -17,6 +17,7 @@ class SignalTraps {
   bool TakeContinued();             // a SIGCONT arrived: whoever stopped us may have drawn over us
   void NoteEnd(int signal_number);  // Ctrl-C read as a key ends the program as SIGINT would
   bool AnyNoted() const;            // something for the backend to act on, still untaken
+  bool EndNoted() const;            // a signal that ends the program, still untaken
   // Stops the process as job control does; returns once it is continued.
   void StopProcess();
 

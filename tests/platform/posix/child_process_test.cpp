@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "list/list_file.h"
@@ -60,6 +61,21 @@ TEST(ChildProcess, AStoppedChildStopsTheCallerAndGoesOnWhenItGoesOn) {
   int stops = 0;
   EXPECT_EQ(RunChildProcess({"sh", "-c", "kill -STOP $$; exit 4"}, ".", [&] { ++stops; }), 4);
   EXPECT_EQ(stops, 1);
+}
+
+// Asked to end while a child runs: the child is asked to end too, and made to if it will not
+// (a SIGTERM ignored by the caller is ignored by the child as well).
+TEST(ChildProcess, AnEndAskedForEndsTheChild) {
+  const auto asked = [] { return true; };
+  EXPECT_EQ(RunChildProcess({"sleep", "30"}, ".", {}, asked), 128 + SIGTERM);
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTERM, &ignore, &old);
+  EXPECT_EQ(RunChildProcess({"sleep", "30"}, ".", {}, asked), 128 + SIGKILL);
+  sigaction(SIGTERM, &old, nullptr);
+  EXPECT_EQ(RunChildProcess({"true"}, ".", {}, [] { return false; }), 0);
 }
 
 TEST(ChildProcess, TheChildGetsNoneOfTheCallersFiles) {

@@ -292,7 +292,7 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
   // The board cleared the screen and drew its banner and the echo from the top.
   EXPECT_EQ(screen.RowText(1).substr(0, 24), "The Test Board ╔═╗");
   EXPECT_EQ(screen.At(1, 1).colour, (Colour{11, 0, false}));
-  EXPECT_EQ(screen.RowText(2).substr(0, 3), "h< ");
+  EXPECT_EQ(screen.RowText(2).substr(0, 3), "h <");  // the echo of F2's NUL is a blank
   EXPECT_EQ(t.platform.console_bytes, "");
   EXPECT_EQ(lock_during_call, OwnLock());
   EXPECT_FALSE(locks.Exists(lock_name));
