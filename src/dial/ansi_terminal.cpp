@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "dial/scrollback.h"
+
 namespace quelt {
 namespace {
 
@@ -12,8 +14,11 @@ constexpr int kTabWidth = 8;
 
 }  // namespace
 
-AnsiTerminal::AnsiTerminal(CellBuffer& screen)
-    : screen_(screen), row_(screen.CursorRow()), col_(std::min(screen.CursorCol(), kScreenCols)) {
+AnsiTerminal::AnsiTerminal(CellBuffer& screen, Scrollback* history)
+    : screen_(screen),
+      history_(history),
+      row_(screen.CursorRow()),
+      col_(std::min(screen.CursorCol(), kScreenCols)) {
   const Colour start = screen.CurrentColour();
   attributes_.fg = start.fg & 7;
   attributes_.bright = start.fg > 7;
@@ -178,6 +183,7 @@ void AnsiTerminal::LineFeed() {
 }
 
 void AnsiTerminal::ScrollUp() {
+  if (history_ != nullptr) history_->Keep(screen_, 1);
   for (int row = 1; row < kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) screen_.Put(row, col, screen_.At(row + 1, col));
   }

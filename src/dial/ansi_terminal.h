@@ -15,6 +15,8 @@
 
 namespace quelt {
 
+class Scrollback;
+
 // What the board's bytes asked of the world outside the screen.
 struct TerminalEffects {
   std::string reply;               // to send back to the board
@@ -25,8 +27,9 @@ struct TerminalEffects {
 class AnsiTerminal final : private AnsiSink {
  public:
   // Draws from the screen's cursor on, starting in the screen's current colours; the screen's
-  // own current colours are left as they are. The screen must outlive the terminal.
-  explicit AnsiTerminal(CellBuffer& screen);
+  // own current colours are left as they are. Each row that scrolls off the top goes to the
+  // history, when there is one. Both must outlive the terminal.
+  explicit AnsiTerminal(CellBuffer& screen, Scrollback* history = nullptr);
 
   TerminalEffects Feed(std::string_view bytes);
   // The board is gone: what it left unfinished is dropped, so the modem's words are text.
@@ -56,6 +59,7 @@ class AnsiTerminal final : private AnsiSink {
   Colour CurrentColour() const;
 
   CellBuffer& screen_;
+  Scrollback* history_;
   AnsiParser parser_;
   Attributes attributes_;
   int row_, col_;

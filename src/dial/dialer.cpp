@@ -7,8 +7,8 @@
 #include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/text_helpers.h"
-#include "dial/ansi_terminal.h"
 #include "dial/bell_pacer.h"
+#include "dial/call_console.h"
 #include "dial/dial_scope.h"
 #include "dial/dialing_map.h"
 #include "dial/hayes_session.h"
@@ -130,7 +130,7 @@ void AskPrefix(DialScope& p) {
 // The board's bytes are drawn by the program's own terminal; what it must answer (the cursor
 // report) goes to the modem ahead of the key typed meanwhile. False when the modem can no longer be
 // written to.
-bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, AnsiTerminal& con,
+bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, CallConsole& con,
              BellPacer& bells) {
   const TerminalEffects effects = con.Feed(out.to_console);
   if (effects.bells > 0 && bells.Ring(p.platform.Time().SecondsSinceMidnight()))
@@ -139,15 +139,22 @@ bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, AnsiTerminal
   return to_modem.empty() || link.Write(to_modem);
 }
 
+// Once the modem echoed the dial, what reaches the console comes from the line, as the board
+// (or its modem) sent it; before, the console shows the dialer's own words.
+bool FromTheLine(const HayesSession& call) {
+  return call.Phase() == CallPhase::Talking || call.Phase() == CallPhase::Ended;
+}
+
 void Talk(DialScope& p, SerialLink& link, const std::string& number) {
   Clock& clock = p.platform.Time();
-  AnsiTerminal con(p.screen());
+  CallConsole con(p.screen(), clock, p.settings.work_dir);
   BellPacer bells;
   HayesSession call(number, clock.SecondsSinceMidnight());
   if (!Deliver(p, call.Start(), link, con, bells)) return;
   for (;;) {
-    const std::string key = InKey(p);
+    const std::string key = con.TakeKey(NextKeyEvent(p));  // the call's own keys stay here
     const CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
+    if (FromTheLine(call)) con.Capture(out.to_console);
     if (!Deliver(p, out, link, con, bells) || call.Over()) return;
     if (link.TakeCarrierLoss()) con.CarrierLost();
     // The pause after the reset runs on the clock; from the dial on, the user may act.
@@ -155,7 +162,8 @@ void Talk(DialScope& p, SerialLink& link, const std::string& number) {
       clock.Idle();
     } else {
       const double now = clock.SecondsSinceMidnight();
-      AwaitInput(p, link.NextWake().DueWithin(call.SecondsToTimer(now)));
+      AwaitInput(
+          p, link.NextWake().DueWithin(call.SecondsToTimer(now)).DueWithin(con.SecondsToTimer()));
     }
   }
 }

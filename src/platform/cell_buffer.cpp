@@ -120,6 +120,25 @@ void CellBuffer::Put(int row, int col, Cell cell) {
   Touch();
 }
 
+void CellBuffer::SetCursorVisible(bool visible) {
+  if (cursor_visible_ == visible) return;
+  cursor_visible_ = visible;
+  Touch();
+}
+
+void CellBuffer::CopyFrom(const CellBuffer& other) {
+  if (cells_ != other.cells_) {
+    cells_ = other.cells_;
+    Touch();
+  }
+  if (row_ != other.row_ || col_ != other.col_) {
+    row_ = other.row_;
+    col_ = other.col_;
+    Touch();
+  }
+  SetCursorVisible(other.cursor_visible_);
+}
+
 std::string CellBuffer::RowText(int row) const {
   std::string out;
   for (int col = 1; col <= kScreenCols; ++col) AppendUtf8(out, Cp437ToUnicode(At(row, col).ch));

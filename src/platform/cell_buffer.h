@@ -45,6 +45,10 @@ class CellBuffer {
   int CursorRow() const { return row_; }
   int CursorCol() const { return col_; }
   bool CursorVisible() const { return cursor_visible_; }
+  void SetCursorVisible(bool visible);
+  // Another screen's cells and cursor, the generation bumped only when something differs; the
+  // current colours stay.
+  void CopyFrom(const CellBuffer& other);
 
   // Bumped by every change, so a backend can tell whether to present the screen.
   std::uint64_t Generation() const { return generation_; }

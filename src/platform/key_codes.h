@@ -12,7 +12,9 @@ inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
 
 enum class Scan : unsigned char {
+  AltL = 38,
   AltX = 45,
+  AltB = 48,
   F1 = 59,
   F2 = 60,
   F3 = 61,

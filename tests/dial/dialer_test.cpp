@@ -407,6 +407,36 @@ TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\ra");
 }
 
+// The call's own keys: the board sees none of them, nor any key while the history is shown.
+TEST_F(DialerTest, AltBShowsTheLinesThatLeftTheTopUntilEscape) {
+  Known(1);
+  modem.answer = "\r\nCONNECT 2400\r\n";
+  for (int n = 1; n <= 40; ++n) modem.answer += "line " + std::to_string(n) + "\r\n";
+  platform.Type("2400\r\r").Press(key::Extended(key::Scan::AltB));
+  platform.Press(key::Extended(key::Scan::Home)).Type("a").Press(kAltX);
+  EXPECT_THROW(DialNumber(p, "5551234"), ScriptExhausted);
+  EXPECT_EQ(Row(1), "\xC9" + std::string(78, '\xCD') + "\xBB");  // the dialer's box went first
+  EXPECT_EQ(Row(8).substr(0, 24), "Hayes modem is required.");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r");
+
+  modem.received.clear();
+  platform.Type("2400\r\r").Press(key::Extended(key::Scan::AltB));
+  platform.Press(key::Extended(key::Scan::End)).Press(kEscape).Type("b").Press(kAltX);
+  DialNumber(p, "5551234");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb" + kAltX);
+  EXPECT_EQ(AtEnd(24).substr(0, 8), "line 40 ");
+}
+
+TEST_F(DialerTest, AltLCapturesWhatTheLineSendsIntoANewFile) {
+  Known(1);
+  const std::string alt_l = key::Extended(key::Scan::AltL);
+  platform.Type("2400\r\r").Press(alt_l).Type("xy").Press(alt_l).Press(kAltX);
+  DialNumber(p, "5551234");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy" + kAltX);
+  // From the end of the dial's echo to the echo of the last key before the second ALT-L.
+  EXPECT_EQ(t.dir.Read("quelt-20261223-100003.ans"), "\r" + modem.answer + "x");
+}
+
 // COM1 set to "telnet": the program's own modem dials through the dialing map.
 struct NetworkDialerTest : DialerTest {
   NetworkDialerTest() {

@@ -50,5 +50,30 @@ TEST(CellBuffer, Cp437GlyphsReadBackAsUnicode) {
   EXPECT_EQ(screen.RowText(1).substr(0, 18), "╔═╗█■►");
 }
 
+// A screen shown as a copy of another changes, for the backend, only when something differs.
+TEST(CellBuffer, CopyFromTakesCellsAndCursorButNotTheColours) {
+  CellBuffer drawn;
+  drawn.SetColour(Colour::Dos(14, 1));
+  drawn.Locate(7, 71);
+  drawn.Print("0123456789");
+  drawn.Print("x");
+  drawn.SetCursorVisible(false);
+  CellBuffer shown;
+  shown.CopyFrom(drawn);
+  EXPECT_EQ(shown.RowText(7).substr(70), "0123456789");
+  EXPECT_EQ(shown.At(8, 1), (Cell{'x', Colour::Dos(14, 1)}));
+  EXPECT_EQ((ScreenPos{shown.CursorRow(), shown.CursorCol()}), (ScreenPos{8, 2}));
+  EXPECT_FALSE(shown.CursorVisible());
+  EXPECT_EQ(shown.CurrentColour(), Colour::Dos(7, 0));
+  const std::uint64_t generation = shown.Generation();
+  shown.CopyFrom(drawn);
+  shown.SetCursorVisible(false);
+  EXPECT_EQ(shown.Generation(), generation);
+  drawn.Put(25, 80, Cell{'!', Colour{}});
+  shown.CopyFrom(drawn);
+  EXPECT_GT(shown.Generation(), generation);
+  EXPECT_EQ(shown.At(25, 80).ch, '!');
+}
+
 }  // namespace
 }  // namespace quelt
