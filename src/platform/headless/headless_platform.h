@@ -49,6 +49,9 @@ class HeadlessPlatform final : public Platform,
   HeadlessPlatform& Type(std::string_view keys);  // one step per character
   HeadlessPlatform& Press(std::string dos_key);   // one step, e.g. key::Extended(Scan::F1)
   HeadlessPlatform& Click(int row, int col, int buttons = 1);  // press, released once read
+  // Something the outside world does (a file changed, say) when the program next waits for
+  // input, before the step after it is handed over.
+  HeadlessPlatform& Then(std::function<void()> act);
   bool ScriptDone() const { return script_.empty() && pending_key_.empty() && !click_pending_; }
 
   // Settings of the virtual world.
@@ -85,6 +88,7 @@ class HeadlessPlatform final : public Platform,
   struct Step {
     std::string key;  // empty for a click
     int row = 0, col = 0, buttons = 0;
+    std::function<void()> act;  // set for a Then step
   };
 
   // Keyboard
