@@ -97,8 +97,9 @@ void CheckKeyBetweenLines(BrowseScope& p) {
     p.browser.search_mode = SearchMode::None;
 }
 
-// A list written over in place during the pass: its numbers no longer name the boards the
-// marks were given to, so they go, and the pass starts again on what the file now holds.
+// A list replaced during the pass (written over in place, or renamed over, which changes the
+// old file's link count): its numbers no longer name the boards the marks were given to, so
+// they go, and the pass starts again on what the file now holds.
 bool ListRewrittenUnderTags(BrowseScope& p) {
   if (!AnyTagged(p.tags) || !LetGoOfTagsOnChange(p, IdentityOf(p.browser.list.Fd()))) return false;
   if (p.browser.auto_run) EndTagAll(p);
