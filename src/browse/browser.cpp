@@ -17,6 +17,7 @@
 #include "core/dos_files.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
+#include "export/tag_batch.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
@@ -105,6 +106,8 @@ void StartPass(BrowseScope& p) {
     b.line_row = 1;
   }
   b.list_mentions_keeper = false;
+  b.list_identity = IdentityOf(b.list.Fd());
+  LetGoOfTagsOnChange(p, b.list_identity);
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
@@ -113,9 +116,19 @@ void CheckKeyBetweenLines(BrowseScope& p) {
     p.browser.search_mode = SearchMode::None;
 }
 
+// A list replaced during the pass (written over in place, or renamed over, which changes the
+// old file's link count): its numbers no longer name the boards the marks were given to, so
+// they go, and the pass starts again on what the file now holds.
+bool ListRewrittenUnderTags(BrowseScope& p) {
+  if (!AnyTagged(p.tags) || !LetGoOfTagsOnChange(p, IdentityOf(p.browser.list.Fd()))) return false;
+  if (p.browser.auto_run) EndTagAll(p);
+  return true;
+}
+
 // The detail screen and the command step, until the user moves on; true for a new pass.
 bool ShowAndCommand(BrowseScope& p) {
   for (;;) {
+    if (ListRewrittenUnderTags(p)) return true;
     DecodeForDetail(p.entry, p.tables, p.settings);
     ShowEntryDetail(p);
     // A running text search only flashes the entries it passes over.

@@ -1,9 +1,11 @@
 #pragma once
 // The browser's program-wide state: pass counters, preamble paging, search and jump, the
 // command step's typing state, the two bar switches and the open list.
+#include <optional>
 #include <string>
 
 #include "list/list_file.h"
+#include "platform/posix/file_identity.h"
 
 namespace quelt {
 
@@ -12,7 +14,8 @@ enum class CommandOutcome { NextEntry, RedrawEntry, RestartPass };
 enum class SearchMode { None, NameJump, TextSearch };
 
 struct BrowserState {
-  LineReader list;  // the list, open for the whole pass
+  LineReader list;                            // the list, open for the whole pass
+  std::optional<FileIdentity> list_identity;  // the list as the pass opened it
 
   long numbers_read = 0;  // also the entry number
   long numbers_passed = 0;

@@ -9,6 +9,7 @@
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/text_helpers.h"
+#include "export/tag_batch.h"
 #include "list/list_entry.h"
 
 namespace quelt {
@@ -41,9 +42,12 @@ void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view
   ShowNotice(p, what + " -- " + std::string(outcome));
 }
 
+// Held anew, the file begins a new batch: the marks an export left go with its boards.
 TagFileResult HoldTagFile(BrowseScope& p) {
   if (p.tag_file.IsOpen()) return {};
-  return p.tag_file.Open(TagFilePath(p));
+  const TagFileResult result = p.tag_file.Open(TagFilePath(p));
+  if (result.Ok()) StartTagBatch(p);
+  return result;
 }
 
 std::string EntryRecord(BrowseScope& p) {
@@ -92,7 +96,8 @@ bool ToggleTag(BrowseScope& p) {
   BrowserState& b = p.browser;
   ShowFreeSpace(p, HeldTextBytes(p.entry));
   const long n = b.numbers_read;
-  const bool tagging = !IsTagged(p.tags, n);
+  // With no tag file held, the toggle begins a new batch, so it tags.
+  const bool tagging = !p.tag_file.IsOpen() || !IsTagged(p.tags, n);
   if (!b.auto_run) {
     p.platform.Sound().Tone(kTagToneHz, 1);
     Pause(p, kTickSeconds / 2);
@@ -102,6 +107,7 @@ bool ToggleTag(BrowseScope& p) {
     SayWhatFailed(p, result, tagging ? "the board is not tagged" : "the board stays tagged");
     return false;
   }
+  if (tagging && !AnyTagged(p.tags)) p.batch.list = b.list_identity;
   SetTagBit(p.tags, n, tagging);
   DrawTagMark(p);
   return true;
@@ -131,7 +137,7 @@ bool UntagAll(BrowseScope& p) {
     SayWhatFailed(p, result, "the tags stay as they are");
     return false;
   }
-  ClearAllTags(p.tags);
+  StartTagBatch(p);
   return true;
 }
 

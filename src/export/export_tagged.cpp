@@ -12,6 +12,7 @@
 #include "export/batch_runner.h"
 #include "export/export_scope.h"
 #include "export/fondir_input.h"
+#include "export/tag_batch.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
 
@@ -182,7 +183,7 @@ void RunConverterScreen(ExportScope& p, Converter converter) {
 }
 
 ExportResult ExportTagged(ExportScope& p, bool via_cvtfon) {
-  if (!AnyTagged(p.tags)) {
+  if (!BatchHoldsBoards(p)) {
     p.platform.Sound().Tone(60, 1);
     return ExportResult::NothingTagged;
   }
@@ -200,6 +201,7 @@ ExportResult ExportTagged(ExportScope& p, bool via_cvtfon) {
   }
   const MenuChoice choice = ChooseDirectoryType(p, converter);
   if (!choice.chosen) return ExportResult::MenuLeft;
+  if (choice.native && !TagsReadableFromList(p)) return ExportResult::MenuLeft;
   if (choice.native)
     ExportNative(
         p, p.geo, [&p](long n) { return IsTagged(p.tags, n); }, *choice.native);

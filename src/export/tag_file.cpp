@@ -160,6 +160,10 @@ TagFileResult TagFile::RemoveAll() {
   return {};
 }
 
+void TagFile::Disown() {
+  for (Record& r : records_) r.entry = kNoEntry;
+}
+
 TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFile& hold) {
   if (IsOpen()) {
     Flush();

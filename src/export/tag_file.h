@@ -40,6 +40,8 @@ class TagFile {
   // as they were, and revived names the entries whose records are still in it.
   TagFileResult Flush(std::vector<long>* revived = nullptr);
   TagFileResult RemoveAll();
+  // The records stay in the file but answer to no entry number, so no untag takes them out.
+  void Disown();
   // Flushes what it can and lets the file go.
   void Close();
   // Closes, but keeps the file at path from other runs of quelt while an export hands it on:
@@ -47,6 +49,7 @@ class TagFile {
   TagFileResult CloseForExport(const std::filesystem::path& path, SafeFile& hold);
 
  private:
+  static constexpr long kNoEntry = -1;
   struct Record {
     long entry;
     std::uint64_t size;

@@ -21,20 +21,17 @@ void SetTagBit(TagSet& tags, long n, bool on) {
     if (!on) return;
     tags.words.resize(WordOf(n) + 1);
   }
+  if (n >= 1 && IsTagged(tags, n) != on) tags.count += on ? 1 : -1;
   if (on)
     tags.words[WordOf(n)] |= BitOf(n);
   else
     tags.words[WordOf(n)] &= ~BitOf(n);
 }
 
-void ClearAllTags(TagSet& tags) { tags.words = {}; }
+void ClearAllTags(TagSet& tags) { tags = {}; }
 
-bool AnyTagged(const TagSet& tags) {
-  for (std::size_t i = 0; i < tags.words.size(); ++i) {
-    const std::uint64_t entries = i == 0 ? tags.words[i] & ~BitOf(0) : tags.words[i];
-    if (entries != 0) return true;
-  }
-  return false;
-}
+bool AnyTagged(const TagSet& tags) { return tags.count > 0; }
+
+long TaggedCount(const TagSet& tags) { return tags.count; }
 
 }  // namespace quelt

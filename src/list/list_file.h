@@ -25,6 +25,7 @@ class LineReader {
   bool Open(const std::filesystem::path& path);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
+  int Fd() const { return file_ != nullptr ? ::fileno(file_) : -1; }  // -1 when closed
   bool AtEnd();  // true when no further line can be read
   // The next line, without its line end, as a view into the read buffers; nothing at the end
   // of the file. A line stays valid while the one after it is read: the view holds until the

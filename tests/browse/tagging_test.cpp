@@ -104,23 +104,25 @@ TEST_F(TaggingTest, AnUntagKeepsTheOtherLinesInTheirOrder) {
   for (const std::string& name : Files()) EXPECT_FALSE(name.starts_with("quelt.fon.")) << name;
 }
 
+// With no tag file held, a toggle tags: it begins a new batch, whatever marks stood before.
 TEST_F(TaggingTest, TheFirstToggleOfARunReplacesAnOldTagFile) {
   t.dir.Write("quelt.fon", "old line\r\n");
   SetTagBit(p.tags, 1, true);
+  SetTagBit(p.tags, 2, true);
   t.platform.Type(".");
   Run();
-  EXPECT_FALSE(IsTagged(p.tags, 1));
-  EXPECT_EQ(TagFile(), "");
+  EXPECT_TRUE(IsTagged(p.tags, 1));
+  EXPECT_FALSE(IsTagged(p.tags, 2));
+  EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
 }
 
 TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
-  SetTagBit(p.tags, 2, true);
-  t.platform.Type("*");
-  Run();  // ends on the end screen
+  t.platform.Type("\r.*");  // the second board tagged first
+  Run();                    // ends on the end screen
   EXPECT_TRUE(IsTagged(p.tags, 1));
   EXPECT_FALSE(IsTagged(p.tags, 2));
   EXPECT_TRUE(IsTagged(p.tags, 3));
-  EXPECT_TRUE(t.platform.tones.empty());
+  EXPECT_EQ(t.platform.tones.size(), 1u);  // the "." only
   EXPECT_FALSE(p.browser.auto_run);
   EXPECT_EQ(t.Row(1).substr(0, 19), "End of List reached");
   EXPECT_EQ(TagFile(),
@@ -309,6 +311,217 @@ TEST_F(LongListTest, AnExportConvertsEveryTaggedBoard) {
   for (long n = 1; n <= kBoards; ++n)
     ASSERT_EQ(lines[static_cast<std::size_t>(n)].substr(0, 10), BoardName(n));
 }
+
+// Tags across a list replaced under the run (renamed over, or written over in place), and
+// exports one after another: a tag always means the board it was given to.
+const std::vector<Board> kBefore = {
+    Board("Cheap Talk", "212-555-0120"),
+    Board("2400 Club", "303-555-0124"),
+    Board("Zebra", "800-555-0179"),
+};
+const std::vector<Board> kAfter = {kBefore[0], Board("Newcomer", "303-555-0150"), kBefore[1],
+                                   kBefore[2]};
+
+enum class Replace { Never, Rename, Rewrite };
+
+const std::string kChanged =
+    "plimsol.lst has changed since 1 board was tagged: the list shows no tags now, and "
+    "quelt.fon keeps the board as tagged -- press a key";
+const std::string kRefused =
+    "quelt.fon holds 1 board tagged before plimsol.lst changed: SyncTERM, Qodem and CSV take "
+    "boards from the list as it is -- nothing exported -- press a key";
+constexpr const char* kToSyncTerm = "#vvvvvvvvv\r";  // the tenth item of the menu
+
+struct BatchCase {
+  const char* name;
+  Replace replace;
+  // Keys; "~" replaces the list, "@" notes the bottom rows at the next wait, "v" is Down.
+  std::string script;
+  std::vector<std::string> notices;   // the bottom rows noted, in order
+  std::vector<std::string> tag_file;  // the names quelt.fon holds at the end
+  std::vector<long> tagged;           // the entry numbers tagged at the end
+  std::string top_row;                // how row 1 begins at the end
+  int shown_tagged = -1;              // whether the shown board has the tagged colours
+  bool syncterm_written = false;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchTest : public testing::TestWithParam<BatchCase> {
+ protected:
+  BatchTest() { test::WriteList(t, {}, kBefore); }
+  void ReplaceList() {
+    ASSERT_NE(GetParam().replace, Replace::Never);
+    const std::string text = test::ListText({}, kAfter);
+    if (GetParam().replace == Replace::Rewrite) return t.dir.Write("plimsol.lst", text);
+    t.dir.Write("plimsol.new", text);
+    std::filesystem::rename(t.dir.path() / "plimsol.new", t.dir.path() / "plimsol.lst");
+  }
+  void Play(std::string_view script) {
+    for (const char c : script) {
+      if (c == '~')
+        t.platform.Then([this] { ReplaceList(); });
+      else if (c == '@')
+        t.platform.Then([this] { notices.push_back(t.Row(24) + t.Row(25)); });
+      else if (c == 'v')
+        t.platform.Press(key::Extended(key::Scan::Down));
+      else
+        t.platform.Type(std::string(1, c));
+    }
+    EXPECT_THROW(RunBrowser(t.program), ScriptExhausted);
+  }
+  std::vector<std::string> TagFileNames() const {
+    std::vector<std::string> names;
+    for (const std::string& line : test::CrlfLines(t.dir.Read("quelt.fon")))
+      names.push_back(line.substr(1, line.find("\",") - 1));
+    return names;
+  }
+  test::TestProgram t;
+  std::vector<std::string> notices;
+};
+
+TEST_P(BatchTest, TagsMeanTheBoardsTheyWereGivenTo) {
+  const BatchCase& c = GetParam();
+  Play(c.script);
+  ASSERT_EQ(notices.size(), c.notices.size());
+  for (std::size_t i = 0; i < notices.size(); ++i)
+    EXPECT_EQ(notices[i].substr(0, c.notices[i].size()), c.notices[i]) << i;
+  EXPECT_EQ(TagFileNames(), c.tag_file);
+  for (long n = 1; n <= 4; ++n)
+    EXPECT_EQ(IsTagged(t.program.tags, n), std::count(c.tagged.begin(), c.tagged.end(), n) > 0)
+        << n;
+  EXPECT_EQ(t.Row(1).substr(0, c.top_row.size()), c.top_row);
+  if (c.shown_tagged >= 0)
+    EXPECT_EQ(t.ColourAt(2, 21), c.shown_tagged ? Colour::Dos(15, 3) : Colour::Dos(0, 7));
+  EXPECT_EQ(t.dir.Exists("syncterm.lst"), c.syncterm_written);
+}
+
+const BatchCase kBatchCases[] = {
+    // The list replaced after "2400 Club" (board 2) was tagged.
+    {"RenamedRestartShowsNoTag",
+     Replace::Rename,
+     "\r.~0@ \r",
+     {kChanged},
+     {"2400 Club"},
+     {},
+     "   2 Newcomer",
+     0},
+    {"RewrittenRestartShowsNoTag",
+     Replace::Rewrite,
+     "\r.~0@ \r",
+     {kChanged},
+     {"2400 Club"},
+     {},
+     "   2 Newcomer",
+     0},
+    {"RenamedTagOfTheNewBoardKeepsTheOldLine",
+     Replace::Rename,
+     "\r.~0 \r.",
+     {},
+     {"2400 Club", "Newcomer"},
+     {2},
+     "   2 Newcomer",
+     1},
+    {"RenamedUntagOfTheNewBoardTakesOnlyItsLine",
+     Replace::Rename,
+     "\r.~0 \r..",
+     {},
+     {"2400 Club"},
+     {},
+     "   2 Newcomer",
+     0},
+    {"RewrittenUntagOfTheNewBoardTakesOnlyItsLine",
+     Replace::Rewrite,
+     "\r.~0 \r..",
+     {},
+     {"2400 Club"},
+     {},
+     "   2 Newcomer",
+     0},
+    {"RenamedSyncTermRefuses",
+     Replace::Rename,
+     "\r.~" + std::string(kToSyncTerm) + "@ @ ",
+     {kChanged, kRefused},
+     {"2400 Club"},
+     {},
+     "   2 2400 Club",
+     0},
+    {"RewrittenSyncTermRefuses",
+     Replace::Rewrite,
+     "\r.~" + std::string(kToSyncTerm) + "@ @ ",
+     {kChanged, kRefused},
+     {"2400 Club"},
+     {},
+     "   2 2400 Club",
+     0},
+    {"RenamedConverterTakesTheBoardAsTagged",
+     Replace::Rename,
+     "\r.~#\r\033@",
+     {kChanged},
+     {"2400 Club"},
+     {},
+     "Hit Enter or Left Mouse"},
+    {"RenamedBrowsingOnStartsAgain",
+     Replace::Rename,
+     "\r.~\r@ ",
+     {kChanged},
+     {"2400 Club"},
+     {},
+     "   1 Cheap Talk",
+     0},
+    {"RewrittenBrowsingOnStartsAgain",
+     Replace::Rewrite,
+     "\r.~\r@ ",
+     {kChanged},
+     {"2400 Club"},
+     {},
+     "   1 Cheap Talk",
+     0},
+    // Export after export, the list as it was.
+    {"ASecondSyncTermExportWritesTheSameBoards",
+     Replace::Never,
+     ".\r\r." + std::string(kToSyncTerm) + "\r" + kToSyncTerm,
+     {},
+     {"Cheap Talk", "Zebra"},
+     {1, 3},
+     " 2 boards written to syncterm.lst",
+     -1,
+     true},
+    {"TheFirstTagAfterAnExportBeginsTheNewBatch",
+     Replace::Never,
+     ".\r\r.#\0330.",
+     {},
+     {"Cheap Talk"},
+     {1},
+     "   1 Cheap Talk",
+     1},
+    {"TheFirstTagAfterAnExportOnAnotherBoard",
+     Replace::Never,
+     ".\r\r.#\0330\r.",
+     {},
+     {"2400 Club"},
+     {2},
+     "   2 2400 Club",
+     1},
+    {"TheMarksStayUntilThatTag",
+     Replace::Never,
+     ".\r\r.#\0330",
+     {},
+     {"Cheap Talk", "Zebra"},
+     {1, 3},
+     "   1 Cheap Talk",
+     1},
+    {"TagAllAfterAnExportTagsEveryBoard",
+     Replace::Never,
+     ".#\033*",
+     {},
+     {"Cheap Talk", "2400 Club", "Zebra"},
+     {1, 2, 3},
+     "End of List reached"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchTest, testing::ValuesIn(kBatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriteQuotedField, TrimsAndQuotes) {
   std::string record = "x";

@@ -30,6 +30,19 @@ TEST(TagSet, TwoMillionBoardsTakeAQuarterMegabyte) {
   EXPECT_FALSE(AnyTagged(tags));
 }
 
+// The count follows the bits: a second tag or untag of an entry changes nothing.
+TEST(TagSet, TheCountFollowsTheBits) {
+  TagSet tags;
+  for (const long n : {5L, 5L, 70L, 0L, -2L}) SetTagBit(tags, n, true);
+  EXPECT_EQ(TaggedCount(tags), 2);
+  SetTagBit(tags, 70, false);
+  SetTagBit(tags, 70, false);
+  SetTagBit(tags, 9'000, false);
+  EXPECT_EQ(TaggedCount(tags), 1);
+  ClearAllTags(tags);
+  EXPECT_EQ(TaggedCount(tags), 0);
+}
+
 TEST(TagSet, NumbersBelowOneAreNoEntries) {
   TagSet tags;
   SetTagBit(tags, -3, true);

@@ -28,6 +28,11 @@ HeadlessPlatform& HeadlessPlatform::Click(int row, int col, int buttons) {
   return *this;
 }
 
+HeadlessPlatform& HeadlessPlatform::Then(std::function<void()> act) {
+  script_.push_back(Step{"", 0, 0, 0, 0, std::move(act)});
+  return *this;
+}
+
 std::string HeadlessPlatform::PollKey() {
   std::string key;
   key.swap(pending_key_);
@@ -47,6 +52,11 @@ void HeadlessPlatform::AwaitInput(const Wake& also) {
       throw ScriptExhausted("the program waits but does not take its input; screen:\n" +
                             Screen().Text());
     return;
+  }
+  while (!script_.empty() && script_.front().act) {
+    const std::function<void()> act = std::move(script_.front().act);
+    script_.pop_front();
+    act();
   }
   if (script_.empty())
     throw ScriptExhausted("script used up while the program waits for input; screen:\n" +

@@ -52,6 +52,9 @@ class HeadlessPlatform final : public Platform,
   HeadlessPlatform& Click(int row, int col, int buttons = 1);  // press, released once read
   // The run ends by this signal when the program next waits, as the terminal's does.
   HeadlessPlatform& Signal(int signal_number);
+  // Something the outside world does (a file changed, say) when the program next waits for
+  // input, before the step after it is handed over.
+  HeadlessPlatform& Then(std::function<void()> act);
   bool ScriptDone() const { return script_.empty() && pending_key_.empty() && !click_pending_; }
 
   // Settings of the virtual world.
@@ -89,7 +92,8 @@ class HeadlessPlatform final : public Platform,
   struct Step {
     std::string key;  // empty for a click
     int row = 0, col = 0, buttons = 0;
-    int signal_number = 0;  // a signal, not a key or a click
+    int signal_number = 0;      // a signal, not a key or a click
+    std::function<void()> act;  // set for a Then step
   };
 
   // Keyboard
