@@ -79,7 +79,7 @@ void NetworkModem::Dial(std::string_view number) {
   const std::optional<DialTarget> target = LookUp(map_, number);
   if (target) link_ = network_.Connect(target->host, target->port);
   if (!link_) return Answer("NO CARRIER");
-  raw_ = target->raw;
+  raw_ = target->carrier == Carrier::Raw;
   dial_start_ = clock_.SecondsSinceMidnight();
   mode_ = Mode::Dialing;
 }

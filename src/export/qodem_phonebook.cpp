@@ -17,7 +17,7 @@ void AddKey(std::string& out, std::string_view key, std::string_view value,
 
 std::string_view MethodOf(const DirectoryBoard& board) {
   if (!board.network) return "MODEM";
-  return board.network->raw ? "SOCKET" : "TELNET";
+  return board.network->carrier == Carrier::Raw ? "SOCKET" : "TELNET";
 }
 
 void AddSerialKeys(std::string& out, const DirectoryBoard& board, std::string_view line_end) {
