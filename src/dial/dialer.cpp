@@ -11,6 +11,7 @@
 #include "dial/dial_scope.h"
 #include "dial/dialing_map.h"
 #include "dial/hayes_session.h"
+#include "dial/modem_questions.h"
 #include "dial/network_modem.h"
 #include "platform/key_codes.h"
 
@@ -145,6 +146,7 @@ void Talk(DialScope& p, SerialLink& link, const std::string& number) {
     const std::string key = InKey(p);
     const CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
     if (!Deliver(p, out, link, con) || call.Over()) return;
+    if (!ServeModemQuestions(p, link, con)) return;
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();

@@ -7,6 +7,10 @@
 // host refuses, "NO ANSWER" when no connection comes about in 10 seconds. Online it carries
 // bytes between the dialer and the board (through telnet unless the map line says raw) until
 // the board hangs up ("NO CARRIER"). Closing the modem closes the connection.
+//
+// A line that says ssh dials a secure shell: its questions on the way (the host key, the
+// login's prompts) are the user's to answer, and its clock stops while they are asked; every
+// failure, a timeout among them, is "NO CARRIER" with the reason for the bottom rows.
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +36,10 @@ class NetworkModem final : public SerialLink {
   bool Write(std::string_view bytes) override;  // commands; online, what goes to the board
   // An answer not yet read is due at once; a dial also waits for NO ANSWER's time.
   Wake NextWake() override;
+  std::optional<LinkQuestion> Question() override;
+  void Answer(const SecretText& answer) override;
+  void Refuse() override;
+  std::string TakeHangUpReason() override;
 
  private:
   enum class Mode { Command, Dialing, Online };
@@ -39,12 +47,14 @@ class NetworkModem final : public SerialLink {
   void Command(char c);
   void Execute(std::string_view line);
   void Dial(std::string_view number);
+  std::unique_ptr<NetLink> Connect(const DialTarget& target);
+  void GiveUp();
   void AwaitConnection();
   double SecondsDialing() const;
   void Relay();
   void SendToBoard(std::string_view bytes);
-  void HangUp(std::string_view result);
-  void Answer(std::string_view result);
+  void HangUp(std::string_view result, std::string reason = {});
+  void Report(std::string_view result);
 
   Network& network_;
   Clock& clock_;
@@ -54,8 +64,10 @@ class NetworkModem final : public SerialLink {
   std::string line_;  // the command being typed
   std::string to_computer_;
   std::unique_ptr<NetLink> link_;
-  std::optional<TelnetSession> telnet_;  // none for a raw line
-  bool raw_ = false;
+  std::optional<TelnetSession> telnet_;  // for a telnet line only
+  Carrier carrier_ = Carrier::Telnet;
+  std::string host_;
+  std::string hang_up_reason_;
   double dial_start_ = 0;
 };
 

@@ -4,17 +4,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/link_question.h"
 #include "platform/wake.h"
 
 namespace quelt {
 
-class SerialLink {
+// A modem of the program's own may ask the user on the way to a board (an SSH host key, a
+// password), and say why it hung up.
+class SerialLink : public AsksUser {
  public:
   virtual ~SerialLink() = default;  // closing drops DTR: the modem hangs up
   virtual std::string Read() = 0;   // everything that has arrived, "" when nothing
   virtual bool Write(std::string_view bytes) = 0;
   // What to wait on for Read to have something: none once the line is known to be dead.
   virtual Wake NextWake() = 0;
+  // Once, after the modem hung up: why, in words for the bottom rows; "" when it has nothing
+  // to say beyond its result.
+  virtual std::string TakeHangUpReason() { return {}; }
 };
 
 // A port opened, or why not: link is nullptr when the port cannot be opened (missing, busy,
