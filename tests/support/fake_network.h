@@ -43,7 +43,10 @@ class FakeLink final : public NetLink {
     return board_->questions.front();
   }
   void Answer(const SecretText& answer) override { Take(std::string(answer.View())); }
-  void Refuse() override { Take("<refused>"); }
+  void Refuse() override {  // a refusal ends the connection, as every real one does
+    Take("<refused>");
+    board_->state = NetState::Refused;
+  }
 
  private:
   void Take(std::string answer) {
