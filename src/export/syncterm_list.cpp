@@ -23,7 +23,8 @@ std::string_view ParityName(char parity) { return parity == 'E' ? "Even" : "None
 
 void AddConnection(std::string& out, const DirectoryBoard& board, std::string_view line_end) {
   if (board.network) {
-    AddKey(out, "ConnectionType", board.network->carrier == Carrier::Raw ? "Raw" : "Telnet", line_end);
+    AddKey(out, "ConnectionType", board.network->carrier == Carrier::Raw ? "Raw" : "Telnet",
+           line_end);
     AddKey(out, "Address", OneLine(board.network->host), line_end);
     AddKey(out, "Port", std::to_string(board.network->port), line_end);
     return;
