@@ -96,9 +96,13 @@ call_again() {
   e2e_wait_for "Dialing Prefix"
   e2e_keys Enter
 }
+# Back at the entry no socket of the call is left open.
 hang_up() {
   e2e_keys M-x
   e2e_wait_board "   1 2400 Club"
+  local sockets
+  sockets=$(ls -l "/proc/$(cat "$E2E_META/pid")/fd" | grep -c 'socket:')
+  [ "$sockets" -eq 0 ] || e2e_fail "$sockets sockets are still open after the call"
 }
 expect_key_question() {
   e2e_wait_for "Trust it and add it to ~/.ssh/known_hosts (Y/N)?"

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <libssh/libssh.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,28 @@ struct ChannelEnd {
     ssh_channel_free(channel);
   }
 };
+// libssh 0.10 leaves the socket it is given open, where another version may close it: it gets a
+// copy of its own, closed after the session only while it still is that socket (the original,
+// open meanwhile, keeps its inode from being anybody else's).
+class SocketCopy {
+ public:
+  explicit SocketCopy(int original)
+      : original_(original), copy_(::fcntl(original, F_DUPFD_CLOEXEC, 0)) {}
+  ~SocketCopy() {
+    struct stat copy {
+    }, original{};
+    if (copy_ < 0 || ::fstat(copy_, &copy) != 0 || ::fstat(original_, &original) != 0) return;
+    if (copy.st_dev == original.st_dev && copy.st_ino == original.st_ino) ::close(copy_);
+  }
+  SocketCopy(const SocketCopy&) = delete;
+  SocketCopy& operator=(const SocketCopy&) = delete;
+  socket_t Get() const { return copy_; }
+
+ private:
+  int original_;
+  int copy_;
+};
+
 using SessionHandle = std::unique_ptr<ssh_session_struct, SessionEnd>;
 using ChannelHandle = std::unique_ptr<ssh_channel_struct, ChannelEnd>;
 
@@ -170,8 +193,7 @@ class SshLink final : public NetLink {
     const int socket = SocketOf(*tcp_);
     if (tcp != NetState::Open || socket < 0)
       return Fail("no connection to " + login_.host + " on port " + std::to_string(login_.port));
-    // libssh closes the socket it is given: it gets a copy of its own.
-    socket_t own = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    socket_t own = socket_copy_.emplace(socket).Get();
     if (own < 0) return Fail("no secure shell could be made");
     ssh_session s = session_.get();
     const int quiet = SSH_LOG_NOLOG;
@@ -354,9 +376,10 @@ class SshLink final : public NetLink {
   }
 
   std::unique_ptr<NetLink> tcp_;  // keeps the socket libssh has a copy of
+  std::optional<SocketCopy> socket_copy_;
   SshLogin login_;
-  SessionHandle session_;
-  ChannelHandle channel_;  // after the session in the list: it goes first
+  SessionHandle session_;  // before the copy goes
+  ChannelHandle channel_;  // before the session goes
   Step step_ = Step::Tcp;
   NetState state_ = NetState::Connecting;
   std::optional<LinkQuestion> question_;
