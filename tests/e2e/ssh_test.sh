@@ -73,6 +73,7 @@ AllowUsers $user
 ForceCommand $SSHD_DIR/board.sh
 PrintMotd no
 MaxAuthTries 6
+LogLevel DEBUG1
 CONF
   "$sshd" -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
   e2e_wait_file "$SSHD_DIR/$name.pid" || e2e_fail "sshd $name wrote no pid"
@@ -168,6 +169,19 @@ _e2e_poll e2e_poll_log 5 || e2e_fail "ALT-X left the board's session open"
 call_again
 e2e_wait_for "Password:"
 e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
+
+# The login starts with "none", as the user the line names, else as the user's own name.
+grep -q "userauth-request for user $user service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
+  e2e_fail "the login did not start with none as $user"
+hang_up
+map_board "127.0.0.1:$kbd_port ssh"
+call_again
+e2e_wait_for "Password:"
+grep -q "userauth-request for user $(id -un) service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
+  e2e_fail "a line without a user did not log in as $(id -un)"
+hang_up
+map_board "127.0.0.1:$kbd_port ssh $user"
+call_again
 
 # A wrong password, three times: the login is refused.
 prompts_shown() { [ "$(e2e_screen | grep -c '^Password:')" -ge "$want_prompts" ]; }
