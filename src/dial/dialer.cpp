@@ -146,7 +146,7 @@ void Talk(DialScope& p, SerialLink& link, const std::string& number) {
     const std::string key = InKey(p);
     const CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
     if (!Deliver(p, out, link, con) || call.Over()) return;
-    if (!ServeModemQuestions(p, link, con)) return;
+    if (!ServeModemQuestions(p, link, [&con](std::string_view words) { con.Feed(words); })) return;
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();
