@@ -22,7 +22,7 @@ std::vector<DirectoryBoard> Boards() {
   telnet.name = "Byte Me";
   telnet.dialed = "555-0142";
   telnet.note = "END";
-  telnet.network = quelt::DialTarget{"bbs.example.org", 23, false};
+  telnet.network = quelt::DialTarget{"bbs.example.org", 23, quelt::Carrier::Telnet, ""};
   DirectoryBoard modem;
   modem.name = "Pit] Stop, \"The\"";
   modem.dialed = "1-719-555-0100";

@@ -12,6 +12,7 @@
 #include "dial/dial_scope.h"
 #include "dial/dialing_map.h"
 #include "dial/hayes_session.h"
+#include "dial/modem_questions.h"
 #include "dial/network_modem.h"
 #include "platform/key_codes.h"
 
@@ -157,6 +158,7 @@ void Talk(DialScope& p, SerialLink& link, const std::string& number) {
     if (FromTheLine(call)) con.Capture(out.to_console);
     if (!Deliver(p, out, link, con, bells) || call.Over()) return;
     if (link.TakeCarrierLoss()) con.CarrierLost();
+    if (!ServeModemQuestions(p, link, [&con](std::string_view words) { con.Feed(words); })) return;
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <span>
 #include <sstream>
 
 #include "core/core_scope.h"
@@ -13,6 +14,7 @@ namespace quelt {
 namespace {
 
 constexpr std::size_t kShortestSuffixMatch = 7;
+constexpr std::uint16_t kSshPort = 22;
 constexpr std::size_t kLargestMap = 4 << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -50,9 +52,14 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-// "host", "host:port", "[v6]" or "[v6]:port".
-std::optional<DialTarget> ParseAddress(std::string_view word) {
-  DialTarget target;
+// "host", "host:port", "[v6]" or "[v6]:port"; the port stays unset when the word has none.
+struct Address {
+  std::string host;
+  std::optional<std::uint16_t> port;
+};
+
+std::optional<Address> ParseAddress(std::string_view word) {
+  Address target;
   std::string_view rest;
   if (word.starts_with('[')) {
     const std::size_t close = word.find(']');
@@ -69,17 +76,29 @@ std::optional<DialTarget> ParseAddress(std::string_view word) {
   if (target.host.empty()) return std::nullopt;
   if (rest.empty()) return target;
   if (rest.front() != ':') return std::nullopt;
-  const auto port = ParsePort(rest.substr(1));
-  if (!port) return std::nullopt;
-  target.port = *port;
+  target.port = ParsePort(rest.substr(1));
+  if (!target.port) return std::nullopt;
   return target;
 }
 
-bool IsRawWord(std::string_view word) {
-  constexpr std::string_view kRaw = "raw";
-  return std::equal(word.begin(), word.end(), kRaw.begin(), kRaw.end(), [](char a, char b) {
+bool IsWord(std::string_view word, std::string_view lower) {
+  return std::equal(word.begin(), word.end(), lower.begin(), lower.end(), [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == b;
   });
+}
+
+// What follows the address: nothing, `raw`, or `ssh` with perhaps a user name.
+bool ParseCarrier(std::span<const std::string_view> words, DialTarget& target) {
+  if (words.empty()) return true;
+  if (IsWord(words[0], "raw")) {
+    target.carrier = Carrier::Raw;
+    return words.size() == 1;
+  }
+  if (!IsWord(words[0], "ssh") || words.size() > 2) return false;
+  target.carrier = Carrier::Ssh;
+  if (words.size() == 1) return true;
+  target.user = std::string(words[1]);  // a user name takes what a host name takes
+  return std::all_of(target.user.begin(), target.user.end(), IsHostChar);
 }
 
 bool EndsAlike(std::string_view a, std::string_view b) {
@@ -107,16 +126,15 @@ std::string DigitsOf(std::string_view text) {
 
 std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
-  if (words.size() < 2 || words.size() > 3) return std::nullopt;
+  if (words.size() < 2) return std::nullopt;
   DialingMapLine entry{DigitsOf(words[0]), {}};
   if (entry.digits.empty()) return std::nullopt;
-  auto target = ParseAddress(words[1]);
-  if (!target) return std::nullopt;
-  if (words.size() == 3) {
-    if (!IsRawWord(words[2])) return std::nullopt;
-    target->raw = true;
-  }
-  entry.target = std::move(*target);
+  auto address = ParseAddress(words[1]);
+  if (!address) return std::nullopt;
+  DialTarget& target = entry.target;
+  if (!ParseCarrier(std::span(words).subspan(2), target)) return std::nullopt;
+  target.host = std::move(address->host);
+  target.port = address->port.value_or(target.carrier == Carrier::Ssh ? kSshPort : target.port);
   return entry;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The dialing map quelt.tel: which host answers a dialed number over the network.
 //
-// One board a line: the number, then `host` or `host:port` (port 23 when none; an IPv6
-// address goes in brackets, `[::1]:2323`), then optionally the word `raw` for plain TCP
-// without telnet. Words are separated by blanks or tabs, `;` starts a comment, and blank
-// lines and lines that cannot be read are skipped.
+// One board a line: the number, then `host` or `host:port` (an IPv6 address goes in brackets,
+// `[::1]:2323`), then optionally the word `raw` for plain TCP without telnet, or the word `ssh`
+// and perhaps the user name to log in as. The port is 23 when none is given, 22 for ssh. Words
+// are separated by blanks or tabs, `;` starts a comment, and blank lines and lines that cannot
+// be read are skipped.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,10 +17,18 @@ namespace quelt {
 
 inline constexpr const char* kDialingMapName = "quelt.tel";
 
+// What carries the call over the connection.
+enum class Carrier {
+  Telnet,
+  Raw,  // plain TCP: no telnet negotiation
+  Ssh,  // a secure shell
+};
+
 struct DialTarget {
   std::string host;  // a name or an address, without brackets
   std::uint16_t port = 23;
-  bool raw = false;  // plain TCP: no telnet negotiation
+  Carrier carrier = Carrier::Telnet;
+  std::string user;  // for ssh: the name to log in as; empty for the user's own
   bool operator==(const DialTarget&) const = default;
 };
 

@@ -82,31 +82,66 @@ void NetworkModem::Execute(std::string_view line) {
   const std::string upper = Upper(Trim(line));
   if (!upper.starts_with("AT")) return;
   const std::size_t dial = DialStart(upper);
-  if (dial == std::string::npos) return Answer("OK");
+  if (dial == std::string::npos) return Report("OK");
   Dial(std::string_view(upper).substr(dial));
 }
 
 void NetworkModem::Dial(std::string_view number) {
   const std::optional<DialTarget> target = LookUp(map_, number);
-  if (target) link_ = network_.Connect(target->host, target->port);
-  if (!link_) return Answer("NO CARRIER");
-  raw_ = target->raw;
+  if (target) link_ = Connect(*target);
+  if (!link_) return Report("NO CARRIER");
+  carrier_ = target->carrier;
+  host_ = target->host;
   dial_start_ = clock_.SecondsSinceMidnight();
   mode_ = Mode::Dialing;
+}
+
+std::unique_ptr<NetLink> NetworkModem::Connect(const DialTarget& target) {
+  if (target.carrier == Carrier::Ssh)
+    return network_.ConnectSsh({target.host, target.port, target.user});
+  return network_.Connect(target.host, target.port);
 }
 
 void NetworkModem::AwaitConnection() {
   const NetState state = link_->State();
   if (state == NetState::Open) {
     mode_ = Mode::Online;
-    Answer("CONNECT " + rate_);
-    if (!raw_ && !link_->Write(telnet_.emplace().Start())) HangUp("NO CARRIER");
+    Report("CONNECT " + rate_);
+    if (carrier_ == Carrier::Telnet && !link_->Write(telnet_.emplace().Start()))
+      HangUp("NO CARRIER");
   } else if (state != NetState::Connecting) {
     HangUp("NO CARRIER");
-  } else if (SecondsDialing() >= kAnswerSeconds) {
-    HangUp("NO ANSWER");
+  } else if (SecondsDialing() >= kAnswerSeconds && !link_->Question()) {
+    GiveUp();
   }
 }
+
+void NetworkModem::GiveUp() {
+  if (carrier_ != Carrier::Ssh) return HangUp("NO ANSWER");
+  HangUp("NO CARRIER",
+         host_ + " did not answer in " + std::to_string(std::lround(kAnswerSeconds)) + " seconds");
+}
+
+std::optional<LinkQuestion> NetworkModem::Question() {
+  if (mode_ != Mode::Dialing) return std::nullopt;
+  return link_->Question();
+}
+
+// The board's time starts again with the answer, which goes out at once.
+void NetworkModem::Answer(const SecretText& answer) {
+  if (mode_ != Mode::Dialing) return;
+  link_->Answer(answer);
+  dial_start_ = clock_.SecondsSinceMidnight();
+  AwaitConnection();
+}
+
+void NetworkModem::Refuse() {
+  if (mode_ != Mode::Dialing) return;
+  link_->Refuse();
+  AwaitConnection();
+}
+
+std::string NetworkModem::TakeHangUpReason() { return std::exchange(hang_up_reason_, {}); }
 
 double NetworkModem::SecondsDialing() const {
   return SecondsBetween(dial_start_, clock_.SecondsSinceMidnight());
@@ -117,7 +152,7 @@ void NetworkModem::Relay() {
   if (telnet_) {
     TelnetInput in = telnet_->FromNetwork(got);
     to_computer_ += in.data;
-    if (in.broken) return HangUp("NO CARRIER", kCompressionStarted);
+    if (in.broken) return HangUp("NO CARRIER", std::string(kCompressionStarted));
     if (!in.reply.empty() && !link_->Write(in.reply)) return HangUp("NO CARRIER");
   } else {
     to_computer_ += got;
@@ -131,16 +166,16 @@ void NetworkModem::SendToBoard(std::string_view bytes) {
   if (!link_->Write(wire)) HangUp("NO CARRIER");
 }
 
-void NetworkModem::HangUp(std::string_view result, std::string_view reason) {
+void NetworkModem::HangUp(std::string_view result, std::string reason) {
   if (mode_ == Mode::Online) board_end_ = to_computer_.size();
+  hang_up_reason_ = reason.empty() ? link_->Failure() : std::move(reason);
   link_.reset();
   telnet_.reset();
   mode_ = Mode::Command;
-  if (!reason.empty()) Answer(reason);
-  Answer(result);
+  Report(result);
 }
 
-void NetworkModem::Answer(std::string_view result) {
+void NetworkModem::Report(std::string_view result) {
   to_computer_ += "\r\n";
   to_computer_ += result;
   to_computer_ += "\r\n";

@@ -6,8 +6,12 @@
 // answers "CONNECT <rate>", or "NO CARRIER" when the number is in no line of the map or the
 // host refuses, "NO ANSWER" when no connection comes about in 10 seconds. Online it carries
 // bytes between the dialer and the board (through telnet unless the map line says raw) until
-// the board hangs up ("NO CARRIER"), or breaks the telnet protocol (the reason, then
-// "NO CARRIER"). Closing the modem closes the connection.
+// the board hangs up ("NO CARRIER"), or breaks the telnet protocol ("NO CARRIER", the reason for
+// the bottom rows). Closing the modem closes the connection.
+//
+// A line that says ssh dials a secure shell: its questions on the way (the host key, the
+// login's prompts) are the user's to answer, and its clock stops while they are asked; every
+// failure, a timeout among them, is "NO CARRIER" with the reason for the bottom rows.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +38,10 @@ class NetworkModem final : public SerialLink {
   // An answer not yet read is due at once; a dial also waits for NO ANSWER's time.
   Wake NextWake() override;
   bool TakeCarrierLoss() override;
+  std::optional<LinkQuestion> Question() override;
+  void Answer(const SecretText& answer) override;
+  void Refuse() override;
+  std::string TakeHangUpReason() override;
 
  private:
   enum class Mode { Command, Dialing, Online };
@@ -41,12 +49,14 @@ class NetworkModem final : public SerialLink {
   void Command(char c);
   void Execute(std::string_view line);
   void Dial(std::string_view number);
+  std::unique_ptr<NetLink> Connect(const DialTarget& target);
+  void GiveUp();
   void AwaitConnection();
   double SecondsDialing() const;
   void Relay();
   void SendToBoard(std::string_view bytes);
-  void HangUp(std::string_view result, std::string_view reason = {});
-  void Answer(std::string_view result);
+  void HangUp(std::string_view result, std::string reason = {});
+  void Report(std::string_view result);
 
   Network& network_;
   Clock& clock_;
@@ -58,8 +68,10 @@ class NetworkModem final : public SerialLink {
   std::optional<std::size_t> board_end_;  // where the board's bytes end in to_computer_
   bool carrier_lost_ = false;
   std::unique_ptr<NetLink> link_;
-  std::optional<TelnetSession> telnet_;  // none for a raw line
-  bool raw_ = false;
+  std::optional<TelnetSession> telnet_;  // for a telnet line only
+  Carrier carrier_ = Carrier::Telnet;
+  std::string host_;
+  std::string hang_up_reason_;
   double dial_start_ = 0;
 };
 

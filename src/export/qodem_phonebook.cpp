@@ -17,7 +17,15 @@ void AddKey(std::string& out, std::string_view key, std::string_view value,
 
 std::string_view MethodOf(const DirectoryBoard& board) {
   if (!board.network) return "MODEM";
-  return board.network->raw ? "SOCKET" : "TELNET";
+  switch (board.network->carrier) {
+    case Carrier::Raw:
+      return "SOCKET";
+    case Carrier::Ssh:
+      return "SSH";
+    case Carrier::Telnet:
+      break;
+  }
+  return "TELNET";
 }
 
 void AddSerialKeys(std::string& out, const DirectoryBoard& board, std::string_view line_end) {
@@ -113,6 +121,8 @@ std::string QodemEntry(const DirectoryBoard& board, std::string_view line_end) {
   AddKey(out, "address", OneLine(board.network ? board.network->host : board.dialed), line_end);
   AddKey(out, "port", board.network ? std::to_string(board.network->port) : "", line_end);
   AddKey(out, "method", MethodOf(board), line_end);
+  if (board.network && !board.network->user.empty())
+    AddKey(out, "username", board.network->user, line_end);
   AddKey(out, "emulation", "ANSI", line_end);
   if (!board.network) AddSerialKeys(out, board, line_end);
   AddNotes(out, board, line_end);

@@ -21,11 +21,24 @@ constexpr std::array kModemRates = {300, 600, 1200, 2400, 4800, 9600, 19200, 384
 
 std::string_view ParityName(char parity) { return parity == 'E' ? "Even" : "None"; }
 
+std::string_view ConnectionTypeOf(Carrier carrier) {
+  switch (carrier) {
+    case Carrier::Raw:
+      return "Raw";
+    case Carrier::Ssh:
+      return "SSH";
+    case Carrier::Telnet:
+      break;
+  }
+  return "Telnet";
+}
+
 void AddConnection(std::string& out, const DirectoryBoard& board, std::string_view line_end) {
   if (board.network) {
-    AddKey(out, "ConnectionType", board.network->raw ? "Raw" : "Telnet", line_end);
+    AddKey(out, "ConnectionType", ConnectionTypeOf(board.network->carrier), line_end);
     AddKey(out, "Address", OneLine(board.network->host), line_end);
     AddKey(out, "Port", std::to_string(board.network->port), line_end);
+    if (!board.network->user.empty()) AddKey(out, "UserName", board.network->user, line_end);
     return;
   }
   AddKey(out, "ConnectionType", "Modem", line_end);

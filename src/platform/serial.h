@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/link_question.h"
 #include "platform/wake.h"
 
 namespace quelt {
 
-class SerialLink {
+// A modem of the program's own may ask the user on the way to a board (an SSH host key, a
+// password), and say why it hung up.
+class SerialLink : public AsksUser {
  public:
   virtual ~SerialLink() = default;  // closing drops DTR: the modem hangs up
   virtual std::string Read() = 0;   // everything that has arrived, "" when nothing
@@ -18,6 +21,9 @@ class SerialLink {
   // True once after the board's side went dead: the last Read ended with the board's last
   // byte, and what follows is the modem's own words.
   virtual bool TakeCarrierLoss() { return false; }
+  // Once, after the modem hung up: why, in words for the bottom rows; "" when it has nothing
+  // to say beyond its result.
+  virtual std::string TakeHangUpReason() { return {}; }
 };
 
 // A port opened, or why not: link is nullptr when the port cannot be opened (missing, busy,

@@ -513,5 +513,78 @@ INSTANTIATE_TEST_SUITE_P(
                                      "NO ANSWER"}),
     CaseName<FailedCallCase>);
 
+// A line that says ssh: the secure shell's questions are asked on the call screen.
+struct SshDialerTest : NetworkDialerTest {
+  SshDialerTest() {
+    platform.on_connect_ssh = [this](const SshLogin& login) { return network.ConnectSsh(login); };
+    t.dir.Write("quelt.tel", "303-555-1234 bbs.example.org:2222 ssh\n");
+    board.questions = {
+        {LinkQuestion::Kind::YesNo,
+         "The host key of bbs.example.org is not known.\nKey\x1b[2J?\n(Y/N)? ", true},
+        {LinkQuestion::Kind::Line, "Password: ", false}};
+  }
+  std::string RowText(int row) const { return t.platform.Screen().RowText(row); }
+};
+
+TEST_F(SshDialerTest, TheHostKeyIsTakenOnYAndThePasswordIsNeverDrawn) {
+  platform.Type("2400\r\r")
+      .Type("qYz")
+      .Type("se")
+      .Press(kBackspace)
+      .Type(
+          "\xE9"
+          "cret\r");  // CP437 theta
+  CallUntilTheScriptEnds("555-1234");
+  EXPECT_EQ(platform.connects, std::vector<std::string>{"ssh @bbs.example.org:2222"});
+  // Keys typed before a question (q, z) are no answer; the password goes in UTF-8.
+  EXPECT_EQ(board.answers, (std::vector<std::string>{"Y",
+                                                     "s\xCE\x98"
+                                                     "cret"}));
+  EXPECT_EQ(Row(12).substr(0, 40), "The host key of bbs.example.org is not k");
+  EXPECT_EQ(Row(13).substr(0, 9), "Key?[2J? ");  // what the server says cannot move the terminal
+  EXPECT_EQ(Row(14).substr(0, 9), "(Y/N)? Y ");
+  EXPECT_EQ(Row(15), "Password: " + std::string(70, ' '));
+  EXPECT_EQ(t.platform.Screen().Text().find("cret"), std::string::npos);
+}
+
+TEST_F(SshDialerTest, AnEchoedPromptShowsWhatIsTypedAndRubsOut) {
+  board.questions = {{LinkQuestion::Kind::Line, "Welcome\nLogin: ", true}};
+  platform.Type("2400\r\r").Type("gx").Press(kBackspace).Type("uest\r");
+  CallUntilTheScriptEnds("555-1234");
+  EXPECT_EQ(board.answers, std::vector<std::string>{"guest"});
+  EXPECT_EQ(Row(12).substr(0, 8), "Welcome ");
+  EXPECT_EQ(Row(13).substr(0, 13), "Login: guest ");
+}
+
+TEST_F(SshDialerTest, AFailureSaysWhyOnTheBottomRowsUntilAKey) {
+  board.failure = "the host key of bbs.example.org was not taken";
+  platform.Type("2400\r\r").Type("N").Type("z");  // z: the call loop's next turn
+  CallUntilTheScriptEnds("555-1234");
+  EXPECT_EQ(board.answers, std::vector<std::string>{"<refused>"});
+  EXPECT_EQ(Row(14).substr(0, 9), "(Y/N)? N ");
+  EXPECT_EQ(Row(16).substr(0, 11), "NO CARRIER ");
+  EXPECT_EQ(RowText(24).substr(0, 60),
+            "the host key of bbs.example.org was not taken -- press a key");
+  EXPECT_EQ(t.ColourAt(24, 1).fg, 14);
+}
+
+TEST_F(SshDialerTest, TheCallScreenComesBackAfterTheKey) {
+  board.questions.resize(1);
+  board.failure = "the host key of bbs.example.org was not taken";
+  platform.Type("2400\r\r").Press(kEscape).Type("z").Type("x").Type("\rAT\rz");
+  CallUntilTheScriptEnds("555-1234");
+  EXPECT_EQ(Row(16).substr(0, 11), "NO CARRIER ");
+  EXPECT_EQ(Row(24), std::string(80, ' '));
+  EXPECT_EQ(Row(17).substr(0, 3), "AT ");  // x went to the notice; the call goes on
+  EXPECT_EQ(Row(18).substr(0, 3), "OK ");
+}
+
+TEST_F(SshDialerTest, AltXAtAQuestionRefusesAndEndsTheCall) {
+  platform.Type("2400\r\r").Press(kAltX);
+  DialNumber(p, "555-1234");
+  EXPECT_EQ(board.answers, std::vector<std::string>{"<refused>"});
+  EXPECT_TRUE(board.closed_by_modem);
+}
+
 }  // namespace
 }  // namespace quelt

@@ -14,17 +14,18 @@ TEST(DialingMap, ReadsLinesItCanAndSkipsTheRest) {
     std::optional<DialingMapLine> read;
   } cases[] = {
       {"303-555-0142 bbs.example.org",
-       DialingMapLine{"3035550142", {"bbs.example.org", 23, false}}},
+       DialingMapLine{"3035550142", {"bbs.example.org", 23, Carrier::Telnet, ""}}},
       {"555-0142\tbbs.example.org:2323",
-       DialingMapLine{"5550142", {"bbs.example.org", 2323, false}}},
+       DialingMapLine{"5550142", {"bbs.example.org", 2323, Carrier::Telnet, ""}}},
       {"  (303)555-0143   10.0.0.7:23   raw  ",
-       DialingMapLine{"3035550143", {"10.0.0.7", 23, true}}},
+       DialingMapLine{"3035550143", {"10.0.0.7", 23, Carrier::Raw, ""}}},
       {"5550144 board.example.net RAW ; old door",
-       DialingMapLine{"5550144", {"board.example.net", 23, true}}},
-      {"5550145 [::1]:6023", DialingMapLine{"5550145", {"::1", 6023, false}}},
-      {"5550146 [fe80::1%eth0]", DialingMapLine{"5550146", {"fe80::1%eth0", 23, false}}},
+       DialingMapLine{"5550144", {"board.example.net", 23, Carrier::Raw, ""}}},
+      {"5550145 [::1]:6023", DialingMapLine{"5550145", {"::1", 6023, Carrier::Telnet, ""}}},
+      {"5550146 [fe80::1%eth0]",
+       DialingMapLine{"5550146", {"fe80::1%eth0", 23, Carrier::Telnet, ""}}},
       {"303 555-0142 bbs.example.org", std::nullopt},  // a number is one word
-      {"5550147 host:65535", DialingMapLine{"5550147", {"host", 65535, false}}},
+      {"5550147 host:65535", DialingMapLine{"5550147", {"host", 65535, Carrier::Telnet, ""}}},
       {"", std::nullopt},
       {"   ; a comment only", std::nullopt},
       {"5550142", std::nullopt},                         // no host
@@ -49,6 +50,34 @@ TEST(DialingMap, ReadsLinesItCanAndSkipsTheRest) {
     if (!read) continue;
     EXPECT_EQ(read->digits, c.read->digits) << c.line;
     EXPECT_EQ(read->target, c.read->target) << c.line;
+  }
+}
+
+TEST(DialingMap, ReadsTheWordSshWithAUserNameAndPort22WhenNone) {
+  const struct {
+    std::string_view line;
+    std::optional<DialTarget> read;
+  } cases[] = {
+      {"303-555-0101 bbs.example.org:2222 ssh guest",
+       DialTarget{"bbs.example.org", 2222, Carrier::Ssh, "guest"}},
+      {"303-555-0101 bbs.example.org ssh", DialTarget{"bbs.example.org", 22, Carrier::Ssh, ""}},
+      {"303-555-0101 bbs.example.org SSH New_User.2 ; a comment",
+       DialTarget{"bbs.example.org", 22, Carrier::Ssh, "New_User.2"}},
+      {"303-555-0101 [::1]:23 ssh", DialTarget{"::1", 23, Carrier::Ssh, ""}},
+      {"303-555-0101 bbs.example.org:2222 ssh guest extra", std::nullopt},
+      {"303-555-0101 bbs.example.org ssh gu$st", std::nullopt},
+      {"303-555-0101 bbs.example.org ssh gu;est",
+       DialTarget{"bbs.example.org", 22, Carrier::Ssh, "gu"}},
+      {"303-555-0101 bbs.example.org raw guest", std::nullopt},  // only ssh takes a user
+      {"303-555-0101 bbs.example.org raw ssh", std::nullopt},
+      {"303-555-0101 bbs.example.org sshd", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto read = ParseDialingMapLine(c.line);
+    ASSERT_EQ(read.has_value(), c.read.has_value()) << c.line;
+    if (read) {
+      EXPECT_EQ(read->target, *c.read) << c.line;
+    }
   }
 }
 
@@ -82,7 +111,8 @@ TEST(DialingMap, FindsANumberEqualOrEndingAlikeWithSevenDigits) {
       EXPECT_EQ(found->host, *c.host) << c.dialed;
     }
   }
-  EXPECT_EQ(LookUp(map, "719-555-0144"), (DialTarget{"springs.example.org", 2323, true}));
+  EXPECT_EQ(LookUp(map, "719-555-0144"),
+            (DialTarget{"springs.example.org", 2323, Carrier::Raw, ""}));
 }
 
 TEST(DialingMap, AMissingFileOrADirectoryIsAnEmptyMap) {
@@ -98,7 +128,8 @@ TEST(DialingMap, AMissingFileOrADirectoryIsAnEmptyMap) {
 TEST(DialingMap, IsFoundInTheListsDirectoryWhateverItsCase) {
   test::TestProgram t;
   t.dir.Write("QUELT.TEL", "5550142 bbs.example.org:2323\n");
-  EXPECT_EQ(LookUp(LoadDialingMap(t.program), "555-0142"), (DialTarget{"bbs.example.org", 2323}));
+  EXPECT_EQ(LookUp(LoadDialingMap(t.program), "555-0142"),
+            (DialTarget{"bbs.example.org", 2323, Carrier::Telnet, ""}));
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ TEST_F(NetworkModemTest, ABoardThatStartsCompressionIsHungUpWithTheReason) {
   board.to_send = "Hello" + kIac + "\xfa\x56" + kIac + "\xf0" + "\x78\x9c\x4b\x04\x00";
   EXPECT_EQ(modem.Read(), "Hello");
   EXPECT_TRUE(modem.TakeCarrierLoss());
-  EXPECT_EQ(modem.Read(),
-            "\r\nThe board started compression, which was never agreed.\r\n\r\nNO CARRIER\r\n");
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(modem.TakeHangUpReason(), "The board started compression, which was never agreed.");
   EXPECT_TRUE(board.closed_by_modem);
 }
 
@@ -205,6 +205,63 @@ TEST_F(NetworkModemTest, ClosingTheModemHangsUp) {
     EXPECT_FALSE(board.closed_by_modem);
   }
   EXPECT_TRUE(board.closed_by_modem);
+}
+
+// A line that says ssh: the secure shell carries the board's bytes as they are.
+struct SshModemTest : NetworkModemTest {
+  NetworkModem SshModem() { return Modem("303-555-0142 bbs.example.org:2222 ssh guest\n"); }
+  const LinkQuestion password{LinkQuestion::Kind::Line, "Password: ", false};
+};
+
+TEST_F(SshModemTest, DialsTheSecureShellAndRelaysWithoutTelnet) {
+  NetworkModem modem = SshModem();
+  Call(modem, board, false);
+  EXPECT_EQ(network.asked, std::vector<std::string>{"ssh guest@bbs.example.org:2222"});
+  board.state = NetState::Open;
+  board.to_send = "\xff\xfd\x01art";
+  EXPECT_EQ(modem.Read(), "\r\nCONNECT 2400\r\n\xff\xfd\x01art");
+  modem.Write("\xff\r");
+  EXPECT_EQ(board.received, "\xff\r");
+  board.state = NetState::Closed;  // the board hangs up: nothing more to say
+  EXPECT_EQ(modem.Read(), "");      // the board's last bytes: none
+  EXPECT_TRUE(modem.TakeCarrierLoss());
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(modem.TakeHangUpReason(), "");
+}
+
+TEST_F(SshModemTest, PassesTheQuestionsOnAndTheirTimeIsNotTheBoards) {
+  NetworkModem modem = SshModem();
+  board.questions = {password, password};
+  Call(modem, board, false);
+  EXPECT_EQ(modem.Question(), password);
+  clock.now = 55.0;  // a minute at the question, past midnight
+  EXPECT_EQ(modem.Read(), "");
+  modem.Answer(SecretText("wrong"));
+  modem.Answer(SecretText("Secret"));
+  EXPECT_EQ(board.answers, (std::vector<std::string>{"wrong", "Secret"}));
+  EXPECT_FALSE(modem.Question().has_value());
+  clock.now += 9.9;
+  EXPECT_EQ(modem.Read(), "");
+  clock.now += 0.1;
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(modem.TakeHangUpReason(), "bbs.example.org did not answer in 10 seconds");
+  EXPECT_EQ(modem.TakeHangUpReason(), "");  // said once
+  EXPECT_TRUE(board.closed_by_modem);
+}
+
+TEST_F(SshModemTest, AFailureIsNoCarrierWithTheLinksReason) {
+  NetworkModem modem = SshModem();
+  board.questions = {password};
+  Call(modem, board, false);
+  board.state = NetState::Refused;  // what the link does with the refusal
+  board.failure = "the login to bbs.example.org was given up";
+  modem.Refuse();
+  EXPECT_EQ(board.answers, std::vector<std::string>{"<refused>"});
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(modem.TakeHangUpReason(), "the login to bbs.example.org was given up");
+  EXPECT_FALSE(modem.Question().has_value());
+  modem.Answer(SecretText("late"));  // no call, nothing to answer
+  EXPECT_EQ(modem.Read(), "");
 }
 
 }  // namespace

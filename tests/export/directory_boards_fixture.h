@@ -16,11 +16,11 @@ inline std::vector<DirectoryBoard> SampleBoards() {
   telnet.settings = "N81";
   telnet.sysop = "Dr. Who";
   telnet.note = "The Modem Zone";
-  telnet.network = DialTarget{"bbs.example.org", 2323, false};
+  telnet.network = DialTarget{"bbs.example.org", 2323, Carrier::Telnet, ""};
 
   DirectoryBoard raw = telnet;
   raw.name = "Raw [Socket] Board";
-  raw.network = DialTarget{"10.0.0.7", 23, true};
+  raw.network = DialTarget{"10.0.0.7", 23, Carrier::Raw, ""};
   raw.sysop.clear();
 
   DirectoryBoard modem;

@@ -85,6 +85,17 @@ TEST(QodemPhonebook, RoundTripThroughAPhonebookReader) {
   EXPECT_TRUE(entries[4].notes.empty());
 }
 
+TEST(QodemPhonebook, AnSshBoardIsAnSshEntryWithItsUserName) {
+  DirectoryBoard board = test::SampleBoards()[0];
+  board.network = DialTarget{"bbs.example.org", 2222, Carrier::Ssh, "guest"};
+  auto keys = ReadPhonebook(BookOf({board})).at(0).keys;
+  EXPECT_EQ(keys.at("method"), "SSH");
+  EXPECT_EQ(keys.at("port"), "2222");
+  EXPECT_EQ(keys.at("username"), "guest");
+  board.network->user.clear();
+  EXPECT_EQ(ReadPhonebook(BookOf({board})).at(0).keys.count("username"), 0u);
+}
+
 TEST(QodemPhonebook, NamesAreUtf8AsQodemReadsThem) {
   const std::vector<PhonebookEntry> entries = ReadPhonebook(BookOf(test::SampleBoards()));
   EXPECT_EQ(entries[1].keys.at("name"), "Raw [Socket] Board");

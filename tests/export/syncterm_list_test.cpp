@@ -80,6 +80,20 @@ TEST(SyncTermList, RoundTripThroughAnIniReader) {
   }
 }
 
+TEST(SyncTermList, AnSshBoardIsAnSshEntryWithItsUserName) {
+  DirectoryBoard board = test::SampleBoards()[0];
+  board.network = DialTarget{"bbs.example.org", 2222, Carrier::Ssh, "guest"};
+  const auto sections = ReadIni(ListOf({board}));
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(sections[0].second, (Section{{"ConnectionType", "SSH"},
+                                         {"Address", "bbs.example.org"},
+                                         {"Port", "2222"},
+                                         {"UserName", "guest"},
+                                         {"Comment", "Sysop: Dr. Who - The Modem Zone"}}));
+  board.network->user.clear();  // the user's own name: nothing to say
+  EXPECT_EQ(ReadIni(ListOf({board}))[0].second.count("UserName"), 0u);
+}
+
 TEST(SyncTermList, NamesReadBackAsTheNearestNameTheFormatHolds) {
   const auto sections = ReadIni(ListOf(test::SampleBoards()));
   EXPECT_EQ(sections[1].first, "Raw [Socket) Board");

@@ -1,6 +1,8 @@
 #pragma once
 // A network of one fake board for the modem's tests: the test plays the board's side of the
-// connection, and sees what reached it and whether the modem hung up.
+// connection, and sees what reached it and whether the modem hung up. A secure shell's board
+// may ask questions first.
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,7 +19,10 @@ struct FakeBoard {
   std::string received;  // what reached it
   bool takes_writes = true;
   bool closed_by_modem = false;
-  Wake wake;  // what the link says to wait on
+  Wake wake;                           // what the link says to wait on
+  std::deque<LinkQuestion> questions;  // asked one after the other
+  std::vector<std::string> answers;    // what the user answered; "<refused>" for a refusal
+  std::string failure;                 // why the connection failed, as the link says
 };
 
 class FakeLink final : public NetLink {
@@ -32,14 +37,33 @@ class FakeLink final : public NetLink {
     return true;
   }
   Wake NextWake() override { return board_->wake; }
+  std::string Failure() override { return board_->failure; }
+  std::optional<LinkQuestion> Question() override {
+    if (board_->questions.empty()) return std::nullopt;
+    return board_->questions.front();
+  }
+  void Answer(const SecretText& answer) override { Take(std::string(answer.View())); }
+  void Refuse() override {  // a refusal ends the connection, as every real one does
+    Take("<refused>");
+    board_->state = NetState::Refused;
+  }
 
  private:
+  void Take(std::string answer) {
+    if (board_->questions.empty()) return;
+    board_->questions.pop_front();
+    board_->answers.push_back(std::move(answer));
+  }
   std::shared_ptr<FakeBoard> board_;
 };
 
 struct FakeNetwork final : Network {
   std::unique_ptr<NetLink> Connect(const std::string& host, std::uint16_t port) override {
     asked.push_back(host + ":" + std::to_string(port));
+    return std::make_unique<FakeLink>(board);
+  }
+  std::unique_ptr<NetLink> ConnectSsh(const SshLogin& login) override {
+    asked.push_back("ssh " + login.user + "@" + login.host + ":" + std::to_string(login.port));
     return std::make_unique<FakeLink>(board);
   }
   std::shared_ptr<FakeBoard> board = std::make_shared<FakeBoard>();

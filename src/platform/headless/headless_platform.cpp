@@ -128,6 +128,12 @@ std::unique_ptr<NetLink> HeadlessPlatform::Connect(const std::string& host, std:
   return on_connect(host, port);
 }
 
+std::unique_ptr<NetLink> HeadlessPlatform::ConnectSsh(const SshLogin& login) {
+  connects.push_back("ssh " + login.user + "@" + login.host + ":" + std::to_string(login.port));
+  if (!on_connect_ssh) return nullptr;
+  return on_connect_ssh(login);
+}
+
 void HeadlessPlatform::Suspend() {
   if (suspend_depth_++ == 0) ++suspends;
 }

@@ -65,12 +65,13 @@ class HeadlessPlatform final : public Platform,
   std::function<PortOpening(int, std::string_view)> on_open_serial;  // unset: no port opens
   std::vector<int> network_ports;                                    // ports set to "telnet"
   std::function<std::unique_ptr<NetLink>(const std::string&, std::uint16_t)> on_connect;
+  std::function<std::unique_ptr<NetLink>(const SshLogin&)> on_connect_ssh;
 
   // What the program did.
   std::vector<RecordedTone> tones;
   std::vector<RecordedRun> runs;
   std::vector<int> serial_opens;      // port numbers asked for
-  std::vector<std::string> connects;  // "host:port" asked for
+  std::vector<std::string> connects;  // "host:port" asked for, "ssh user@host:port" for ssh
   std::string console_bytes;          // WriteConsole output
   int beeps = 0;
   int suspends = 0;
@@ -123,6 +124,7 @@ class HeadlessPlatform final : public Platform,
   bool OnNetwork(int port) override;
   // Network
   std::unique_ptr<NetLink> Connect(const std::string& host, std::uint16_t port) override;
+  std::unique_ptr<NetLink> ConnectSsh(const SshLogin& login) override;
   // Children
   void Suspend() override;
   void Resume() override;

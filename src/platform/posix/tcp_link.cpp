@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/posix/line_io.h"
+#include "platform/posix/ssh_link.h"
 
 namespace quelt {
 namespace {
@@ -111,6 +112,8 @@ class PosixTcpLink final : public NetLink {
     return state_ == NetState::Open;
   }
 
+  int Socket() const { return state_ == NetState::Open ? fd_ : -1; }
+
   Wake NextWake() override {
     if (lookup_) {
       if (lookup_->pipe[0] < 0) return Wake{kLookupLookSeconds};
@@ -182,6 +185,15 @@ class PosixTcpLink final : public NetLink {
 };
 
 }  // namespace
+
+int SocketOf(NetLink& link) {
+  const auto* tcp = dynamic_cast<const PosixTcpLink*>(&link);
+  return tcp ? tcp->Socket() : -1;
+}
+
+std::unique_ptr<NetLink> PosixNetwork::ConnectSsh(const SshLogin& login) {
+  return MakeSshLink(Connect(login.host, login.port), login);
+}
 
 std::unique_ptr<NetLink> PosixNetwork::Connect(const std::string& host, std::uint16_t port) {
   int error = 0;

@@ -1,0 +1,109 @@
+#include "dial/modem_questions.h"
+
+#include <array>
+
+#include "core/console_helpers.h"
+#include "dial/dial_scope.h"
+#include "platform/key_codes.h"
+#include "platform/serial.h"
+
+namespace quelt {
+namespace {
+
+constexpr int kNoticeRows = 2;  // the bottom rows a notice may take
+constexpr int kFirstNoticeRow = kScreenRows - kNoticeRows + 1;
+
+// A board's text is shown as printable ASCII, a character that is none as "?": nothing it
+// says can move the terminal.
+std::string ScreenText(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\r\n";
+    } else if (byte >= ' ' && byte < 0x7F) {
+      shown += c;
+    } else if ((byte & 0xC0) != 0x80 && c != '\r') {  // one "?" for a whole UTF-8 sequence
+      shown += '?';
+    }
+  }
+  return shown;
+}
+
+bool IsAltX(std::string_view key) { return key::IsExtended(key, key::Scan::AltX); }
+bool IsEscape(std::string_view key) { return key == key::Char(key::kEscape); }
+
+// Only "Y" takes the key; "N" or Escape refuses it, other keys wait.
+bool AskYesNo(DialScope& p, SerialLink& modem, const CallScreenFeed& draw) {
+  for (;;) {
+    const std::string key = WaitKey(p);
+    if (key == "Y" || key == "y") {
+      draw("Y\r\n");
+      modem.Answer(SecretText("Y"));
+      return true;
+    }
+    if (key == "N" || key == "n" || IsEscape(key) || IsAltX(key)) {
+      draw("N\r\n");
+      modem.Refuse();
+      return !IsAltX(key);
+    }
+  }
+}
+
+// The typed line goes to the server in UTF-8; without echo nothing of it is drawn.
+bool AskLine(DialScope& p, SerialLink& modem, const CallScreenFeed& draw, bool echo) {
+  SecretText typed;
+  for (;;) {
+    const std::string key = WaitKey(p);
+    if (key == key::Char(key::kEnter)) {
+      draw("\r\n");
+      modem.Answer(typed);
+      return true;
+    }
+    if (IsEscape(key) || IsAltX(key)) {
+      draw("\r\n");
+      modem.Refuse();
+      return !IsAltX(key);
+    }
+    if (key == key::Char(key::kBackspace)) {
+      if (typed.Empty()) continue;
+      typed.DropLastCharacter();
+      if (echo) draw("\b \b");
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && key[0] != '\x7F') {
+      if (typed.Append(Cp437ToUtf8(key)) && echo) draw(key);
+    }
+  }
+}
+
+// The notice is drawn over the board's bottom rows, which come back after the key.
+void ShowHangUpReason(DialScope& p, std::string_view reason) {
+  CellBuffer& screen = p.screen();
+  std::array<std::array<Cell, kScreenCols>, kNoticeRows> under{};
+  for (int row = 0; row < kNoticeRows; ++row)
+    for (int col = 0; col < kScreenCols; ++col)
+      under[row][col] = screen.At(kFirstNoticeRow + row, col + 1);
+  const int cursor_row = screen.CursorRow(), cursor_col = screen.CursorCol();
+  const Colour colour = screen.CurrentColour();
+  ShowNotice(p, reason);
+  for (int row = 0; row < kNoticeRows; ++row)
+    for (int col = 0; col < kScreenCols; ++col)
+      screen.Put(kFirstNoticeRow + row, col + 1, under[row][col]);
+  screen.Locate(cursor_row, cursor_col);
+  screen.SetColour(colour);
+}
+
+}  // namespace
+
+bool ServeModemQuestions(DialScope& p, SerialLink& modem, const CallScreenFeed& draw) {
+  if (const std::optional<LinkQuestion> question = modem.Question()) {
+    FlushKeys(p);  // keys typed while dialing are no answer
+    draw(ScreenText(question->text));
+    if (question->kind == LinkQuestion::Kind::YesNo) return AskYesNo(p, modem, draw);
+    return AskLine(p, modem, draw, question->echo);
+  }
+  const std::string reason = modem.TakeHangUpReason();
+  if (!reason.empty()) ShowHangUpReason(p, reason);
+  return true;
+}
+
+}  // namespace quelt

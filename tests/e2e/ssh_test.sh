@@ -1,0 +1,211 @@
+# The dialer with COM1 set to "telnet" and a quelt.tel line that says ssh: calls to Debian's
+# own OpenSSH server on the loopback, with a host key and a configuration of the test's, a
+# test user with a password, and a board (the ForceCommand) that draws in colour, tells its
+# terminal, echoes lines and hangs up on "bye". Cases: a host key never seen refused with N,
+# then taken with Y and known from then on; a login through keyboard-interactive and one
+# through a password; a wrong password three times; a changed host key; the board hanging up;
+# ALT-X. The password is never on the screen.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+
+sshd=/usr/sbin/sshd
+[ -x "$sshd" ] && command -v ssh-keygen >/dev/null || { echo "SKIP: openssh-server is not installed"; exit 77; }
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: a test user for sshd needs root"; exit 77; }
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+
+# sshd's files must be readable by the test user, so they live outside the private scratch.
+SSHD_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-sshd-XXXXXX")
+chmod 755 "$SSHD_DIR"
+user=quelt$$
+password="Pw-$RANDOM-$RANDOM"
+ssh_cleanup() {
+  for pid_file in "$SSHD_DIR"/*.pid; do [ -s "$pid_file" ] && kill "$(cat "$pid_file")" 2>/dev/null; done
+  # The sessions sshd left may still run as the user a moment.
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    userdel "$user" >/dev/null 2>&1 && break
+    id "$user" >/dev/null 2>&1 || break
+    sleep 0.5
+  done
+  id "$user" >/dev/null 2>&1 && userdel -f "$user" >/dev/null 2>&1
+  rm -rf "$SSHD_DIR"
+  e2e_cleanup
+}
+trap ssh_cleanup EXIT
+for try in 1 2 3 4 5; do  # another useradd may hold the lock on /etc/passwd a moment
+  useradd -M -d /nonexistent -s /bin/sh "$user" 2>/dev/null && break
+  sleep 1
+done
+id "$user" >/dev/null 2>&1 || e2e_fail "no test user could be made"
+echo "$user:$password" | chpasswd || e2e_fail "the test user has no password"
+mkdir -p /run/sshd
+
+ssh-keygen -q -t ed25519 -N '' -f "$SSHD_DIR/host_key" || e2e_fail "ssh-keygen made no host key"
+fingerprint=$(ssh-keygen -l -E sha256 -f "$SSHD_DIR/host_key.pub" | cut -d' ' -f2)
+: >"$SSHD_DIR/board.log"
+chmod 666 "$SSHD_DIR/board.log"
+cat >"$SSHD_DIR/board.sh" <<BOARD
+#!/bin/sh
+printf '\033[1;33mWelcome to the SSH board\033[0m\r\n'
+printf 'terminal %s of %s\r\n' "\$TERM" "\$(stty size)"
+while IFS= read -r line; do
+  case "\$line" in bye*) printf 'Goodbye\r\n'; echo "board hung up" >>$SSHD_DIR/board.log; exit 0;; esac
+  printf 'you said: %s\r\n' "\$line"
+done
+echo "caller left" >>$SSHD_DIR/board.log
+BOARD
+chmod 755 "$SSHD_DIR/board.sh"
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# start_sshd NAME PORT [OPTION...]: an sshd of the test's own on 127.0.0.1:PORT.
+start_sshd() {
+  local name=$1 port=$2
+  shift 2
+  cat >"$SSHD_DIR/$name.conf" <<CONF
+ListenAddress 127.0.0.1:$port
+HostKey $SSHD_DIR/host_key
+PidFile $SSHD_DIR/$name.pid
+UsePAM yes
+KbdInteractiveAuthentication yes
+PasswordAuthentication yes
+PubkeyAuthentication no
+PermitRootLogin no
+AllowUsers $user
+ForceCommand $SSHD_DIR/board.sh
+PrintMotd no
+MaxAuthTries 6
+LogLevel DEBUG1
+CONF
+  "$sshd" -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
+  e2e_wait_file "$SSHD_DIR/$name.pid" || e2e_fail "sshd $name wrote no pid"
+}
+kbd_port=$(free_port)
+start_sshd kbdint "$kbd_port"
+password_port=$(free_port)
+start_sshd password "$password_port" -o KbdInteractiveAuthentication=no
+
+cp "$E2E_SRC"/examples/* "$E2E_DIR"/
+export QUELT_COM1=telnet HOME=$E2E_DIR/home
+mkdir -p "$HOME"
+known_hosts=$HOME/.ssh/known_hosts
+# The first board of the list is 303-555-0101, dialed as 555-0101.
+map_board() { printf '303-555-0101 %s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
+call_again() {
+  e2e_type "/"
+  e2e_wait_for "Dialer is set for COM1"
+  e2e_type "2400"
+  e2e_keys Enter
+  e2e_wait_for "Dialing Prefix"
+  e2e_keys Enter
+}
+# Back at the entry no socket of the call is left open.
+hang_up() {
+  e2e_keys M-x
+  e2e_wait_board "   1 2400 Club"
+  local sockets
+  sockets=$(ls -l "/proc/$(cat "$E2E_META/pid")/fd" | grep -c 'socket:')
+  [ "$sockets" -eq 0 ] || e2e_fail "$sockets sockets are still open after the call"
+}
+expect_key_question() {
+  e2e_wait_for "Trust it and add it to ~/.ssh/known_hosts (Y/N)?"
+  e2e_expect_row 12 "The host key of 127.0.0.1 is not known."
+  e2e_expect_row 13 "ssh-ed25519 $fingerprint"
+}
+expect_notice() {  # the reason on the bottom rows until a key, then the call screen again
+  local said="$1 -- press a key"
+  e2e_wait_row 24 "$said"
+  sleep 0.5
+  e2e_expect_row 24 "$said"
+  e2e_keys x
+  e2e_wait_gone "$said"
+}
+log_in() {
+  e2e_wait_for "Password:"
+  e2e_type "$password"
+  e2e_keys Enter
+  e2e_wait_for "Welcome to the SSH board"
+  e2e_wait_for "terminal ansi of 25 80"
+}
+
+# A host key never seen, refused: nothing is written, and no login is asked for.
+map_board "127.0.0.1:$password_port ssh $user"
+e2e_start
+e2e_first_board
+e2e_dial_first_use 1 2400
+e2e_keys Enter
+expect_key_question
+e2e_type "n"
+e2e_wait_for "NO CARRIER"
+expect_notice "the host key of 127.0.0.1 was not taken"
+e2e_screen | grep -q "Password" && e2e_fail "a login was asked for after the key was refused"
+[ -e "$known_hosts" ] && e2e_fail "a refused key was written: $(cat "$known_hosts")"
+hang_up
+
+# Taken with Y: written in OpenSSH's form; the password method, the board hanging up.
+call_again
+expect_key_question
+e2e_type "Y"
+log_in
+grep -qF "[127.0.0.1]:$password_port ssh-ed25519 $(cut -d' ' -f2 "$SSHD_DIR/host_key.pub")" "$known_hosts" ||
+  e2e_fail "known_hosts lacks the key: $(cat "$known_hosts" 2>&1)"
+e2e_type "hello board"
+e2e_keys Enter
+e2e_wait_for "you said: hello board"
+e2e_type "bye"
+e2e_keys Enter
+e2e_wait_for "Goodbye"
+e2e_wait_for "NO CARRIER"
+grep -qx "board hung up" "$SSHD_DIR/board.log" || e2e_fail "the board did not hang up"
+hang_up
+
+# Keyboard-interactive; the key known from then on; ALT-X closes the session.
+map_board "127.0.0.1:$kbd_port ssh $user"
+call_again
+expect_key_question
+e2e_type "y"
+log_in
+hang_up
+e2e_poll_log() { grep -qx "caller left" "$SSHD_DIR/board.log"; }
+_e2e_poll e2e_poll_log 5 || e2e_fail "ALT-X left the board's session open"
+call_again
+e2e_wait_for "Password:"
+e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
+
+# The login starts with "none", as the user the line names, else as the user's own name.
+grep -q "userauth-request for user $user service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
+  e2e_fail "the login did not start with none as $user"
+hang_up
+map_board "127.0.0.1:$kbd_port ssh"
+call_again
+e2e_wait_for "Password:"
+grep -q "userauth-request for user $(id -un) service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
+  e2e_fail "a line without a user did not log in as $(id -un)"
+hang_up
+map_board "127.0.0.1:$kbd_port ssh $user"
+call_again
+
+# A wrong password, three times: the login is refused.
+prompts_shown() { [ "$(e2e_screen | grep -c '^Password:')" -ge "$want_prompts" ]; }
+for try in 1 2 3; do
+  want_prompts=$try
+  _e2e_poll prompts_shown 15 || e2e_fail "no password prompt $try"
+  e2e_type "wrong-$try"
+  e2e_keys Enter
+done
+e2e_wait_for "NO CARRIER" 20
+expect_notice "the login to 127.0.0.1 was refused"
+hang_up
+
+# A changed host key: refused, never a login.
+other_key=$SSHD_DIR/other_key
+ssh-keygen -q -t ed25519 -N '' -f "$other_key"
+sed -i "s|^\[127.0.0.1\]:$kbd_port .*|[127.0.0.1]:$kbd_port $(cut -d' ' -f1,2 "$other_key.pub")|" "$known_hosts"
+call_again
+e2e_wait_for "NO CARRIER"
+expect_notice "the host key of 127.0.0.1 has changed"
+e2e_screen | grep -q "Password" && e2e_fail "a login was asked for with a changed key"
+hang_up
+
+e2e_output | grep -qF -- "$password" && e2e_fail "the password was on the screen"
+e2e_keys Escape
+e2e_leave_through_credits x
+e2e_pass
