@@ -48,7 +48,10 @@ bool NetworkModem::Write(std::string_view bytes) {
 std::string NetworkModem::Read() {
   if (mode_ == Mode::Dialing) AwaitConnection();
   if (mode_ == Mode::Online) Relay();
-  if (!board_end_) return std::exchange(to_computer_, {});
+  if (!board_end_) {
+    result_read_ = true;
+    return std::exchange(to_computer_, {});
+  }
   std::string board = to_computer_.substr(0, *board_end_);
   to_computer_.erase(0, *board_end_);
   board_end_.reset();
@@ -141,7 +144,11 @@ void NetworkModem::Refuse() {
   AwaitConnection();
 }
 
-std::string NetworkModem::TakeHangUpReason() { return std::exchange(hang_up_reason_, {}); }
+// The reason follows the result code: until the computer has read "NO CARRIER", it waits.
+std::string NetworkModem::TakeHangUpReason() {
+  if (!result_read_) return {};
+  return std::exchange(hang_up_reason_, {});
+}
 
 double NetworkModem::SecondsDialing() const {
   return SecondsBetween(dial_start_, clock_.SecondsSinceMidnight());
@@ -169,6 +176,7 @@ void NetworkModem::SendToBoard(std::string_view bytes) {
 void NetworkModem::HangUp(std::string_view result, std::string reason) {
   if (mode_ == Mode::Online) board_end_ = to_computer_.size();
   hang_up_reason_ = reason.empty() ? link_->Failure() : std::move(reason);
+  result_read_ = false;
   link_.reset();
   telnet_.reset();
   mode_ = Mode::Command;

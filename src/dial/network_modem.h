@@ -72,6 +72,7 @@ class NetworkModem final : public SerialLink {
   Carrier carrier_ = Carrier::Telnet;
   std::string host_;
   std::string hang_up_reason_;
+  bool result_read_ = false;  // the computer has read the result code of the last hang-up
   double dial_start_ = 0;
 };
 

@@ -158,6 +158,7 @@ TEST_F(NetworkModemTest, ABoardThatStartsCompressionIsHungUpWithTheReason) {
   board.to_send = "Hello" + kIac + "\xfa\x56" + kIac + "\xf0" + "\x78\x9c\x4b\x04\x00";
   EXPECT_EQ(modem.Read(), "Hello");
   EXPECT_TRUE(modem.TakeCarrierLoss());
+  EXPECT_EQ(modem.TakeHangUpReason(), "");  // not before the result code is read
   EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
   EXPECT_EQ(modem.TakeHangUpReason(), "The board started compression, which was never agreed.");
   EXPECT_TRUE(board.closed_by_modem);

@@ -31,9 +31,11 @@ e2e_first_board
 e2e_dial_first_use 1 2400
 e2e_keys Enter
 e2e_wait_for "NO CARRIER"
-e2e_wait_for "The board started compression, which was never agreed."
+e2e_wait_for "The board started compression, which was never agreed. -- press a key"
 e2e_wait_for "Compressing"
 e2e_wait_peer_log "bomb_board hung up"
+e2e_keys Enter  # the reason stays on the bottom rows until a key
+e2e_wait_gone "press a key"
 hang_up
 
 for board in csi osc music; do
