@@ -137,6 +137,67 @@ TEST_F(NativeExportTest, TagsTheListDoesNotHaveWriteNothing) {
             test::Padded("No tagged board was found in plimsol.lst; quelt.csv is as it was."));
 }
 
+TEST_F(NativeExportTest, ABoardWhoseHostSyncTermWouldCutIsLeftOutAndNamed) {
+  t.dir.Write("quelt.tel", "303-555-0142 " + std::string(65, 'h') + ".example\n");
+  EXPECT_EQ(ExportByMenu(14), ExportResult::ConverterPrepared);
+  EXPECT_EQ(t.dir.Read("syncterm.lst").find("Byte Me"), std::string::npos);
+  EXPECT_EQ(t.Row(1), test::Padded(" 1 board written to syncterm.lst: 0 over the network, 1 by "
+                                   "modem."));
+  EXPECT_EQ(t.Row(3),
+            test::Padded("Left out: Byte Me, whose host is over the 64 bytes SyncTERM reads."));
+  EXPECT_EQ(t.Row(5), test::Padded("Hit Enter to Return Nyuk Nyuk!"));
+}
+
+TEST_F(NativeExportTest, SameNamedBoardsAreAllWrittenAndCounted) {
+  t.dir.Write("plimsol.lst", test::ListWithBody(test::Crlf({
+                                 EntryLine({.name = "2400 Club", .phone = "303-555-0142"}),
+                                 EntryLine({.name = "2400 Club", .phone = "719-555-0100"}),
+                                 EntryLine({.name = "2400 Club", .phone = "212-555-0199"}),
+                                 "  BBS TYPE",
+                             })));
+  SetTagBit(p().tags, 2, true);
+  EXPECT_EQ(ExportByMenu(14), ExportResult::ConverterPrepared);
+  const std::string list = t.dir.Read("syncterm.lst");
+  EXPECT_NE(list.find("[2400 Club]\r\n"), std::string::npos);
+  EXPECT_NE(list.find("[2400 Club #2]\r\n"), std::string::npos);
+  EXPECT_NE(list.find("[2400 Club #3]\r\n"), std::string::npos);
+  EXPECT_EQ(t.Row(1), test::Padded(" 3 boards written to syncterm.lst: 0 over the network, 3 by "
+                                   "modem."));
+  EXPECT_EQ(ExportByMenu(16), ExportResult::ConverterPrepared);
+  EXPECT_EQ(t.Row(1), test::Padded(" 3 boards written to quelt.csv."));
+}
+
+struct ScreenRefusalCase {
+  const char* name;
+  int menu_row;
+  std::string file;
+  std::string text;
+  std::string said;
+};
+
+class NativeScreenRefusalTest : public NativeExportTest,
+                                public ::testing::WithParamInterface<ScreenRefusalCase> {};
+
+TEST_P(NativeScreenRefusalTest, LeavesTheFileWholeAndSaysWhy) {
+  const ScreenRefusalCase& c = GetParam();
+  t.dir.Write(c.file, c.text);
+  EXPECT_EQ(ExportByMenu(c.menu_row), ExportResult::ConverterPrepared);
+  EXPECT_EQ(t.dir.Read(c.file), c.text);
+  EXPECT_EQ(t.Row(1), test::Padded(c.said));
+  EXPECT_EQ(t.Row(2), test::Padded("The old " + c.file + " is as it was; no board was exported."));
+}
+
+const ScreenRefusalCase kScreenRefusals[] = {
+    {"AnEncryptedList", 14, "syncterm.lst",
+     "; Encrypted INI File, Algorithm: ChaCha20 0123456789\n\x93\x01",
+     "syncterm.lst is encrypted, and quelt cannot add to an encrypted list."},
+    {"ACsvOfAnotherHeader", 16, "quelt.csv", "Board,Phone\r\nMine,555-0100\r\n",
+     "quelt.csv has a header row that is not quelt's ten columns."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, NativeScreenRefusalTest, ::testing::ValuesIn(kScreenRefusals),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
 TEST_F(NativeExportTest, EscapeAfterTheExportLeavesTheProgram) {
   p().settings.switch_seen = true;
   for (int r = 5; r < 16; ++r) t.platform.Press(kDown);
