@@ -54,10 +54,18 @@ DirectoryPieces PieceBuilder::Finish() {
 }
 
 std::string_view LineEndOf(std::string_view text) {
-  const std::size_t newline = text.find('\n');
-  if (newline == std::string_view::npos || (newline > 0 && text[newline - 1] == '\r'))
-    return "\r\n";
-  return "\n";
+  std::size_t crlf = 0;
+  std::size_t lf = 0;
+  std::optional<bool> first_is_crlf;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    const bool is_crlf = at > 0 && text[at - 1] == '\r';
+    (is_crlf ? crlf : lf) += 1;
+    if (!first_is_crlf) first_is_crlf = is_crlf;
+  }
+  if (!first_is_crlf) return "\r\n";
+  if (crlf != lf) return crlf > lf ? "\r\n" : "\n";
+  return *first_is_crlf ? "\r\n" : "\n";
 }
 
 }  // namespace quelt

@@ -60,7 +60,8 @@ class PieceBuilder {
   std::optional<std::size_t> stopped_;  // the index of the piece the stop begins
 };
 
-// The line end a file uses (that of its first line), CR LF for a file that has none.
+// The line end a file uses: the one most of its lines end in (that of its first line when
+// they are as many), CR LF for a file that has none.
 std::string_view LineEndOf(std::string_view text);
 
 }  // namespace quelt

@@ -49,7 +49,7 @@ class DirectoryMerge {
 
   std::string HeadWithUpdates() const;
 
-  const DirectoryFormat& f_;
+  DirectoryFormat f_;  // a table of functions, held by value
   std::string text_;
   std::string line_end_;
   DirectoryPieces old_;

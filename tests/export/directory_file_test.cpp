@@ -65,9 +65,11 @@ TEST(PieceBuilder, EntriesEndAtTheirLastLineThatCounts) {
   EXPECT_EQ(pieces[4].text, "\n#tail");
 }
 
-TEST(LineEndOf, IsTheFirstLinesEndAndCrLfForNone) {
+TEST(LineEndOf, IsTheEndMostLinesHaveAndCrLfForNone) {
   EXPECT_EQ(LineEndOf("a\nb\r\n"), "\n");
   EXPECT_EQ(LineEndOf("a\r\nb\n"), "\r\n");
+  EXPECT_EQ(LineEndOf("; written elsewhere\r\n[a]\nb\n"), "\n");
+  EXPECT_EQ(LineEndOf("a\nb\r\nc\r\n"), "\r\n");
   EXPECT_EQ(LineEndOf("no end"), "\r\n");
   EXPECT_EQ(LineEndOf(""), "\r\n");
 }

@@ -229,6 +229,10 @@ TEST_F(SyncTermExportTest, LinesEndAsTheListsOwnDo) {
   const std::string lf = dir.Read("syncterm.lst");
   EXPECT_EQ(lf.find('\r'), std::string::npos);
   EXPECT_NE(lf.find("\n[Unknown Rate]\n"), std::string::npos);
+  // A first line another program ended in CR LF does not make the added lines CR LF.
+  Export("; from elsewhere\r\n[Old]\n\tAddress=o\n\n[Other]\n\tAddress=p\n", boards);
+  const std::string mostly_lf = dir.Read("syncterm.lst");
+  EXPECT_EQ(mostly_lf.find('\r'), mostly_lf.rfind('\r'));
   std::filesystem::remove(dir / "syncterm.lst");
   Export("", boards);
   const std::string crlf = dir.Read("syncterm.lst");
