@@ -28,7 +28,8 @@ struct DirectoryFormat {
   std::string (*entry)(const DirectoryBoard& board, std::string_view name,
                        std::string_view line_end);
   // The old entry of the board's name with the keys quelt writes set to the board's and every
-  // other line kept; nullptr for a format whose entries are not keyed (each board is added).
+  // other line kept, whole (leaving nothing open for the closing); nullptr for a format whose
+  // entries are not keyed (each board is added).
   std::string (*update)(std::string_view old_entry, const DirectoryBoard& board,
                         std::string_view name, std::string_view line_end);
   DirectoryPieces (*split)(std::string_view text);

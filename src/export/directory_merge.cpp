@@ -41,14 +41,18 @@ bool EndsWithBlankLine(std::string_view text) {
 // The sink, remembering how the text written so far ends.
 class Output {
  public:
-  Output(const TextSink& sink, std::string_view so_far) : sink_(sink) { Remember(so_far); }
+  explicit Output(const TextSink& sink) : sink_(sink) {}
   bool Write(std::string_view bytes) {
     Remember(bytes);
     return sink_(bytes);
   }
+  // The text so far ends its last line.
+  bool EndLine(std::string_view line_end) {
+    return tail_.empty() || tail_.back() == '\n' || Write(line_end);
+  }
   // Each entry added starts on a line of its own, after a blank line where the format has one.
   bool Separate(std::string_view line_end, bool blank_line) {
-    if (!tail_.empty() && tail_.back() != '\n' && !Write(line_end)) return false;
+    if (!EndLine(line_end)) return false;
     if (blank_line && !tail_.empty() && !EndsWithBlankLine(tail_)) return Write(line_end);
     return true;
   }
@@ -118,27 +122,28 @@ bool DirectoryMerge::Plan(const BoardWalk& walk) {
   return read;
 }
 
-std::string DirectoryMerge::HeadWithUpdates() const {
-  std::string head;
+std::string_view DirectoryMerge::OpenTail() const {
+  std::size_t from = 0;
+  std::size_t to = 0;
   for (std::size_t i = 0; i < old_.end; ++i) {
-    const auto update = updates_.find(i);
-    head += update == updates_.end() ? std::string(old_.pieces[i].text) : update->second;
+    const std::string_view piece = old_.pieces[i].text;
+    to = static_cast<std::size_t>(piece.data() + piece.size() - text_.data());
+    if (updates_.contains(i)) from = to;
   }
-  return head;
+  return std::string_view(text_).substr(from, to - from);
 }
 
 bool DirectoryMerge::Write(const BoardWalk& walk, const TextSink& sink) const {
-  const std::string head = HeadWithUpdates();
-  if (!sink(head)) return false;
-  Output out(sink, head);
-  Digest digest = {};
+  Output out(sink);
   bool ok = true;
-  if (counts_.added > 0) {
-    if (f_.closing) {
-      if (!head.empty() && head.back() != '\n') ok = out.Write(line_end_);
-      ok = ok && out.Write(f_.closing(head, line_end_));
-    }
+  for (std::size_t i = 0; ok && i < old_.end; ++i) {
+    const auto update = updates_.find(i);
+    ok = out.Write(update == updates_.end() ? old_.pieces[i].text : update->second);
+  }
+  if (ok && counts_.added > 0) {
+    if (f_.closing) ok = out.EndLine(line_end_) && out.Write(f_.closing(OpenTail(), line_end_));
     Names names(f_);
+    Digest digest;
     const bool read = walk([&](long number, const DirectoryBoard& board) {
       digest.Add(number, board);
       const std::optional<Named> named = names.Of(number, board);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/dos_files.h"
@@ -32,6 +33,8 @@ class DirectoryMerge {
  public:
   // text: the old file's, or what a new one begins with.
   DirectoryMerge(const DirectoryFormat& format, std::string text);
+  DirectoryMerge(const DirectoryMerge&) = delete;  // the pieces are views of its own text
+  DirectoryMerge& operator=(const DirectoryMerge&) = delete;
 
   // The first walk; false when the boards could not be read.
   bool Plan(const BoardWalk& walk);
@@ -47,14 +50,17 @@ class DirectoryMerge {
   };
   class Names;
 
-  std::string HeadWithUpdates() const;
+  // The text of the old file a closing looks at: what follows the last entry brought up to
+  // date (which leaves nothing open) up to where the reader's entries end.
+  std::string_view OpenTail() const;
 
   DirectoryFormat f_;  // a table of functions, held by value
   std::string text_;
   std::string line_end_;
   DirectoryPieces old_;
-  std::unordered_map<std::string, std::size_t> first_of_key_;  // the old piece a key replaces
-  std::unordered_map<std::size_t, std::string> updates_;       // by piece
+  // The old piece a key replaces, by the piece's own key.
+  std::unordered_map<std::string_view, std::size_t> first_of_key_;
+  std::unordered_map<std::size_t, std::string> updates_;  // by piece
   MergeCounts counts_;
   std::uint64_t digest_ = 0;  // of the boards the plan walked
 };
