@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as an existing dialing directory (the first byte picks SyncTERM's list,
 // Qodem's phonebook or quelt.csv) through the reader and the merge: the pieces are the file's
-// bytes again, and after the merge every board is read back as an entry of its own holding
-// exactly the text written for it.
+// bytes again, and after the merge every board is read back as an entry of its own under its
+// name.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -11,6 +11,7 @@
 
 #include "export/directory_file.h"
 #include "export/directory_format.h"
+#include "export/directory_merge.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ std::vector<DirectoryBoard> Boards() {
   return {telnet, modem};
 }
 
-std::string Joined(const std::vector<DirectoryPiece>& pieces) {
+std::string Joined(const quelt::DirectoryPieces& split) {
   std::string text;
-  for (const DirectoryPiece& piece : pieces) text += piece.text;
+  for (const DirectoryPiece& piece : split.pieces) text += piece.text;
   return text;
 }
 
@@ -48,18 +49,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Joined(f.split(file)) != file) std::abort();
   // As the export writes it: a file that is missing or empty starts with the format's head.
   const std::string text = file.empty() ? f.head("\r\n") : std::string(file);
-  const std::vector<DirectoryPiece> pieces = f.split(text);
-  const std::string_view line_end = quelt::LineEndOf(text);
-  std::vector<quelt::NewEntry> entries;
-  for (const DirectoryBoard& board : Boards())
-    entries.push_back({f.key(board.name), f.entry(board, line_end)});
-  const quelt::MergedDirectory merged =
-      quelt::MergeEntries(pieces, entries, {line_end, f.blank_line_between, f.closing});
-  const std::vector<DirectoryPiece> again = f.split(merged.text);
-  for (const quelt::NewEntry& entry : entries) {
+  const std::vector<DirectoryBoard> boards = Boards();
+  const quelt::BoardWalk walk = [&boards](const quelt::BoardVisit& visit) {
+    for (std::size_t i = 0; i < boards.size(); ++i) visit(static_cast<long>(i + 1), boards[i]);
+    return true;
+  };
+  quelt::DirectoryMerge merge(f, text);
+  if (!merge.Plan(walk)) std::abort();
+  std::string merged;
+  const quelt::TextSink sink = [&merged](std::string_view bytes) {
+    merged += bytes;
+    return true;
+  };
+  if (!merge.Write(walk, sink)) std::abort();
+  // Every board is read back as an entry of its own, under its name where entries are keyed.
+  const quelt::DirectoryPieces again = f.split(merged);
+  for (const DirectoryBoard& board : boards) {
+    const std::string name = f.name(board);
     bool found = false;
-    for (const DirectoryPiece& piece : again)
-      found = found || (piece.key == entry.key && piece.text == entry.text);
+    for (std::size_t i = 0; i < again.end; ++i) {
+      const DirectoryPiece& piece = again.pieces[i];
+      found = found || (f.key ? piece.key == f.key(name) : piece.key == name);
+    }
     if (!found) std::abort();
   }
   return 0;

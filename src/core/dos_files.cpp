@@ -78,6 +78,12 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, Durability d
 
 bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_code& error,
                        Durability durability) {
+  return ReplaceFileSafely(
+      path, [text](const TextSink& sink) { return sink(text); }, error, durability);
+}
+
+bool ReplaceFileSafely(const fs::path& path, const std::function<bool(const TextSink&)>& write,
+                       std::error_code& error, Durability durability) {
   std::error_code ec;
   if (const int read_only = fs::exists(path, ec) ? ReadOnlyError(path) : 0; read_only != 0) {
     error = std::error_code(read_only, std::generic_category());
@@ -90,9 +96,26 @@ bool ReplaceFileSafely(const fs::path& path, std::string_view text, std::error_c
     error = std::error_code(errno, std::generic_category());
     return false;
   }
-  bool ok = out.WriteAll(text) && ::fchmod(out.Fd(), mode) == 0 &&
-            (durability == Durability::Scratch || ::fsync(out.Fd()) == 0);
-  if (!ok) error = std::error_code(errno, std::generic_category());
+  // Small pieces are gathered so that a file made of many goes out in few writes.
+  constexpr std::size_t kFlushAt = 64 * 1024;
+  std::string pending;
+  int sink_error = 0;
+  const TextSink sink = [&](std::string_view bytes) {
+    if (sink_error != 0) return false;
+    pending.append(bytes);
+    if (pending.size() < kFlushAt) return true;
+    if (!out.WriteAll(pending)) sink_error = errno;
+    pending.clear();
+    return sink_error == 0;
+  };
+  bool ok = write(sink) && sink_error == 0;
+  if (ok) {
+    ok = out.WriteAll(pending) && ::fchmod(out.Fd(), mode) == 0 &&
+         (durability == Durability::Scratch || ::fsync(out.Fd()) == 0);
+    if (!ok) error = std::error_code(errno, std::generic_category());
+  } else if (sink_error != 0) {
+    error = std::error_code(sink_error, std::generic_category());
+  }
   if (!out.Close() && ok) {
     error = std::error_code(errno, std::generic_category());
     ok = false;

@@ -2,6 +2,7 @@
 // Files in the program's current directory, found as DOS finds them, and written safely.
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <span>
 #include <sstream>
@@ -35,6 +36,13 @@ bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
                        Durability durability = Durability::Durable);
 // The same, saying why it failed in error.
 bool ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
+                       std::error_code& error, Durability durability = Durability::Durable);
+// The same with the text made as it is written, for a file too large to hold: write hands
+// its bytes, in order, to the sink, and answers false to give up (the old file stays whole;
+// error is then empty unless the sink failed).
+using TextSink = std::function<bool(std::string_view bytes)>;
+bool ReplaceFileSafely(const std::filesystem::path& path,
+                       const std::function<bool(const TextSink& sink)>& write,
                        std::error_code& error, Durability durability = Durability::Durable);
 // Removes what ReplaceFileSafely leaves behind when the program is killed while it writes:
 // regular files named as one of names followed by a full stop and six letters or digits,

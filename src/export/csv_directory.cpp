@@ -1,5 +1,6 @@
 #include "export/csv_directory.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/cell_buffer.h"
@@ -15,6 +16,16 @@ std::string Row(const std::array<std::string, kColumns.size()>& fields, std::str
   std::string row;
   for (const std::string& field : fields) row += (row.empty() ? "" : ",") + CsvField(field);
   return row + std::string(line_end);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What a spreadsheet would read as a formula rather than text ("-5" is a number).
+bool TakenForFormula(std::string_view text) {
+  if (text.empty()) return false;
+  const char first = text.front();
+  if (first == '=' || first == '+' || first == '@' || first == '\t' || first == '\r') return true;
+  return first == '-' && text.size() > 1 && !IsDigit(text[1]);
 }
 
 bool LineEndAt(std::string_view text, std::size_t at) {
@@ -52,20 +63,34 @@ std::string CsvHeader(std::string_view line_end) {
   return Row(fields, line_end);
 }
 
+std::optional<std::string> CsvRefusal(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string_view header = text;
+  if (header.starts_with("\xef\xbb\xbf")) header.remove_prefix(3);  // a spreadsheet's BOM
+  const std::vector<std::string> fields = ReadCsvRecord(header, 0).fields;
+  if (std::equal(fields.begin(), fields.end(), kColumns.begin(), kColumns.end()))
+    return std::nullopt;
+  return "has a header row that is not quelt's ten columns";
+}
+
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field;
+  if (TakenForFormula(text)) field = "'";
+  field += text;
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
   std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (const char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
 
-std::string CsvName(std::string_view name) { return Cp437ToUtf8(name); }
+std::string CsvName(const DirectoryBoard& board) { return Cp437ToUtf8(board.name); }
 
-std::string CsvRecord(const DirectoryBoard& board, std::string_view line_end) {
+std::string CsvRecord(const DirectoryBoard& board, std::string_view name,
+                      std::string_view line_end) {
   const std::string baud = board.baud > 0 ? std::to_string(board.baud) : "";
-  return Row({CsvName(board.name), board.dialed, board.listed, baud, board.settings,
+  return Row({std::string(name), board.dialed, board.listed, baud, board.settings,
               Cp437ToUtf8(board.computer_type), Cp437ToUtf8(board.software), board.rating,
-              Cp437ToUtf8(board.flags), Cp437ToUtf8(SysopText(board))},
+              Cp437ToUtf8(board.flags), Cp437ToUtf8(SysopName(board))},
              line_end);
 }
 
@@ -88,7 +113,7 @@ CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from) {
   return record;
 }
 
-std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text) {
+DirectoryPieces SplitCsvDirectory(std::string_view text) {
   std::vector<DirectoryPiece> pieces;
   for (std::size_t at = 0; at < text.size();) {
     const CsvRecordRead record = ReadCsvRecord(text, at);
@@ -100,7 +125,8 @@ std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text) {
       pieces.push_back({bytes, record.fields[0]});
     at = record.next;
   }
-  return pieces;
+  const std::size_t end = pieces.size();
+  return {std::move(pieces), end};
 }
 
 std::string CloseCsvDirectory(std::string_view text, std::string_view line_end) {

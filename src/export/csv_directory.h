@@ -1,6 +1,8 @@
 #pragma once
 // quelt.csv: the tagged boards as comma-separated values (RFC 4180) in UTF-8, a header row
-// first, one record per board keyed by its name.
+// of quelt's ten columns first, one record per board; records are not keyed, each board
+// exported is a record added.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +15,16 @@ namespace quelt {
 inline constexpr std::string_view kCsvDirectoryName = "quelt.csv";
 
 std::string CsvHeader(std::string_view line_end);
+// A file whose first record is not quelt's ten columns is another's, and is refused.
+std::optional<std::string> CsvRefusal(std::string_view text);
 // A field as written: in double quotes, with its quotes doubled, when it holds a comma, a
-// double quote or a line end.
+// double quote or a line end; first an apostrophe when a spreadsheet would take it for a
+// formula (it begins with "=", "+", "@", a tab, a carriage return, or "-" and no digit).
 std::string CsvField(std::string_view text);
-std::string CsvRecord(const DirectoryBoard& board, std::string_view line_end);
-// The name a record is written and matched under: the board's name in UTF-8.
-std::string CsvName(std::string_view name);
+std::string CsvRecord(const DirectoryBoard& board, std::string_view name,
+                      std::string_view line_end);
+// The name a record is written under: the board's name in UTF-8.
+std::string CsvName(const DirectoryBoard& board);
 
 // The fields of the record that starts at from, and where the next record starts (a quoted
 // field may hold line ends; a quote left open runs to the end of the text).
@@ -30,7 +36,7 @@ struct CsvRecordRead {
 CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from);
 // The first record (the header) and empty lines are pieces of their own; the other records
 // are keyed by their first field.
-std::vector<DirectoryPiece> SplitCsvDirectory(std::string_view text);
+DirectoryPieces SplitCsvDirectory(std::string_view text);
 // The closing quote and line end of a quoted field the text leaves open; else nothing.
 std::string CloseCsvDirectory(std::string_view text, std::string_view line_end);
 

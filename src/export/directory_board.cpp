@@ -4,10 +4,13 @@
 
 namespace quelt {
 
+std::string SysopName(const DirectoryBoard& board) {
+  if (board.sysop.empty() || board.sysop_note.empty()) return board.sysop;
+  return board.sysop + " (" + board.sysop_note + ")";
+}
+
 std::string SysopText(const DirectoryBoard& board) {
-  if (board.sysop.empty()) return {};
-  if (board.sysop_note.empty()) return "Sysop: " + board.sysop;
-  return "Sysop: " + board.sysop + " (" + board.sysop_note + ")";
+  return board.sysop.empty() ? std::string() : "Sysop: " + SysopName(board);
 }
 
 std::string CommentText(const DirectoryBoard& board) {
@@ -29,19 +32,19 @@ int PortRateFor(int baud, std::span<const int> rates) {
 }
 
 std::string OneLine(std::string_view text) {
-  std::string line(text.substr(0, kLineValueLimit));
+  std::string line(text);
   for (char& c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   return line;
 }
 
-std::string Utf8Line(std::string_view text) {
-  std::string line = Cp437ToUtf8(OneLine(text));
-  if (line.size() <= kLineValueLimit) return line;
-  std::size_t cut = kLineValueLimit;
-  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
-  line.resize(cut);
-  return line;
+std::string Utf8Line(std::string_view text) { return Cp437ToUtf8(OneLine(text)); }
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return text.substr(0, cut);
 }
 
 std::string_view TrimSpace(std::string_view text) {

@@ -27,7 +27,9 @@ struct DirectoryBoard {
   std::optional<DialTarget> network;  // from the dialing map quelt.tel
 };
 
-// "Sysop: " and the sysop's name with the note in parentheses after it; empty without a sysop.
+// The sysop's name with the note in parentheses after it; empty without a sysop.
+std::string SysopName(const DirectoryBoard& board);
+// "Sysop: " and SysopName; empty without a sysop.
 std::string SysopText(const DirectoryBoard& board);
 // The sysop and the list's note in one line, for a directory's comment.
 std::string CommentText(const DirectoryBoard& board);
@@ -43,12 +45,12 @@ std::optional<SerialFrame> FrameOf(std::string_view settings);
 // The first of a program's port rates (ascending) that carries baud; the last when none does.
 int PortRateFor(int baud, std::span<const int> rates);
 
-// A value for the formats whose every value is one line: control characters as blanks, cut to
-// kLineValueLimit bytes, well within the 1023-byte lines SyncTERM and Qodem read.
-inline constexpr std::size_t kLineValueLimit = 900;
+// A value for the formats whose every value is one line: control characters as blanks.
 std::string OneLine(std::string_view text);
-// OneLine in UTF-8 (from the list's CP437), cut between characters.
+// OneLine in UTF-8 (from the list's CP437).
 std::string Utf8Line(std::string_view text);
+// The longest start of a UTF-8 text that holds at most limit bytes and no broken character.
+std::string_view Utf8Prefix(std::string_view text, std::size_t limit);
 
 // Blanks, tabs and the other white space at both ends removed.
 std::string_view TrimSpace(std::string_view text);

@@ -1,8 +1,8 @@
 #pragma once
 // A dialing directory's file as pieces of its own bytes, entries keyed by the name the
-// terminal program matches them by, and the merge that replaces and adds entries while every
-// other byte stays as it was.
+// terminal program matches them by, as its reader cuts them.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,7 +24,15 @@ struct TextLine {
   std::size_t begin = 0;
   std::size_t end = 0;
 };
-std::vector<TextLine> LinesOf(std::string_view text);
+// The lines as a reader with a buffer of longest + 1 bytes takes them (C's fgets): a longer
+// line comes as several, each of at most longest bytes with its line end.
+std::vector<TextLine> LinesOf(std::string_view text, std::size_t longest = SIZE_MAX);
+
+// A file's pieces, and where the entries its reader sees end: entries added go there.
+struct DirectoryPieces {
+  std::vector<DirectoryPiece> pieces;
+  std::size_t end = 0;  // the index of the first piece the reader never reaches
+};
 
 // Builds pieces from lines: an entry runs from its first line to its last line that counts
 // (Counts), and what follows it up to the next entry is a piece of its own.
@@ -35,7 +43,9 @@ class PieceBuilder {
   void SetKey(std::string key) { key_ = std::move(key); }
   void Counts(const TextLine& line) { entry_end_ = line.end; }
   bool InEntry() const { return in_entry_; }
-  std::vector<DirectoryPiece> Finish();
+  // The reader reads nothing from this line on: the rest of the text is one piece.
+  void StopAt(const TextLine& line);
+  DirectoryPieces Finish();
 
  private:
   void CloseEntry();
@@ -47,34 +57,11 @@ class PieceBuilder {
   bool in_entry_ = false;
   std::size_t entry_end_ = 0;
   std::string key_;
+  std::optional<std::size_t> stopped_;  // the index of the piece the stop begins
 };
 
-// The line end a file uses (that of its first line), CR LF for a file that has none.
+// The line end a file uses: the one most of its lines end in (that of its first line when
+// they are as many), CR LF for a file that has none.
 std::string_view LineEndOf(std::string_view text);
-
-struct NewEntry {
-  std::string key;
-  std::string text;  // ends in a line end
-};
-
-struct MergedDirectory {
-  std::string text;
-  int replaced = 0;  // entries that took the place of an old entry of the same key
-  int added = 0;
-  int kept = 0;  // old entries left as they were
-};
-
-struct MergeStyle {
-  std::string_view line_end;
-  bool blank_line_between = false;
-  // What ends a last entry the text so far leaves open (notes, a quoted CSV field), so that
-  // the program reads an entry added after it as an entry of its own.
-  std::string (*closing)(std::string_view text, std::string_view line_end) = nullptr;
-};
-
-// Each entry replaces the first old entry of its key, in its place; the others are added at
-// the end, on a line of their own. Of several new entries with one key, the last is written.
-MergedDirectory MergeEntries(std::span<const DirectoryPiece> pieces,
-                             std::span<const NewEntry> entries, const MergeStyle& style);
 
 }  // namespace quelt

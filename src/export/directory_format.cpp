@@ -8,15 +8,15 @@ namespace quelt {
 namespace {
 
 std::string NoHead(std::string_view) { return {}; }
-std::string SyncTermMatch(std::string_view name) { return SyncTermKey(SyncTermName(name)); }
+std::optional<std::string> NoRefusal(std::string_view) { return std::nullopt; }
 
 constexpr DirectoryFormat kFormats[] = {
-    {NativeFormat::SyncTerm, kSyncTermListName, NoHead, SyncTermSection, SyncTermMatch,
-     SplitSyncTermList, nullptr, true, true},
-    {NativeFormat::Qodem, kQodemPhonebookName, QodemPhonebookHead, QodemEntry, QodemName,
-     SplitQodemPhonebook, CloseQodemPhonebook, true, true},
-    {NativeFormat::Csv, kCsvDirectoryName, CsvHeader, CsvRecord, CsvName, SplitCsvDirectory,
-     CloseCsvDirectory, false, false},
+    {NativeFormat::SyncTerm, kSyncTermListName, NoHead, SyncTermRefusal, SyncTermFits, SyncTermName,
+     SyncTermKey, SyncTermSection, UpdateSyncTermSection, SplitSyncTermList, nullptr, true, true},
+    {NativeFormat::Qodem, kQodemPhonebookName, QodemPhonebookHead, NoRefusal, nullptr, QodemName,
+     QodemKey, QodemEntry, UpdateQodemEntry, SplitQodemPhonebook, CloseQodemPhonebook, true, true},
+    {NativeFormat::Csv, kCsvDirectoryName, CsvHeader, CsvRefusal, nullptr, CsvName, nullptr,
+     CsvRecord, nullptr, SplitCsvDirectory, CloseCsvDirectory, false, false},
 };
 
 }  // namespace

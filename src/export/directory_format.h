@@ -1,10 +1,11 @@
 #pragma once
-// What sets the dialing directories quelt writes itself apart: how a new file begins, how an
-// entry is written, keyed, read back and closed off.
+// What sets the dialing directories quelt writes itself apart: how a new file begins, which
+// boards and files it takes, how an entry is named, written, keyed, brought up to date, read
+// back and closed off.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "export/directory_board.h"
 #include "export/directory_file.h"
@@ -17,9 +18,23 @@ struct DirectoryFormat {
   NativeFormat format;
   std::string_view file_name;
   std::string (*head)(std::string_view line_end);  // what a new file begins with
-  std::string (*entry)(const DirectoryBoard& board, std::string_view line_end);
-  std::string (*key)(std::string_view name);  // how the program matches a board's name
-  std::vector<DirectoryPiece> (*split)(std::string_view text);
+  // Why an existing file is not one to add to (its words follow the file's name); none when
+  // it is.
+  std::optional<std::string> (*refusal)(std::string_view text);
+  // Whether the board can be written at all (SyncTERM cuts a long address); nullptr: all can.
+  bool (*fits)(const DirectoryBoard& board);
+  std::string (*name)(const DirectoryBoard& board);  // the name an entry is written under
+  std::string (*key)(std::string_view name);         // how the program matches a name
+  std::string (*entry)(const DirectoryBoard& board, std::string_view name,
+                       std::string_view line_end);
+  // The old entry of the board's name with the keys quelt writes set to the board's and every
+  // other line kept, whole (leaving nothing open for the closing); nullptr for a format whose
+  // entries are not keyed (each board is added).
+  std::string (*update)(std::string_view old_entry, const DirectoryBoard& board,
+                        std::string_view name, std::string_view line_end);
+  DirectoryPieces (*split)(std::string_view text);
+  // What ends a last entry the text so far leaves open (notes, a quoted CSV field), so that
+  // the program reads an entry added after it as an entry of its own; nullptr: nothing.
   std::string (*closing)(std::string_view text, std::string_view line_end);
   bool blank_line_between;
   bool tells_network;  // network and modem entries differ

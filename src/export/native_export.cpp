@@ -1,6 +1,6 @@
 #include "export/native_export.h"
 
-#include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -36,50 +36,31 @@ ExistingFile ReadExisting(const fs::path& path) {
   return {std::move(read.text), {}};
 }
 
-std::vector<NewEntry> EntriesOf(const DirectoryFormat& f, std::span<const DirectoryBoard> boards,
-                                std::string_view line_end) {
-  std::vector<NewEntry> entries;
-  for (const DirectoryBoard& board : boards)
-    entries.push_back({f.key(board.name), f.entry(board, line_end)});
-  return entries;
-}
-
-// The last board of each name, in the order the names first came.
-std::vector<DirectoryBoard> OnePerName(const DirectoryFormat& f,
-                                       std::span<const DirectoryBoard> boards) {
-  std::vector<DirectoryBoard> unique;
-  std::map<std::string, std::size_t> at;
-  for (const DirectoryBoard& board : boards) {
-    const auto [found, fresh] = at.try_emplace(f.key(board.name), unique.size());
-    if (fresh)
-      unique.push_back(board);
-    else
-      unique[found->second] = board;
-  }
-  return unique;
-}
-
 std::string Boards(int n) { return NumberWithSign(n) + (n == 1 ? " board" : " boards"); }
 
 std::vector<std::string> OutcomeLines(const DirectoryFormat& f, std::string_view file,
-                                      std::span<const DirectoryBoard> boards,
                                       const NativeOutcome& outcome) {
   if (!outcome.written)
     return {std::string(file) + " " + outcome.failure + ".",
             "The old " + std::string(file) + " is as it was; no board was exported."};
-  std::string written =
-      Boards(static_cast<int>(boards.size())) + " written to " + std::string(file);
-  if (f.tells_network) {
-    long network = 0;
-    for (const DirectoryBoard& board : boards) network += board.network ? 1 : 0;
-    written += ":" + NumberWithSign(network) + " over the network," +
-               NumberWithSign(static_cast<long>(boards.size()) - network) + " by modem";
-  }
-  return {written + ".", NumberWithSign(outcome.replaced) + " replaced," +
-                             NumberWithSign(outcome.added) + " added;" +
-                             NumberWithSign(outcome.kept) +
-                             (outcome.kept == 1 ? " other entry kept as it was."
-                                                : " other entries kept as they were.")};
+  const MergeCounts& n = outcome.counts;
+  std::string written = Boards(n.boards) + " written to " + std::string(file);
+  if (f.tells_network)
+    written += ":" + NumberWithSign(n.network) + " over the network," +
+               NumberWithSign(n.boards - n.network) + " by modem";
+  return {written + ".",
+          NumberWithSign(n.replaced) + " replaced," + NumberWithSign(n.added) + " added;" +
+              NumberWithSign(n.kept) +
+              (n.kept == 1 ? " other entry kept as it was." : " other entries kept as they were.")};
+}
+
+// SyncTERM cuts an address at 64 bytes, so a board with a longer one would dial another host.
+std::string LeftOutLine(const MergeCounts& n) {
+  const std::string first = Trim(n.first_left_out);
+  if (n.left_out == 1)
+    return "Left out: " + first + ", whose host is over the 64 bytes SyncTERM reads.";
+  return "Left out: " + first + " and" + NumberWithSign(n.left_out - 1) +
+         " more, whose hosts are over the 64 bytes SyncTERM reads.";
 }
 
 void DrawOutcome(CoreScope& p, const std::vector<std::string>& lines) {
@@ -101,7 +82,7 @@ void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {
 std::string_view NativeFileName(NativeFormat format) { return FormatOf(format).file_name; }
 
 NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
-                                   std::span<const DirectoryBoard> boards) {
+                                   const BoardWalk& walk) {
   const DirectoryFormat& f = FormatOf(format);
   ExistingFile existing = ReadExisting(path);
   NativeOutcome outcome;
@@ -109,16 +90,24 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
     outcome.failure = "could not be read: " + existing.failure;
     return outcome;
   }
-  const std::string text = existing.text.empty() ? f.head("\r\n") : std::move(existing.text);
-  const std::string_view line_end = LineEndOf(text);
-  const MergedDirectory merged = MergeEntries(f.split(text), EntriesOf(f, boards, line_end),
-                                              {line_end, f.blank_line_between, f.closing});
-  std::error_code error;
-  if (!ReplaceFileSafely(path, merged.text, error)) {
-    outcome.failure = "could not be written: " + ErrorWords(error.value());
+  if (const std::optional<std::string> refusal = f.refusal(existing.text)) {
+    outcome.failure = *refusal;
     return outcome;
   }
-  return {true, {}, merged.replaced, merged.added, merged.kept};
+  std::string text = existing.text.empty() ? f.head("\r\n") : std::move(existing.text);
+  DirectoryMerge merge(f, std::move(text));
+  outcome.list_read = merge.Plan(walk);
+  outcome.counts = merge.Counts();
+  if (!outcome.list_read || outcome.counts.boards == 0) return outcome;
+  std::error_code error;
+  const auto write = [&](const TextSink& sink) { return merge.Write(walk, sink); };
+  if (!ReplaceFileSafely(path, write, error)) {
+    outcome.failure = error ? "could not be written: " + ErrorWords(error.value())
+                            : "was not written: the list changed while it was read";
+    return outcome;
+  }
+  outcome.written = true;
+  return outcome;
 }
 
 void ExportNative(CoreScope& p, const Geography& geo, const TaggedNumber& is_tagged,
@@ -128,16 +117,24 @@ void ExportNative(CoreScope& p, const Geography& geo, const TaggedNumber& is_tag
   const std::string file = path.filename().string();
   const std::string& list = p.settings.list_file_name;
   const DialingMap map = LoadDialingMap(p);
-  const TaggedBoards tagged = ReadTaggedBoards(
-      p, geo, is_tagged, [&map](std::string_view dialed) { return LookUp(map, dialed); });
-  if (!tagged.list_read)
+  const AddressLookUp look_up = [&map](std::string_view dialed) { return LookUp(map, dialed); };
+  const BoardWalk walk = [&](const BoardVisit& visit) {
+    return VisitTaggedBoards(p, geo, is_tagged, look_up, visit);
+  };
+  const NativeOutcome outcome = WriteNativeDirectory(path, format, walk);
+  const MergeCounts& n = outcome.counts;
+  if (!outcome.list_read)
     return ShowOutcome(p, {list + " could not be read; " + file + " is as it was."});
-  if (tagged.boards.empty())
+  if (outcome.failure.empty() && n.boards == 0 && n.left_out == 0)
     return ShowOutcome(p,
                        {"No tagged board was found in " + list + "; " + file + " is as it was."});
-  const std::vector<DirectoryBoard> boards = OnePerName(f, tagged.boards);
-  const NativeOutcome outcome = WriteNativeDirectory(path, format, boards);
-  ShowOutcome(p, OutcomeLines(f, file, boards, outcome));
+  std::vector<std::string> lines;
+  if (outcome.failure.empty() && n.boards == 0)
+    lines = {"No board was written to " + file + "; it is as it was."};
+  else
+    lines = OutcomeLines(f, file, outcome);
+  if (n.left_out > 0 && (outcome.written || n.boards == 0)) lines.push_back(LeftOutLine(n));
+  ShowOutcome(p, lines);
 }
 
 }  // namespace quelt

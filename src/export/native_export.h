@@ -3,12 +3,11 @@
 // syncterm.lst, Qodem's fonebook.txt and quelt.csv, in the list's directory. The tagged boards
 // are merged into the file that is there, through a temporary file and a rename.
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "export/directory_board.h"
 #include "export/directory_format.h"
+#include "export/directory_merge.h"
 #include "export/tagged_boards.h"
 
 namespace quelt {
@@ -20,18 +19,18 @@ std::string_view NativeFileName(NativeFormat format);
 
 // What writing one directory file came to.
 struct NativeOutcome {
+  bool list_read = true;  // false when the boards could not be read
   bool written = false;
   std::string
       failure;  // why not, when not: "could not be read: ..." or "could not be written: ..."
-  int replaced = 0;
-  int added = 0;
-  int kept = 0;
+  MergeCounts counts;
 };
 
 // Merges the boards into the directory file at path (made when it is missing). A file that
-// cannot be read as a plain file, or cannot be replaced, is left whole.
+// cannot be read as a plain file, is not one the format adds to, or cannot be replaced, is
+// left whole; so is any file when no board is to be written.
 NativeOutcome WriteNativeDirectory(const std::filesystem::path& path, NativeFormat format,
-                                   std::span<const DirectoryBoard> boards);
+                                   const BoardWalk& walk);
 
 // Reads the tagged boards from the list, writes them, and shows what went where until a key
 // or a click; Escape there leaves the program.

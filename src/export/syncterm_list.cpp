@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "core/text_helpers.h"
-
 namespace quelt {
 namespace {
-
-// SyncTERM's own style: a tab, the key padded to 15 characters, "=", the value.
-void AddKey(std::string& out, std::string_view key, std::string_view value,
-            std::string_view line_end) {
-  std::string padded(key);
-  padded.resize(std::max<std::size_t>(padded.size(), 15), ' ');
-  out += "\t" + padded + "=" + std::string(value) + std::string(line_end);
-}
 
 // The rates SyncTERM offers for a modem port.
 constexpr std::array kModemRates = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
-std::string_view ParityName(char parity) { return parity == 'E' ? "Even" : "None"; }
+bool IsIniSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view ConnectionTypeOf(Carrier carrier) {
   switch (carrier) {
@@ -33,54 +23,170 @@ std::string_view ConnectionTypeOf(Carrier carrier) {
   return "Telnet";
 }
 
-void AddConnection(std::string& out, const DirectoryBoard& board, std::string_view line_end) {
-  if (board.network) {
-    AddKey(out, "ConnectionType", ConnectionTypeOf(board.network->carrier), line_end);
-    AddKey(out, "Address", OneLine(board.network->host), line_end);
-    AddKey(out, "Port", std::to_string(board.network->port), line_end);
-    if (!board.network->user.empty()) AddKey(out, "UserName", board.network->user, line_end);
-    return;
-  }
-  AddKey(out, "ConnectionType", "Modem", line_end);
-  AddKey(out, "Address", OneLine(board.dialed), line_end);
-  if (board.baud > 0)
-    AddKey(out, "BPSRate", std::to_string(PortRateFor(board.baud, kModemRates)), line_end);
-  if (const auto frame = FrameOf(board.settings)) {
-    AddKey(out, "DataBits", std::to_string(frame->data_bits), line_end);
-    AddKey(out, "Parity", ParityName(frame->parity), line_end);
-    AddKey(out, "StopBits", std::to_string(frame->stop_bits), line_end);
-  }
+std::string_view SkipSpace(std::string_view text) {
+  while (!text.empty() && IsIniSpace(text.front())) text.remove_prefix(1);
+  return text;
 }
 
-bool IsHeader(std::string_view trimmed) {
-  return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+std::string_view TrimTrailingSpace(std::string_view text) {
+  while (!text.empty() && IsIniSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiLower(x) == AsciiLower(y);
+         });
+}
+
+// A value as SyncTERM reads it back: one line, no 0xFF (where its reader ends a value), and no
+// longer than it keeps.
+std::string Value(std::string_view text, std::size_t limit = kSyncTermValueLimit) {
+  std::string value = OneLine(text);
+  std::replace(value.begin(), value.end(), '\xff', ' ');
+  if (value.size() > limit) value.resize(limit);
+  return value;
+}
+
+std::string_view ParityName(char parity) { return parity == 'E' ? "Even" : "None"; }
+
+std::string AddressOf(const DirectoryBoard& board) {
+  return Value(board.network ? board.network->host : board.dialed, std::string::npos);
+}
+
+// SyncTERM's own style: a tab, the key padded to 15 characters, "=", the value.
+std::string KeyLine(std::string_view key, std::string_view value, std::string_view line_end) {
+  std::string padded(key);
+  padded.resize(std::max<std::size_t>(padded.size(), 15), ' ');
+  return "\t" + padded + "=" + std::string(value) + std::string(line_end);
+}
+
+void EndLine(std::string& out, std::string_view line_end) {
+  if (!out.empty() && out.back() != '\n') out += line_end;
 }
 
 }  // namespace
 
-std::string SyncTermName(std::string_view name) {
-  std::string written = OneLine(name);
-  std::replace(written.begin(), written.end(), ']', ')');
-  return written;
+std::optional<std::string> SyncTermRefusal(std::string_view text) {
+  if (!text.starts_with("; Encrypted INI File")) return std::nullopt;
+  return "is encrypted, and quelt cannot add to an encrypted list";
 }
 
-std::string SyncTermKey(std::string_view name) { return Lower(TrimSpace(name)); }
+bool SyncTermFits(const DirectoryBoard& board) {
+  return AddressOf(board).size() <= kSyncTermAddressLimit;
+}
 
-std::string SyncTermSection(const DirectoryBoard& board, std::string_view line_end) {
-  std::string out = "[" + SyncTermName(board.name) + "]" + std::string(line_end);
-  AddConnection(out, board, line_end);
-  const std::string comment = CommentText(board);
-  if (!comment.empty()) AddKey(out, "Comment", OneLine(comment), line_end);
+std::string SyncTermName(const DirectoryBoard& board) {
+  std::string name = OneLine(board.name);
+  std::replace(name.begin(), name.end(), '|', '!');
+  std::replace(name.begin(), name.end(), '\xff', ' ');
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return Value(board.listed);
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+std::string SyncTermKey(std::string_view name) {
+  std::string key(name);
+  std::transform(key.begin(), key.end(), key.begin(), AsciiLower);
+  return key;
+}
+
+std::vector<std::pair<std::string_view, std::string>> SyncTermKeys(const DirectoryBoard& board) {
+  std::vector<std::pair<std::string_view, std::string>> keys;
+  if (board.network) {
+    keys.emplace_back("ConnectionType", std::string(ConnectionTypeOf(board.network->carrier)));
+    keys.emplace_back("Address", AddressOf(board));
+    keys.emplace_back("Port", std::to_string(board.network->port));
+    if (!board.network->user.empty()) keys.emplace_back("UserName", Value(board.network->user));
+  } else {
+    keys.emplace_back("ConnectionType", "Modem");
+    keys.emplace_back("Address", AddressOf(board));
+    if (board.baud > 0)
+      keys.emplace_back("BPSRate", std::to_string(PortRateFor(board.baud, kModemRates)));
+    if (const auto frame = FrameOf(board.settings)) {
+      keys.emplace_back("DataBits", std::to_string(frame->data_bits));
+      keys.emplace_back("Parity", std::string(ParityName(frame->parity)));
+      keys.emplace_back("StopBits", std::to_string(frame->stop_bits));
+    }
+  }
+  const std::string comment = Value(CommentText(board));
+  if (!comment.empty()) keys.emplace_back("Comment", comment);
+  return keys;
+}
+
+std::string SyncTermSection(const DirectoryBoard& board, std::string_view name,
+                            std::string_view line_end) {
+  std::string out = "[" + std::string(name) + "]" + std::string(line_end);
+  for (const auto& [key, value] : SyncTermKeys(board)) out += KeyLine(key, value, line_end);
   return out;
 }
 
-std::vector<DirectoryPiece> SplitSyncTermList(std::string_view text) {
+std::string UpdateSyncTermSection(std::string_view old_section, const DirectoryBoard& board,
+                                  std::string_view, std::string_view line_end) {
+  const auto keys = SyncTermKeys(board);
+  std::vector<bool> done(keys.size(), false);
+  std::string out;
+  bool header = true;
+  for (const TextLine& line : LinesOf(old_section, kSyncTermLineLimit)) {
+    const std::string_view bytes = old_section.substr(line.begin, line.end - line.begin);
+    const std::optional<std::string_view> key = header ? std::nullopt : SyncTermKeyName(line.body);
+    header = false;
+    const auto ours = key ? std::find_if(keys.begin(), keys.end(),
+                                         [&](const auto& k) { return SameKey(k.first, *key); })
+                          : keys.end();
+    if (ours == keys.end()) {
+      out += bytes;
+      continue;
+    }
+    const std::size_t at = static_cast<std::size_t>(ours - keys.begin());
+    if (done[at]) continue;
+    done[at] = true;
+    out += KeyLine(ours->first, ours->second, line_end);
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (done[i]) continue;
+    EndLine(out, line_end);
+    out += KeyLine(keys[i].first, keys[i].second, line_end);
+  }
+  return out;
+}
+
+std::optional<std::string_view> SyncTermSectionName(std::string_view line) {
+  line = SkipSpace(line);
+  if (!line.starts_with('[')) return std::nullopt;
+  line.remove_prefix(1);
+  const std::size_t close = line.rfind(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return line.substr(0, close);
+}
+
+std::optional<std::string_view> SyncTermKeyName(std::string_view line) {
+  line = SkipSpace(line);
+  if (line.empty() || line.front() == ';' || line.front() == '[') return std::nullopt;
+  const std::size_t equals = line.find('=');
+  const std::size_t colon = line.find(':');
+  const std::size_t separator = std::min(equals, colon);
+  if (separator == std::string_view::npos) return std::nullopt;
+  return TrimTrailingSpace(line.substr(0, separator));
+}
+
+bool IsSyncTermEnd(std::string_view line) {
+  return line.starts_with('!') && SameKey(TrimTrailingSpace(line), "!eof");
+}
+
+DirectoryPieces SplitSyncTermList(std::string_view text) {
   PieceBuilder pieces(text);
-  for (const TextLine& line : LinesOf(text)) {
-    const std::string_view trimmed = TrimSpace(line.body);
-    if (IsHeader(trimmed)) {
+  for (const TextLine& line : LinesOf(text, kSyncTermLineLimit)) {
+    if (IsSyncTermEnd(line.body)) {
+      pieces.StopAt(line);
+      break;
+    }
+    const std::string_view trimmed = SkipSpace(line.body);
+    if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {
       pieces.StartEntry(line);
-      pieces.SetKey(SyncTermKey(trimmed.substr(1, trimmed.size() - 2)));
+      pieces.SetKey(SyncTermKey(*name));
     } else if (pieces.InEntry() && !trimmed.empty() && trimmed.front() != ';') {
       pieces.Counts(line);
     }

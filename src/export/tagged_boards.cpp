@@ -46,19 +46,17 @@ DirectoryBoard BoardOf(const CoreScope& c, const Geography& geo, const EntryWalk
 
 }  // namespace
 
-TaggedBoards ReadTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
-                              const AddressLookUp& look_up) {
-  TaggedBoards read;
+bool VisitTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
+                       const AddressLookUp& look_up, const BoardVisit& visit) {
   LineReader list;
-  if (!list.Open(FindFile(c, c.settings.list_file_name))) return read;
-  read.list_read = true;
-  if (!SkipPreamble(list)) return read;
+  if (!list.Open(FindFile(c, c.settings.list_file_name))) return false;
+  if (!SkipPreamble(list)) return true;
   // Numbered as a pass numbers them, to the end marker or the end of the file.
   EntryWalk walk(list, geo);
   long number = 0;
   while (const std::optional<EntryWalk::Step> step = walk.Next())
-    if (tagged(++number)) read.boards.push_back(BoardOf(c, geo, *step, look_up));
-  return read;
+    if (tagged(++number)) visit(number, BoardOf(c, geo, *step, look_up));
+  return true;
 }
 
 }  // namespace quelt

@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "export/directory_board.h"
 
@@ -19,13 +18,13 @@ using AddressLookUp = std::function<std::optional<DialTarget>(std::string_view d
 // Whether the user tagged the entry of a number (1 for the first entry of a pass).
 using TaggedNumber = std::function<bool(long number)>;
 
-struct TaggedBoards {
-  bool list_read = false;  // false when the list could not be opened
-  std::vector<DirectoryBoard> boards;
-};
+// One tagged board and its number in the list.
+using BoardVisit = std::function<void(long number, const DirectoryBoard& board)>;
 
-// Reads the list on its own, leaving the browser's pass and current entry as they are.
-TaggedBoards ReadTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
-                              const AddressLookUp& look_up);
+// Visits the tagged boards in the list's order, reading the list on its own and leaving the
+// browser's pass and current entry as they are; false when the list could not be opened. One
+// board at a time is held, however many are tagged.
+bool VisitTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
+                       const AddressLookUp& look_up, const BoardVisit& visit);
 
 }  // namespace quelt

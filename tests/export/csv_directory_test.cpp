@@ -41,20 +41,18 @@ std::vector<Record> ReadRfc4180(std::string_view text) {
 TEST(CsvDirectory, RoundTripThroughAnRfc4180Reader) {
   const std::vector<DirectoryBoard> boards = test::SampleBoards();
   std::string text = CsvHeader("\r\n");
-  for (const DirectoryBoard& board : boards) text += CsvRecord(board, "\r\n");
+  for (const DirectoryBoard& board : boards) text += CsvRecord(board, CsvName(board), "\r\n");
   const std::vector<Record> records = ReadRfc4180(text);
   ASSERT_EQ(records.size(), boards.size() + 1);
   EXPECT_EQ(records[0],
             (Record{"Name", "Number dialed", "Number listed", "Highest baud", "Modem settings",
                     "Computer type", "Software", "Rating", "Flags", "Sysop"}));
-  EXPECT_EQ(records[3],
-            (Record{"Cheap Talk, \"The\" BBS", "1-719-555-0100", "719-555-0100", "2400", "N81",
-                    "IBM/Clone", "PCBoard", "10", "AL4", "Sysop: Al (Alan Lee)"}));
+  EXPECT_EQ(records[3], (Record{"Cheap Talk, \"The\" BBS", "1-719-555-0100", "719-555-0100", "2400",
+                                "N81", "IBM/Clone", "PCBoard", "10", "AL4", "Al (Alan Lee)"}));
   EXPECT_EQ(records[4][0], "Pit] Stop \xc3\xa4");
   EXPECT_EQ(records[4][3], "28800");
   EXPECT_EQ(records[5][3], "");  // an unknown rate is no number
-  for (std::size_t i = 0; i < boards.size(); ++i)
-    EXPECT_EQ(records[i + 1][0], CsvName(boards[i].name));
+  for (std::size_t i = 0; i < boards.size(); ++i) EXPECT_EQ(records[i + 1][0], CsvName(boards[i]));
 }
 
 struct FieldCase {
@@ -64,22 +62,27 @@ struct FieldCase {
 
 class CsvFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
+// Quoted only where needed, and never read by a spreadsheet as a formula.
 TEST_P(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(CsvField(GetParam().text), GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, CsvFieldTest,
-                         ::testing::Values(FieldCase{"plain text", "plain text"},
-                                           FieldCase{"a,b", "\"a,b\""},
-                                           FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
-                                           FieldCase{"two\r\nlines", "\"two\r\nlines\""},
-                                           FieldCase{"", ""}),
-                         test::NamedBy<FieldCase>([](const FieldCase& c) { return c.text; }));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CsvFieldTest,
+    ::testing::Values(FieldCase{"plain text", "plain text"}, FieldCase{"a,b", "\"a,b\""},
+                      FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
+                      FieldCase{"two\r\nlines", "\"two\r\nlines\""}, FieldCase{"", ""},
+                      FieldCase{"=1+2", "'=1+2"}, FieldCase{"+1", "'+1"},
+                      FieldCase{"@SUM(A1)", "'@SUM(A1)"}, FieldCase{"\tx", "'\tx"},
+                      FieldCase{"\rx", "\"'\rx\""}, FieldCase{"-x", "'-x"}, FieldCase{"-", "-"},
+                      FieldCase{"-5", "-5"}, FieldCase{"=a,b", "\"'=a,b\""},
+                      FieldCase{"a=b", "a=b"}),
+    test::NamedBy<FieldCase>([](const FieldCase& c) { return c.text; }));
 
 TEST(CsvDirectory, RecordsAreKeyedByTheirFirstFieldAfterTheHeader) {
   const std::string text =
       "Name,Number\r\n\"Two\r\nLines, \"\"Inc\"\"\",1\r\n\r\nPlain,2\nNo end,3";
-  const std::vector<DirectoryPiece> pieces = SplitCsvDirectory(text);
+  const std::vector<DirectoryPiece> pieces = SplitCsvDirectory(text).pieces;
   ASSERT_EQ(pieces.size(), 5u);
   EXPECT_FALSE(pieces[0].key);
   EXPECT_EQ(pieces[0].text, "Name,Number\r\n");
@@ -97,6 +100,20 @@ TEST(CsvDirectory, AQuoteLeftOpenRunsToTheEnd) {
   EXPECT_EQ(record.next, text.size());
   EXPECT_TRUE(record.open_quote);
   EXPECT_FALSE(ReadCsvRecord("\"closed\"\r\n", 0).open_quote);
+}
+
+TEST(CsvDirectory, AFileOfAnotherHeaderIsRefused) {
+  const std::string ours = CsvHeader("\r\n");
+  EXPECT_EQ(CsvRefusal(""), std::nullopt);
+  EXPECT_EQ(CsvRefusal(ours + "a,b\r\n"), std::nullopt);
+  EXPECT_EQ(CsvRefusal("\xef\xbb\xbf" + ours), std::nullopt);
+  EXPECT_EQ(CsvRefusal("\"Name\",Number dialed,Number listed,Highest baud,Modem settings,"
+                       "Computer type,Software,Rating,Flags,Sysop\n"),
+            std::nullopt);
+  for (const std::string& foreign :
+       {std::string("Name,Number\r\n"), std::string("x\n"), ours.substr(0, ours.size() - 8),
+        ours.substr(0, ours.size() - 2) + ",Extra\r\n"})
+    EXPECT_EQ(CsvRefusal(foreign), "has a header row that is not quelt's ten columns") << foreign;
 }
 
 TEST(CsvDirectory, AQuoteLeftOpenIsClosedBeforeANewRecord) {

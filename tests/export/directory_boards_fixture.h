@@ -1,9 +1,11 @@
 #pragma once
 // Boards for the directory writers' tests: reached by telnet, by raw TCP and by modem at
 // known and unknown rates, with names that hold each format's special characters.
+#include <span>
 #include <vector>
 
 #include "export/directory_board.h"
+#include "export/directory_merge.h"
 
 namespace quelt::test {
 
@@ -49,6 +51,14 @@ inline std::vector<DirectoryBoard> SampleBoards() {
   unknown.sysop.clear();
   unknown.sysop_note.clear();
   return {telnet, raw, modem, fast, unknown};
+}
+
+// The boards as the list would give them, numbered 1, 2, 3...
+inline BoardWalk WalkOf(std::span<const DirectoryBoard> boards) {
+  return [boards](const BoardVisit& visit) {
+    for (std::size_t i = 0; i < boards.size(); ++i) visit(static_cast<long>(i + 1), boards[i]);
+    return true;
+  };
 }
 
 }  // namespace quelt::test

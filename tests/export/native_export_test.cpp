@@ -70,7 +70,7 @@ TEST_F(NativeExportTest, SyncTermFromTheMenu) {
             "\tStopBits       =1\r\n"
             "\tComment        =Sysop: Dr. Who - The Modem Zone\r\n"
             "\r\n"
-            "[Pit) Stop]\r\n"
+            "[Pit] Stop]\r\n"
             "\tConnectionType =Modem\r\n"
             "\tAddress        =212-555-0199\r\n"
             "\tBPSRate        =2400\r\n"
@@ -92,9 +92,11 @@ TEST_F(NativeExportTest, ABoardTheDialingMapKnowsIsReachedOverTheNetwork) {
   t.dir.Write("quelt.tel", "303-555-0142 bbs.example.org:2323\n212-555-0199 10.0.0.7 raw\n");
   EXPECT_EQ(ExportByMenu(15), ExportResult::ConverterPrepared);
   const std::string book = t.dir.Read("fonebook.txt");
-  EXPECT_NE(book.find("name=Byte Me\r\naddress=bbs.example.org\r\nport=2323\r\nmethod=TELNET\r\n"),
+  EXPECT_NE(book.find("name=Byte Me\r\naddress=bbs.example.org\r\nport=2323\r\nusername=\r\n"
+                      "password=\r\nmethod=TELNET\r\n"),
             std::string::npos);
-  EXPECT_NE(book.find("name=Pit] Stop\r\naddress=10.0.0.7\r\nport=23\r\nmethod=SOCKET\r\n"),
+  EXPECT_NE(book.find("name=Pit] Stop\r\naddress=10.0.0.7\r\nport=23\r\nusername=\r\n"
+                      "password=\r\nmethod=SOCKET\r\n"),
             std::string::npos);
   EXPECT_EQ(t.Row(1), test::Padded(" 2 boards written to fonebook.txt: 2 over the network, 0 by "
                                    "modem."));
@@ -111,7 +113,7 @@ TEST_F(NativeExportTest, QodemAndCsvFromTheMenu) {
   EXPECT_EQ(t.dir.Read("quelt.csv"),
             "Name,Number dialed,Number listed,Highest baud,Modem settings,Computer type,Software,"
             "Rating,Flags,Sysop\r\n"
-            "Byte Me,303-555-0142,303-555-0142,9600,N81,IBM/Clone,PCBoard,7,,Sysop: Dr. Who\r\n"
+            "Byte Me,303-555-0142,303-555-0142,9600,N81,IBM/Clone,PCBoard,7,,Dr. Who\r\n"
             "Pit] Stop,212-555-0199,212-555-0199,2400,E71,IBM/Clone,PCBoard,7,AL4,\r\n");
   EXPECT_EQ(t.Row(1), test::Padded(" 2 boards written to quelt.csv."));
 }
@@ -135,6 +137,67 @@ TEST_F(NativeExportTest, TagsTheListDoesNotHaveWriteNothing) {
             test::Padded("No tagged board was found in plimsol.lst; quelt.csv is as it was."));
 }
 
+TEST_F(NativeExportTest, ABoardWhoseHostSyncTermWouldCutIsLeftOutAndNamed) {
+  t.dir.Write("quelt.tel", "303-555-0142 " + std::string(65, 'h') + ".example\n");
+  EXPECT_EQ(ExportByMenu(14), ExportResult::ConverterPrepared);
+  EXPECT_EQ(t.dir.Read("syncterm.lst").find("Byte Me"), std::string::npos);
+  EXPECT_EQ(t.Row(1), test::Padded(" 1 board written to syncterm.lst: 0 over the network, 1 by "
+                                   "modem."));
+  EXPECT_EQ(t.Row(3),
+            test::Padded("Left out: Byte Me, whose host is over the 64 bytes SyncTERM reads."));
+  EXPECT_EQ(t.Row(5), test::Padded("Hit Enter to Return Nyuk Nyuk!"));
+}
+
+TEST_F(NativeExportTest, SameNamedBoardsAreAllWrittenAndCounted) {
+  t.dir.Write("plimsol.lst", test::ListWithBody(test::Crlf({
+                                 EntryLine({.name = "2400 Club", .phone = "303-555-0142"}),
+                                 EntryLine({.name = "2400 Club", .phone = "719-555-0100"}),
+                                 EntryLine({.name = "2400 Club", .phone = "212-555-0199"}),
+                                 "  BBS TYPE",
+                             })));
+  SetTagBit(p().tags, 2, true);
+  EXPECT_EQ(ExportByMenu(14), ExportResult::ConverterPrepared);
+  const std::string list = t.dir.Read("syncterm.lst");
+  EXPECT_NE(list.find("[2400 Club]\r\n"), std::string::npos);
+  EXPECT_NE(list.find("[2400 Club #2]\r\n"), std::string::npos);
+  EXPECT_NE(list.find("[2400 Club #3]\r\n"), std::string::npos);
+  EXPECT_EQ(t.Row(1), test::Padded(" 3 boards written to syncterm.lst: 0 over the network, 3 by "
+                                   "modem."));
+  EXPECT_EQ(ExportByMenu(16), ExportResult::ConverterPrepared);
+  EXPECT_EQ(t.Row(1), test::Padded(" 3 boards written to quelt.csv."));
+}
+
+struct ScreenRefusalCase {
+  const char* name;
+  int menu_row;
+  std::string file;
+  std::string text;
+  std::string said;
+};
+
+class NativeScreenRefusalTest : public NativeExportTest,
+                                public ::testing::WithParamInterface<ScreenRefusalCase> {};
+
+TEST_P(NativeScreenRefusalTest, LeavesTheFileWholeAndSaysWhy) {
+  const ScreenRefusalCase& c = GetParam();
+  t.dir.Write(c.file, c.text);
+  EXPECT_EQ(ExportByMenu(c.menu_row), ExportResult::ConverterPrepared);
+  EXPECT_EQ(t.dir.Read(c.file), c.text);
+  EXPECT_EQ(t.Row(1), test::Padded(c.said));
+  EXPECT_EQ(t.Row(2), test::Padded("The old " + c.file + " is as it was; no board was exported."));
+}
+
+const ScreenRefusalCase kScreenRefusals[] = {
+    {"AnEncryptedList", 14, "syncterm.lst",
+     "; Encrypted INI File, Algorithm: ChaCha20 0123456789\n\x93\x01",
+     "syncterm.lst is encrypted, and quelt cannot add to an encrypted list."},
+    {"ACsvOfAnotherHeader", 16, "quelt.csv", "Board,Phone\r\nMine,555-0100\r\n",
+     "quelt.csv has a header row that is not quelt's ten columns."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, NativeScreenRefusalTest, ::testing::ValuesIn(kScreenRefusals),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
 TEST_F(NativeExportTest, EscapeAfterTheExportLeavesTheProgram) {
   p().settings.switch_seen = true;
   for (int r = 5; r < 16; ++r) t.platform.Press(kDown);
@@ -147,6 +210,7 @@ struct MergeCase {
   NativeFormat format;
   std::string old_text;
   std::string others;  // the old file's bytes before its entry of the same name
+  int replaced;        // CSV rows are not keyed: every board is a row added
 };
 
 class NativeMergeTest : public ::testing::TestWithParam<MergeCase> {
@@ -159,14 +223,14 @@ TEST_P(NativeMergeTest, KeepsEveryOtherEntryByteForByte) {
   const std::string name(NativeFileName(c.format));
   dir.Write(name, c.old_text);
   const std::vector<DirectoryBoard> boards = test::SampleBoards();
-  const NativeOutcome outcome = WriteNativeDirectory(dir / name, c.format, boards);
+  const NativeOutcome outcome = WriteNativeDirectory(dir / name, c.format, test::WalkOf(boards));
   ASSERT_TRUE(outcome.written) << outcome.failure;
-  EXPECT_EQ(outcome.replaced, 1);
-  EXPECT_EQ(outcome.added, 4);
-  EXPECT_EQ(outcome.kept, 1);
+  EXPECT_EQ(outcome.counts.replaced, c.replaced);
+  EXPECT_EQ(outcome.counts.added, 5 - c.replaced);
+  EXPECT_EQ(outcome.counts.kept, 2 - c.replaced);
   const std::string merged = dir.Read(name);
   EXPECT_TRUE(merged.starts_with(c.others));
-  EXPECT_EQ(merged.find("old-address"), std::string::npos);
+  EXPECT_EQ(merged.find("old-address") == std::string::npos, c.replaced == 1);
   EXPECT_NE(merged.find("Unknown Rate"), std::string::npos);  // the last board, added
   EXPECT_EQ(merged.find('\r'), std::string::npos);  // new entries end their lines as the file
 }
@@ -175,15 +239,20 @@ const MergeCase kMerges[] = {
     {NativeFormat::SyncTerm,
      "; my boards\n[Other Board]\n\tAddress=other.example\n\tComment=keep ; me\n\n"
      "[BYTE ME]\n\tAddress=old-address\n",
-     "; my boards\n[Other Board]\n\tAddress=other.example\n\tComment=keep ; me\n\n[Byte Me]\n"},
+     "; my boards\n[Other Board]\n\tAddress=other.example\n\tComment=keep ; me\n\n[BYTE ME]\n", 1},
     {NativeFormat::Qodem,
      "# Qodem Phonebook\n#\n[entry]\nname=Other Board\nnotes=<<<END\nname=Byte Me\nEND\n"
      "keybindings_filename=\n\n[entry]\nname=Byte Me\naddress=old-address\n"
      "keybindings_filename=\n",
      "# Qodem Phonebook\n#\n[entry]\nname=Other Board\nnotes=<<<END\nname=Byte Me\nEND\n"
-     "keybindings_filename=\n\n[entry]\nname=Byte Me\naddress=bbs.example.org\n"},
-    {NativeFormat::Csv, "Name,Whatever\n\"Other, Board\",\"x\ny\"\nByte Me,old-address\n",
-     "Name,Whatever\n\"Other, Board\",\"x\ny\"\nByte Me,555-0142,303-555-0142,"},
+     "keybindings_filename=\n\n[entry]\nname=Byte Me\naddress=bbs.example.org\n",
+     1},
+    {NativeFormat::Csv,
+     "Name,Number dialed,Number listed,Highest baud,Modem settings,Computer type,Software,"
+     "Rating,Flags,Sysop\n\"Other, Board\",\"x\ny\"\nByte Me,old-address\n",
+     "Name,Number dialed,Number listed,Highest baud,Modem settings,Computer type,Software,"
+     "Rating,Flags,Sysop\n\"Other, Board\",\"x\ny\"\nByte Me,old-address\nByte Me,555-0142,",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, NativeMergeTest, ::testing::ValuesIn(kMerges),
@@ -203,10 +272,11 @@ class NativeRefusalTest : public ::testing::TestWithParam<RefusalCase> {
 };
 
 TEST_P(NativeRefusalTest, LeavesWhatIsThereAndSaysWhy) {
+  const std::vector<DirectoryBoard> boards = test::SampleBoards();
   dir.Write("mine.lst", "[Mine]\n");
   GetParam().make(dir);
   const NativeOutcome outcome =
-      WriteNativeDirectory(dir / "syncterm.lst", NativeFormat::SyncTerm, test::SampleBoards());
+      WriteNativeDirectory(dir / "syncterm.lst", NativeFormat::SyncTerm, test::WalkOf(boards));
   EXPECT_FALSE(outcome.written);
   EXPECT_EQ(outcome.failure, GetParam().failure);
   EXPECT_EQ(dir.Read("mine.lst"), "[Mine]\n");

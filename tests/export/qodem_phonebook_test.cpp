@@ -7,53 +7,33 @@
 #include <vector>
 
 #include "export/directory_boards_fixture.h"
+#include "export/native_export.h"
+#include "export/peer_readers.h"
 #include "support/case_name.h"
+#include "support/hostile_files.h"
 
 namespace quelt {
 namespace {
 
-struct PhonebookEntry {
-  std::map<std::string, std::string> keys;
-  std::vector<std::string> notes;
-};
-
-// A phonebook reader of the test's own: "[entry]" starts an entry, "key=value" lines fill it,
-// "notes=<<<END" takes the lines up to "END" as its notes.
-std::vector<PhonebookEntry> ReadPhonebook(std::string_view text) {
-  std::vector<PhonebookEntry> entries;
-  bool in_notes = false;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(at, end - at));
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (in_notes) {
-      in_notes = line != "END";
-      if (in_notes) entries.back().notes.push_back(line);
-    } else if (line == "[entry]") {
-      entries.emplace_back();
-    } else if (line == "notes=<<<END") {
-      in_notes = true;
-    } else if (const auto equals = line.find('='); equals != std::string::npos) {
-      entries.back().keys[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-  }
-  return entries;
-}
+using Keys = std::map<std::string, std::string>;
 
 std::string BookOf(const std::vector<DirectoryBoard>& boards) {
   std::string text = QodemPhonebookHead("\r\n");
-  for (const DirectoryBoard& board : boards) text += "\r\n" + QodemEntry(board, "\r\n");
+  for (const DirectoryBoard& board : boards)
+    text += "\r\n" + QodemEntry(board, QodemName(board), "\r\n");
   return text;
 }
 
-TEST(QodemPhonebook, RoundTripThroughAPhonebookReader) {
+std::vector<test::QodemEntryRead> Read(std::string_view text) {
+  const auto entries = test::ReadLikeQodem(text);
+  EXPECT_TRUE(entries.has_value()) << "Qodem would crash on it";
+  return entries.value_or(std::vector<test::QodemEntryRead>{});
+}
+
+TEST(QodemPhonebook, RoundTripThroughQodemsLoader) {
   const std::vector<DirectoryBoard> boards = test::SampleBoards();
-  const std::vector<PhonebookEntry> entries = ReadPhonebook(BookOf(boards));
+  const std::vector<test::QodemEntryRead> entries = Read(BookOf(boards));
   ASSERT_EQ(entries.size(), boards.size());
-  using Keys = std::map<std::string, std::string>;
   const Keys serial_2400 = {{"use_modem_cfg", "false"},
                             {"baud", "2400"},
                             {"data_bits", "8"},
@@ -73,12 +53,14 @@ TEST(QodemPhonebook, RoundTripThroughAPhonebookReader) {
   };
   for (std::size_t i = 0; i < boards.size(); ++i) {
     Keys want = expected[i];
-    want["name"] = QodemName(boards[i].name);
+    want["name"] = QodemName(boards[i]);
     want["emulation"] = "ANSI";
+    want["username"] = "";
+    want["password"] = "";
     want["keybindings_filename"] = "";
     if (i == 2) want.insert(serial_2400.begin(), serial_2400.end());
     if (i == 3) want.insert(serial_e71.begin(), serial_e71.end());
-    EXPECT_EQ(entries[i].keys, want) << boards[i].name;
+    EXPECT_EQ(entries[i].fields, want) << boards[i].name;
   }
   EXPECT_EQ(entries[0].notes, (std::vector<std::string>{"Sysop: Dr. Who", "The Modem Zone"}));
   EXPECT_EQ(entries[2].notes, (std::vector<std::string>{"Sysop: Al (Alan Lee)"}));
@@ -88,19 +70,38 @@ TEST(QodemPhonebook, RoundTripThroughAPhonebookReader) {
 TEST(QodemPhonebook, AnSshBoardIsAnSshEntryWithItsUserName) {
   DirectoryBoard board = test::SampleBoards()[0];
   board.network = DialTarget{"bbs.example.org", 2222, Carrier::Ssh, "guest"};
-  auto keys = ReadPhonebook(BookOf({board})).at(0).keys;
+  Keys keys = Read(BookOf({board})).at(0).fields;
   EXPECT_EQ(keys.at("method"), "SSH");
   EXPECT_EQ(keys.at("port"), "2222");
   EXPECT_EQ(keys.at("username"), "guest");
-  board.network->user.clear();
-  EXPECT_EQ(ReadPhonebook(BookOf({board})).at(0).keys.count("username"), 0u);
+  board.network->user.clear();  // the user's own name: an empty one, as on every entry
+  EXPECT_EQ(Read(BookOf({board})).at(0).fields.at("username"), "");
+}
+
+TEST(QodemPhonebook, EveryEntryIsWholeWhereverItStands) {
+  for (const DirectoryBoard& board : test::SampleBoards())
+    EXPECT_TRUE(test::ReadLikeQodem(QodemEntry(board, "x", "\n"))) << board.name;
 }
 
 TEST(QodemPhonebook, NamesAreUtf8AsQodemReadsThem) {
-  const std::vector<PhonebookEntry> entries = ReadPhonebook(BookOf(test::SampleBoards()));
-  EXPECT_EQ(entries[1].keys.at("name"), "Raw [Socket] Board");
-  EXPECT_EQ(entries[2].keys.at("name"), "Cheap Talk, \"The\" BBS");
-  EXPECT_EQ(entries[3].keys.at("name"), "Pit] Stop \xc3\xa4");
+  const std::vector<test::QodemEntryRead> entries = Read(BookOf(test::SampleBoards()));
+  EXPECT_EQ(entries[1].fields.at("name"), "Raw [Socket] Board");
+  EXPECT_EQ(entries[2].fields.at("name"), "Cheap Talk, \"The\" BBS");
+  EXPECT_EQ(entries[3].fields.at("name"), "Pit] Stop \xc3\xa4");
+}
+
+TEST(QodemPhonebook, ALongNoteGoesOnOverLinesAndNothingIsLost) {
+  DirectoryBoard board = test::SampleBoards()[4];
+  board.note = std::string(2500, 'n') + "\x84";  // a CP437 umlaut, two bytes in UTF-8
+  const std::vector<test::QodemEntryRead> entries = Read(QodemEntry(board, "Long", "\r\n"));
+  ASSERT_EQ(entries.size(), 1u);
+  std::string notes;
+  for (const std::string& line : entries[0].notes) {
+    EXPECT_LE(line.size(), kQodemNoteLineLimit);
+    notes += line;
+  }
+  EXPECT_EQ(notes, std::string(2500, 'n') + "\xc3\xa4");
+  EXPECT_EQ(entries[0].fields.at("keybindings_filename"), "");
 }
 
 struct NoteCase {
@@ -123,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Notes, QodemNotesTest,
                                            NoteCase{"end", "end"}),
                          test::NamedBy<NoteCase>([](const NoteCase& c) { return c.note; }));
 
+TEST(QodemPhonebook, KeysAreTheFieldsQodemAssignsThem) {
+  EXPECT_EQ(QodemField("names"), "name");
+  EXPECT_EQ(QodemField("username "), "username");
+  EXPECT_EQ(QodemField("toggles"), "toggles");
+  EXPECT_EQ(QodemField("keybindings_filename"), "keybindings_filename");
+  EXPECT_EQ(QodemField("colour"), "");
+}
+
 TEST(QodemPhonebook, EntriesAreSplitAsQodemReadsThem) {
   const std::string text =
       "# Qodem Phonebook\n#\n"
@@ -131,7 +140,7 @@ TEST(QodemPhonebook, EntriesAreSplitAsQodemReadsThem) {
       "# the next\n"
       "[entry]\nname=Two\nport=23\n[entry]\nname=Still two\nkeybindings_filename=\n"
       "name=after the last key\n";
-  const std::vector<DirectoryPiece> pieces = SplitQodemPhonebook(text);
+  const std::vector<DirectoryPiece> pieces = SplitQodemPhonebook(text).pieces;
   std::string joined;
   for (const DirectoryPiece& piece : pieces) joined += piece.text;
   EXPECT_EQ(joined, text);
@@ -150,6 +159,62 @@ TEST(QodemPhonebook, AnOpenLastEntryIsClosedSoThatTheNextIsAnEntry) {
   EXPECT_EQ(CloseQodemPhonebook("[entry]\nname=A\n", "\n"), "keybindings_filename=\n");
   EXPECT_EQ(CloseQodemPhonebook("[entry]\nname=A\nkeybindings_filename=\n", "\n"), "");
   EXPECT_EQ(CloseQodemPhonebook("# Qodem Phonebook\n", "\n"), "");
+}
+
+class QodemExportTest : public ::testing::Test {
+ protected:
+  NativeOutcome Export(const std::string& old, const std::vector<DirectoryBoard>& boards) {
+    if (!old.empty()) dir.Write("fonebook.txt", old);
+    return WriteNativeDirectory(dir / "fonebook.txt", NativeFormat::Qodem, test::WalkOf(boards));
+  }
+  test::ScratchDir dir;
+  const std::vector<DirectoryBoard> boards = test::SampleBoards();
+};
+
+TEST_F(QodemExportTest, TheLastEntryOfTheFileIsWhole) {
+  Export(
+      "# Qodem Phonebook\n#\n[entry]\nname=Mine\naddress=m\nport=23\nusername=me\n"
+      "password=pw\nkeybindings_filename=\n",
+      {boards[4]});
+  const std::vector<test::QodemEntryRead> entries = Read(dir.Read("fonebook.txt"));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].fields.at("name"), "Unknown Rate");
+}
+
+TEST_F(QodemExportTest, AReplacedEntryKeepsTheUsersOwnKeys) {
+  const NativeOutcome outcome = Export(
+      "# Qodem Phonebook\n#\n[entry]\nname=Byte Me\naddress=old\nport=99\nusername=joe\n"
+      "password=pw\ntimes_on=12\nmethod=SSH\nnotes=<<<END\nold note\nEND\nlast_call=1700000000\n"
+      "address=older\nkeybindings_filename=mine.key\n",
+      {boards[0]});
+  EXPECT_EQ(outcome.counts.replaced, 1);
+  const std::vector<test::QodemEntryRead> entries = Read(dir.Read("fonebook.txt"));
+  ASSERT_EQ(entries.size(), 1u);
+  const Keys want = {{"name", "Byte Me"},   {"address", "bbs.example.org"},
+                     {"port", "2323"},      {"username", "joe"},
+                     {"password", "pw"},    {"times_on", "12"},
+                     {"method", "TELNET"},  {"last_call", "1700000000"},
+                     {"emulation", "ANSI"}, {"keybindings_filename", "mine.key"}};
+  EXPECT_EQ(entries[0].fields, want);
+  EXPECT_EQ(entries[0].notes, (std::vector<std::string>{"Sysop: Dr. Who", "The Modem Zone"}));
+}
+
+TEST_F(QodemExportTest, AnOldEntryWithoutUserNameGetsAnEmptyOne) {
+  Export("[entry]\nname=Byte Me\nkeybindings_filename=\n", {boards[0]});
+  const std::vector<test::QodemEntryRead> entries = Read(dir.Read("fonebook.txt"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].fields.at("username"), "");
+  EXPECT_EQ(entries[0].fields.at("password"), "");
+}
+
+TEST_F(QodemExportTest, SameNamedBoardsEachGetAnEntry) {
+  std::vector<DirectoryBoard> clubs(2, boards[2]);
+  for (DirectoryBoard& club : clubs) club.name = "2400 Club";
+  EXPECT_EQ(Export("", clubs).counts.boards, 2);
+  const std::vector<test::QodemEntryRead> entries = Read(dir.Read("fonebook.txt"));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].fields.at("name"), "2400 Club");
+  EXPECT_EQ(entries[1].fields.at("name"), "2400 Club #2");
 }
 
 }  // namespace
