@@ -224,7 +224,7 @@ TEST_F(SshModemTest, DialsTheSecureShellAndRelaysWithoutTelnet) {
   modem.Write("\xff\r");
   EXPECT_EQ(board.received, "\xff\r");
   board.state = NetState::Closed;  // the board hangs up: nothing more to say
-  EXPECT_EQ(modem.Read(), "");      // the board's last bytes: none
+  EXPECT_EQ(modem.Read(), "");     // the board's last bytes: none
   EXPECT_TRUE(modem.TakeCarrierLoss());
   EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
   EXPECT_EQ(modem.TakeHangUpReason(), "");
