@@ -97,7 +97,7 @@ bool ReplaceFileSafely(const fs::path& path, const std::function<bool(const Text
     return false;
   }
   // Small pieces are gathered so that a file made of many goes out in few writes.
-  constexpr std::size_t kFlushAt = 64 * 1024;
+  constexpr std::size_t kFlushAt = std::size_t{64} * 1024;
   std::string pending;
   int sink_error = 0;
   const TextSink sink = [&](std::string_view bytes) {

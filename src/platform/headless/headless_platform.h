@@ -94,7 +94,7 @@ class HeadlessPlatform final : public Platform,
     std::string key;  // empty for a click
     int row = 0, col = 0, buttons = 0;
     int signal_number = 0;      // a signal, not a key or a click
-    std::function<void()> act;  // set for a Then step
+    std::function<void()> act{};  // set for a Then step
   };
 
   // Keyboard
