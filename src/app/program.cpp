@@ -1,14 +1,21 @@
 #include "app/program.h"
 
 #include "app/credits.h"
+#include "export/tag_file.h"
 
 namespace quelt {
 
 void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
 
+// The untags a tag-all left waiting are written at the latest here; a failure is the run's.
 void Program::CloseFiles() {
   browser.list.Close();
-  tag_file.Close();
+  const TagFileResult closed = tag_file.Close();
+  if (closed.Ok()) return;
+  run_failed = true;
+  if (!farewell.empty()) farewell += "\n";
+  farewell += TagFileFailureText(closed, settings.reserved_names[kTagFile]) +
+              "; the boards untagged last are still in it";
 }
 
 }  // namespace quelt

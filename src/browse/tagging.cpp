@@ -25,21 +25,7 @@ std::filesystem::path TagFilePath(const BrowseScope& p) {
 void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view outcome) {
   if (result.Ok()) return;  // every pass ends here: no look for the file's name then
   const std::string name = TagFilePath(p).filename().string();
-  std::string what;
-  switch (result.error) {
-    case TagFileError::None:
-      return;
-    case TagFileError::InUse:
-      what = name + " is in use by another quelt in this directory";
-      break;
-    case TagFileError::NotAFile:
-      what = name + " is a link or no plain file and is left alone";
-      break;
-    case TagFileError::CannotWrite:
-      what = "Can't write " + name + ": " + Lower(std::strerror(result.sys_error));
-      break;
-  }
-  ShowNotice(p, what + " -- " + std::string(outcome));
+  ShowNotice(p, TagFileFailureText(result, name) + " -- " + std::string(outcome));
 }
 
 // Held anew, the file begins a new batch: the marks an export left go with its boards.

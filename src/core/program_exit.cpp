@@ -19,7 +19,7 @@ void FinalExit(CoreScope& c, int status) {
   Color(c, kConsolePen);
   c.screen().Cls();
   c.CloseFiles();
-  throw ProgramExit{status};
+  throw ProgramExit{c.run_failed && status == 0 ? 1 : status};
 }
 
 }  // namespace quelt

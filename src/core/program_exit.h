@@ -13,7 +13,8 @@ struct CoreScope;
 // and the end of the program, with status 1 once the run failed (CoreScope::run_failed),
 // however it leaves, 0 otherwise. Never returns.
 [[noreturn]] void CreditsAndExit(CoreScope& c);
-// The final exit without credits or save (a fatal halt).
+// The final exit without credits or save (a fatal halt); status 1 at least when closing the
+// files failed.
 [[noreturn]] void FinalExit(CoreScope& c, int status);
 
 }  // namespace quelt

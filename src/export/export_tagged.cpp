@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
@@ -190,9 +191,12 @@ ExportResult ExportTagged(ExportScope& p, bool via_cvtfon) {
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
   SafeFile hold;  // the batch stays as it is until the converter has had it
   const auto& names = p.settings.reserved_names;
-  if (!p.tag_file.CloseForExport(FindFile(p, names[kTagFile]), hold).Ok()) {
-    ShowNotice(
-        p, names[kTagFile] + " is in use by another quelt in this directory -- nothing exported");
+  std::vector<long> revived;  // untags the file could not take: those boards stay tagged
+  const TagFileResult held =
+      p.tag_file.CloseForExport(FindFile(p, names[kTagFile]), hold, &revived);
+  for (const long n : revived) SetTagBit(p.tags, n, true);
+  if (!held.Ok()) {
+    ShowNotice(p, TagFileFailureText(held, names[kTagFile]) + " -- nothing exported");
     return ExportResult::MenuLeft;
   }
   if (converter == Converter::Fondir && !MakeFondirInput(p)) {

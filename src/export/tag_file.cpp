@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "core/text_helpers.h"
 
 namespace quelt {
 namespace {
@@ -164,9 +167,11 @@ void TagFile::Disown() {
   for (Record& r : records_) r.entry = kNoEntry;
 }
 
-TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFile& hold) {
+TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFile& hold,
+                                      std::vector<long>* revived) {
   if (IsOpen()) {
-    Flush();
+    // The converters would take the records the tag set no longer has.
+    if (const TagFileResult flushed = Flush(revived); !flushed.Ok()) return flushed;
     // Turned shared in place, so no other run can take the file between the tags and the export.
     if (::flock(file_.Fd(), LOCK_SH) == 0) hold = std::move(file_);
   }
@@ -180,12 +185,28 @@ TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFil
   return {};
 }
 
-void TagFile::Close() {
-  Flush();
+TagFileResult TagFile::Close() {
+  const TagFileResult flushed = Flush();
   file_.Close();
   records_.clear();
   removals_waiting_ = false;
   search_from_ = 0;
+  return flushed;
+}
+
+std::string TagFileFailureText(const TagFileResult& result, std::string_view file_name) {
+  const std::string name(file_name);
+  switch (result.error) {
+    case TagFileError::None:
+      break;
+    case TagFileError::InUse:
+      return name + " is in use by another quelt in this directory";
+    case TagFileError::NotAFile:
+      return name + " is a link or no plain file and is left alone";
+    case TagFileError::CannotWrite:
+      return "Can't write " + name + ": " + Lower(std::strerror(result.sys_error));
+  }
+  return {};
 }
 
 }  // namespace quelt

@@ -6,6 +6,7 @@
 // descriptor of it reaches a child program.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct TagFileResult {
   bool Ok() const { return error == TagFileError::None; }
 };
 
+// What failed, in words for the screen: "Can't write quelt.fon: no space left on device".
+std::string TagFileFailureText(const TagFileResult& result, std::string_view file_name);
+
 class TagFile {
  public:
   // Holds the file at path, emptied; anything the name stands for is left as it was on failure.
@@ -42,11 +46,14 @@ class TagFile {
   TagFileResult RemoveAll();
   // The records stay in the file but answer to no entry number, so no untag takes them out.
   void Disown();
-  // Flushes what it can and lets the file go.
-  void Close();
+  // Flushes what it can and lets the file go; answers how the flush went.
+  TagFileResult Close();
   // Closes, but keeps the file at path from other runs of quelt while an export hands it on:
-  // hold keeps a shared lock (none when there is no file). InUse when another run holds it.
-  TagFileResult CloseForExport(const std::filesystem::path& path, SafeFile& hold);
+  // hold keeps a shared lock (none when there is no file). InUse when another run holds it; a
+  // failed flush of the removals waiting is answered as Flush answers it (revived), and the
+  // file stays held.
+  TagFileResult CloseForExport(const std::filesystem::path& path, SafeFile& hold,
+                               std::vector<long>* revived = nullptr);
 
  private:
   static constexpr long kNoEntry = -1;

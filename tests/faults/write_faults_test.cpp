@@ -102,6 +102,46 @@ TEST_P(WriteFault, ATagTheFileCannotTakeIsNoTagAndTheScreenSaysWhy) {
   EXPECT_EQ(Files(), std::vector<std::string>{"quelt.fon"});
 }
 
+// A tag-all's untags wait to be written at its end; a failure to write them must not pass in
+// silence on the way to an export, nor at the exit.
+TEST_P(WriteFault, UntagsThatCannotBeWrittenStopTheExportAndFailTheExit) {
+  if (GetParam() == Fault::ReadOnly)
+    GTEST_SKIP() << "the tag file held open for writing keeps the disk from turning read-only";
+  p().entry.name = "Byte Me";
+  p().entry.phone = "555-0100";
+  for (const long n : {5L, 6L}) {
+    p().browser.numbers_read = n;
+    ASSERT_TRUE(ToggleTag(p()));
+  }
+  const std::string tagged = t.dir.Read("quelt.fon");
+  p().browser.auto_run = true;
+  p().browser.numbers_read = 5;
+  ASSERT_TRUE(ToggleTag(p()));  // the untag waits for the pass's end
+  p().browser.auto_run = false;
+  Break();
+  const std::string why =
+      GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
+  t.platform.Type(" ");
+  EXPECT_EQ(ExportTagged(p(), true), ExportResult::MenuLeft);
+  EXPECT_NE((t.Row(24) + t.Row(25)).find("Can't write quelt.fon: " + why + " -- nothing exported"),
+            std::string::npos);
+  EXPECT_TRUE(t.platform.runs.empty());
+  EXPECT_EQ(t.dir.Read("quelt.fon"), tagged);
+  EXPECT_TRUE(IsTagged(p().tags, 5));  // still in the file, so still tagged
+
+  p().browser.auto_run = true;  // the next tag-all's untag waits, and the exit comes first
+  ASSERT_TRUE(ToggleTag(p()));
+  int status = -1;
+  try {
+    FinalExit(p(), 0);
+  } catch (const ProgramExit& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(p().farewell,
+            "Can't write quelt.fon: " + why + "; the boards untagged last are still in it");
+}
+
 // Room for a few entries only: the output holds whole entries, the last one written complete.
 TEST_P(WriteFault, ImportOutputHoldsOnlyWholeEntries) {
   std::string input;

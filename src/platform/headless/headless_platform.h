@@ -93,7 +93,7 @@ class HeadlessPlatform final : public Platform,
   struct Step {
     std::string key;  // empty for a click
     int row = 0, col = 0, buttons = 0;
-    int signal_number = 0;      // a signal, not a key or a click
+    int signal_number = 0;        // a signal, not a key or a click
     std::function<void()> act{};  // set for a Then step
   };
 
