@@ -44,7 +44,7 @@ void DrawCredits(Program& p) {
     Print(p, line.text);
     if (line.row == 3) {
       Print(p, p.settings.version_text);
-      PrintQuip(p);
+      PrintQuip(p, p.settings);
     }
   }
 }

@@ -5,6 +5,11 @@
 
 namespace quelt {
 
+Program::Program(Platform& platform_in) : BrowseScope(platform_in) {
+  way_out.show_credits_and_save = [this] { ShowCreditsAndSave(); };
+  way_out.close_files = [this] { CloseFiles(); };
+}
+
 void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
 
 // The untags a tag-all left waiting are written at the latest here; a failure is the run's.

@@ -9,7 +9,7 @@
 namespace quelt {
 
 struct Program : BrowseScope {
-  using BrowseScope::BrowseScope;
+  explicit Program(Platform& platform_in);
 
   bool filter_loaded = false;  // only a filter that start-up read is written back at exit
   std::string farewell;        // said on standard error once the terminal is given back
@@ -18,8 +18,9 @@ struct Program : BrowseScope {
   // farewell.
   void SaveFilterAtExit();
 
-  void ShowCreditsAndSave() override;
-  void CloseFiles() override;
+  // The way out's hooks, wired into the console.
+  void ShowCreditsAndSave();
+  void CloseFiles();
 };
 
 }  // namespace quelt

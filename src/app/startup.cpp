@@ -97,7 +97,7 @@ std::vector<std::string> WrittenFileNames(const Program& p) {
 }
 
 [[noreturn]] void RunHelpRole(Program& p) {
-  TypeText(p.screen(), HelpFileText(p));
+  TypeText(p.screen(), HelpFileText(p.settings));
   WaitKeyOrClick(p);
   CreditsAndExit(p);
 }
@@ -219,7 +219,7 @@ void ShowProhibitedName(Program& p, int reserved_index) {
 }
 
 void ReadCompilerFile(Program& p) {
-  KeeperTexts texts = ReadKeeperTexts(FindFile(p, p.settings.reserved_names[kKeeperFile]));
+  KeeperTexts texts = ReadKeeperTexts(FindFile(p.settings, p.settings.reserved_names[kKeeperFile]));
   Settings& s = p.settings;
   s.compiler_name = std::move(texts.compiler_name);
   s.kicked_suffix = std::move(texts.kicked_suffix);

@@ -33,7 +33,9 @@ constexpr Colour kPreamblePen = Colour::Dos(15, 1);  // the list's opening lines
 // The list as the user named it, with the name its file has on the disk.
 std::string ListFileShownName(const BrowseScope& p) {
   const std::string& named = p.settings.list_file_name;
-  return std::filesystem::path(named).replace_filename(FindFile(p, named).filename()).string();
+  return std::filesystem::path(named)
+      .replace_filename(FindFile(p.settings, named).filename())
+      .string();
 }
 
 // Without the line that ends the preamble there is nothing to show: another keeper's file, a

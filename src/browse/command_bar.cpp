@@ -348,7 +348,7 @@ void DrawCommandBar(BrowseScope& p) {
   Color(p, kLetterLinePen);
   Print(p, "Type ");
   Print(p, kLetterLine);
-  PrintQuip(p);
+  PrintQuip(p, p.settings);
   Print(p, ")");
   Locate(p, kLetterRow, 1);
 }

@@ -32,7 +32,7 @@ std::vector<Command> PagerCandidates() {
 
 void ShowCompanionDocument(BrowseScope& p) {
   const std::string name = p.settings.list_stem + ".DOC";
-  const std::filesystem::path path = FindFile(p, name);
+  const std::filesystem::path path = FindFile(p.settings, name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     ShowNotice(p, "No document " + name + " here");

@@ -14,7 +14,8 @@ constexpr std::string_view kNoDate = "?";
 
 // The listing is written natively into the scratch file, then searched line by line.
 std::string FindListDate(BrowseScope& p, const std::filesystem::path& list_path) {
-  const std::filesystem::path scratch = FindFile(p, p.settings.reserved_names[kScratchFile]);
+  const std::filesystem::path scratch =
+      FindFile(p.settings, p.settings.reserved_names[kScratchFile]);
   if (!WriteDirListing(list_path, scratch)) return std::string(kNoDate);
   LineReader listing;
   if (!listing.Open(scratch)) return std::string(kNoDate);
@@ -51,7 +52,7 @@ ListingVerdict DateInListingLine(std::string_view line, std::string_view stem,
 void OpenListForPass(BrowseScope& p) {
   p.browser.numbers_read = 0;
   p.browser.numbers_passed = 0;
-  const std::filesystem::path list_path = FindFile(p, p.settings.list_file_name);
+  const std::filesystem::path list_path = FindFile(p.settings, p.settings.list_file_name);
   if (!p.browser.list.Open(list_path)) {
     p.run_failed = true;  // F1 on the screen too
     ShowCantFindScreen(p);
@@ -66,10 +67,10 @@ void ShowCantFindScreen(BrowseScope& p) {
   Color(p, kTextPen);
   p.screen().Cls();
   Print(p, "Can't find the bbs list " + p.settings.list_file_name + " in current subdir");
-  PrintQuip(p);
+  PrintQuip(p, p.settings);
   p.screen().NewLine();
   Print(p, "Maybe you better get another copy from somewhere");
-  PrintQuip(p);
+  PrintQuip(p, p.settings);
   p.screen().NewLine();
   WaitKeyOrClick(p);
 }

@@ -19,7 +19,7 @@ constexpr double kTagToneHz = 222;
 constexpr double kTickSeconds = 1 / 18.2;
 
 std::filesystem::path TagFilePath(const BrowseScope& p) {
-  return FindFile(p, p.settings.reserved_names[kTagFile]);
+  return FindFile(p.settings, p.settings.reserved_names[kTagFile]);
 }
 
 void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view outcome) {

@@ -1,6 +1,7 @@
 #include "core/console_helpers.h"
 
-#include "core/core_scope.h"
+#include "core/console.h"
+#include "core/settings.h"
 
 namespace quelt {
 namespace {
@@ -9,7 +10,7 @@ constexpr Colour kNoticePen = Colour::Dos(14, 0);
 
 }  // namespace
 
-void Pause(CoreScope& p, double seconds) {
+void Pause(Console& p, double seconds) {
   Clock& clock = p.platform.Time();
   const double start = clock.SecondsSinceMidnight();
   for (;;) {
@@ -20,48 +21,48 @@ void Pause(CoreScope& p, double seconds) {
   }
 }
 
-void Locate(CoreScope& p, int row, int col) { p.screen().Locate(row, col); }
+void Locate(Console& p, int row, int col) { p.screen().Locate(row, col); }
 
-void Color(CoreScope& p, Colour colour) { p.screen().SetColour(colour); }
+void Color(Console& p, Colour colour) { p.screen().SetColour(colour); }
 
-void Print(CoreScope& p, std::string_view text) { p.screen().Print(text); }
+void Print(Console& p, std::string_view text) { p.screen().Print(text); }
 
-void PrintLine(CoreScope& p, std::string_view text) { p.screen().PrintLine(text); }
+void PrintLine(Console& p, std::string_view text) { p.screen().PrintLine(text); }
 
-void PrintAt(CoreScope& p, int row, int col, std::string_view text) {
+void PrintAt(Console& p, int row, int col, std::string_view text) {
   p.screen().Locate(row, col);
   p.screen().Print(text);
 }
 
-void ClearToEndOfLine(CoreScope& p) {
+void ClearToEndOfLine(Console& p) {
   const int blanks = kScreenCols + 1 - p.screen().CursorCol();
   if (blanks > 0) p.screen().Print(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
-void PrintCentred(CoreScope& p, int row, Colour pen, std::string_view text) {
+void PrintCentred(Console& p, int row, Colour pen, std::string_view text) {
   p.screen().Locate(row, 40 - static_cast<int>(text.size()) / 2);
   p.screen().SetColour(pen);
   p.screen().Print(text);
 }
 
-void PrintQuip(CoreScope& p) { p.screen().Print(QuipText(p)); }
+void PrintQuip(Console& p, const Settings& settings) { p.screen().Print(QuipText(settings)); }
 
-std::string QuipText(const CoreScope& p) {
-  return p.settings.house_style ? " " + p.settings.quip_long : std::string{};
+std::string QuipText(const Settings& settings) {
+  return settings.house_style ? " " + settings.quip_long : std::string{};
 }
 
-void PrintBlankLines(CoreScope& p, int n) {
+void PrintBlankLines(Console& p, int n) {
   for (int i = 0; i < n; ++i) p.screen().NewLine();
 }
 
-void ShowFreeSpace(CoreScope& p, std::size_t bytes_held) {
+void ShowFreeSpace(Console& p, std::size_t bytes_held) {
   // A figure of free text storage: a 60000-byte string space less what the program holds.
   const long free_bytes = bytes_held >= 60000 ? 0 : static_cast<long>(60000 - bytes_held);
   p.screen().Locate(25, 74);
   p.screen().Print(" " + std::to_string(free_bytes) + " ");
 }
 
-void PrintNotice(CoreScope& p, std::string_view text) {
+void PrintNotice(Console& p, std::string_view text) {
   Color(p, kNoticePen);
   const int last_row = text.size() > kScreenCols ? kScreenRows : kScreenRows - 1;
   for (int row = kScreenRows - 1; row <= last_row; ++row) {
@@ -72,7 +73,7 @@ void PrintNotice(CoreScope& p, std::string_view text) {
   Print(p, text.substr(0, 2 * kScreenCols - 1));
 }
 
-void ShowNotice(CoreScope& p, std::string_view text) {
+void ShowNotice(Console& p, std::string_view text) {
   {
     const HiddenPointer hidden(p, PointerAfter::Shown);
     PrintNotice(p, std::string(text) + " -- press a key");
@@ -80,7 +81,7 @@ void ShowNotice(CoreScope& p, std::string_view text) {
   WaitKeyOrClick(p);
 }
 
-void RubOut(CoreScope& p) {
+void RubOut(Console& p) {
   CellBuffer& screen = p.screen();
   const int row = screen.CursorRow();
   const int col = screen.CursorCol();

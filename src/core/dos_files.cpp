@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "core/core_scope.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "platform/posix/safe_file.h"
 
@@ -42,8 +42,8 @@ mode_t ModeFor(const fs::path& path) {
 
 }  // namespace
 
-fs::path FindFile(const CoreScope& p, std::string_view name) {
-  fs::path exact = p.settings.work_dir / std::string(name);
+fs::path FindFile(const Settings& settings, std::string_view name) {
+  fs::path exact = settings.work_dir / std::string(name);
   std::error_code ec;
   if (fs::exists(exact, ec)) return exact;
   const fs::path dir = exact.parent_path();

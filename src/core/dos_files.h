@@ -12,11 +12,11 @@
 
 namespace quelt {
 
-struct CoreScope;
+struct Settings;
 
 // An exact name first, else the one file whose name differs only in case; when there is
 // neither, the exact name (so it can be created).
-std::filesystem::path FindFile(const CoreScope& p, std::string_view name);
+std::filesystem::path FindFile(const Settings& settings, std::string_view name);
 
 // A small file of settings or help text, at most kSmallFileLimit bytes of it, so that a FIFO,
 // a device or a file without end can neither hold up nor swamp the program. The stream has

@@ -4,8 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/core_scope.h"
 #include "core/dos_files.h"
+#include "core/settings.h"
+#include "platform/cell_buffer.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -33,8 +34,9 @@ void Tab(CellBuffer& screen) {
 
 }  // namespace
 
-std::string HelpFileText(const CoreScope& p) {
-  if (std::optional<std::string> text = ReadFileCapped(FindFile(p, "quelt.hlp"), kSmallFileLimit))
+std::string HelpFileText(const Settings& settings) {
+  if (std::optional<std::string> text =
+          ReadFileCapped(FindFile(settings, "quelt.hlp"), kSmallFileLimit))
     return std::move(*text);
   for (const std::filesystem::path& dir : InstalledDataDirs())
     if (std::optional<std::string> text = ReadFileCapped(dir / "quelt.hlp", kSmallFileLimit))

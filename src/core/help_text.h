@@ -6,10 +6,10 @@
 namespace quelt {
 
 class CellBuffer;
-struct CoreScope;
+struct Settings;
 
 // quelt.hlp of the current directory, else the installed copy, else the built-in text.
-std::string HelpFileText(const CoreScope& p);
+std::string HelpFileText(const Settings& settings);
 std::string_view BuiltinHelpText();  // the help text compiled into the program
 
 // Bytes as CP437 through the teletype: CR LF or LF ends a line, a tab moves to the next

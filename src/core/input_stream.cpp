@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/console.h"
 #include "core/console_helpers.h"
-#include "core/core_scope.h"
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
 
@@ -28,7 +28,7 @@ constexpr ArrowKey kArrowKeys[] = {{key::Scan::Up, {-1, 0}},
                                    {key::Scan::Right, {0, 1}}};
 
 // The global traps for a key straight from the keyboard.
-InputEvent Trapped(CoreScope& p, std::string key) {
+InputEvent Trapped(Console& p, std::string key) {
   if (key.empty()) return {};
   if (key::IsExtended(key, key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
   for (const ArrowKey& a : kArrowKeys)
@@ -42,7 +42,7 @@ std::optional<MouseButton> ClickButton(int buttons) {
   return std::nullopt;
 }
 
-InputEvent LookAtMouse(CoreScope& p, MouseLook& look) {
+InputEvent LookAtMouse(Console& p, MouseLook& look) {
   if (!p.input.pointer_shown || !look.Due(p.platform.Time())) return {};
   const MouseReading r = p.platform.Pointer().Read();
   const std::optional<MouseButton> button = ClickButton(r.buttons);
@@ -77,7 +77,7 @@ double MouseLook::Timer(Clock& clock) const {
   return std::max(0.0, period_ - since) + kMouseTimerMargin;
 }
 
-InputEvent NextKeyEvent(CoreScope& p) {
+InputEvent NextKeyEvent(Console& p) {
   if (!p.input.typeahead.empty()) {
     std::string key = std::move(p.input.typeahead.front());
     p.input.typeahead.pop_front();
@@ -86,70 +86,70 @@ InputEvent NextKeyEvent(CoreScope& p) {
   return Trapped(p, p.platform.Keys().PollKey());
 }
 
-std::string InKey(CoreScope& p) {
+std::string InKey(Console& p) {
   InputEvent event = NextKeyEvent(p);
   return event.IsKey() ? std::move(event.key) : std::string{};
 }
 
-void ServeEvents(CoreScope& p) {
+void ServeEvents(Console& p) {
   InputEvent event = Trapped(p, p.platform.Keys().PollKey());
   if (event.IsKey() && p.input.typeahead.size() < kTypeaheadSize)
     p.input.typeahead.push_back(std::move(event.key));
 }
 
-void FlushKeys(CoreScope& p) {
+void FlushKeys(Console& p) {
   p.input.typeahead.clear();
   while (NextKeyEvent(p)) {
   }
 }
 
-std::string WaitKey(CoreScope& p) {
+std::string WaitKey(Console& p) {
   for (;;) {
     if (std::string key = InKey(p); !key.empty()) return key;
     AwaitInput(p);
   }
 }
 
-void AwaitInput(CoreScope& p, double timer_seconds) { AwaitInput(p, Wake{timer_seconds}); }
+void AwaitInput(Console& p, double timer_seconds) { AwaitInput(p, Wake{timer_seconds}); }
 
-void AwaitInput(CoreScope& p, const Wake& also) { p.platform.Keys().AwaitInput(also); }
+void AwaitInput(Console& p, const Wake& also) { p.platform.Keys().AwaitInput(also); }
 
-InputEvent NextEvent(CoreScope& p, MouseLook& look) {
+InputEvent NextEvent(Console& p, MouseLook& look) {
   if (InputEvent event = NextKeyEvent(p)) return event;
   return LookAtMouse(p, look);
 }
 
-InputEvent WaitEvent(CoreScope& p, MouseLook& look, std::span<const ClickArea> areas) {
+InputEvent WaitEvent(Console& p, MouseLook& look, std::span<const ClickArea> areas) {
   for (;;) {
     if (InputEvent event = NextEvent(p, look)) return AsAreaKey(std::move(event), areas);
     AwaitInput(p, p.input.pointer_shown ? look.Timer(p.platform.Time()) : Keyboard::kNoTimer);
   }
 }
 
-InputEvent WaitEvent(CoreScope& p, std::span<const ClickArea> areas) {
+InputEvent WaitEvent(Console& p, std::span<const ClickArea> areas) {
   MouseLook look = MouseLook::EveryTurn();
   return WaitEvent(p, look, areas);
 }
 
-int MouseDriverPresent(CoreScope& p) {
+int MouseDriverPresent(Console& p) {
   if (p.input.driver_answer != -1) p.input.driver_answer = p.platform.Pointer().Reset();
   return p.input.driver_answer;
 }
 
-void ShowPointer(CoreScope& p) {
+void ShowPointer(Console& p) {
   if (MouseDriverPresent(p) == 0) return;
   p.platform.Pointer().Show();
   p.input.pointer_shown = true;
 }
 
-void HidePointer(CoreScope& p) {
+void HidePointer(Console& p) {
   p.platform.Pointer().Hide();
   p.input.pointer_shown = false;
 }
 
-bool PointerShown(const CoreScope& p) { return p.input.pointer_shown; }
+bool PointerShown(const Console& p) { return p.input.pointer_shown; }
 
-HiddenPointer::HiddenPointer(CoreScope& p, PointerAfter after)
+HiddenPointer::HiddenPointer(Console& p, PointerAfter after)
     : p_(p),
       after_(after),
       found_shown_(p.input.pointer_shown),
@@ -167,7 +167,7 @@ HiddenPointer::~HiddenPointer() {
     HidePointer(p_);
 }
 
-bool WaitKeyOrClick(CoreScope& p) {
+bool WaitKeyOrClick(Console& p) {
   FlushKeys(p);
   for (;;) {
     const InputEvent event = WaitEvent(p);

@@ -12,7 +12,7 @@
 namespace quelt {
 
 class Clock;
-struct CoreScope;
+struct Console;
 
 // The keyboard and mouse as one run has them.
 struct InputState {
@@ -44,31 +44,31 @@ class MouseLook {
 // Keys and the global traps: F1 leaves the program (outside the credits), an arrow key comes
 // as an arrow. NextKeyEvent takes one without waiting: a key ServeEvents kept, else the
 // keyboard's. InKey is the same for screens that take keys only: it drops arrows.
-InputEvent NextKeyEvent(CoreScope& p);
-std::string InKey(CoreScope& p);
+InputEvent NextKeyEvent(Console& p);
+std::string InKey(Console& p);
 // The cheap check that long loops call between steps: keys are kept for later, arrows dropped.
-void ServeEvents(CoreScope& p);
-void FlushKeys(CoreScope& p);
+void ServeEvents(Console& p);
+void FlushKeys(Console& p);
 // Waits for a key; arrows are dropped and the mouse is not looked at.
-std::string WaitKey(CoreScope& p);
+std::string WaitKey(Console& p);
 // Nothing to do until the user acts, or until the screen's next timer (seconds from now).
-void AwaitInput(CoreScope& p, double timer_seconds = Keyboard::kNoTimer);
+void AwaitInput(Console& p, double timer_seconds = Keyboard::kNoTimer);
 // The same, also until what `also` names (a line's descriptor, a timer) is due.
-void AwaitInput(CoreScope& p, const Wake& also);
+void AwaitInput(Console& p, const Wake& also);
 
 // The next event without waiting: a key or an arrow, else a click the look finds; nothing
 // when neither came. A click is a look that finds exactly the left or the right button down.
-InputEvent NextEvent(CoreScope& p, MouseLook& look);
+InputEvent NextEvent(Console& p, MouseLook& look);
 // Waits for the next event; a click on one of the areas comes as the key the area stands for.
-InputEvent WaitEvent(CoreScope& p, MouseLook& look, std::span<const ClickArea> areas = {});
-InputEvent WaitEvent(CoreScope& p, std::span<const ClickArea> areas = {});
+InputEvent WaitEvent(Console& p, MouseLook& look, std::span<const ClickArea> areas = {});
+InputEvent WaitEvent(Console& p, std::span<const ClickArea> areas = {});
 
 // The pointer. Screens hide it while they draw and show it while they wait; a click made
 // while it was hidden is gone when it shows again.
-int MouseDriverPresent(CoreScope& p);
-void ShowPointer(CoreScope& p);
-void HidePointer(CoreScope& p);
-bool PointerShown(const CoreScope& p);
+int MouseDriverPresent(Console& p);
+void ShowPointer(Console& p);
+void HidePointer(Console& p);
+bool PointerShown(const Console& p);
 
 // What a HiddenPointer leaves when it ends: the pointer as it found it, or shown for the wait
 // that follows the drawing.
@@ -78,13 +78,13 @@ enum class PointerAfter { AsFound, Shown };
 // an early return. Unwinding puts back the state it found; the program's exit keeps it hidden.
 class HiddenPointer {
  public:
-  explicit HiddenPointer(CoreScope& p, PointerAfter after = PointerAfter::AsFound);
+  explicit HiddenPointer(Console& p, PointerAfter after = PointerAfter::AsFound);
   ~HiddenPointer();
   HiddenPointer(const HiddenPointer&) = delete;
   HiddenPointer& operator=(const HiddenPointer&) = delete;
 
  private:
-  CoreScope& p_;
+  Console& p_;
   PointerAfter after_;
   bool found_shown_;
   int exceptions_at_start_;
@@ -92,6 +92,6 @@ class HiddenPointer {
 
 // Waits for a key or a click, dropping keys typed before; true for Escape, else false after
 // a quarter of a second.
-bool WaitKeyOrClick(CoreScope& p);
+bool WaitKeyOrClick(Console& p);
 
 }  // namespace quelt

@@ -1,7 +1,7 @@
 #include "core/line_editor.h"
 
+#include "core/console.h"
 #include "core/console_helpers.h"
-#include "core/core_scope.h"
 #include "platform/key_codes.h"
 
 namespace quelt {
@@ -9,7 +9,7 @@ namespace quelt {
 const LineRules kConsoleLine{255, [](char c) { return static_cast<unsigned char>(c) >= ' '; },
                              true};
 
-std::string EditLine(CoreScope& p, const LineRules& rules) {
+std::string EditLine(Console& p, const LineRules& rules) {
   std::string line;
   for (;;) {
     const std::string key = WaitKey(p);
@@ -28,7 +28,7 @@ std::string EditLine(CoreScope& p, const LineRules& rules) {
   return line;
 }
 
-std::string LineInput(CoreScope& p, std::string_view prompt) {
+std::string LineInput(Console& p, std::string_view prompt) {
   Print(p, std::string(prompt) + "? ");
   return EditLine(p, kConsoleLine);
 }

@@ -7,7 +7,7 @@
 
 namespace quelt {
 
-struct CoreScope;
+struct Console;
 
 struct LineRules {
   std::size_t max_length;
@@ -18,8 +18,8 @@ struct LineRules {
 // The console's line input: printable characters, 255 at most, the screen line ended on Enter.
 extern const LineRules kConsoleLine;
 
-std::string EditLine(CoreScope& p, const LineRules& rules);
+std::string EditLine(Console& p, const LineRules& rules);
 // Prints the prompt and "? ", then edits a console line. Answers the text typed.
-std::string LineInput(CoreScope& p, std::string_view prompt);
+std::string LineInput(Console& p, std::string_view prompt);
 
 }  // namespace quelt

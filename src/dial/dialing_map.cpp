@@ -152,7 +152,7 @@ DialingMap ReadDialingMap(const std::filesystem::path& path) {
 }
 
 DialingMap LoadDialingMap(const CoreScope& p) {
-  return ReadDialingMap(FindFile(p, kDialingMapName));
+  return ReadDialingMap(FindFile(p.settings, kDialingMapName));
 }
 
 std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {

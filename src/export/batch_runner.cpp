@@ -51,7 +51,7 @@ void Erase(ExportScope& p, const std::vector<std::string>& words) {
   }
   for (std::size_t i = 1; i < words.size(); ++i) {
     std::error_code ec;
-    const fs::path target = FindFile(p, words[i]);
+    const fs::path target = FindFile(p.settings, words[i]);
     if (!IsPlainName(words[i]) || !IsFile(target) || !fs::remove(target, ec))
       console.WriteConsole(kFileNotFound);
   }
@@ -99,7 +99,7 @@ std::optional<fs::path> FindProgram(const fs::path& work_dir, std::string_view w
 
 void RunBatchFile(ExportScope& p, std::string_view batch_name) {
   LineReader batch;
-  if (!batch.Open(FindFile(p, batch_name))) return;
+  if (!batch.Open(FindFile(p.settings, batch_name))) return;
   SuspendedScreen suspended(p.platform.Programs());
   std::string line;
   while (batch.ReadLine(line)) {

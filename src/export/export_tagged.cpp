@@ -143,14 +143,14 @@ void DrawConverterQuestion(ExportScope& p, Converter converter) {
 void RunConverter(ExportScope& p) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
   RunBatchFile(p, p.settings.reserved_names[kBatchFile]);
-  p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" + QuipText(p) +
-                                     std::string(kLineEnd));
+  p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" +
+                                     QuipText(p.settings) + std::string(kLineEnd));
 }
 
 }  // namespace
 
 MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
-  const std::filesystem::path batch = FindFile(p, p.settings.reserved_names[kBatchFile]);
+  const std::filesystem::path batch = FindFile(p.settings, p.settings.reserved_names[kBatchFile]);
   Menu menu{Targets(converter)};
   {
     const HiddenPointer hidden(p, PointerAfter::Shown);
@@ -193,7 +193,7 @@ ExportResult ExportTagged(ExportScope& p, bool via_cvtfon) {
   const auto& names = p.settings.reserved_names;
   std::vector<long> revived;  // untags the file could not take: those boards stay tagged
   const TagFileResult held =
-      p.tag_file.CloseForExport(FindFile(p, names[kTagFile]), hold, &revived);
+      p.tag_file.CloseForExport(FindFile(p.settings, names[kTagFile]), hold, &revived);
   for (const long n : revived) SetTagBit(p.tags, n, true);
   if (!held.Ok()) {
     ShowNotice(p, TagFileFailureText(held, names[kTagFile]) + " -- nothing exported");

@@ -56,9 +56,9 @@ std::string FondirInputText(std::string_view tag_file_text) {
 
 bool MakeFondirInput(ExportScope& p) {
   const std::optional<std::string> text =
-      ReadFileCapped(FindFile(p, p.settings.reserved_names[kTagFile]), kMostTagFileBytes);
+      ReadFileCapped(FindFile(p.settings, p.settings.reserved_names[kTagFile]), kMostTagFileBytes);
   if (!text) return false;
-  return ReplaceFileSafely(FindFile(p, p.settings.reserved_names[kFondirInputFile]),
+  return ReplaceFileSafely(FindFile(p.settings, p.settings.reserved_names[kFondirInputFile]),
                            FondirInputText(*text));
 }
 

@@ -69,7 +69,7 @@ void DrawOutcome(CoreScope& p, const std::vector<std::string>& lines) {
   p.screen().Cls();
   for (const std::string& line : lines) PrintLine(p, line);
   PrintLine(p, "");
-  PrintLine(p, "Hit Enter to Return" + QuipText(p));
+  PrintLine(p, "Hit Enter to Return" + QuipText(p.settings));
 }
 
 void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {
@@ -113,7 +113,7 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
 void ExportNative(CoreScope& p, const Geography& geo, const TaggedNumber& is_tagged,
                   NativeFormat format) {
   const DirectoryFormat& f = FormatOf(format);
-  const fs::path path = FindFile(p, f.file_name);
+  const fs::path path = FindFile(p.settings, f.file_name);
   const std::string file = path.filename().string();
   const std::string& list = p.settings.list_file_name;
   const DialingMap map = LoadDialingMap(p);

@@ -48,7 +48,7 @@ bool LetGoOfTagsOnChange(ExportScope& p, const std::optional<FileIdentity>& list
 }
 
 bool TagsReadableFromList(ExportScope& p) {
-  LetGoOfTagsOnChange(p, IdentityOf(FindFile(p, p.settings.list_file_name)));
+  LetGoOfTagsOnChange(p, IdentityOf(FindFile(p.settings, p.settings.list_file_name)));
   if (p.batch.of_earlier_list == 0) return true;
   ShowNotice(p, UnreadableText(p, p.batch.of_earlier_list));
   return false;

@@ -49,7 +49,7 @@ DirectoryBoard BoardOf(const CoreScope& c, const Geography& geo, const EntryWalk
 bool VisitTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
                        const AddressLookUp& look_up, const BoardVisit& visit) {
   LineReader list;
-  if (!list.Open(FindFile(c, c.settings.list_file_name))) return false;
+  if (!list.Open(FindFile(c.settings, c.settings.list_file_name))) return false;
   if (!SkipPreamble(list)) return true;
   // Numbered as a pass numbers them, to the end marker or the end of the file.
   EntryWalk walk(list, geo);

@@ -65,7 +65,8 @@ void LoadFilter(FilterScope& p) {
   ClearCells(f.must_flags);
   ClearCells(f.avoid_computer_types);
   ClearCells(f.avoid_classes);
-  std::istringstream in = OpenSmallFile(FindFile(p, p.settings.reserved_names[kFilterFile]));
+  std::istringstream in =
+      OpenSmallFile(FindFile(p.settings, p.settings.reserved_names[kFilterFile]));
   if (!in) return;
   NumberInput input(in);
   // Reading stops at the first value that fails; the rest keep what they had.
@@ -76,7 +77,7 @@ void LoadFilter(FilterScope& p) {
 
 std::string SaveFilter(FilterScope& p) {
   std::error_code error;
-  if (ReplaceFileSafely(FindFile(p, p.settings.reserved_names[kFilterFile]),
+  if (ReplaceFileSafely(FindFile(p.settings, p.settings.reserved_names[kFilterFile]),
                         FilterFileText(p.filter, p.geo.home_area_choice), error))
     return {};
   return ErrorWords(error ? error.value() : EIO);

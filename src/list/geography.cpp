@@ -42,7 +42,7 @@ bool IsComment(const std::string& line) { return !line.empty() && line[0] == ';'
 
 void ReadAreaCodes(const CoreScope& core, Geography& g) {
   const AreaCodes codes =
-      ReadAreaCodeFile(FindFile(core, core.settings.reserved_names[kAreaCodeFile]))
+      ReadAreaCodeFile(FindFile(core.settings, core.settings.reserved_names[kAreaCodeFile]))
           .value_or(AreaCodes{});
   g.first_area_code = ThreeDigits(codes.first);
   g.second_area_code = ThreeDigits(codes.second);
@@ -68,7 +68,7 @@ void ChooseHomeArea(Geography& g, int choice) {
 }
 
 void ReadLocalPrefixes(const CoreScope& core, Geography& g) {
-  std::istringstream in = OpenSmallFile(FindFile(core, g.first_area_code + ".1"));
+  std::istringstream in = OpenSmallFile(FindFile(core.settings, g.first_area_code + ".1"));
   std::string line;
   while (ReadTextLine(in, line)) {
     if (IsComment(line)) continue;

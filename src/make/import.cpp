@@ -211,8 +211,8 @@ namespace {
 ImportSummary ImportRecords(MakeScope& p, ImportRun& run) {
   const std::string& input_name = p.settings.list_file_name;
   const std::string& output_name = p.settings.reserved_names[kImportListFile];
-  const std::filesystem::path input_path = FindFile(p, input_name);
-  const std::filesystem::path output_path = FindFile(p, output_name);
+  const std::filesystem::path input_path = FindFile(p.settings, input_name);
+  const std::filesystem::path output_path = FindFile(p.settings, output_name);
   using Stop = ImportSummary::Stop;
   // The input first, so that a missing input leaves an older output untouched.
   if (!run.input.Open(input_path)) return {Stop::NoInput, 0, ErrorWords(errno)};

@@ -92,7 +92,7 @@ RecordFile CreateOutput(MakeScope& p, Form& form) {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     form.file_name = MakeQuestionnaireName(p);
     errno = 0;
-    const std::filesystem::path path = FindFile(p, form.file_name);
+    const std::filesystem::path path = FindFile(p.settings, form.file_name);
     SafeFile file = SafeFile::OpenToWrite(path, WriteMode::CreateNew);
     if (file.IsOpen()) return RecordFile(path, std::move(file));
     if (errno != EEXIST) return {};
@@ -159,7 +159,7 @@ void ScanQuestionEnds(const MakeScope& p, FormPage& page) {
 void ReadPageFile(MakeScope& p, Form& form, int page_number, LoadMode mode) {
   FormPage& page = form.pages[page_number];
   LineReader in;
-  in.Open(FindFile(p, PageFileName(page_number)));
+  in.Open(FindFile(p.settings, PageFileName(page_number)));
   std::string line;
   for (int row = 1; row <= kLastRow; ++row) {
     if (!in.ReadLine(line)) line.clear();
@@ -194,7 +194,7 @@ std::string RowAnswer(const Form& form, int page_number, int row) {
 bool SavePageFile(MakeScope& p, const Form& form) {
   std::string text;
   for (int row = 1; row <= kLastRow; ++row) text += RowAnswer(form, form.current, row) + "\r\n";
-  return ReplaceFileSafely(FindFile(p, PageFileName(form.current)), text);
+  return ReplaceFileSafely(FindFile(p.settings, PageFileName(form.current)), text);
 }
 
 void PaintRow(MakeScope& p, int row, Colour pen) {
@@ -317,7 +317,8 @@ void Save(MakeScope& p, Form& form, RecordFile& out) {
     return;
   }
   for (int page = 1; page <= kQuestionnairePages; ++page)
-    if (form.pages[page].file_read) std::filesystem::remove(FindFile(p, PageFileName(page)), ec);
+    if (form.pages[page].file_read)
+      std::filesystem::remove(FindFile(p.settings, PageFileName(page)), ec);
 }
 
 // The page on the screen goes to its page file when the program is left from inside the

@@ -17,17 +17,18 @@ namespace fs = std::filesystem;
 TEST(DosFiles, FindFileTakesTheExactNameThenTheOneCaseVariant) {
   test::TestProgram t;
   t.dir.Write("March.LST", "m");
-  EXPECT_EQ(FindFile(t.program, "march.lst"), t.dir / "March.LST");
-  EXPECT_EQ(FindFile(t.program, "MARCH.lst"), t.dir / "March.LST");
+  EXPECT_EQ(FindFile(t.program.settings, "march.lst"), t.dir / "March.LST");
+  EXPECT_EQ(FindFile(t.program.settings, "MARCH.lst"), t.dir / "March.LST");
 
   t.dir.Write("march.lst", "exact");
-  EXPECT_EQ(FindFile(t.program, "march.lst"), t.dir / "march.lst");
+  EXPECT_EQ(FindFile(t.program.settings, "march.lst"), t.dir / "march.lst");
 
   t.dir.Write("April.lst", "a");
   t.dir.Write("APRIL.LST", "b");
-  EXPECT_EQ(FindFile(t.program, "april.lst"), t.dir / "april.lst");  // two variants: none
-  EXPECT_FALSE(fs::exists(FindFile(t.program, "april.lst")));
-  EXPECT_EQ(FindFile(t.program, "june.lst"), t.dir / "june.lst");  // none: the name to create
+  EXPECT_EQ(FindFile(t.program.settings, "april.lst"), t.dir / "april.lst");  // two variants: none
+  EXPECT_FALSE(fs::exists(FindFile(t.program.settings, "april.lst")));
+  EXPECT_EQ(FindFile(t.program.settings, "june.lst"),
+            t.dir / "june.lst");  // none: the name to create
 }
 
 TEST(DosFiles, ReadTextLineTakesCrLfAndLf) {

@@ -33,9 +33,9 @@ TEST(HelpText, NamesTheProgramsOwnVersion) {
 
 TEST(HelpText, CurrentDirectoryCopyFirstThenTheShippedOne) {
   test::TestProgram t;
-  EXPECT_NE(HelpFileText(t.program).find("QUELT_COM1"), std::string::npos);
+  EXPECT_NE(HelpFileText(t.program.settings).find("QUELT_COM1"), std::string::npos);
   t.dir.Write("Quelt.Hlp", "local help\r\n");
-  EXPECT_EQ(HelpFileText(t.program), "local help\r\n");
+  EXPECT_EQ(HelpFileText(t.program.settings), "local help\r\n");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ std::string LoadedState(test::TestProgram& t) {
   const auto prefixes = std::count(p.geo.local_prefix.begin(), p.geo.local_prefix.end(), true);
   return p.settings.compiler_name + "|" + p.settings.adult_age_text + "|" + p.geo.first_area_code +
          "|" + FilterFileText(p.filter, p.geo.home_area_choice) + "|" + std::to_string(prefixes) +
-         "|" + HelpFileText(p);
+         "|" + HelpFileText(p.settings);
 }
 
 std::string StateWith(const SmallFile& file, test::Hostile what) {
