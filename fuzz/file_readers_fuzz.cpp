@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
       WriteInput("quelt.flt", data + 1, size - 1);
       quelt::BuildAreaChoiceTexts(p.geo);
-      quelt::LoadFilter(p);
+      quelt::LoadFilter(p.filter, p.geo, p.settings);
       break;
     case 1:
       WriteInput("acodes.dat", data + 1, size - 1);
-      quelt::ReadAreaCodes(p, p.geo);
+      quelt::ReadAreaCodes(p.settings, p.geo);
       quelt::BuildAreaChoiceTexts(p.geo);
       break;
     case 2:
       WriteInput("303.1", data + 1, size - 1);
-      quelt::ReadLocalPrefixes(p, p.geo);
+      quelt::ReadLocalPrefixes(p.settings, p.geo);
       break;
     default:
       WriteInput("compiler.dat", data + 1, size - 1);

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)started;
   const std::string tag_text(reinterpret_cast<const char*>(data), size);
   quelt::fuzz::WriteInput("quelt.fon", data, size);
-  if (!quelt::MakeFondirInput(p)) std::abort();
+  if (!quelt::MakeFondirInput(p.settings)) std::abort();
   const std::string written = ReadFile(WorkDir() / "quelt.fo1");
   if (written != quelt::FondirInputText(tag_text)) std::abort();
   if (written.rfind(std::string(quelt::kFondirHeader) + "\r\n", 0) != 0) std::abort();

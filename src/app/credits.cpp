@@ -71,7 +71,7 @@ void ShowCreditsAndSave(Program& p) {
 
 void Program::SaveFilterAtExit() {
   if (!filter_loaded) return;
-  const std::string failure = SaveFilter(*this);
+  const std::string failure = SaveFilter(filter, geo, settings);
   if (failure.empty()) return;
   run_failed = true;
   farewell = settings.reserved_names[kFilterFile] + " could not be saved: " + failure +

@@ -111,11 +111,11 @@ std::vector<std::string> WrittenFileNames(const Program& p) {
 
 [[noreturn]] void RunRole(Program& p) {
   if (p.settings.import_mode) {
-    RunImport(p);
+    RunImport(p, p.entry, p.record, p.settings, p.tables);
     CreditsAndExit(p);
   }
   if (p.settings.questionnaire_mode) {
-    RunQuestionnaire(p);
+    RunQuestionnaire(p, p.entry, p.record, p.settings);
     CreditsAndExit(p);
   }
   p.browser.preamble_done = false;
@@ -229,11 +229,11 @@ void ReadCompilerFile(Program& p) {
 
 void LoadFilesAndTables(Program& p) {
   ReadCompilerFile(p);
-  ReadAreaCodes(p, p.geo);
+  ReadAreaCodes(p.settings, p.geo);
   BuildAreaChoiceTexts(p.geo);
-  LoadFilter(p);
+  LoadFilter(p.filter, p.geo, p.settings);
   p.filter_loaded = true;
-  ReadLocalPrefixes(p, p.geo);
+  ReadLocalPrefixes(p.settings, p.geo);
   ClearAllTags(p.tags);
   Settings& s = p.settings;
   s.compiler_is_keeper = s.compiler_name == "Plimsol's";

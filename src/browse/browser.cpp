@@ -109,7 +109,7 @@ void StartPass(BrowseScope& p) {
   }
   b.list_mentions_keeper = false;
   b.list_identity = IdentityOf(b.list.Fd());
-  LetGoOfTagsOnChange(p, b.list_identity);
+  LetGoOfTagsOnChange(p, p.tags, p.tag_file, p.batch, p.settings, b.list_identity);
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
@@ -122,7 +122,9 @@ void CheckKeyBetweenLines(BrowseScope& p) {
 // old file's link count): its numbers no longer name the boards the marks were given to, so
 // they go, and the pass starts again on what the file now holds.
 bool ListRewrittenUnderTags(BrowseScope& p) {
-  if (!AnyTagged(p.tags) || !LetGoOfTagsOnChange(p, IdentityOf(p.browser.list.Fd()))) return false;
+  if (!AnyTagged(p.tags) || !LetGoOfTagsOnChange(p, p.tags, p.tag_file, p.batch, p.settings,
+                                                 IdentityOf(p.browser.list.Fd())))
+    return false;
   if (p.browser.auto_run) EndTagAll(p);
   return true;
 }

@@ -153,19 +153,20 @@ Step ArmTextSearch(CommandStep& s) {
 
 Step Dial(CommandStep& s) {
   BrowseScope& p = s.p;
-  DialNumber(p, p.entry.phone);  // a fault in it is a fault of the program: it reaches main
+  DialNumber(p, p.dialer, p.settings,
+             p.entry.phone);  // a fault in it is a fault of the program: it reaches main
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step EditFilter(CommandStep& s) {
   BrowseScope& p = s.p;
-  FilterEditor(p);
+  FilterEditor(p, p.filter, p.geo, p.settings, p.tables);
   return Restart(s);
 }
 
 Step Export(CommandStep& s, bool via_cvtfon) {
   BrowseScope& p = s.p;
-  switch (ExportTagged(p, via_cvtfon)) {
+  switch (ExportTagged(p, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, via_cvtfon)) {
     case ExportResult::NothingTagged:
       return kKeepPolling;
     case ExportResult::MenuLeft:

@@ -88,7 +88,7 @@ void EndOfListScreen(BrowseScope& p, EntriesEnd end) {
   for (;;) {
     DrawEndScreen(p, end);
     if (AwaitChoice(p) == Choice::Restart) return;
-    FilterEditor(p);
+    FilterEditor(p, p.filter, p.geo, p.settings, p.tables);
   }
 }
 

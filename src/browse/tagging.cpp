@@ -32,7 +32,7 @@ void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view
 TagFileResult HoldTagFile(BrowseScope& p) {
   if (p.tag_file.IsOpen()) return {};
   const TagFileResult result = p.tag_file.Open(TagFilePath(p));
-  if (result.Ok()) StartTagBatch(p);
+  if (result.Ok()) StartTagBatch(p.tags, p.batch);
   return result;
 }
 
@@ -40,7 +40,7 @@ std::string EntryRecord(BrowseScope& p) {
   if (p.browser.fe_tagging) {
     p.record.is_sysop.assign(1, '2');
     std::ostringstream record;
-    WriteMergeRecord(p, record);
+    WriteMergeRecord(p.entry, p.record, p.platform.Time(), record);
     return record.str();
   }
   const ListEntry& e = p.entry;
@@ -123,7 +123,7 @@ bool UntagAll(BrowseScope& p) {
     SayWhatFailed(p, result, "the tags stay as they are");
     return false;
   }
-  StartTagBatch(p);
+  StartTagBatch(p.tags, p.batch);
   return true;
 }
 

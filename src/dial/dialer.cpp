@@ -3,13 +3,14 @@
 #include <memory>
 #include <string_view>
 
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/line_editor.h"
 #include "core/pens.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "dial/bell_pacer.h"
 #include "dial/call_console.h"
-#include "dial/dial_scope.h"
 #include "dial/dialing_map.h"
 #include "dial/hayes_session.h"
 #include "dial/modem_questions.h"
@@ -25,7 +26,7 @@ constexpr double kLowestBaud = 150;
 constexpr double kHighestBaud = 32762;
 constexpr Colour kMessagePen = Colour::Dos(12, 0);  // the two rows inside the box
 
-void DrawBox(DialScope& p) {
+void DrawBox(Console& p) {
   const std::string bar(78, '\xCD');
   const std::string inside(78, ' ');
   Color(p, kTextPen);
@@ -50,7 +51,7 @@ constexpr ClickArea kConfirmAreas[] = {kEscapeArea};
 constexpr ClickArea kPortAreas[] = {kEscapeArea, {5, 11, 11, '1'}, {5, 13, 13, '2'}};
 
 // False for Escape; any other key or a click elsewhere goes on.
-bool ConfirmModem(DialScope& p) {
+bool ConfirmModem(Console& p) {
   {
     const HiddenPointer hidden(p, PointerAfter::Shown);
     PrintCentred(p, 2, kMessagePen, "This Dialer requires a modem on COM 1 or 2 to work.");
@@ -65,7 +66,7 @@ bool ConfirmModem(DialScope& p) {
 }
 
 // Keys typed before the question are not its answer.
-void DrawPortQuestion(DialScope& p) {
+void DrawPortQuestion(Console& p) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
   Locate(p, 5, 1);
   Print(p, "COM Port (1,2 only)? ");
@@ -73,7 +74,7 @@ void DrawPortQuestion(DialScope& p) {
 }
 
 // 1 or 2, or 0 for Escape.
-int AskPort(DialScope& p) {
+int AskPort(Console& p) {
   DrawPortQuestion(p);
   for (;;) {
     const InputEvent event = WaitEvent(p, kPortAreas);
@@ -87,20 +88,20 @@ int AskPort(DialScope& p) {
 }
 
 // False when the user gave up at the first-use questions.
-bool ShowOrAskPort(DialScope& p) {
-  if (p.dialer.dial_port > 0) {
-    PrintCentred(p, 2, kMessagePen, "Dialer is set for COM" + NumberText(p.dialer.dial_port));
-    PrintCentred(p, 3, kMessagePen, "Dialing prefix is " + p.dialer.dial_prefix);
+bool ShowOrAskPort(Console& p, DialerState& dialer) {
+  if (dialer.dial_port > 0) {
+    PrintCentred(p, 2, kMessagePen, "Dialer is set for COM" + NumberText(dialer.dial_port));
+    PrintCentred(p, 3, kMessagePen, "Dialing prefix is " + dialer.dial_prefix);
     return true;
   }
   if (!ConfirmModem(p)) return false;
   const int port = AskPort(p);
   if (port == 0) return false;
-  p.dialer.dial_port = port;
+  dialer.dial_port = port;
   return true;
 }
 
-void ClearRow(DialScope& p, int row) {
+void ClearRow(Console& p, int row) {
   Color(p, kTextPen);
   Locate(p, row, 1);
   ClearToEndOfLine(p);
@@ -108,7 +109,7 @@ void ClearRow(DialScope& p, int row) {
 }
 
 // The rate as typed: the port is opened with the text, not its number.
-std::string AskBaud(DialScope& p) {
+std::string AskBaud(Console& p) {
   for (;;) {
     ClearRow(p, 6);
     std::string typed = LineInput(p, "Baud Rate (150-32762)");
@@ -120,18 +121,18 @@ std::string AskBaud(DialScope& p) {
 // Blanks are dropped and extended keys ignored: neither belongs in a dial string.
 constexpr LineRules kPrefixLine{kPrefixSize, [](char c) { return c != ' '; }, false};
 
-void AskPrefix(DialScope& p) {
+void AskPrefix(Console& p, DialerState& dialer) {
   ClearRow(p, 7);
   Print(p, "Dialing Prefix (if any), e.g. '*67,'? ");
   FlushKeys(p);
   const std::string prefix = EditLine(p, kPrefixLine);
-  if (!prefix.empty()) p.dialer.dial_prefix = prefix;
+  if (!prefix.empty()) dialer.dial_prefix = prefix;
 }
 
 // The board's bytes are drawn by the program's own terminal; what it must answer (the cursor
 // report) goes to the modem ahead of the key typed meanwhile. False when the modem can no longer be
 // written to.
-bool Deliver(DialScope& p, const CallOutput& out, SerialLink& link, CallConsole& con,
+bool Deliver(Console& p, const CallOutput& out, SerialLink& link, CallConsole& con,
              BellPacer& bells) {
   const TerminalEffects effects = con.Feed(out.to_console);
   if (effects.bells > 0 && bells.Ring(p.platform.Time().SecondsSinceMidnight()))
@@ -146,9 +147,9 @@ bool FromTheLine(const HayesSession& call) {
   return call.Phase() == CallPhase::Talking || call.Phase() == CallPhase::Ended;
 }
 
-void Talk(DialScope& p, SerialLink& link, const std::string& number) {
+void Talk(Console& p, const Settings& settings, SerialLink& link, const std::string& number) {
   Clock& clock = p.platform.Time();
-  CallConsole con(p.screen(), clock, p.settings.work_dir);
+  CallConsole con(p.screen(), clock, settings.work_dir);
   BellPacer bells;
   HayesSession call(number, clock.SecondsSinceMidnight());
   if (!Deliver(p, call.Start(), link, con, bells)) return;
@@ -171,35 +172,38 @@ void Talk(DialScope& p, SerialLink& link, const std::string& number) {
 }
 
 // A port set to "telnet" has the program's own modem on the network in place of a device.
-PortOpening OpenModem(DialScope& p, const std::string& baud) {
+PortOpening OpenModem(Console& p, const DialerState& dialer, const Settings& settings,
+                      const std::string& baud) {
   SerialPorts& ports = p.platform.Serial();
-  if (!ports.OnNetwork(p.dialer.dial_port)) return ports.Open(p.dialer.dial_port, baud);
-  return {
-      std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(), LoadDialingMap(p), baud),
-      {}};
+  if (!ports.OnNetwork(dialer.dial_port)) return ports.Open(dialer.dial_port, baud);
+  return {std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(),
+                                         LoadDialingMap(settings), baud),
+          {}};
 }
 
-void PlaceCall(DialScope& p, const std::string& number, const std::string& baud) {
-  const PortOpening opened = OpenModem(p, baud);
+void PlaceCall(Console& p, const DialerState& dialer, const Settings& settings,
+               const std::string& number, const std::string& baud) {
+  const PortOpening opened = OpenModem(p, dialer, settings, baud);
   if (!opened.link) {
     ShowNotice(p, opened.failure);
     return;
   }
   PrintLine(p, "Hayes modem is required.  Press ALT-X to quit.");
-  Talk(p, *opened.link, number);
+  Talk(p, settings, *opened.link, number);
 }
 
 }  // namespace
 
-void DialNumber(DialScope& p, const std::string& number) {
+void DialNumber(Console& p, DialerState& dialer, const Settings& settings,
+                const std::string& number) {
   HidePointer(p);
   p.screen().Cls();
   DrawBox(p);
-  if (ShowOrAskPort(p)) {
+  if (ShowOrAskPort(p, dialer)) {
     const std::string baud = AskBaud(p);
-    AskPrefix(p);
-    const std::string dialled = p.dialer.dial_prefix + number;
-    if (dialled.size() >= kShortestNumber) PlaceCall(p, dialled, baud);
+    AskPrefix(p, dialer);
+    const std::string dialled = dialer.dial_prefix + number;
+    if (dialled.size() >= kShortestNumber) PlaceCall(p, dialer, settings, dialled, baud);
   }
   HidePointer(p);
   p.screen().Cls();

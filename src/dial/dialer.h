@@ -5,13 +5,15 @@
 
 namespace quelt {
 
-struct DialScope;
+struct Console;
+struct Settings;
 
 struct DialerState {
   int dial_port = 0;        // 0 until the first call asked, then 1 or 2
   std::string dial_prefix;  // kept for the rest of the run
 };
 
-void DialNumber(DialScope& p, const std::string& number);
+void DialNumber(Console& p, DialerState& dialer, const Settings& settings,
+                const std::string& number);
 
 }  // namespace quelt

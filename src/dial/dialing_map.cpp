@@ -6,8 +6,8 @@
 #include <span>
 #include <sstream>
 
-#include "core/core_scope.h"
 #include "core/dos_files.h"
+#include "core/settings.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -151,8 +151,8 @@ DialingMap ReadDialingMap(const std::filesystem::path& path) {
   return ParseDialingMap(*text);
 }
 
-DialingMap LoadDialingMap(const CoreScope& p) {
-  return ReadDialingMap(FindFile(p.settings, kDialingMapName));
+DialingMap LoadDialingMap(const Settings& settings) {
+  return ReadDialingMap(FindFile(settings, kDialingMapName));
 }
 
 std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {

@@ -39,11 +39,11 @@ struct DialingMapLine {
 
 using DialingMap = std::vector<DialingMapLine>;
 
-struct CoreScope;
+struct Settings;
 
 // quelt.tel in the list's directory, found as the program's other files are. A missing or
 // unreadable file is an empty map.
-DialingMap LoadDialingMap(const CoreScope& p);
+DialingMap LoadDialingMap(const Settings& settings);
 DialingMap ReadDialingMap(const std::filesystem::path& path);
 DialingMap ParseDialingMap(std::string_view text);
 std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line);

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/console.h"
 #include "core/console_helpers.h"
-#include "dial/dial_scope.h"
 #include "platform/key_codes.h"
 #include "platform/serial.h"
 
@@ -34,7 +34,7 @@ bool IsAltX(std::string_view key) { return key::IsExtended(key, key::Scan::AltX)
 bool IsEscape(std::string_view key) { return key == key::Char(key::kEscape); }
 
 // Only "Y" takes the key; "N" or Escape refuses it, other keys wait.
-bool AskYesNo(DialScope& p, SerialLink& modem, const CallScreenFeed& draw) {
+bool AskYesNo(Console& p, SerialLink& modem, const CallScreenFeed& draw) {
   for (;;) {
     const std::string key = WaitKey(p);
     if (key == "Y" || key == "y") {
@@ -51,7 +51,7 @@ bool AskYesNo(DialScope& p, SerialLink& modem, const CallScreenFeed& draw) {
 }
 
 // The typed line goes to the server in UTF-8; without echo nothing of it is drawn.
-bool AskLine(DialScope& p, SerialLink& modem, const CallScreenFeed& draw, bool echo) {
+bool AskLine(Console& p, SerialLink& modem, const CallScreenFeed& draw, bool echo) {
   SecretText typed;
   for (;;) {
     const std::string key = WaitKey(p);
@@ -76,7 +76,7 @@ bool AskLine(DialScope& p, SerialLink& modem, const CallScreenFeed& draw, bool e
 }
 
 // The notice is drawn over the board's bottom rows, which come back after the key.
-void ShowHangUpReason(DialScope& p, std::string_view reason) {
+void ShowHangUpReason(Console& p, std::string_view reason) {
   CellBuffer& screen = p.screen();
   std::array<std::array<Cell, kScreenCols>, kNoticeRows> under{};
   for (int row = 0; row < kNoticeRows; ++row)
@@ -94,7 +94,7 @@ void ShowHangUpReason(DialScope& p, std::string_view reason) {
 
 }  // namespace
 
-bool ServeModemQuestions(DialScope& p, SerialLink& modem, const CallScreenFeed& draw) {
+bool ServeModemQuestions(Console& p, SerialLink& modem, const CallScreenFeed& draw) {
   if (const std::optional<LinkQuestion> question = modem.Question()) {
     FlushKeys(p);  // keys typed while dialing are no answer
     draw(ScreenText(question->text));

@@ -8,13 +8,13 @@
 namespace quelt {
 
 class SerialLink;
-struct DialScope;
+struct Console;
 
 // Draws the program's own words on the call screen, as the board's terminal draws bytes.
 using CallScreenFeed = std::function<void(std::string_view)>;
 
 // At most one question a turn, its answer handed to the modem. False when the user left the
 // call with ALT-X at a question.
-bool ServeModemQuestions(DialScope& p, SerialLink& modem, const CallScreenFeed& draw);
+bool ServeModemQuestions(Console& p, SerialLink& modem, const CallScreenFeed& draw);
 
 }  // namespace quelt

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/console.h"
 #include "core/dos_files.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
-#include "export/export_scope.h"
 #include "list/list_file.h"
 #include "platform/posix/child_process.h"
 
@@ -43,7 +44,7 @@ std::optional<fs::path> FileInAnyCase(const fs::path& dir, const std::string& na
   return found;
 }
 
-void Erase(ExportScope& p, const std::vector<std::string>& words) {
+void Erase(Console& p, const Settings& settings, const std::vector<std::string>& words) {
   Children& console = p.platform.Programs();
   if (words.size() < 2) {
     console.WriteConsole(kFileNotFound);
@@ -51,25 +52,25 @@ void Erase(ExportScope& p, const std::vector<std::string>& words) {
   }
   for (std::size_t i = 1; i < words.size(); ++i) {
     std::error_code ec;
-    const fs::path target = FindFile(p.settings, words[i]);
+    const fs::path target = FindFile(settings, words[i]);
     if (!IsPlainName(words[i]) || !IsFile(target) || !fs::remove(target, ec))
       console.WriteConsole(kFileNotFound);
   }
 }
 
-void RunCommand(ExportScope& p, std::vector<std::string> words) {
+void RunCommand(Console& p, const Settings& settings, std::vector<std::string> words) {
   if (Lower(words[0]) == "erase") {
-    Erase(p, words);
+    Erase(p, settings, words);
     return;
   }
   const char* path_env = std::getenv("PATH");
-  const auto program = FindProgram(p.settings.work_dir, words[0], path_env ? path_env : "");
+  const auto program = FindProgram(settings.work_dir, words[0], path_env ? path_env : "");
   if (!program) {
     p.platform.Programs().WriteConsole(kBadCommand);
     return;
   }
   words[0] = program->string();
-  if (p.platform.Programs().Run(words, p.settings.work_dir) == -1)
+  if (p.platform.Programs().Run(words, settings.work_dir) == -1)
     p.platform.Programs().WriteConsole(kBadCommand);
 }
 
@@ -97,14 +98,14 @@ std::optional<fs::path> FindProgram(const fs::path& work_dir, std::string_view w
   return ResolveProgram(std::string(word), path_list);
 }
 
-void RunBatchFile(ExportScope& p, std::string_view batch_name) {
+void RunBatchFile(Console& p, const Settings& settings, std::string_view batch_name) {
   LineReader batch;
-  if (!batch.Open(FindFile(p.settings, batch_name))) return;
+  if (!batch.Open(FindFile(settings, batch_name))) return;
   SuspendedScreen suspended(p.platform.Programs());
   std::string line;
   while (batch.ReadLine(line)) {
     std::vector<std::string> words = CommandWords(line);
-    if (!words.empty()) RunCommand(p, std::move(words));
+    if (!words.empty()) RunCommand(p, settings, std::move(words));
   }
 }
 

@@ -6,14 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
+#include "core/settings.h"
 #include "export/batch_runner.h"
-#include "export/export_scope.h"
 #include "export/fondir_input.h"
 #include "export/tag_batch.h"
+#include "export/tag_file.h"
+#include "export/tag_set.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
 
@@ -76,17 +80,17 @@ struct Menu {
   }
 };
 
-void DrawItem(ExportScope& p, const Menu& menu, int row) {
+void DrawItem(Console& p, const Menu& menu, int row) {
   if (row < menu.top || row > menu.Bottom()) return;
   PrintAt(p, row, kItemCol, menu.items[static_cast<std::size_t>(row - menu.top)].shown);
 }
 
-void DrawItemIn(ExportScope& p, const Menu& menu, int row, Colour pen) {
+void DrawItemIn(Console& p, const Menu& menu, int row, Colour pen) {
   Color(p, pen);
   DrawItem(p, menu, row);
 }
 
-void MoveHighlight(ExportScope& p, Menu& menu, Arrow arrow) {
+void MoveHighlight(Console& p, Menu& menu, Arrow arrow) {
   const HiddenPointer hidden(p);
   DrawItemIn(p, menu, menu.row, kMenuPen);
   if (arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.UpWrapRow();
@@ -94,8 +98,8 @@ void MoveHighlight(ExportScope& p, Menu& menu, Arrow arrow) {
   DrawItemIn(p, menu, menu.row, kHighlightPen);
 }
 
-std::string BatchText(const ExportScope& p, Converter c, const MenuItem& item) {
-  const auto& names = p.settings.reserved_names;
+std::string BatchText(const Settings& settings, Converter c, const MenuItem& item) {
+  const auto& names = settings.reserved_names;
   if (c == Converter::Cvtfon)
     return "cvtfon " + names[kTagFile] + "=Comma " + std::string(item.target) +
            std::string(kLineEnd);
@@ -103,19 +107,19 @@ std::string BatchText(const ExportScope& p, Converter c, const MenuItem& item) {
          std::string(kLineEnd) + "erase " + names[kFondirInputFile] + std::string(kLineEnd);
 }
 
-void DrawMenuScreen(ExportScope& p, Converter c, const Menu& menu) {
+void DrawMenuScreen(Console& p, const Settings& settings, Converter c, const Menu& menu) {
   Color(p, kMenuPen);
   p.screen().Cls();
   PrintLine(p, "Preparing to run " + ConverterName(c) + ".exe !");
   PrintLine(p, "Just be sure you have a copy on same subdir!");
   Print(p, "Using arrow keys on numeric key pad, select type of phone dir you want");
-  Print(p, p.settings.reserved_names[kTagFile] + " converted to, then hit Enter.");
+  Print(p, settings.reserved_names[kTagFile] + " converted to, then hit Enter.");
   PrintLine(p, "  Hit Esc to quit.");
   for (int row = menu.top; row <= menu.Bottom(); ++row) DrawItem(p, menu, row);
 }
 
 // Enter or the left button (true), Escape or the right button (false).
-bool AskToRun(ExportScope& p) {
+bool AskToRun(Console& p) {
   for (;;) {
     const InputEvent event = WaitEvent(p);
     if (event.IsKey(key::Char(key::kEscape))) return false;
@@ -125,13 +129,13 @@ bool AskToRun(ExportScope& p) {
 }
 
 // A batch file that cannot be written is said on the bottom rows, not passed over.
-bool WriteBatch(ExportScope& p, const std::filesystem::path& batch, std::string_view text) {
+bool WriteBatch(Console& p, const std::filesystem::path& batch, std::string_view text) {
   if (ReplaceFileSafely(batch, text)) return true;
   ShowNotice(p, "Can't write " + batch.filename().string() + ": disk full or write-protected?");
   return false;
 }
 
-void DrawConverterQuestion(ExportScope& p, Converter converter) {
+void DrawConverterQuestion(Console& p, Converter converter) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
   Color(p, kTextPen);
   p.screen().Cls();
@@ -140,22 +144,22 @@ void DrawConverterQuestion(ExportScope& p, Converter converter) {
   PrintLine(p, "Hit Esc or Right Mouse Button to Skip.");
 }
 
-void RunConverter(ExportScope& p) {
+void RunConverter(Console& p, const Settings& settings) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
-  RunBatchFile(p, p.settings.reserved_names[kBatchFile]);
+  RunBatchFile(p, settings, settings.reserved_names[kBatchFile]);
   p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" +
-                                     QuipText(p.settings) + std::string(kLineEnd));
+                                     QuipText(settings) + std::string(kLineEnd));
 }
 
 }  // namespace
 
-MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
-  const std::filesystem::path batch = FindFile(p.settings, p.settings.reserved_names[kBatchFile]);
+MenuChoice ChooseDirectoryType(Console& p, const Settings& settings, Converter converter) {
+  const std::filesystem::path batch = FindFile(settings, settings.reserved_names[kBatchFile]);
   Menu menu{Targets(converter)};
   {
     const HiddenPointer hidden(p, PointerAfter::Shown);
     if (!WriteBatch(p, batch, "")) return {};
-    DrawMenuScreen(p, converter, menu);
+    DrawMenuScreen(p, settings, converter, menu);
   }
   DrawItemIn(p, menu, menu.row, kHighlightPen);
   for (;;) {
@@ -163,54 +167,57 @@ MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter) {
     if (event.IsKey(key::Char(key::kEnter))) {
       const MenuItem& item = menu.items[static_cast<std::size_t>(menu.row - menu.top)];
       if (item.native) return {true, item.native};
-      return {WriteBatch(p, batch, BatchText(p, converter, item)), std::nullopt};
+      return {WriteBatch(p, batch, BatchText(settings, converter, item)), std::nullopt};
     }
     if (event.IsKey(key::Char(key::kEscape))) return {};
     if (event.IsArrow()) MoveHighlight(p, menu, event.arrow);
   }
 }
 
-void RunConverterScreen(ExportScope& p, Converter converter) {
+void RunConverterScreen(Console& p, const Settings& settings, Converter converter) {
   DrawConverterQuestion(p, converter);
   FlushKeys(p);
   if (!AskToRun(p)) return;
   bool leave = false;
   {
     SuspendedScreen suspended(p.platform.Programs());
-    RunConverter(p);
+    RunConverter(p, settings);
     leave = WaitKeyOrClick(p);
   }
   if (leave) CreditsAndExit(p);
 }
 
-ExportResult ExportTagged(ExportScope& p, bool via_cvtfon) {
-  if (!BatchHoldsBoards(p)) {
+ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+                          const Geography& geo, const Settings& settings, const CodeTables& tables,
+                          bool via_cvtfon) {
+  if (!BatchHoldsBoards(tags, batch)) {
     p.platform.Sound().Tone(60, 1);
     return ExportResult::NothingTagged;
   }
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
   SafeFile hold;  // the batch stays as it is until the converter has had it
-  const auto& names = p.settings.reserved_names;
+  const auto& names = settings.reserved_names;
   std::vector<long> revived;  // untags the file could not take: those boards stay tagged
   const TagFileResult held =
-      p.tag_file.CloseForExport(FindFile(p.settings, names[kTagFile]), hold, &revived);
-  for (const long n : revived) SetTagBit(p.tags, n, true);
+      tag_file.CloseForExport(FindFile(settings, names[kTagFile]), hold, &revived);
+  for (const long n : revived) SetTagBit(tags, n, true);
   if (!held.Ok()) {
     ShowNotice(p, TagFileFailureText(held, names[kTagFile]) + " -- nothing exported");
     return ExportResult::MenuLeft;
   }
-  if (converter == Converter::Fondir && !MakeFondirInput(p)) {
+  if (converter == Converter::Fondir && !MakeFondirInput(settings)) {
     ShowNotice(p, "Can't make " + names[kFondirInputFile] + " from " + names[kTagFile]);
     return ExportResult::MenuLeft;
   }
-  const MenuChoice choice = ChooseDirectoryType(p, converter);
+  const MenuChoice choice = ChooseDirectoryType(p, settings, converter);
   if (!choice.chosen) return ExportResult::MenuLeft;
-  if (choice.native && !TagsReadableFromList(p)) return ExportResult::MenuLeft;
+  if (choice.native && !TagsReadableFromList(p, tags, tag_file, batch, settings))
+    return ExportResult::MenuLeft;
   if (choice.native)
     ExportNative(
-        p, p.geo, [&p](long n) { return IsTagged(p.tags, n); }, *choice.native);
+        p, settings, tables, geo, [&tags](long n) { return IsTagged(tags, n); }, *choice.native);
   else
-    RunConverterScreen(p, converter);
+    RunConverterScreen(p, settings, converter);
   return ExportResult::ConverterPrepared;
 }
 

@@ -8,12 +8,20 @@
 
 namespace quelt {
 
-struct ExportScope;
+struct CodeTables;
+struct Console;
+struct Geography;
+struct Settings;
+struct TagBatch;
+struct TagSet;
+class TagFile;
 
 enum class ExportResult { NothingTagged, MenuLeft, ConverterPrepared };
 enum class Converter { Cvtfon, Fondir };
 
-ExportResult ExportTagged(ExportScope& p, bool via_cvtfon);
+ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+                          const Geography& geo, const Settings& settings, const CodeTables& tables,
+                          bool via_cvtfon);
 
 // What the directory-type menu came to: Enter on a converter's type (its lines are in
 // runcvt.bat) or on a directory quelt writes itself (runcvt.bat stays empty), or neither.
@@ -24,8 +32,8 @@ struct MenuChoice {
 
 // The directory-type menu. Escape leaves runcvt.bat empty, and a batch file that cannot be
 // written ends it at once.
-MenuChoice ChooseDirectoryType(ExportScope& p, Converter converter);
+MenuChoice ChooseDirectoryType(Console& p, const Settings& settings, Converter converter);
 // Asks, then runs runcvt.bat and waits for a key.
-void RunConverterScreen(ExportScope& p, Converter converter);
+void RunConverterScreen(Console& p, const Settings& settings, Converter converter);
 
 }  // namespace quelt

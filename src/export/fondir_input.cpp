@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "core/dos_files.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
-#include "export/export_scope.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -54,11 +54,11 @@ std::string FondirInputText(std::string_view tag_file_text) {
   return out;
 }
 
-bool MakeFondirInput(ExportScope& p) {
+bool MakeFondirInput(const Settings& settings) {
   const std::optional<std::string> text =
-      ReadFileCapped(FindFile(p.settings, p.settings.reserved_names[kTagFile]), kMostTagFileBytes);
+      ReadFileCapped(FindFile(settings, settings.reserved_names[kTagFile]), kMostTagFileBytes);
   if (!text) return false;
-  return ReplaceFileSafely(FindFile(p.settings, p.settings.reserved_names[kFondirInputFile]),
+  return ReplaceFileSafely(FindFile(settings, settings.reserved_names[kFondirInputFile]),
                            FondirInputText(*text));
 }
 

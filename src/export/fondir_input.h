@@ -7,7 +7,7 @@
 
 namespace quelt {
 
-struct ExportScope;
+struct Settings;
 
 inline constexpr std::string_view kFondirHeader =
     "|n35                               |#12                               |d40";
@@ -18,6 +18,6 @@ std::optional<std::string> FondirDataLine(std::string_view tag_line);
 std::string FondirInputText(std::string_view tag_file_text);
 // Builds quelt.fo1 from quelt.fon. False, with any old quelt.fo1 kept, when the tag file
 // cannot be read or quelt.fo1 cannot be written.
-bool MakeFondirInput(ExportScope& p);
+bool MakeFondirInput(const Settings& settings);
 
 }  // namespace quelt

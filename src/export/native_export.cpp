@@ -4,11 +4,13 @@
 #include <system_error>
 #include <vector>
 
+#include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
-#include "core/core_scope.h"
 #include "core/dos_files.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "export/directory_format.h"
 #include "platform/posix/error_words.h"
@@ -63,17 +65,17 @@ std::string LeftOutLine(const MergeCounts& n) {
          " more, whose hosts are over the 64 bytes SyncTERM reads.";
 }
 
-void DrawOutcome(CoreScope& p, const std::vector<std::string>& lines) {
+void DrawOutcome(Console& p, const Settings& settings, const std::vector<std::string>& lines) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
   Color(p, kTextPen);
   p.screen().Cls();
   for (const std::string& line : lines) PrintLine(p, line);
   PrintLine(p, "");
-  PrintLine(p, "Hit Enter to Return" + QuipText(p.settings));
+  PrintLine(p, "Hit Enter to Return" + QuipText(settings));
 }
 
-void ShowOutcome(CoreScope& p, const std::vector<std::string>& lines) {
-  DrawOutcome(p, lines);
+void ShowOutcome(Console& p, const Settings& settings, const std::vector<std::string>& lines) {
+  DrawOutcome(p, settings, lines);
   if (WaitKeyOrClick(p)) CreditsAndExit(p);
 }
 
@@ -110,23 +112,23 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
   return outcome;
 }
 
-void ExportNative(CoreScope& p, const Geography& geo, const TaggedNumber& is_tagged,
-                  NativeFormat format) {
+void ExportNative(Console& p, const Settings& settings, const CodeTables& tables,
+                  const Geography& geo, const TaggedNumber& is_tagged, NativeFormat format) {
   const DirectoryFormat& f = FormatOf(format);
-  const fs::path path = FindFile(p.settings, f.file_name);
+  const fs::path path = FindFile(settings, f.file_name);
   const std::string file = path.filename().string();
-  const std::string& list = p.settings.list_file_name;
-  const DialingMap map = LoadDialingMap(p);
+  const std::string& list = settings.list_file_name;
+  const DialingMap map = LoadDialingMap(settings);
   const AddressLookUp look_up = [&map](std::string_view dialed) { return LookUp(map, dialed); };
   const BoardWalk walk = [&](const BoardVisit& visit) {
-    return VisitTaggedBoards(p, geo, is_tagged, look_up, visit);
+    return VisitTaggedBoards(settings, tables, geo, is_tagged, look_up, visit);
   };
   const NativeOutcome outcome = WriteNativeDirectory(path, format, walk);
   const MergeCounts& n = outcome.counts;
   if (!outcome.list_read)
-    return ShowOutcome(p, {list + " could not be read; " + file + " is as it was."});
+    return ShowOutcome(p, settings, {list + " could not be read; " + file + " is as it was."});
   if (outcome.failure.empty() && n.boards == 0 && n.left_out == 0)
-    return ShowOutcome(p,
+    return ShowOutcome(p, settings,
                        {"No tagged board was found in " + list + "; " + file + " is as it was."});
   std::vector<std::string> lines;
   if (outcome.failure.empty() && n.boards == 0)
@@ -134,7 +136,7 @@ void ExportNative(CoreScope& p, const Geography& geo, const TaggedNumber& is_tag
   else
     lines = OutcomeLines(f, file, outcome);
   if (n.left_out > 0 && (outcome.written || n.boards == 0)) lines.push_back(LeftOutLine(n));
-  ShowOutcome(p, lines);
+  ShowOutcome(p, settings, lines);
 }
 
 }  // namespace quelt

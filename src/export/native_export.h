@@ -12,7 +12,9 @@
 
 namespace quelt {
 
-struct CoreScope;
+struct CodeTables;
+struct Console;
+struct Settings;
 struct Geography;
 
 std::string_view NativeFileName(NativeFormat format);
@@ -34,7 +36,7 @@ NativeOutcome WriteNativeDirectory(const std::filesystem::path& path, NativeForm
 
 // Reads the tagged boards from the list, writes them, and shows what went where until a key
 // or a click; Escape there leaves the program.
-void ExportNative(CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
-                  NativeFormat format);
+void ExportNative(Console& p, const Settings& settings, const CodeTables& tables,
+                  const Geography& geo, const TaggedNumber& tagged, NativeFormat format);
 
 }  // namespace quelt

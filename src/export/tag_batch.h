@@ -10,7 +10,10 @@
 
 namespace quelt {
 
-struct ExportScope;
+struct Console;
+struct Settings;
+struct TagSet;
+class TagFile;
 
 struct TagBatch {
   std::optional<FileIdentity> list;  // the list the marks count in, as its pass opened it
@@ -18,14 +21,16 @@ struct TagBatch {
 };
 
 // A new batch, the tag file just emptied: no marks, and no board of an earlier list in hand.
-void StartTagBatch(ExportScope& p);
+void StartTagBatch(TagSet& tags, TagBatch& batch);
 // Marks, or boards in the tag file that an export can still take.
-bool BatchHoldsBoards(const ExportScope& p);
+bool BatchHoldsBoards(const TagSet& tags, const TagBatch& batch);
 // When marks are in hand and the list is now another than theirs: says so on the bottom rows
 // until a key, and lets the marks go. True then.
-bool LetGoOfTagsOnChange(ExportScope& p, const std::optional<FileIdentity>& list_now);
+bool LetGoOfTagsOnChange(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+                         const Settings& settings, const std::optional<FileIdentity>& list_now);
 // Whether the tagged boards can be read from the list by their numbers, as the directories
 // quelt writes read them; when not, the bottom rows say why until a key.
-bool TagsReadableFromList(ExportScope& p);
+bool TagsReadableFromList(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+                          const Settings& settings);
 
 }  // namespace quelt

@@ -1,7 +1,8 @@
 #include "export/tagged_boards.h"
 
-#include "core/core_scope.h"
+#include "core/code_tables.h"
 #include "core/dos_files.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "list/entry_scan.h"
@@ -21,11 +22,11 @@ bool SkipPreamble(LineReader& list) {
   }
 }
 
-DirectoryBoard BoardOf(const CoreScope& c, const Geography& geo, const EntryWalk::Step& step,
-                       const AddressLookUp& look_up) {
+DirectoryBoard BoardOf(const Settings& settings, const CodeTables& tables, const Geography& geo,
+                       const EntryWalk::Step& step, const AddressLookUp& look_up) {
   ListEntry e;
   FillTakenEntry(e, step.entry, step.next, geo);
-  DecodeForDetail(e, c.tables, c.settings);
+  DecodeForDetail(e, tables, settings);
   DirectoryBoard board;
   board.listed = e.list_phone;
   board.name = Trim(e.name);
@@ -46,16 +47,17 @@ DirectoryBoard BoardOf(const CoreScope& c, const Geography& geo, const EntryWalk
 
 }  // namespace
 
-bool VisitTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
-                       const AddressLookUp& look_up, const BoardVisit& visit) {
+bool VisitTaggedBoards(const Settings& settings, const CodeTables& tables, const Geography& geo,
+                       const TaggedNumber& tagged, const AddressLookUp& look_up,
+                       const BoardVisit& visit) {
   LineReader list;
-  if (!list.Open(FindFile(c.settings, c.settings.list_file_name))) return false;
+  if (!list.Open(FindFile(settings, settings.list_file_name))) return false;
   if (!SkipPreamble(list)) return true;
   // Numbered as a pass numbers them, to the end marker or the end of the file.
   EntryWalk walk(list, geo);
   long number = 0;
   while (const std::optional<EntryWalk::Step> step = walk.Next())
-    if (tagged(++number)) visit(number, BoardOf(c, geo, *step, look_up));
+    if (tagged(++number)) visit(number, BoardOf(settings, tables, geo, *step, look_up));
   return true;
 }
 

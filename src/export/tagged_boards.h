@@ -10,7 +10,8 @@
 
 namespace quelt {
 
-struct CoreScope;
+struct CodeTables;
+struct Settings;
 struct Geography;
 
 // The network address of a dialed number, when one is known.
@@ -24,7 +25,8 @@ using BoardVisit = std::function<void(long number, const DirectoryBoard& board)>
 // Visits the tagged boards in the list's order, reading the list on its own and leaving the
 // browser's pass and current entry as they are; false when the list could not be opened. One
 // board at a time is held, however many are tagged.
-bool VisitTaggedBoards(const CoreScope& c, const Geography& geo, const TaggedNumber& tagged,
-                       const AddressLookUp& look_up, const BoardVisit& visit);
+bool VisitTaggedBoards(const Settings& settings, const CodeTables& tables, const Geography& geo,
+                       const TaggedNumber& tagged, const AddressLookUp& look_up,
+                       const BoardVisit& visit);
 
 }  // namespace quelt

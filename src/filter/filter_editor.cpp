@@ -6,14 +6,26 @@
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
-#include "filter/filter_scope.h"
+#include "filter/filter_settings.h"
+#include "list/geography.h"
 #include "platform/key_codes.h"
 
 namespace quelt {
 namespace {
+
+// What the editor's screen draws and changes.
+struct EditorScreen {
+  Console& con;
+  FilterSettings& filter;
+  Geography& geo;
+  const Settings& settings;
+  const CodeTables& tables;
+};
 
 constexpr Colour kLabelPen = Colour::Dos(14, 4);
 constexpr Colour kSetPen = Colour::Dos(15, 0);
@@ -79,106 +91,107 @@ const std::string& TableText(const std::vector<std::string>& texts, int row) {
 }
 
 // The setting behind a cell; nullptr off the cell rows or outside the row.
-std::int16_t* CellAt(FilterScope& p, Cursor c) {
+template <typename Filter>  // FilterSettings, or const FilterSettings to read
+auto CellAt(Filter& f, Cursor c) -> decltype(&f.avoid_flags[0]) {
   if (!IsCellRow(c.row) || c.col < 1 || c.col > CellCount(CellRow(c.row))) return nullptr;
   const auto i = static_cast<std::size_t>(c.col);
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
-      return &p.filter.avoid_flags[i];
+      return &f.avoid_flags[i];
     case CellRow::ComputerTypes:
-      return &p.filter.avoid_computer_types[i];
+      return &f.avoid_computer_types[i];
     case CellRow::MustFlags:
-      return &p.filter.must_flags[i];
+      return &f.must_flags[i];
     case CellRow::Classes:
-      return &p.filter.avoid_classes[i];
+      return &f.avoid_classes[i];
   }
   return nullptr;
 }
 
-bool CellIsSet(FilterScope& p, Cursor c) {
-  const std::int16_t* cell = CellAt(p, c);
+bool CellIsSet(const FilterSettings& f, Cursor c) {
+  const std::int16_t* cell = CellAt(f, c);
   return cell != nullptr && *cell == 1;
 }
 
-std::string CellCode(const FilterScope& p, Cursor c) {
+std::string CellCode(const CodeTables& tables, Cursor c) {
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
     case CellRow::MustFlags:
-      return TableText(p.tables.flag.codes, c.col);
+      return TableText(tables.flag.codes, c.col);
     case CellRow::ComputerTypes:
-      return TableText(p.tables.computer_type.codes, c.col);
+      return TableText(tables.computer_type.codes, c.col);
     case CellRow::Classes:
       return Mid(kClassLetters, c.col, 1);
   }
   return {};
 }
 
-std::string CellDescription(const FilterScope& p, Cursor c) {
+std::string CellDescription(const CodeTables& tables, const Geography& geo, Cursor c) {
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
     case CellRow::MustFlags:
-      return TableText(p.tables.flag.names, c.col);
+      return TableText(tables.flag.names, c.col);
     case CellRow::ComputerTypes:
-      return TableText(p.tables.computer_type.names, c.col);
+      return TableText(tables.computer_type.names, c.col);
     case CellRow::Classes:
-      return c.col >= 1 && c.col <= 6 ? p.geo.area_choice_texts[static_cast<std::size_t>(c.col)]
+      return c.col >= 1 && c.col <= 6 ? geo.area_choice_texts[static_cast<std::size_t>(c.col)]
                                       : std::string{};
   }
   return {};
 }
 
-void DrawCell(FilterScope& p, Cursor c, bool under_cursor) {
-  const bool set = CellIsSet(p, c);
-  Color(p, under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
-  PrintAt(p, c.row, c.col, CellCode(p, c));
+void DrawCell(EditorScreen& p, Cursor c, bool under_cursor) {
+  const bool set = CellIsSet(p.filter, c);
+  Color(p.con,
+        under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
+  PrintAt(p.con, c.row, c.col, CellCode(p.tables, c));
 }
 
-void DrawCellRow(FilterScope& p, CellRow row) {
+void DrawCellRow(EditorScreen& p, CellRow row) {
   for (int col = 1; col <= CellCount(row); ++col) DrawCell(p, {static_cast<int>(row), col}, false);
 }
 
-void DrawDescription(FilterScope& p, Cursor c) {
-  Color(p, kTextPen);
-  PrintAt(p, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
-  PrintAt(p, c.row + 1, kDescriptionCol, c.row == kInactiveRow ? "" : CellDescription(p, c));
+void DrawDescription(EditorScreen& p, Cursor c) {
+  Color(p.con, kTextPen);
+  PrintAt(p.con, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
+  PrintAt(p.con, c.row + 1, kDescriptionCol,
+          c.row == kInactiveRow ? "" : CellDescription(p.tables, p.geo, c));
 }
 
-std::string MinBaudText(FilterScope& p) {
-  SetMinBaudFromIndex(p.filter, p.settings);
-  std::string text = NumberText(p.filter.min_baud);
+std::string MinBaudText(FilterSettings& f, const Settings& settings) {
+  SetMinBaudFromIndex(f, settings);
+  std::string text = NumberText(f.min_baud);
   if (text.size() < 5) text.resize(5, ' ');
   return text;
 }
 
-std::string SoftwareText(const FilterScope& p) {
-  return p.filter.software_choice == 0
-             ? "Any"
-             : TableText(p.tables.software.names, p.filter.software_choice);
+std::string SoftwareText(const FilterSettings& f, const CodeTables& tables) {
+  return f.software_choice == 0 ? "Any" : TableText(tables.software.names, f.software_choice);
 }
 
-void DrawMinBaud(FilterScope& p) {
-  Color(p, kLabelPen);
-  PrintAt(p, kBaudRow, 5, MinBaudText(p));
+void DrawMinBaud(EditorScreen& p) {
+  Color(p.con, kLabelPen);
+  PrintAt(p.con, kBaudRow, 5, MinBaudText(p.filter, p.settings));
 }
 
-void DrawSoftware(FilterScope& p) {
-  Color(p, kLabelPen);
-  PrintAt(p, kSoftwareRow, 1, SoftwareText(p));
-  Color(p, kBlankPen);
-  ClearToEndOfLine(p);
+void DrawSoftware(EditorScreen& p) {
+  Color(p.con, kLabelPen);
+  PrintAt(p.con, kSoftwareRow, 1, SoftwareText(p.filter, p.tables));
+  Color(p.con, kBlankPen);
+  ClearToEndOfLine(p.con);
 }
 
-void DrawSkipInactive(FilterScope& p) {
-  Color(p, kLabelPen);
-  PrintAt(p, kInactiveRow, 1, " Yes   No    ");
-  Color(p, kMarkPen);
+void DrawSkipInactive(EditorScreen& p) {
+  Color(p.con, kLabelPen);
+  PrintAt(p.con, kInactiveRow, 1, " Yes   No    ");
+  Color(p.con, kMarkPen);
   if (p.filter.skip_inactive != 0)
-    PrintAt(p, kInactiveRow, 2, "Yes");
+    PrintAt(p.con, kInactiveRow, 2, "Yes");
   else
-    PrintAt(p, kInactiveRow, 8, "No");
+    PrintAt(p.con, kInactiveRow, 8, "No");
 }
 
-void HighlightField(FilterScope& p, Cursor c) {
+void HighlightField(EditorScreen& p, Cursor c) {
   switch (c.row) {
     case kBaudRow:
       DrawMinBaud(p);
@@ -197,7 +210,7 @@ void HighlightField(FilterScope& p, Cursor c) {
   }
 }
 
-void UnhighlightField(FilterScope& p, Cursor c) {
+void UnhighlightField(EditorScreen& p, Cursor c) {
   if (IsCellRow(c.row)) DrawCell(p, c, false);
 }
 
@@ -226,31 +239,31 @@ constexpr LegendPart kLegend[] = {{kLegendPen, "(For all above flags, "},
                                   {kSetPen, "White"},
                                   {kLegendPen, " means set)"}};
 
-void DrawFilterEditor(FilterScope& p) {
-  HidePointer(p);
-  Color(p, kTextPen);
-  p.screen().Cls();
+void DrawFilterEditor(EditorScreen& p) {
+  HidePointer(p.con);
+  Color(p.con, kTextPen);
+  p.con.screen().Cls();
   for (const Label& label : kLabels) {
-    Color(p, kLabelPen);
-    PrintAt(p, label.row, label.col, label.text);
+    Color(p.con, kLabelPen);
+    PrintAt(p.con, label.row, label.col, label.text);
   }
   for (CellRow row : kCellRows) DrawCellRow(p, row);
-  Color(p, kHomeAreaPen);
-  PrintAt(p, 11, 50, p.geo.home_area);
+  Color(p.con, kHomeAreaPen);
+  PrintAt(p.con, 11, 50, p.geo.home_area);
   DrawMinBaud(p);
   DrawSoftware(p);
   DrawSkipInactive(p);
-  Color(p, kTextPen);
-  PrintAt(p, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
-  Print(p, "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
-  Color(p, kMarkPen);
-  PrintAt(p, kClickme.row, kClickme.col, kClickmeText);
-  Locate(p, 24, 1);
+  Color(p.con, kTextPen);
+  PrintAt(p.con, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
+  Print(p.con, "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
+  Color(p.con, kMarkPen);
+  PrintAt(p.con, kClickme.row, kClickme.col, kClickmeText);
+  Locate(p.con, 24, 1);
   for (const LegendPart& part : kLegend) {
-    Color(p, part.pen);
-    Print(p, part.text);
+    Color(p.con, part.pen);
+    Print(p.con, part.text);
   }
-  FlushKeys(p);
+  FlushKeys(p.con);
 }
 
 // A column that has left its row comes back in at the other end.
@@ -262,15 +275,13 @@ int WrapColumn(int row, int col) {
   return col;
 }
 
-void InvertSkipInactive(FilterScope& p) {
-  p.filter.skip_inactive = p.filter.skip_inactive != 0 ? 0 : -1;
-}
+void InvertSkipInactive(FilterSettings& f) { f.skip_inactive = f.skip_inactive != 0 ? 0 : -1; }
 
-void MoveCursor(FilterScope& p, Cursor& c, Arrow arrow) {
+void MoveCursor(EditorScreen& p, Cursor& c, Arrow arrow) {
   int dx = arrow.dx;
   const bool vertical = arrow.dy != 0;
   if (vertical) {
-    HidePointer(p);  // stays hidden until the next key restarts the loop
+    HidePointer(p.con);  // stays hidden until the next key restarts the loop
     UnhighlightField(p, c);
     c.row += arrow.dy > 0 ? kRowStep : -kRowStep;
     if (c.row > kLastRow) c.row = kFirstRow;
@@ -280,7 +291,7 @@ void MoveCursor(FilterScope& p, Cursor& c, Arrow arrow) {
   int col = WrapColumn(c.row, c.col + dx);
   if (c.row == kInactiveRow) {
     col = c.col;
-    InvertSkipInactive(p);
+    InvertSkipInactive(p.filter);
   }
   if (!vertical) UnhighlightField(p, c);
   c.col = col;
@@ -289,64 +300,66 @@ void MoveCursor(FilterScope& p, Cursor& c, Arrow arrow) {
 
 // Waits for a key, moving the cursor on every arrow on the way; a click on "Clickme" is
 // Escape.
-std::string NextEditorKey(FilterScope& p, Cursor& c) {
+std::string NextEditorKey(EditorScreen& p, Cursor& c) {
   for (;;) {
-    const InputEvent event = WaitEvent(p, kClickAreas);
+    const InputEvent event = WaitEvent(p.con, kClickAreas);
     if (event.IsArrow()) MoveCursor(p, c, event.arrow);
     if (event.IsKey()) return event.key;
   }
 }
 
-void ChangeField(FilterScope& p, Cursor c) {
-  if (std::int16_t* cell = CellAt(p, c)) {
+void ChangeField(FilterSettings& f, Cursor c) {
+  if (std::int16_t* cell = CellAt(f, c)) {
     *cell = static_cast<std::int16_t>(1 - *cell);
     return;
   }
   switch (c.row) {
     case kBaudRow:
-      if (++p.filter.min_baud_index > kLastBaudIndex) p.filter.min_baud_index = 1;
+      if (++f.min_baud_index > kLastBaudIndex) f.min_baud_index = 1;
       return;
     case kSoftwareRow:
-      if (++p.filter.software_choice > kLastSoftware) p.filter.software_choice = 0;
+      if (++f.software_choice > kLastSoftware) f.software_choice = 0;
       return;
     case kInactiveRow:
-      InvertSkipInactive(p);
+      InvertSkipInactive(f);
       return;
     default:
       return;
   }
 }
 
-void NextHomeArea(FilterScope& p) {
-  const int next = p.geo.home_area_choice + 1;
-  ChooseHomeArea(p.geo, next > 6 || next < 2 ? 2 : next);
+void NextHomeArea(Geography& geo) {
+  const int next = geo.home_area_choice + 1;
+  ChooseHomeArea(geo, next > 6 || next < 2 ? 2 : next);
 }
 
 // The cursor's field is drawn afresh before every key; the pointer shows while the key is awaited.
-void ShowHighlight(FilterScope& p, Cursor c) {
-  const HiddenPointer hidden(p, PointerAfter::Shown);
+void ShowHighlight(EditorScreen& p, Cursor c) {
+  const HiddenPointer hidden(p.con, PointerAfter::Shown);
   HighlightField(p, c);
 }
 
 enum class LoopEnd { Leave, Redraw };
 
-LoopEnd RunInputLoop(FilterScope& p) {
+LoopEnd RunInputLoop(EditorScreen& p) {
   Cursor c;
   for (;;) {
     ShowHighlight(p, c);
     const std::string key = NextEditorKey(p, c);
     if (key == key::Char(key::kEscape)) return LoopEnd::Leave;
     if (key == "h" || key == "H") {
-      NextHomeArea(p);
+      NextHomeArea(p.geo);
       return LoopEnd::Redraw;
     }
-    if (key == " " || key == key::Char(key::kEnter)) ChangeField(p, c);
+    if (key == " " || key == key::Char(key::kEnter)) ChangeField(p.filter, c);
   }
 }
 
 }  // namespace
 
-void FilterEditor(FilterScope& p) {
+void FilterEditor(Console& con, FilterSettings& filter, Geography& geo, const Settings& settings,
+                  const CodeTables& tables) {
+  EditorScreen p{con, filter, geo, settings, tables};
   do {
     DrawFilterEditor(p);
   } while (RunInputLoop(p) == LoopEnd::Redraw);

@@ -1,9 +1,15 @@
 #pragma once
 // The full-screen filter editor; changes the settings in place and returns when the user leaves.
+// H there moves the home area, which is the geography's.
 namespace quelt {
 
-struct FilterScope;
+struct CodeTables;
+struct Console;
+struct FilterSettings;
+struct Geography;
+struct Settings;
 
-void FilterEditor(FilterScope& p);
+void FilterEditor(Console& con, FilterSettings& filter, Geography& geo, const Settings& settings,
+                  const CodeTables& tables);
 
 }  // namespace quelt

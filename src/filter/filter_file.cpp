@@ -6,8 +6,10 @@
 
 #include "core/dos_files.h"
 #include "core/number_input.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
-#include "filter/filter_scope.h"
+#include "filter/filter_settings.h"
+#include "list/geography.h"
 #include "platform/posix/error_words.h"
 
 namespace quelt {
@@ -39,15 +41,14 @@ std::string CellsLine(const std::array<std::int16_t, N>& cells) {
 std::string ValueLine(long value) { return NumberWithSign(value) + " "; }
 
 // Each scalar is brought into range as soon as it is read; false when it could not be.
-bool ReadScalars(FilterScope& p, NumberInput& input) {
-  FilterSettings& f = p.filter;
+bool ReadScalars(FilterSettings& f, Geography& geo, const Settings& settings, NumberInput& input) {
   const auto home = input.ReadInteger();
   if (!home) return false;
-  ChooseHomeArea(p.geo, *home < 2 || *home > 6 ? 6 : *home);
+  ChooseHomeArea(geo, *home < 2 || *home > 6 ? 6 : *home);
   const auto baud = input.ReadInteger();
   if (!baud) return false;
   f.min_baud_index = std::clamp<std::int16_t>(*baud, 1, 8);
-  SetMinBaudFromIndex(f, p.settings);
+  SetMinBaudFromIndex(f, settings);
   const auto software = input.ReadInteger();
   if (!software) return false;
   f.software_choice = std::clamp<std::int16_t>(*software, 0, 73);
@@ -59,26 +60,24 @@ bool ReadScalars(FilterScope& p, NumberInput& input) {
 
 }  // namespace
 
-void LoadFilter(FilterScope& p) {
-  FilterSettings& f = p.filter;
+void LoadFilter(FilterSettings& f, Geography& geo, const Settings& settings) {
   ClearCells(f.avoid_flags);
   ClearCells(f.must_flags);
   ClearCells(f.avoid_computer_types);
   ClearCells(f.avoid_classes);
-  std::istringstream in =
-      OpenSmallFile(FindFile(p.settings, p.settings.reserved_names[kFilterFile]));
+  std::istringstream in = OpenSmallFile(FindFile(settings, settings.reserved_names[kFilterFile]));
   if (!in) return;
   NumberInput input(in);
   // Reading stops at the first value that fails; the rest keep what they had.
   if (!ReadCells(input, f.avoid_flags) || !ReadCells(input, f.must_flags)) return;
   if (!ReadCells(input, f.avoid_computer_types) || !ReadCells(input, f.avoid_classes)) return;
-  ReadScalars(p, input);
+  ReadScalars(f, geo, settings, input);
 }
 
-std::string SaveFilter(FilterScope& p) {
+std::string SaveFilter(const FilterSettings& f, const Geography& geo, const Settings& settings) {
   std::error_code error;
-  if (ReplaceFileSafely(FindFile(p.settings, p.settings.reserved_names[kFilterFile]),
-                        FilterFileText(p.filter, p.geo.home_area_choice), error))
+  if (ReplaceFileSafely(FindFile(settings, settings.reserved_names[kFilterFile]),
+                        FilterFileText(f, geo.home_area_choice), error))
     return {};
   return ErrorWords(error ? error.value() : EIO);
 }

@@ -4,13 +4,15 @@
 
 namespace quelt {
 
-struct FilterScope;
 struct FilterSettings;
+struct Geography;
+struct Settings;
 
-void LoadFilter(FilterScope& p);  // start-up; a missing or short file keeps the defaults silently
+// Start-up; a missing or short file keeps the defaults silently. The home area is the geography's.
+void LoadFilter(FilterSettings& f, Geography& geo, const Settings& settings);
 // Exit: writes a temporary file and renames it over the old one, which a failure leaves whole.
 // Answers why it failed, "" when it was saved.
-std::string SaveFilter(FilterScope& p);
+std::string SaveFilter(const FilterSettings& f, const Geography& geo, const Settings& settings);
 
 // The exact text SaveFilter writes (eight CR LF lines).
 std::string FilterFileText(const FilterSettings& f, int home_area_choice);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/core_scope.h"
 #include "core/dos_files.h"
 #include "core/number_input.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 
 namespace quelt {
@@ -40,9 +40,9 @@ bool IsComment(const std::string& line) { return !line.empty() && line[0] == ';'
 
 }  // namespace
 
-void ReadAreaCodes(const CoreScope& core, Geography& g) {
+void ReadAreaCodes(const Settings& settings, Geography& g) {
   const AreaCodes codes =
-      ReadAreaCodeFile(FindFile(core.settings, core.settings.reserved_names[kAreaCodeFile]))
+      ReadAreaCodeFile(FindFile(settings, settings.reserved_names[kAreaCodeFile]))
           .value_or(AreaCodes{});
   g.first_area_code = ThreeDigits(codes.first);
   g.second_area_code = ThreeDigits(codes.second);
@@ -67,8 +67,8 @@ void ChooseHomeArea(Geography& g, int choice) {
   g.home_area = g.area_choice_texts[static_cast<std::size_t>(std::clamp(choice, 1, 6))];
 }
 
-void ReadLocalPrefixes(const CoreScope& core, Geography& g) {
-  std::istringstream in = OpenSmallFile(FindFile(core.settings, g.first_area_code + ".1"));
+void ReadLocalPrefixes(const Settings& settings, Geography& g) {
+  std::istringstream in = OpenSmallFile(FindFile(settings, g.first_area_code + ".1"));
   std::string line;
   while (ReadTextLine(in, line)) {
     if (IsComment(line)) continue;

@@ -16,12 +16,12 @@ struct Geography {
   std::string home_area;
 };
 
-struct CoreScope;
+struct Settings;
 
-void ReadAreaCodes(const CoreScope& core, Geography& g);  // acodes.dat
-void BuildAreaChoiceTexts(Geography& g);                  // and home_area from home_area_choice
+void ReadAreaCodes(const Settings& settings, Geography& g);  // acodes.dat
+void BuildAreaChoiceTexts(Geography& g);                     // and home_area from home_area_choice
 // The home-area choice and its text, kept together.
 void ChooseHomeArea(Geography& g, int choice);
-void ReadLocalPrefixes(const CoreScope& core, Geography& g);  // <first area code>.1
+void ReadLocalPrefixes(const Settings& settings, Geography& g);  // <first area code>.1
 
 }  // namespace quelt

@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
+#include "list/list_entry.h"
 #include "list/list_file.h"
-#include "make/make_scope.h"
 #include "make/merge_record.h"
 #include "platform/posix/error_words.h"
 #include "platform/posix/safe_file.h"
@@ -47,7 +50,7 @@ std::string Padded(std::string text, std::size_t length) {
 
 // Rewrites only the cells of the progress row that change: the row is rewritten for every
 // line read, and most of the time only its last digit moves.
-void ShowProgress(MakeScope& p, ImportRun& run) {
+void ShowProgress(Console& p, ImportRun& run) {
   if (run.head_record != run.record_number || run.head_high != run.lines_high) {
     // From five digits on the record number would touch "BBS": it gets a blank of its own.
     const std::string record = run.record_number > 9999 ? " " + std::to_string(run.record_number)
@@ -78,7 +81,7 @@ void ShowProgress(MakeScope& p, ImportRun& run) {
 }
 
 // One line of the record, trimmed; false at the end of the input.
-bool ReadRecordLine(MakeScope& p, ImportRun& run, std::string_view& text) {
+bool ReadRecordLine(Console& p, ImportRun& run, std::string_view& text) {
   if (++run.lines_low > 9999) {
     ++run.lines_high;
     run.lines_low = 0;
@@ -90,43 +93,44 @@ bool ReadRecordLine(MakeScope& p, ImportRun& run, std::string_view& text) {
   return true;
 }
 
-bool ReadRecordLines(MakeScope& p, ImportRun& run, int first, int last) {
+bool ReadRecordLines(Console& p, ListEntry& e, MergeRecord& record, ImportRun& run, int first,
+                     int last) {
   std::string_view text;
   for (int line = first; line <= last; ++line) {
     if (!ReadRecordLine(p, run, text)) return false;
-    StoreRecordLine(p, line, text);
+    StoreRecordLine(e, record, line, text);
   }
   return true;
 }
 
 // The record's fields, flags and codes; false when the input ends inside the record.
-bool ReadMergeRecord(MakeScope& p, ImportRun& run) {
-  ListEntry& e = p.entry;
+bool ReadMergeRecord(Console& p, ListEntry& e, MergeRecord& record, const CodeTables& tables,
+                     ImportRun& run) {
   e.flags.clear();
   e.codes.assign(9, ' ');
   run.lines_in_record = 0;
-  if (!ReadRecordLines(p, run, 1, 7)) return false;
-  p.record.sysop_placed = e.sysop.empty();
-  if (!ReadRecordLines(p, run, 8, 11)) return false;
-  if (Val(p.record.min_connect_baud) >= 9600) e.flags.push_back('*');
-  if (!ReadRecordLines(p, run, 12, 18)) return false;
+  if (!ReadRecordLines(p, e, record, run, 1, 7)) return false;
+  record.sysop_placed = e.sysop.empty();
+  if (!ReadRecordLines(p, e, record, run, 8, 11)) return false;
+  if (Val(record.min_connect_baud) >= 9600) e.flags.push_back('*');
+  if (!ReadRecordLines(p, e, record, run, 12, 18)) return false;
   e.inactive = false;
-  DecodeAllCodes(p.entry, p.tables);
+  DecodeAllCodes(e, tables);
   e.currently_active = "Y";  // an imported entry is never inactive
-  return ReadRecordLines(p, run, 19, kMergeRecordLines);
+  return ReadRecordLines(p, e, record, run, 19, kMergeRecordLines);
 }
 
-[[noreturn]] void RecordCheckFailed(MakeScope& p, int lines_read) {
+[[noreturn]] void RecordCheckFailed(Console& p, const Settings& settings, int lines_read) {
   Color(p, kCheckFailedPen);
   Locate(p, 24, 1);
   Print(p, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," + "Should be" +
-               NumberWithSign(p.settings.import_lines_expected) + " .");
+               NumberWithSign(settings.import_lines_expected) + " .");
   FinalExit(p, 1);
 }
 
 // False when the output cannot take the lines (a full disk).
-bool WriteEntryLines(MakeScope& p, ImportRun& run) {
-  const EntryLines lines = BuildEntryLines(p);
+bool WriteEntryLines(Console& p, ListEntry& e, MergeRecord& record, ImportRun& run) {
+  const EntryLines lines = BuildEntryLines(e, record);
   Locate(p, 6, 1);
   Print(p, lines.entry);
   ClearToEndOfLine(p);
@@ -147,7 +151,7 @@ void DropCutEntry(ImportRun& run) {
   run.output.Close();
 }
 
-void ShowHeader(MakeScope& p, const std::string& input, const std::string& output) {
+void ShowHeader(Console& p, const std::string& input, const std::string& output) {
   Color(p, kTextPen);
   p.screen().Cls();
   Locate(p, 1, 1);
@@ -166,9 +170,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-EntryLines BuildEntryLines(MakeScope& p) {
-  ListEntry& e = p.entry;
-  MergeRecord& r = p.record;
+EntryLines BuildEntryLines(ListEntry& e, MergeRecord& r) {
   const std::size_t ibecc_at = e.flags.find('i');
   const bool ibecc = ibecc_at != std::string::npos;
   if (ibecc) e.flags.erase(ibecc_at, 1);
@@ -208,11 +210,12 @@ EntryLines BuildEntryLines(MakeScope& p) {
 namespace {
 
 // The reading and writing, up to the end of the input or the first failure.
-ImportSummary ImportRecords(MakeScope& p, ImportRun& run) {
-  const std::string& input_name = p.settings.list_file_name;
-  const std::string& output_name = p.settings.reserved_names[kImportListFile];
-  const std::filesystem::path input_path = FindFile(p.settings, input_name);
-  const std::filesystem::path output_path = FindFile(p.settings, output_name);
+ImportSummary ImportRecords(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings,
+                            const CodeTables& tables, ImportRun& run) {
+  const std::string& input_name = settings.list_file_name;
+  const std::string& output_name = settings.reserved_names[kImportListFile];
+  const std::filesystem::path input_path = FindFile(settings, input_name);
+  const std::filesystem::path output_path = FindFile(settings, output_name);
   using Stop = ImportSummary::Stop;
   // The input first, so that a missing input leaves an older output untouched.
   if (!run.input.Open(input_path)) return {Stop::NoInput, 0, ErrorWords(errno)};
@@ -225,10 +228,11 @@ ImportSummary ImportRecords(MakeScope& p, ImportRun& run) {
   while (!run.input.AtEnd()) {
     ServeEvents(p);
     ++run.record_number;
-    if (!ReadMergeRecord(p, run)) return {Stop::RecordCut, run.boards_written, {}};
-    if (run.lines_in_record != p.settings.import_lines_expected)
-      RecordCheckFailed(p, run.lines_in_record);
-    if (!WriteEntryLines(p, run)) {
+    if (!ReadMergeRecord(p, e, record, tables, run))
+      return {Stop::RecordCut, run.boards_written, {}};
+    if (run.lines_in_record != settings.import_lines_expected)
+      RecordCheckFailed(p, settings, run.lines_in_record);
+    if (!WriteEntryLines(p, e, record, run)) {
       DropCutEntry(run);
       return {Stop::OutputFull, run.boards_written, {}};
     }
@@ -260,13 +264,14 @@ std::string SummaryText(const ImportSummary& summary, const std::string& input,
   return written;
 }
 
-ImportSummary RunImport(MakeScope& p) {
+ImportSummary RunImport(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings,
+                        const CodeTables& tables) {
   ImportRun run;
-  ImportSummary summary = ImportRecords(p, run);
+  ImportSummary summary = ImportRecords(p, e, record, settings, tables, run);
   run.output.Close();
   if (summary.Failed()) p.run_failed = true;
-  PrintNotice(p, SummaryText(summary, p.settings.list_file_name,
-                             p.settings.reserved_names[kImportListFile]));
+  PrintNotice(
+      p, SummaryText(summary, settings.list_file_name, settings.reserved_names[kImportListFile]));
   Pause(p, kSummarySeconds);
   return summary;
 }

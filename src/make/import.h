@@ -5,7 +5,11 @@
 
 namespace quelt {
 
-struct MakeScope;
+struct CodeTables;
+struct Console;
+struct ListEntry;
+struct MergeRecord;
+struct Settings;
 
 // How an import ended: what it wrote, and what stopped it before the end of its input.
 struct ImportSummary {
@@ -17,8 +21,9 @@ struct ImportSummary {
 };
 
 // Imports, then says on row 24 what was written (or what failed) for a few seconds; a
-// failure sets CoreScope::run_failed.
-ImportSummary RunImport(MakeScope& p);
+// failure sets Console::run_failed. Each record read becomes the entry and its record.
+ImportSummary RunImport(Console& con, ListEntry& e, MergeRecord& record, const Settings& settings,
+                        const CodeTables& tables);
 // The words of that message, for the input and output names.
 std::string SummaryText(const ImportSummary& summary, const std::string& input,
                         const std::string& output);
@@ -30,6 +35,6 @@ struct EntryLines {
   std::string entry;
   std::string continuation;
 };
-EntryLines BuildEntryLines(MakeScope& p);
+EntryLines BuildEntryLines(ListEntry& e, MergeRecord& record);
 
 }  // namespace quelt

@@ -5,8 +5,9 @@
 
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
-#include "make/make_scope.h"
+#include "list/list_entry.h"
 #include "make/record_field.h"
+#include "platform/clock.h"
 
 namespace quelt {
 namespace {
@@ -142,30 +143,29 @@ void AddFlag(std::string& flags, char letter) {
 
 RecordLineKind KindOfRecordLine(int line) { return LineAt(line).kind; }
 
-std::string RecordLineText(MakeScope& p, int line) {
+std::string RecordLineText(ListEntry& e, MergeRecord& record, int line) {
   const RecordLine& l = LineAt(line);
   switch (l.kind) {
     case RecordLineKind::Text:
-      if (line == kContinuationLine && p.entry.next_line_pending) return {};
-      return l.field(p.entry, p.record);
+      if (line == kContinuationLine && e.next_line_pending) return {};
+      return l.field(e, record);
     case RecordLineKind::Code:
-      return CodeAt(p.entry, l.position);
+      return CodeAt(e, l.position);
     case RecordLineKind::YesNo:
-      return IsYes(p.entry.flag_answers[l.letter]) ? "Y" : "N";
+      return IsYes(e.flag_answers[l.letter]) ? "Y" : "N";
     case RecordLineKind::Count:
-      return CountText(p.entry.flag_answers[l.letter]);
+      return CountText(e.flag_answers[l.letter]);
     case RecordLineKind::Unused:
       break;
   }
   return {};
 }
 
-void StoreRecordLine(MakeScope& p, int line, std::string_view text) {
+void StoreRecordLine(ListEntry& e, MergeRecord& record, int line, std::string_view text) {
   const RecordLine& l = LineAt(line);
-  ListEntry& e = p.entry;
   switch (l.kind) {
     case RecordLineKind::Text:
-      l.field(e, p.record).assign(text);
+      l.field(e, record).assign(text);
       break;
     case RecordLineKind::Code:
       if (e.codes.size() < 9) e.codes.resize(9, ' ');
@@ -184,13 +184,13 @@ void StoreRecordLine(MakeScope& p, int line, std::string_view text) {
   }
 }
 
-void WriteMergeRecord(MakeScope& p, std::ostream& out) {
-  std::string date = p.platform.Time().Date();
+void WriteMergeRecord(ListEntry& e, MergeRecord& record, Clock& clock, std::ostream& out) {
+  std::string date = clock.Date();
   std::erase(date, '-');
-  p.record.record_date = date;
+  record.record_date = date;
   std::string text;
   for (int line = 1; line <= kMergeRecordLines; ++line) {
-    text += RecordLineText(p, line);
+    text += RecordLineText(e, record, line);
     text += "\r\n";
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -9,7 +9,8 @@
 
 namespace quelt {
 
-struct MakeScope;
+class Clock;
+struct ListEntry;
 
 struct MergeRecord {
   std::string is_sysop;
@@ -56,13 +57,13 @@ enum class RecordLineKind { Text, Code, YesNo, Count, Unused };
 RecordLineKind KindOfRecordLine(int line);  // 1..122
 
 // Line n (1..122) as the writer puts it, without its line end.
-std::string RecordLineText(MakeScope& p, int line);
+std::string RecordLineText(ListEntry& e, MergeRecord& record, int line);
 // Takes the text of line n of a record being read (blanks already trimmed) into its field;
 // a code line sets its position of codes, a flag line its letter in flags when answered.
-void StoreRecordLine(MakeScope& p, int line, std::string_view text);
+void StoreRecordLine(ListEntry& e, MergeRecord& record, int line, std::string_view text);
 
-// Dates record_date today and writes the current entry and p.record as 122 CR LF lines.
+// Dates record_date today and writes the entry and its record as 122 CR LF lines.
 // Comment 1 is written empty while next_line_pending (the line belongs to the next entry).
-void WriteMergeRecord(MakeScope& p, std::ostream& out);
+void WriteMergeRecord(ListEntry& e, MergeRecord& record, Clock& clock, std::ostream& out);
 
 }  // namespace quelt

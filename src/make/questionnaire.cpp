@@ -7,14 +7,16 @@
 #include <optional>
 #include <sstream>
 
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/list_entry.h"
 #include "list/list_file.h"
-#include "make/make_scope.h"
 #include "make/merge_record.h"
 #include "make/questionnaire_pages.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
 
@@ -88,11 +90,11 @@ enum class LoadMode { Showing, Silent };
 
 // The output is created exclusively: it never replaces a file, not even one that appears
 // between making the name and creating it.
-RecordFile CreateOutput(MakeScope& p, Form& form) {
+RecordFile CreateOutput(Console& p, const Settings& settings, Form& form) {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    form.file_name = MakeQuestionnaireName(p);
+    form.file_name = MakeQuestionnaireName(p.platform.Time());
     errno = 0;
-    const std::filesystem::path path = FindFile(p.settings, form.file_name);
+    const std::filesystem::path path = FindFile(settings, form.file_name);
     SafeFile file = SafeFile::OpenToWrite(path, WriteMode::CreateNew);
     if (file.IsOpen()) return RecordFile(path, std::move(file));
     if (errno != EEXIST) return {};
@@ -102,7 +104,7 @@ RecordFile CreateOutput(MakeScope& p, Form& form) {
 }
 
 // Two lines on the top rows, until a key; the run counts as failed.
-void ShowFailureLines(MakeScope& p, const std::string& first, std::string_view then) {
+void ShowFailureLines(Console& p, const std::string& first, std::string_view then) {
   p.run_failed = true;
   Color(p, kMessagePen);
   Locate(p, 1, 1);
@@ -114,20 +116,20 @@ void ShowFailureLines(MakeScope& p, const std::string& first, std::string_view t
   WaitKeyOrClick(p);
 }
 
-void ShowFailure(MakeScope& p, const std::string& what, std::string_view then) {
+void ShowFailure(Console& p, const std::string& what, std::string_view then) {
   ShowFailureLines(p, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?", then);
 }
 
-void DrawFrame(MakeScope& p, const Form& form) {
+void DrawFrame(Console& p, const ListEntry& e, const Settings& settings, const Form& form) {
   Color(p, kPagePen);
   p.screen().Cls();
-  ShowFreeSpace(p, HeldTextBytes(p.entry));
+  ShowFreeSpace(p, HeldTextBytes(e));
   Color(p, kTitlePen);
   Locate(p, 1, 1);
   Print(p, "BBS LIST QUESTIONNAIRE TO BE SAVED ON FILE " + form.file_name);
   ClearToEndOfLine(p);
   Locate(p, 2, 1);
-  Print(p, "UPLOAD OR SEND VIA E-MAIL TO " + p.settings.compiler_name + " BBS");
+  Print(p, "UPLOAD OR SEND VIA E-MAIL TO " + settings.compiler_name + " BBS");
   ClearToEndOfLine(p);
   Color(p, kPageNumberPen);
   Locate(p, 25, 1);
@@ -139,12 +141,12 @@ void DrawFrame(MakeScope& p, const Form& form) {
   Color(p, kPagePen);
   for (const Question& q : PageQuestions(form.current)) {
     Locate(p, q.row, 1);
-    Print(p, QuestionText(p, q));
+    Print(p, QuestionText(settings, q));
   }
 }
 
 // Each answer starts one blank after the last character of its question.
-void ScanQuestionEnds(const MakeScope& p, FormPage& page) {
+void ScanQuestionEnds(const Console& p, FormPage& page) {
   for (int row = 1; row <= kLastRow; ++row) {
     for (int col = kScreenCols; col >= 1; --col) {
       if (p.platform.Screen().At(row, col).ch != ' ') {
@@ -156,10 +158,11 @@ void ScanQuestionEnds(const MakeScope& p, FormPage& page) {
   page.scanned = true;
 }
 
-void ReadPageFile(MakeScope& p, Form& form, int page_number, LoadMode mode) {
+void ReadPageFile(Console& p, const Settings& settings, Form& form, int page_number,
+                  LoadMode mode) {
   FormPage& page = form.pages[page_number];
   LineReader in;
-  in.Open(FindFile(p.settings, PageFileName(page_number)));
+  in.Open(FindFile(settings, PageFileName(page_number)));
   std::string line;
   for (int row = 1; row <= kLastRow; ++row) {
     if (!in.ReadLine(line)) line.clear();
@@ -174,14 +177,15 @@ void ReadPageFile(MakeScope& p, Form& form, int page_number, LoadMode mode) {
   page.file_read = true;
 }
 
-void LoadPage(MakeScope& p, Form& form, int page_number, LoadMode mode) {
-  ShowFreeSpace(p, HeldTextBytes(p.entry));
+void LoadPage(Console& p, const ListEntry& e, const Settings& settings, Form& form, int page_number,
+              LoadMode mode) {
+  ShowFreeSpace(p, HeldTextBytes(e));
   for (auto& row : form.cells) row.fill(0);
   FormPage& page = form.pages[page_number];
   if (!page.scanned)
     ScanQuestionEnds(p, page);
   else
-    ReadPageFile(p, form, page_number, mode);
+    ReadPageFile(p, settings, form, page_number, mode);
 }
 
 std::string RowAnswer(const Form& form, int page_number, int row) {
@@ -191,13 +195,13 @@ std::string RowAnswer(const Form& form, int page_number, int row) {
   return text;
 }
 
-bool SavePageFile(MakeScope& p, const Form& form) {
+bool SavePageFile(const Settings& settings, const Form& form) {
   std::string text;
   for (int row = 1; row <= kLastRow; ++row) text += RowAnswer(form, form.current, row) + "\r\n";
-  return ReplaceFileSafely(FindFile(p.settings, PageFileName(form.current)), text);
+  return ReplaceFileSafely(FindFile(settings, PageFileName(form.current)), text);
 }
 
-void PaintRow(MakeScope& p, int row, Colour pen) {
+void PaintRow(Console& p, int row, Colour pen) {
   for (int col = 1; col <= kScreenCols; ++col) {
     Cell cell = p.screen().At(row, col);
     cell.colour = pen;
@@ -213,7 +217,7 @@ bool IsAnswerCharacter(const std::string& key) {
   return code >= 32 && code != 127;
 }
 
-void TypeCharacter(MakeScope& p, Form& form, int row, char ch) {
+void TypeCharacter(Console& p, Form& form, int row, char ch) {
   int& col = form.pages[form.current].answer_col[row];
   if (col >= kScreenCols) return;
   ++col;
@@ -223,7 +227,7 @@ void TypeCharacter(MakeScope& p, Form& form, int row, char ch) {
   Print(p, std::string(1, ch));
 }
 
-void EraseCharacter(MakeScope& p, Form& form, int row) {
+void EraseCharacter(Console& p, Form& form, int row) {
   FormPage& page = form.pages[form.current];
   int& col = page.answer_col[row];
   if (col > kScreenCols) return;  // a question that fills the row leaves no answer cells
@@ -243,7 +247,7 @@ std::optional<Arrow> Move(const InputEvent& event) {
 }
 
 // Answers 0 for Escape, or the page change -1 or +1.
-int EditPage(MakeScope& p, Form& form) {
+int EditPage(Console& p, Form& form) {
   FormPage& page = form.pages[form.current];
   MouseLook keys_only = MouseLook::Never();
   for (;;) {
@@ -271,32 +275,34 @@ int EditPage(MakeScope& p, Form& form) {
   }
 }
 
-void ShowPage(MakeScope& p, Form& form) {
-  DrawFrame(p, form);
-  LoadPage(p, form, form.current, LoadMode::Showing);
+void ShowPage(Console& p, const ListEntry& e, const Settings& settings, Form& form) {
+  DrawFrame(p, e, settings, form);
+  LoadPage(p, e, settings, form, form.current, LoadMode::Showing);
 }
 
 // A page never shown has no answers: its fields become empty.
-void CollectAnswers(MakeScope& p, Form& form) {
-  p.entry.flag_answers.Clear();
-  p.entry.codes.clear();
-  p.entry.rating.clear();
+void CollectAnswers(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings,
+                    Form& form) {
+  e.flag_answers.Clear();
+  e.codes.clear();
+  e.rating.clear();
   for (int page = 1; page <= kQuestionnairePages; ++page) {
     const bool shown = form.pages[page].scanned;
-    if (shown) LoadPage(p, form, page, LoadMode::Silent);
+    if (shown) LoadPage(p, e, settings, form, page, LoadMode::Silent);
     for (const Question& q : PageQuestions(page))
-      StoreAnswer(p, q, shown ? Trim(RowAnswer(form, page, q.row)) : std::string());
+      StoreAnswer(e, record, q, shown ? Trim(RowAnswer(form, page, q.row)) : std::string());
   }
 }
 
-bool WriteRecord(MakeScope& p, RecordFile& out) {
-  p.entry.next_line_pending = false;
-  std::ostringstream record;
-  WriteMergeRecord(p, record);
-  return out.Write(record.str());
+bool WriteRecord(ListEntry& e, MergeRecord& record, Clock& clock, RecordFile& out) {
+  e.next_line_pending = false;
+  std::ostringstream text;
+  WriteMergeRecord(e, record, clock, text);
+  return out.Write(text.str());
 }
 
-void Save(MakeScope& p, Form& form, RecordFile& out) {
+void Save(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings, Form& form,
+          RecordFile& out) {
   p.platform.Sound().Beep();
   Color(p, kMessagePen);
   Locate(p, 1, 1);
@@ -307,9 +313,9 @@ void Save(MakeScope& p, Form& form, RecordFile& out) {
   Print(p, "WAIT...");
   ClearToEndOfLine(p);
   Pause(p, 2);
-  CollectAnswers(p, form);
+  CollectAnswers(p, e, record, settings, form);
   std::error_code ec;
-  if (!WriteRecord(p, out)) {
+  if (!WriteRecord(e, record, p.platform.Time(), out)) {
     // No half record goes to the list keeper; the answers are all in the page files.
     out.Discard();
     ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name,
@@ -318,34 +324,34 @@ void Save(MakeScope& p, Form& form, RecordFile& out) {
   }
   for (int page = 1; page <= kQuestionnairePages; ++page)
     if (form.pages[page].file_read)
-      std::filesystem::remove(FindFile(p.settings, PageFileName(page)), ec);
+      std::filesystem::remove(FindFile(settings, PageFileName(page)), ec);
 }
 
 // The page on the screen goes to its page file when the program is left from inside the
 // form (F1, a signal, a closed terminal), as it does on a page change.
 class PageKeptOnExit {
  public:
-  PageKeptOnExit(MakeScope& p, const Form& form)
-      : p_(p), form_(form), exceptions_(std::uncaught_exceptions()) {}
+  PageKeptOnExit(const Settings& settings, const Form& form)
+      : settings_(settings), form_(form), exceptions_(std::uncaught_exceptions()) {}
   ~PageKeptOnExit() {
-    if (std::uncaught_exceptions() > exceptions_) SavePageFile(p_, form_);
+    if (std::uncaught_exceptions() > exceptions_) SavePageFile(settings_, form_);
   }
   PageKeptOnExit(const PageKeptOnExit&) = delete;
   PageKeptOnExit& operator=(const PageKeptOnExit&) = delete;
 
  private:
-  MakeScope& p_;
+  const Settings& settings_;
   const Form& form_;
   int exceptions_;
 };
 
 // Page after page until Escape; false when a page file cannot be written.
-bool EditPages(MakeScope& p, Form& form) {
-  const PageKeptOnExit kept(p, form);
+bool EditPages(Console& p, const ListEntry& e, const Settings& settings, Form& form) {
+  const PageKeptOnExit kept(settings, form);
   for (;;) {
-    ShowPage(p, form);
+    ShowPage(p, e, settings, form);
     const int change = EditPage(p, form);
-    if (!SavePageFile(p, form)) return false;
+    if (!SavePageFile(settings, form)) return false;
     if (change == 0) return true;
     form.current += change;
     if (form.current < 1) form.current = kQuestionnairePages;
@@ -357,8 +363,7 @@ bool EditPages(MakeScope& p, Form& form) {
 
 std::string PageFileName(int page) { return "quelt.ps" + std::to_string(page); }
 
-std::string MakeQuestionnaireName(MakeScope& p) {
-  Clock& clock = p.platform.Time();
+std::string MakeQuestionnaireName(Clock& clock) {
   std::string date = clock.Date();
   std::erase(date, '-');
   date = Left(date, 4) + MidFrom(date, 7);  // mmddyy
@@ -371,27 +376,27 @@ std::string MakeQuestionnaireName(MakeScope& p) {
   return name;
 }
 
-void RunQuestionnaire(MakeScope& p) {
+void RunQuestionnaire(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings) {
   // Two questionnaires in one directory would save each other's pages.
-  const DirectoryLock pages(p.settings.work_dir);
+  const DirectoryLock pages(settings.work_dir);
   if (pages.HeldElsewhere()) {
     ShowFailureLines(p, "PAGE FILES quelt.ps1 TO quelt.ps6 ARE IN USE BY ANOTHER QUESTIONNAIRE",
                      "NOTHING WAS SAVED.  PRESS A KEY.");
     return;
   }
   Form form;
-  RecordFile out = CreateOutput(p, form);
+  RecordFile out = CreateOutput(p, settings, form);
   if (!out.IsOpen()) {
     ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name, "NOTHING WAS SAVED.  PRESS A KEY.");
     return;
   }
-  if (!EditPages(p, form)) {
+  if (!EditPages(p, e, settings, form)) {
     out.Discard();  // still empty: nothing lost
     ShowFailure(p, "PAGE FILE " + PageFileName(form.current),
                 "ANSWERS OF THE PAGES SAVED BEFORE STAY IN THEIR PAGE FILES.  PRESS A KEY.");
     return;
   }
-  Save(p, form, out);
+  Save(p, e, record, settings, form, out);
 }
 
 }  // namespace quelt

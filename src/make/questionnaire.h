@@ -6,13 +6,18 @@
 
 namespace quelt {
 
-struct MakeScope;
+class Clock;
+struct Console;
+struct ListEntry;
+struct MergeRecord;
+struct Settings;
 
-void RunQuestionnaire(MakeScope& p);
+// The answers become the entry and its record before they are written.
+void RunQuestionnaire(Console& con, ListEntry& e, MergeRecord& record, const Settings& settings);
 
 std::string PageFileName(int page);  // 1..6: quelt.ps1 ..
 
 // A name of eight characters, a full stop and three, made anew on every call.
-std::string MakeQuestionnaireName(MakeScope& p);
+std::string MakeQuestionnaireName(Clock& clock);
 
 }  // namespace quelt

@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "make/make_scope.h"
+#include "core/settings.h"
+#include "list/list_entry.h"
+#include "make/merge_record.h"
 
 namespace quelt {
 namespace {
@@ -188,23 +190,23 @@ std::span<const Question> PageQuestions(int page) {
   }
 }
 
-std::string QuestionText(const MakeScope& p, const Question& q) {
+std::string QuestionText(const Settings& settings, const Question& q) {
   std::string text(q.text);
   const std::size_t at = text.find(kKeeperMark);
-  if (at != std::string::npos) text.replace(at, kKeeperMark.size(), p.settings.compiler_name);
+  if (at != std::string::npos) text.replace(at, kKeeperMark.size(), settings.compiler_name);
   return text;
 }
 
-void StoreAnswer(MakeScope& p, const Question& q, std::string_view answer) {
+void StoreAnswer(ListEntry& e, MergeRecord& record, const Question& q, std::string_view answer) {
   switch (q.kind) {
     case AnswerKind::Field:
-      q.field(p.entry, p.record).assign(answer);
+      q.field(e, record).assign(answer);
       break;
     case AnswerKind::Flag:
-      p.entry.flag_answers[q.letter].assign(answer);
+      e.flag_answers[q.letter].assign(answer);
       break;
     case AnswerKind::IsSysop:
-      p.record.is_sysop = !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y') ? "1" : "0";
+      record.is_sysop = !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y') ? "1" : "0";
       break;
     case AnswerKind::Nothing:
       break;

@@ -8,7 +8,7 @@
 
 namespace quelt {
 
-struct MakeScope;
+struct Settings;
 
 inline constexpr int kQuestionnairePages = 6;
 
@@ -23,8 +23,8 @@ struct Question {
 };
 
 std::span<const Question> PageQuestions(int page);  // 1..6
-std::string QuestionText(const MakeScope& p, const Question& q);
+std::string QuestionText(const Settings& settings, const Question& q);
 // Puts a trimmed answer where its question says.
-void StoreAnswer(MakeScope& p, const Question& q, std::string_view answer);
+void StoreAnswer(ListEntry& e, MergeRecord& record, const Question& q, std::string_view answer);
 
 }  // namespace quelt

@@ -128,7 +128,7 @@ TEST(DialingMap, AMissingFileOrADirectoryIsAnEmptyMap) {
 TEST(DialingMap, IsFoundInTheListsDirectoryWhateverItsCase) {
   test::TestProgram t;
   t.dir.Write("QUELT.TEL", "5550142 bbs.example.org:2323\n");
-  EXPECT_EQ(LookUp(LoadDialingMap(t.program), "555-0142"),
+  EXPECT_EQ(LookUp(LoadDialingMap(t.program.settings), "555-0142"),
             (DialTarget{"bbs.example.org", 2323, Carrier::Telnet, ""}));
 }
 

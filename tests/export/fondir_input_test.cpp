@@ -101,13 +101,13 @@ class MakeFondirInputTest : public ::testing::Test {
 
 TEST_F(MakeFondirInputTest, WritesQueltFo1FromQueltFon) {
   t.dir.Write("quelt.fon", Crlf({R"("Bob's BBS","555-1234","2400","N81",)"}));
-  ASSERT_TRUE(MakeFondirInput(t.program));
+  ASSERT_TRUE(MakeFondirInput(t.program.settings));
   EXPECT_EQ(t.dir.Read("quelt.fo1"), FondirInputText(t.dir.Read("quelt.fon")));
 }
 
 TEST_F(MakeFondirInputTest, AMissingTagFileKeepsTheOldQueltFo1) {
   t.dir.Write("quelt.fo1", "old\r\n");
-  EXPECT_FALSE(MakeFondirInput(t.program));
+  EXPECT_FALSE(MakeFondirInput(t.program.settings));
   EXPECT_EQ(t.dir.Read("quelt.fo1"), "old\r\n");
 }
 

@@ -33,17 +33,17 @@ struct Writer {
 void Import(test::TestProgram& t) {
   t.dir.Write("march.txt", test::MergeText().Text());
   t.program.settings.list_file_name = "march.txt";
-  RunImport(t.program);
+  RunImport(t.program, t.program.entry, t.program.record, t.program.settings, t.program.tables);
 }
 
 void ExportBatch(test::TestProgram& t) {
   t.platform.Press(key::Char(key::kEscape));
-  ChooseDirectoryType(t.program, Converter::Cvtfon);
+  ChooseDirectoryType(t.program, t.program.settings, Converter::Cvtfon);
 }
 
 void FondirInput(test::TestProgram& t) {
   t.dir.Write("quelt.fon", "\"Byte Me\",\"555-0100\",\"2400\",\"N81\",\r\n");
-  MakeFondirInput(t.program);
+  MakeFondirInput(t.program.settings);
 }
 
 void Tag(test::TestProgram& t) {
@@ -55,12 +55,13 @@ void Tag(test::TestProgram& t) {
 
 void Questionnaire(test::TestProgram& t) {
   t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
-  RunQuestionnaire(t.program);
+  RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
 }
 
 const Writer kWriters[] = {
     {"quelt.lst", Import},
-    {"quelt.flt", [](test::TestProgram& t) { SaveFilter(t.program); }},
+    {"quelt.flt",
+     [](test::TestProgram& t) { SaveFilter(t.program.filter, t.program.geo, t.program.settings); }},
     {"quelt.fo1", FondirInput},
     {"runcvt.bat", ExportBatch},
     {"quelt.dat",

@@ -122,7 +122,9 @@ TEST_P(WriteFault, UntagsThatCannotBeWrittenStopTheExportAndFailTheExit) {
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   t.platform.Type(" ");
-  EXPECT_EQ(ExportTagged(p(), true), ExportResult::MenuLeft);
+  EXPECT_EQ(
+      ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo, p().settings, p().tables, true),
+      ExportResult::MenuLeft);
   EXPECT_NE((t.Row(24) + t.Row(25)).find("Can't write quelt.fon: " + why + " -- nothing exported"),
             std::string::npos);
   EXPECT_TRUE(t.platform.runs.empty());
@@ -150,7 +152,7 @@ TEST_P(WriteFault, ImportOutputHoldsOnlyWholeEntries) {
   t.dir.Write("quelt.lst", "older list\r\n");
   p().settings.list_file_name = "march.txt";
   Break(1000);
-  const ImportSummary summary = RunImport(p());
+  const ImportSummary summary = RunImport(p(), p().entry, p().record, p().settings, p().tables);
   EXPECT_TRUE(summary.Failed());
   EXPECT_TRUE(p().run_failed);  // exit status 1
   const std::string out = t.dir.Read("quelt.lst");
@@ -179,7 +181,9 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   t.platform.Press(key::Char(key::kEnter));
   Break();
   t.platform.Type(" ");
-  EXPECT_EQ(ExportTagged(p(), true), ExportResult::MenuLeft);
+  EXPECT_EQ(
+      ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo, p().settings, p().tables, true),
+      ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.Row(24).substr(0, 55), "Can't write runcvt.bat: disk full or write-protected? -");
@@ -194,7 +198,8 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
   Break();
   t.platform.Press(key::Char(key::kEnter));
   ExportNative(
-      p(), p().geo, [](long n) { return n == 1; }, NativeFormat::SyncTerm);
+      p(), p().settings, p().tables, p().geo, [](long n) { return n == 1; },
+      NativeFormat::SyncTerm);
   EXPECT_EQ(t.dir.Read("syncterm.lst"), old);
   EXPECT_EQ(Files(), (std::vector<std::string>{"plimsol.lst", "syncterm.lst"}));
   const std::string why =
@@ -206,7 +211,7 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
 TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {
   t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
   Break(GetParam() == Fault::FullDisk ? 600 : 0);
-  RunQuestionnaire(p());
+  RunQuestionnaire(p(), p().entry, p().record, p().settings);
   EXPECT_NE(t.Row(1).find("CAN'T WRITE"), std::string::npos) << t.Row(1);
   EXPECT_NE(t.Row(1).find("DISK FULL OR WRITE-PROTECTED?"), std::string::npos) << t.Row(1);
   EXPECT_TRUE(p().run_failed);  // exit status 1

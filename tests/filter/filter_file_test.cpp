@@ -17,7 +17,7 @@ namespace {
 // A program with the default geography in place, as start-up leaves it before LoadFilter.
 struct FilterProgram : test::TestProgram {
   FilterProgram() {
-    ReadAreaCodes(program, program.geo);
+    ReadAreaCodes(program.settings, program.geo);
     BuildAreaChoiceTexts(program.geo);
   }
 };
@@ -57,11 +57,11 @@ TEST(FilterFile, SaveThenLoadReproducesEverySetting) {
   FilterProgram t;
   t.program.filter = SomeSettings();
   t.program.geo.home_area_choice = 3;
-  SaveFilter(t.program);
+  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
 
   FilterProgram u;
   u.dir.Write("quelt.flt", t.dir.Read("quelt.flt"));
-  LoadFilter(u.program);
+  LoadFilter(u.program.filter, u.program.geo, u.program.settings);
   const FilterSettings& f = u.program.filter;
   const FilterSettings want = SomeSettings();
   EXPECT_EQ(f.avoid_flags, want.avoid_flags);
@@ -89,7 +89,7 @@ TEST(FilterFile, OneValuePerLineReadsLikeTheSavedFile) {
   while (values >> value) hand += value + (++n % 7 == 0 ? ",\n" : "\n");
   FilterProgram u;
   u.dir.Write("quelt.flt", hand);
-  LoadFilter(u.program);
+  LoadFilter(u.program.filter, u.program.geo, u.program.settings);
   EXPECT_EQ(FilterFileText(u.program.filter, u.program.geo.home_area_choice), saved);
   EXPECT_EQ(u.program.geo.home_area, "303 With Prefixes Not In 303.1");
 }
@@ -119,7 +119,7 @@ TEST(FilterFile, OutOfRangeValuesAreBroughtIntoRange) {
   for (const auto& c : cases) {
     FilterProgram t;
     t.dir.Write("quelt.flt", FileWithScalars(c.home, c.baud, c.software, c.skip));
-    LoadFilter(t.program);
+    LoadFilter(t.program.filter, t.program.geo, t.program.settings);
     const FilterSettings& f = t.program.filter;
     const std::string where = std::string(c.home) + " " + c.baud + " " + c.software + " " + c.skip;
     EXPECT_EQ(t.program.geo.home_area_choice, c.want_home) << where;
@@ -139,7 +139,7 @@ TEST(FilterFile, ReadingStopsAtTheFirstErrorKeepingWhatWasRead) {
   for (int i = 0; i < 135; ++i) text += " 0 ";
   text += "\r\n 4 \r\n 99999 \r\n 5 \r\n";  // min baud index overflows 16 bits
   t.dir.Write("quelt.flt", text);
-  LoadFilter(t.program);
+  LoadFilter(t.program.filter, t.program.geo, t.program.settings);
   const FilterSettings& f = t.program.filter;
   EXPECT_EQ(f.avoid_flags[1], 1);
   EXPECT_EQ(f.avoid_flags[2], 1);
@@ -150,7 +150,7 @@ TEST(FilterFile, ReadingStopsAtTheFirstErrorKeepingWhatWasRead) {
 
   FilterProgram s;
   s.dir.Write("quelt.flt", " 1  1  1 \r\n");
-  LoadFilter(s.program);
+  LoadFilter(s.program.filter, s.program.geo, s.program.settings);
   EXPECT_EQ(s.program.filter.avoid_flags[3], 1);
   EXPECT_EQ(s.program.filter.avoid_flags[4], 0);
   EXPECT_EQ(s.program.geo.home_area_choice, 6);
@@ -162,7 +162,7 @@ TEST(FilterFile, AFailedSaveKeepsTheOldFile) {
   t.dir.Write("quelt.flt", "old filter\r\n");
   ::chmod((t.dir / "quelt.flt").c_str(), 0444);
   t.program.filter.software_choice = 3;
-  SaveFilter(t.program);
+  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
 }
 
@@ -171,7 +171,7 @@ TEST(FilterFile, AFailedSaveInAReadOnlyDirectoryKeepsTheOldFile) {
   FilterProgram t;
   t.dir.Write("quelt.flt", "old filter\r\n");
   ::chmod(t.dir.path().c_str(), 0555);
-  SaveFilter(t.program);
+  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
   ::chmod(t.dir.path().c_str(), 0755);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
 }
@@ -186,7 +186,7 @@ TEST(FilterFile, AFailedWriteKeepsTheOldFile) {
   rlimit tiny = old;
   tiny.rlim_cur = 16;
   ::setrlimit(RLIMIT_FSIZE, &tiny);
-  SaveFilter(t.program);
+  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
@@ -198,7 +198,7 @@ TEST(FilterFile, AFailedWriteKeepsTheOldFile) {
 TEST(FilterFile, SaveReplacesTheCaseVariantItLoaded) {
   FilterProgram t;
   t.dir.Write("QUELT.FLT", "old\r\n");
-  SaveFilter(t.program);
+  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
   EXPECT_FALSE(t.dir.Exists("quelt.flt"));
   EXPECT_EQ(t.dir.Read("QUELT.FLT").substr(0, 3), " 0 ");
 }

@@ -35,7 +35,7 @@ TEST(Geography, AreaCodeFileRules) {
   for (const auto& c : cases) {
     test::TestProgram t;
     if (c.file) t.dir.Write("acodes.dat", c.file);
-    ReadAreaCodes(t.program, t.program.geo);
+    ReadAreaCodes(t.program.settings, t.program.geo);
     const Geography& g = t.program.geo;
     const std::string where = c.file ? c.file : "(no file)";
     EXPECT_EQ(g.first_area_code, c.first) << where;
@@ -48,7 +48,7 @@ TEST(Geography, AreaCodeFileRules) {
 TEST(Geography, ChoiceTextsAndHomeArea) {
   test::TestProgram t;
   t.dir.Write("acodes.dat", "212\r\n718\r\n718\r\n1-212\r\n");
-  ReadAreaCodes(t.program, t.program.geo);
+  ReadAreaCodes(t.program.settings, t.program.geo);
   BuildAreaChoiceTexts(t.program.geo);
   const Geography& g = t.program.geo;
   const std::array<std::string, 7> expected = {"",
@@ -62,7 +62,7 @@ TEST(Geography, ChoiceTextsAndHomeArea) {
   EXPECT_EQ(g.home_area, "718");
 
   test::TestProgram d;
-  ReadAreaCodes(d.program, d.program.geo);
+  ReadAreaCodes(d.program.settings, d.program.geo);
   BuildAreaChoiceTexts(d.program.geo);
   EXPECT_EQ(d.program.geo.home_area, "303 With Prefixes In 303.1");
 }
@@ -94,7 +94,7 @@ TEST(Geography, PrefixFileRules) {
   for (const auto& c : cases) {
     test::TestProgram t;
     t.dir.Write("303.1", c.file);
-    ReadLocalPrefixes(t.program, t.program.geo);
+    ReadLocalPrefixes(t.program.settings, t.program.geo);
     EXPECT_EQ(Listed(t.program.geo), c.listed) << c.file;
   }
 }
@@ -104,12 +104,12 @@ TEST(Geography, PrefixFileIsNamedAfterTheFirstAreaCode) {
   t.dir.Write("acodes.dat", "65\r\n719\r\n65\r\n65\r\n");
   t.dir.Write("065.1", "123\r\n");
   t.dir.Write("303.1", "555\r\n");
-  ReadAreaCodes(t.program, t.program.geo);
-  ReadLocalPrefixes(t.program, t.program.geo);
+  ReadAreaCodes(t.program.settings, t.program.geo);
+  ReadLocalPrefixes(t.program.settings, t.program.geo);
   EXPECT_EQ(Listed(t.program.geo), (std::vector<int>{123}));
 
   test::TestProgram none;
-  ReadLocalPrefixes(none.program, none.program.geo);
+  ReadLocalPrefixes(none.program.settings, none.program.geo);
   EXPECT_TRUE(Listed(none.program.geo).empty());
 }
 

@@ -48,7 +48,7 @@ TEST(RecordLineText, WritesEachKindByItsRule) {
   for (const Case& c : cases) {
     test::TestProgram t;
     t.program.entry.flag_answers[c.letter] = c.answer;
-    EXPECT_EQ(RecordLineText(t.program, c.line), c.written)
+    EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, c.line), c.written)
         << "line " << c.line << " answer '" << c.answer << "'";
   }
 }
@@ -68,7 +68,7 @@ TEST(RecordLineText, CodeLinesFollowTheCodePositions) {
   for (const Case& c : cases) {
     test::TestProgram t;
     t.program.entry.codes = c.codes;
-    EXPECT_EQ(RecordLineText(t.program, c.line), c.written)
+    EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, c.line), c.written)
         << "codes '" << c.codes << "' line " << c.line;
   }
 }
@@ -77,9 +77,9 @@ TEST(RecordLineText, CommentOneIsEmptyWhileTheNextLineIsPending) {
   test::TestProgram t;
   t.program.entry.next_line = "Lots of files";
   t.program.entry.next_line_pending = false;
-  EXPECT_EQ(RecordLineText(t.program, 102), "Lots of files");
+  EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, 102), "Lots of files");
   t.program.entry.next_line_pending = true;
-  EXPECT_EQ(RecordLineText(t.program, 102), "");
+  EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, 102), "");
   EXPECT_EQ(t.program.entry.next_line, "Lots of files");
 }
 
@@ -97,27 +97,28 @@ TEST(StoreRecordLine, FlagLinesSetTheirLetters) {
   };
   for (const Case& c : cases) {
     test::TestProgram t;
-    StoreRecordLine(t.program, c.line, c.text);
+    StoreRecordLine(t.program.entry, t.program.record, c.line, c.text);
     EXPECT_EQ(t.program.entry.flags, c.flags) << "line " << c.line << " '" << c.text << "'";
   }
 }
 
 TEST(StoreRecordLine, FrontLettersGoBeforeTheOthers) {
   test::TestProgram t;
-  StoreRecordLine(t.program, 19, "Y");                                  // A
-  for (int line : {72, 73, 74}) StoreRecordLine(t.program, line, "Y");  // ! + -
+  StoreRecordLine(t.program.entry, t.program.record, 19, "Y");  // A
+  for (int line : {72, 73, 74})
+    StoreRecordLine(t.program.entry, t.program.record, line, "Y");  // ! + -
   EXPECT_EQ(t.program.entry.flags, "-+!A");
 }
 
 TEST(StoreRecordLine, AnswersAndFieldsKeepTheText) {
   test::TestProgram t;
   ListEntry& e = t.program.entry;
-  StoreRecordLine(t.program, 1, "Cheap Talk");
-  StoreRecordLine(t.program, 41, "4");
-  StoreRecordLine(t.program, 52, "Y");  // q, the shared reserved answer
-  StoreRecordLine(t.program, 4, "ignored");
-  StoreRecordLine(t.program, 111, "Denver");
-  StoreRecordLine(t.program, 102, "Comment one");
+  StoreRecordLine(t.program.entry, t.program.record, 1, "Cheap Talk");
+  StoreRecordLine(t.program.entry, t.program.record, 41, "4");
+  StoreRecordLine(t.program.entry, t.program.record, 52, "Y");  // q, the shared reserved answer
+  StoreRecordLine(t.program.entry, t.program.record, 4, "ignored");
+  StoreRecordLine(t.program.entry, t.program.record, 111, "Denver");
+  StoreRecordLine(t.program.entry, t.program.record, 102, "Comment one");
   EXPECT_EQ(e.name, "Cheap Talk");
   EXPECT_EQ(e.flag_answers['L'], "4");
   EXPECT_EQ(e.flag_answers.reserved_answer, "Y");
@@ -129,10 +130,10 @@ TEST(StoreRecordLine, CodeLinesFillTheirPositions) {
   test::TestProgram t;
   ListEntry& e = t.program.entry;
   e.codes.assign(9, ' ');
-  StoreRecordLine(t.program, 13, "IBM");
-  StoreRecordLine(t.program, 14, "");
-  StoreRecordLine(t.program, 17, "P");
-  StoreRecordLine(t.program, 18, "B");
+  StoreRecordLine(t.program.entry, t.program.record, 13, "IBM");
+  StoreRecordLine(t.program.entry, t.program.record, 14, "");
+  StoreRecordLine(t.program.entry, t.program.record, 17, "P");
+  StoreRecordLine(t.program.entry, t.program.record, 18, "B");
   EXPECT_EQ(e.codes, "I     P B");
 }
 
@@ -151,7 +152,7 @@ TEST(WriteMergeRecord, RecordOfAListEntry) {
   e.flag_answers['L'] = "4";
   t.program.record.is_sysop = "2";
   std::ostringstream out;
-  WriteMergeRecord(t.program, out);
+  WriteMergeRecord(t.program.entry, t.program.record, t.program.platform.Time(), out);
   const auto lines = SplitCrlf(out.str());
   ASSERT_EQ(lines.size(), 122u);
   EXPECT_EQ(lines[0], "Cheap Talk");
@@ -177,7 +178,7 @@ TEST(WriteMergeRecord, EmptyFieldsGiveEmptyCountAndNoLines) {
   t.program.entry.next_line = "Comment";
   t.program.entry.next_line_pending = false;
   std::ostringstream out;
-  WriteMergeRecord(t.program, out);
+  WriteMergeRecord(t.program.entry, t.program.record, t.program.platform.Time(), out);
   const auto lines = SplitCrlf(out.str());
   ASSERT_EQ(lines.size(), 122u);
   for (int line = 19; line <= 78; ++line) {
