@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   bool reached_end = false;
   try {
-    quelt::RunBrowser(p);
+    quelt::RunBrowser(p.browsing);
   } catch (const quelt::ScriptExhausted&) {
     reached_end = platform.Screen().RowText(1).starts_with("End of List reached");
   } catch (const quelt::ProgramExit&) {

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   p.settings.list_file_name = fs::absolute(argv[1]).string();
 
   const auto start = std::chrono::steady_clock::now();
-  quelt::RunImport(p, p.entry, p.record, p.settings, p.tables);
+  quelt::RunImport(p.console, p.entry, p.record, p.settings, p.tables);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

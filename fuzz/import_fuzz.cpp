@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quelt::fuzz::StartInWorkDir(p);
   p.settings.list_file_name = "march.txt";
   try {
-    quelt::RunImport(p, p.entry, p.record, p.settings, p.tables);
+    quelt::RunImport(p.console, p.entry, p.record, p.settings, p.tables);
   } catch (const quelt::ProgramExit&) {
     std::abort();  // the record check cannot fail with the built-in layout
   }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quelt::SettleListFileName(p);
   p.browser.preamble_done = (data[0] & 0x40) != 0;
   try {
-    quelt::RunPass(p);
+    quelt::RunPass(p.browsing);
   } catch (const quelt::ProgramExit&) {
     // A file that is no list ends the program, as in a real run.
   } catch (const quelt::ScriptExhausted&) {

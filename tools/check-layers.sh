@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Draws the include graph between the folders of src/ and fails on an arrow that points up:
-# a folder may include itself and the folders below it in this order, never one above.
+# a folder may include itself and the folders of the ranks below its own, never one above.
+# Folders of one rank are siblings, which include none of each other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers=(platform core list filter make dial export browse app)
+ranks=(platform core list "filter make dial" export browse app)
 
 rank() {
-  local i
-  for i in "${!layers[@]}"; do
-    if [[ ${layers[$i]} == "$1" ]]; then
-      echo "$i"
-      return
-    fi
+  local i folder
+  for i in "${!ranks[@]}"; do
+    for folder in ${ranks[$i]}; do
+      if [[ $folder == "$1" ]]; then
+        echo "$i"
+        return
+      fi
+    done
   done
   echo "unknown"
 }
@@ -33,7 +36,7 @@ while IFS= read -r file; do
     [[ $to == "$from" || $target != */* ]] && continue
     to_rank=$(rank "$to")
     arrows["$from -> $to"]=1
-    if [[ $to_rank == unknown || $to_rank -gt $from_rank ]]; then
+    if [[ $to_rank == unknown || $to_rank -ge $from_rank ]]; then
       echo "check-layers: $file includes $target: $from may not include $to" >&2
       failed=1
     fi

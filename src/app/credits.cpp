@@ -30,21 +30,21 @@ constexpr CreditsLine kCredits[] = {
 };
 
 void DrawCredits(Program& p) {
-  Color(p, kTextPen);
-  p.screen().Cls();
-  Color(p, kBandPen);
+  Color(p.console, kTextPen);
+  p.console.screen().Cls();
+  Color(p.console, kBandPen);
   const std::string band(kScreenCols, static_cast<char>(kFullBlock));
   for (int row = 1; row <= kBandRows; ++row) {
-    Locate(p, row, 1);
-    Print(p, band);
+    Locate(p.console, row, 1);
+    Print(p.console, band);
   }
-  Color(p, kCreditsPen);
+  Color(p.console, kCreditsPen);
   for (const CreditsLine& line : kCredits) {
-    Locate(p, line.row, kCreditsCol);
-    Print(p, line.text);
+    Locate(p.console, line.row, kCreditsCol);
+    Print(p.console, line.text);
     if (line.row == 3) {
-      Print(p, p.settings.version_text);
-      PrintQuip(p, p.settings);
+      Print(p.console, p.settings.version_text);
+      PrintQuip(p.console, p.settings);
     }
   }
 }
@@ -53,11 +53,11 @@ void DrawCredits(Program& p) {
 void ShowCreditsUntilDismissed(Program& p) {
   for (;;) {
     {
-      const HiddenPointer hidden(p, PointerAfter::Shown);
+      const HiddenPointer hidden(p.console, PointerAfter::Shown);
       DrawCredits(p);
-      Pause(p, 0.5);
+      Pause(p.console, 0.5);
     }
-    if (p.settings.switch_seen || !WaitKeyOrClick(p)) return;
+    if (p.settings.switch_seen || !WaitKeyOrClick(p.console)) return;
   }
 }
 
@@ -65,7 +65,7 @@ void ShowCreditsUntilDismissed(Program& p) {
 
 void ShowCreditsAndSave(Program& p) {
   ShowCreditsUntilDismissed(p);
-  HidePointer(p);
+  HidePointer(p.console);
   p.SaveFilterAtExit();
 }
 
@@ -73,7 +73,7 @@ void Program::SaveFilterAtExit() {
   if (!filter_loaded) return;
   const std::string failure = SaveFilter(filter, geo, settings);
   if (failure.empty()) return;
-  run_failed = true;
+  console.run_failed = true;
   farewell = settings.reserved_names[kFilterFile] + " could not be saved: " + failure +
              "; the filter you set is lost";
 }

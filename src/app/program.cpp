@@ -5,9 +5,9 @@
 
 namespace quelt {
 
-Program::Program(Platform& platform_in) : BrowseScope(platform_in) {
-  way_out.show_credits_and_save = [this] { ShowCreditsAndSave(); };
-  way_out.close_files = [this] { CloseFiles(); };
+Program::Program(Platform& platform) : console(platform) {
+  console.way_out.show_credits_and_save = [this] { ShowCreditsAndSave(); };
+  console.way_out.close_files = [this] { CloseFiles(); };
 }
 
 void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
@@ -17,7 +17,7 @@ void Program::CloseFiles() {
   browser.list.Close();
   const TagFileResult closed = tag_file.Close();
   if (closed.Ok()) return;
-  run_failed = true;
+  console.run_failed = true;
   if (!farewell.empty()) farewell += "\n";
   farewell += TagFileFailureText(closed, settings.reserved_names[kTagFile]) +
               "; the boards untagged last are still in it";

@@ -1,15 +1,44 @@
 #pragma once
-// All the program's state, one instance of each record: the scopes of every layer and what
-// only the composition root knows. RunProgram creates it; a screen takes the scope of its
-// own layer, which this object is.
+// The composition root: every record of the run, one of each, owned here and handed to each
+// function as it needs it. RunProgram creates it; nothing outside app/ names it.
 #include <string>
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
+#include "browse/browser_state.h"
+#include "core/code_tables.h"
+#include "core/console.h"
+#include "core/settings.h"
+#include "dial/dialer.h"
+#include "export/tag_batch.h"
+#include "export/tag_file.h"
+#include "export/tag_set.h"
+#include "filter/filter_settings.h"
+#include "list/geography.h"
+#include "list/list_entry.h"
+#include "make/merge_record.h"
 
 namespace quelt {
 
-struct Program : BrowseScope {
-  explicit Program(Platform& platform_in);
+struct Program {
+  explicit Program(Platform& platform);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Console console;  // the screen, the input and the way out, which this object wires
+  Settings settings;
+  CodeTables tables;
+  ListEntry entry;  // the current entry, with its decoded values
+  Geography geo;    // area codes, local prefixes, the home area
+  FilterSettings filter;
+  MergeRecord record;  // the mail-merge record of the entry
+  DialerState dialer;  // what the dialer keeps between calls
+  TagSet tags;
+  TagFile tag_file;  // quelt.fon, from the first tag to the next export
+  TagBatch batch;    // what the tags belong to
+  BrowserState browser;
+  // The records the browser reaches, which are all of the above.
+  BrowserRecords browsing{console, settings, tables, entry,    geo,   filter,
+                          record,  dialer,   tags,   tag_file, batch, browser};
 
   bool filter_loaded = false;  // only a filter that start-up read is written back at exit
   std::string farewell;        // said on standard error once the terminal is given back
@@ -17,7 +46,6 @@ struct Program : BrowseScope {
   // The filter written back (when start-up read one); a failure is the run's failure and its
   // farewell.
   void SaveFilterAtExit();
-
   // The way out's hooks, wired into the console.
   void ShowCreditsAndSave();
   void CloseFiles();

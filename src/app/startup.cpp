@@ -22,23 +22,9 @@
 namespace quelt {
 namespace {
 
-constexpr std::array<const char*, 9> kReservedNames = {
-    "quelt.dat",  "quelt.flt",  "quelt.fon", "quelt.fo1",    "compiler.dat",
-    "acodes.dat", "runcvt.bat", "quelt.lst", kDialingMapName};
-constexpr std::array<int, 8> kBaudSteps = {300, 1200, 2400, 9600, 14400, 16800, 19200, 24000};
-constexpr std::array<const char*, 18> kTitleWords = {"mr",   "dr",   "ms",   "jr",   "sr",  "rev",
-                                                     "maj",  "gen",  "pvt",  "lt",   "adm", "col",
-                                                     "cmdr", "prof", "pres", "chmn", "hon", "capt"};
-
 constexpr const char* kDefaultListName = "plimsol.lst";
 constexpr const char* kDefaultStem = "plimsol";
 constexpr double kRefusalPause = 10.0;
-
-// The built-in lists are numbered from 1; slot 0 stays unused.
-template <typename Slots, typename Items>
-void FillFromOne(Slots& slots, const Items& items) {
-  std::copy(items.begin(), items.end(), slots.begin() + 1);
-}
 
 std::string JoinedArgs(const std::vector<std::string>& args) {
   std::string tail;
@@ -97,32 +83,32 @@ std::vector<std::string> WrittenFileNames(const Program& p) {
 }
 
 [[noreturn]] void RunHelpRole(Program& p) {
-  TypeText(p.screen(), HelpFileText(p.settings));
-  WaitKeyOrClick(p);
-  CreditsAndExit(p);
+  TypeText(p.console.screen(), HelpFileText(p.settings));
+  WaitKeyOrClick(p.console);
+  CreditsAndExit(p.console);
 }
 
 [[noreturn]] void RefuseReservedName(Program& p, int index) {
-  p.run_failed = true;  // F1 during the pause too
+  p.console.run_failed = true;  // F1 during the pause too
   ShowProhibitedName(p, index);
-  Pause(p, kRefusalPause);
-  CreditsAndExit(p);
+  Pause(p.console, kRefusalPause);
+  CreditsAndExit(p.console);
 }
 
 [[noreturn]] void RunRole(Program& p) {
   if (p.settings.import_mode) {
-    RunImport(p, p.entry, p.record, p.settings, p.tables);
-    CreditsAndExit(p);
+    RunImport(p.console, p.entry, p.record, p.settings, p.tables);
+    CreditsAndExit(p.console);
   }
   if (p.settings.questionnaire_mode) {
-    RunQuestionnaire(p, p.entry, p.record, p.settings);
-    CreditsAndExit(p);
+    RunQuestionnaire(p.console, p.entry, p.record, p.settings);
+    CreditsAndExit(p.console);
   }
   p.browser.preamble_done = false;
   p.browser.search_text.clear();
   p.browser.search_mode = SearchMode::None;
   p.browser.auto_run = false;
-  RunBrowser(p);
+  RunBrowser(p.browsing);
 }
 
 }  // namespace
@@ -157,12 +143,9 @@ void SetStartingValues(Program& p) {
   p.browser.search_text.clear();
   p.browser.auto_run = false;
   p.browser.preamble_done = false;
-  p.input = InputState{};
+  p.console.input = InputState{};
   p.geo.local_prefix.fill(false);
   p.filter = FilterSettings{};
-  FillFromOne(s.reserved_names, kReservedNames);
-  FillFromOne(s.baud_steps, kBaudSteps);
-  FillFromOne(s.title_words, kTitleWords);
 }
 
 void ReadCommandLine(Program& p) {
@@ -205,17 +188,17 @@ void SettleListFileName(Program& p) {
 
 int ReservedNameIndex(const Program& p) {
   const Settings& s = p.settings;
-  for (int i = 1; i <= static_cast<int>(kReservedNames.size()); ++i)
+  for (int i = 1; i < static_cast<int>(s.reserved_names.size()); ++i)
     if (s.list_file_name == s.reserved_names[static_cast<std::size_t>(i)]) return i;
   return 0;
 }
 
 void ShowProhibitedName(Program& p, int reserved_index) {
   const std::string& name = p.settings.reserved_names[static_cast<std::size_t>(reserved_index)];
-  Color(p, kConsolePen);
-  p.screen().Cls();
-  PrintLine(p, "Input file can't be named " + name + " -- prohibited name!");
-  PrintLine(p, "Try again with another name.");
+  Color(p.console, kConsolePen);
+  p.console.screen().Cls();
+  PrintLine(p.console, "Input file can't be named " + name + " -- prohibited name!");
+  PrintLine(p.console, "Try again with another name.");
 }
 
 void ReadCompilerFile(Program& p) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "browse/command_bar.h"
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
@@ -31,110 +31,114 @@ constexpr int kLastPreambleRow = 23;
 constexpr Colour kPreamblePen = Colour::Dos(15, 1);  // the list's opening lines
 
 // The list as the user named it, with the name its file has on the disk.
-std::string ListFileShownName(const BrowseScope& p) {
-  const std::string& named = p.settings.list_file_name;
+std::string ListFileShownName(const Settings& settings) {
+  const std::string& named = settings.list_file_name;
   return std::filesystem::path(named)
-      .replace_filename(FindFile(p.settings, named).filename())
+      .replace_filename(FindFile(settings, named).filename())
       .string();
 }
 
 // Without the line that ends the preamble there is nothing to show: another keeper's file, a
 // text that is no list, an empty file.
-[[noreturn]] void RefuseListWithoutLeadingLine(BrowseScope& p) {
-  p.run_failed = true;  // F1 at the notice too
-  ShowNotice(p, ListFileShownName(p) +
-                    " has no line beginning \"(Leading\": it is not a list quelt can read -- "
-                    "see the README");
-  CreditsAndExit(p);
+[[noreturn]] void RefuseListWithoutLeadingLine(Console& con, const Settings& settings) {
+  con.run_failed = true;  // F1 at the notice too
+  ShowNotice(con, ListFileShownName(settings) +
+                      " has no line beginning \"(Leading\": it is not a list quelt can read -- "
+                      "see the README");
+  CreditsAndExit(con);
 }
 
 // The next line of the preamble.
-std::string_view ReadPreambleLine(BrowseScope& p) {
-  const std::optional<std::string_view> line = p.browser.list.NextLine();
-  if (!line) RefuseListWithoutLeadingLine(p);
+std::string_view ReadPreambleLine(Console& con, const Settings& settings, BrowserState& browser) {
+  const std::optional<std::string_view> line = browser.list.NextLine();
+  if (!line) RefuseListWithoutLeadingLine(con, settings);
   return *line;
 }
 
-void NextPreamblePage(BrowseScope& p) {
-  BrowserState& b = p.browser;
-  ShowPointer(p);
-  if (WaitKeyOrClick(p)) CreditsAndExit(p);
-  HidePointer(p);
+void NextPreamblePage(Console& con, BrowserState& browser) {
+  BrowserState& b = browser;
+  ShowPointer(con);
+  if (WaitKeyOrClick(con)) CreditsAndExit(con);
+  HidePointer(con);
   b.line_row = 0;
   if (!b.hide_rest) {
-    p.screen().Cls();
+    con.screen().Cls();
     b.line_row = 1;
   }
 }
 
 // Shown page by page the first time; later passes read it silently, still looking for the
 // list keeper's name.
-void ReadPreamble(BrowseScope& p) {
-  BrowserState& b = p.browser;
+void ReadPreamble(Console& con, const Settings& settings, BrowserState& browser) {
+  BrowserState& b = browser;
   std::string_view line;
   while (!line.starts_with("(Leading")) {
-    line = ReadPreambleLine(p);
+    line = ReadPreambleLine(con, settings, browser);
     if (line.size() > 8 && line.find("Plimsol's") != std::string_view::npos)
       b.list_mentions_keeper = true;
     if (b.preamble_done) continue;
     if (line.size() > 1 && line.starts_with("!!")) b.hide_rest = true;
-    if (++b.line_row > kLastPreambleRow) NextPreamblePage(p);
+    if (++b.line_row > kLastPreambleRow) NextPreamblePage(con, browser);
     if (b.hide_rest) continue;
-    Locate(p, b.line_row, 1);
-    Print(p, line);
-    DrawStatusLine(p);
+    Locate(con, b.line_row, 1);
+    Print(con, line);
+    DrawStatusLine(con, settings);
   }
 }
 
-void SettleHouseStyle(BrowseScope& p) {
-  Settings& s = p.settings;
-  if (!p.browser.list_mentions_keeper && !s.compiler_is_keeper) s.house_style = false;
-  if (p.geo.home_area == "303") s.house_style = true;
+void SettleHouseStyle(Settings& settings, CodeTables& tables, Geography& geo,
+                      BrowserState& browser) {
+  Settings& s = settings;
+  if (!browser.list_mentions_keeper && !s.compiler_is_keeper) s.house_style = false;
+  if (geo.home_area == "303") s.house_style = true;
   if (s.house_style) return;
-  CodeTable& flags = p.tables.flag;
+  CodeTable& flags = tables.flag;
   for (std::size_t row = 1; row < flags.codes.size() && row <= kFlagRowCount; ++row)
     if (flags.codes[row] == "i") flags.names[row] = "ENEMY LIST";
 }
 
-void StartPass(BrowseScope& p) {
-  BrowserState& b = p.browser;
-  OpenListForPass(p);
-  HidePointer(p);
+void StartPass(Console& con, Settings& settings, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+               BrowserState& browser) {
+  BrowserState& b = browser;
+  OpenListForPass(con, settings, browser);
+  HidePointer(con);
   b.line_row = 0;
   b.hide_rest = false;
   if (!b.preamble_done) {
-    Color(p, kPreamblePen);
-    p.screen().Cls();
+    Color(con, kPreamblePen);
+    con.screen().Cls();
     b.line_row = 1;
   }
   b.list_mentions_keeper = false;
   b.list_identity = IdentityOf(b.list.Fd());
-  LetGoOfTagsOnChange(p, p.tags, p.tag_file, p.batch, p.settings, b.list_identity);
+  LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, b.list_identity);
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
-void CheckKeyBetweenLines(BrowseScope& p) {
-  if (InKey(p) == key::Char(key::kEscape) && p.browser.search_mode != SearchMode::None)
-    p.browser.search_mode = SearchMode::None;
+void CheckKeyBetweenLines(Console& con, BrowserState& browser) {
+  if (InKey(con) == key::Char(key::kEscape) && browser.search_mode != SearchMode::None)
+    browser.search_mode = SearchMode::None;
 }
 
 // A list replaced during the pass (written over in place, or renamed over, which changes the
 // old file's link count): its numbers no longer name the boards the marks were given to, so
 // they go, and the pass starts again on what the file now holds.
-bool ListRewrittenUnderTags(BrowseScope& p) {
-  if (!AnyTagged(p.tags) || !LetGoOfTagsOnChange(p, p.tags, p.tag_file, p.batch, p.settings,
-                                                 IdentityOf(p.browser.list.Fd())))
+bool ListRewrittenUnderTags(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
+                            TagBatch& batch, BrowserState& browser) {
+  if (!AnyTagged(tags) ||
+      !LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, IdentityOf(browser.list.Fd())))
     return false;
-  if (p.browser.auto_run) EndTagAll(p);
+  if (browser.auto_run) EndTagAll(con, settings, tags, tag_file, browser);
   return true;
 }
 
 // The detail screen and the command step, until the user moves on; true for a new pass.
-bool ShowAndCommand(BrowseScope& p) {
+bool ShowAndCommand(BrowserRecords& p) {
   for (;;) {
-    if (ListRewrittenUnderTags(p)) return true;
+    if (ListRewrittenUnderTags(p.con, p.settings, p.tags, p.tag_file, p.batch, p.browser))
+      return true;
     DecodeForDetail(p.entry, p.tables, p.settings);
-    ShowEntryDetail(p);
+    ShowEntryDetail(p.con, p.settings, p.entry, p.tags, p.browser);
     // A running text search only flashes the entries it passes over.
     if (p.browser.search_mode == SearchMode::TextSearch) return false;
     switch (WaitForCommand(p)) {
@@ -164,11 +168,12 @@ struct PassTables {
 
 // One entry of the pass: counted, tested, searched, shown and commanded; true for a new
 // pass. The entry record is filled only for an entry that passes.
-bool ProcessEntry(BrowseScope& p, const PassTables& tables, const EntryWalk::Step& step) {
+bool ProcessEntry(BrowserRecords& p, const PassTables& tables, const EntryWalk::Step& step) {
   BrowserState& b = p.browser;
   ++b.numbers_read;
   const bool passes = tables.filter.Passes(step.entry);
-  const SearchVerdict search = SearchStep(p, tables.upper, step.entry.line, step.next);
+  const SearchVerdict search =
+      SearchStep(p.con, p.entry, p.browser, tables.upper, step.entry.line, step.next);
   if (!passes) return false;
   FillTakenEntry(p.entry, step.entry, step.next, p.geo);
   ++b.numbers_passed;
@@ -178,28 +183,28 @@ bool ProcessEntry(BrowseScope& p, const PassTables& tables, const EntryWalk::Ste
 
 }  // namespace
 
-void RunBrowser(BrowseScope& p) {
+void RunBrowser(BrowserRecords& p) {
   for (;;) RunPass(p);
 }
 
-void RunPass(BrowseScope& p) {
+void RunPass(BrowserRecords& p) {
   BrowserState& b = p.browser;
-  StartPass(p);
-  ReadPreamble(p);
+  StartPass(p.con, p.settings, p.tags, p.tag_file, p.batch, p.browser);
+  ReadPreamble(p.con, p.settings, p.browser);
   b.preamble_done = true;
-  SettleHouseStyle(p);
+  SettleHouseStyle(p.settings, p.tables, p.geo, p.browser);
   // The filter cannot change during a pass: the editor restarts it.
   const PassTables tables{FilterPlan(p.filter, p.tables, p.geo), UpperTable()};
-  EntryWalk walk(b.list, p.geo, [&p] { CheckKeyBetweenLines(p); });
+  EntryWalk walk(b.list, p.geo, [&p] { CheckKeyBetweenLines(p.con, p.browser); });
   while (const std::optional<EntryWalk::Step> step = walk.Next())
     if (ProcessEntry(p, tables, *step)) return;
   // A list cut before its end marker ends with its last board, as one with the marker does.
   const EntriesEnd end =
       walk.ReachedEndMarker() ? EntriesEnd::AtEndMarker : EntriesEnd::AtEndOfFile;
-  EndTagAll(p);
+  EndTagAll(p.con, p.settings, p.tags, p.tag_file, p.browser);
   b.back_to_passed = 0;
   b.list.Close();
-  EndOfListScreen(p, end);
+  EndOfListScreen(p.con, p.settings, p.tables, p.geo, p.filter, p.browser, end);
 }
 
 }  // namespace quelt

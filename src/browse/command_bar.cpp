@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "browse/companion_document.h"
 #include "browse/finding.h"
 #include "browse/list_pass.h"
@@ -74,8 +74,8 @@ constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcom
 // One wait for a command: the key being carried out, the text typed on row 24 since the bar
 // was drawn and where its next character goes, and when the mouse is looked at.
 struct CommandStep {
-  explicit CommandStep(BrowseScope& program) : p(program) {}
-  BrowseScope& p;
+  explicit CommandStep(BrowserRecords& program) : p(program) {}
+  BrowserRecords& p;
   std::string key;
   std::string typed_text;
   int type_row = kLetterRow;
@@ -84,8 +84,8 @@ struct CommandStep {
 };
 
 Step Restart(CommandStep& s) {
-  BrowseScope& p = s.p;
-  HidePointer(p);
+  BrowserRecords& p = s.p;
+  HidePointer(p.con);
   p.browser.list.Close();
   return Finish(CommandOutcome::RestartPass);
 }
@@ -93,7 +93,7 @@ Step Restart(CommandStep& s) {
 // Up and PgUp show the board before the shown one among those that pass, found by running
 // the pass again up to it; at the first board there is none and the keys do nothing.
 Step PreviousBoard(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   const long shown = p.browser.numbers_passed;
   if (shown <= 1) return kKeepPolling;
   p.browser.back_to_passed = shown - 1;
@@ -109,64 +109,66 @@ struct MoveKey {
 constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
 
 void ClearRow24(CommandStep& s) {
-  BrowseScope& p = s.p;
-  Locate(p, kLetterRow, 1);
-  ClearToEndOfLine(p);
-  Locate(p, kLetterRow, 1);
+  BrowserRecords& p = s.p;
+  Locate(p.con, kLetterRow, 1);
+  ClearToEndOfLine(p.con);
+  Locate(p.con, kLetterRow, 1);
   s.type_row = kLetterRow;
   s.type_col = 1;
 }
 
 Step FlipFeTagging(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   p.browser.fe_tagging = !p.browser.fe_tagging;
-  DrawCommandBar(p);
+  DrawCommandBar(p.con, p.settings, p.browser);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step FlipOrderCheck(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   p.browser.order_check = !p.browser.order_check;
-  DrawCommandBar(p);
+  DrawCommandBar(p.con, p.settings, p.browser);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step ShowDocument(CommandStep& s) {
-  BrowseScope& p = s.p;
-  ShowCompanionDocument(p);
+  BrowserRecords& p = s.p;
+  ShowCompanionDocument(p.con, p.settings);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 // A tag the file could not take leaves a notice on the bottom rows: the entry is drawn again.
 Step Tag(CommandStep& s) {
-  BrowseScope& p = s.p;
-  if (!ToggleTag(p)) return Finish(CommandOutcome::RedrawEntry);
+  BrowserRecords& p = s.p;
+  if (!ToggleTag(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch, p.browser))
+    return Finish(CommandOutcome::RedrawEntry);
   return Step{Step::StartOver};
 }
 
 Step ArmTextSearch(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   ClearRow24(s);
   p.browser.search_mode = SearchMode::TextSearch;
   return kKeepPolling;
 }
 
 Step Dial(CommandStep& s) {
-  BrowseScope& p = s.p;
-  DialNumber(p, p.dialer, p.settings,
+  BrowserRecords& p = s.p;
+  DialNumber(p.con, p.dialer, p.settings,
              p.entry.phone);  // a fault in it is a fault of the program: it reaches main
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step EditFilter(CommandStep& s) {
-  BrowseScope& p = s.p;
-  FilterEditor(p, p.filter, p.geo, p.settings, p.tables);
+  BrowserRecords& p = s.p;
+  FilterEditor(p.con, p.filter, p.geo, p.settings, p.tables);
   return Restart(s);
 }
 
 Step Export(CommandStep& s, bool via_cvtfon) {
-  BrowseScope& p = s.p;
-  switch (ExportTagged(p, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, via_cvtfon)) {
+  BrowserRecords& p = s.p;
+  switch (
+      ExportTagged(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, via_cvtfon)) {
     case ExportResult::NothingTagged:
       return kKeepPolling;
     case ExportResult::MenuLeft:
@@ -181,14 +183,14 @@ Step ExportCvtfon(CommandStep& s) { return Export(s, true); }
 Step ExportFondir(CommandStep& s) { return Export(s, false); }
 
 Step UntagAllCommand(CommandStep& s) {
-  BrowseScope& p = s.p;
-  UntagAll(p);
+  BrowserRecords& p = s.p;
+  UntagAll(p.con, p.settings, p.tags, p.tag_file, p.batch);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 Step TagAll(CommandStep& s) {
-  BrowseScope& p = s.p;
-  BeginTagAll(p);
+  BrowserRecords& p = s.p;
+  BeginTagAll(p.browser);
   return Restart(s);
 }
 
@@ -206,32 +208,32 @@ constexpr Command kCommands[] = {
 };
 
 Step EnterTyped(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   BrowserState& b = p.browser;
   if (s.typed_text.empty()) return Finish(CommandOutcome::NextEntry);
   b.search_text = Upper(Trim(s.typed_text));
   if (b.search_mode == SearchMode::TextSearch) return Finish(CommandOutcome::NextEntry);
   b.search_mode = SearchMode::NameJump;
-  return BeginNameJump(p) ? Finish(CommandOutcome::NextEntry) : Restart(s);
+  return BeginNameJump(p.con, p.entry, p.browser) ? Finish(CommandOutcome::NextEntry) : Restart(s);
 }
 
 void Backspace(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   if (s.typed_text.empty()) return;
-  Locate(p, s.type_row, s.type_col - 1);
-  Print(p, " ");
-  Locate(p, s.type_row, s.type_col - 1);
+  Locate(p.con, s.type_row, s.type_col - 1);
+  Print(p.con, " ");
+  Locate(p.con, s.type_row, s.type_col - 1);
   --s.type_col;
   s.typed_text.pop_back();
 }
 
 void Echo(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   if (s.type_col > kScreenCols) return;
   if (s.type_row == kLetterRow && s.type_col == 1) ClearRow24(s);
-  Locate(p, s.type_row, s.type_col);
-  Print(p, s.key);
-  s.type_col = p.screen().CursorCol();
+  Locate(p.con, s.type_row, s.type_col);
+  Print(p.con, s.key);
+  s.type_col = p.con.screen().CursorCol();
   s.typed_text += s.key;
 }
 
@@ -248,9 +250,9 @@ Step Typing(CommandStep& s) {
 }
 
 Step Dispatch(CommandStep& s) {
-  BrowseScope& p = s.p;
+  BrowserRecords& p = s.p;
   BrowserState& b = p.browser;
-  if (s.key == key::Char(key::kEscape)) CreditsAndExit(p);
+  if (s.key == key::Char(key::kEscape)) CreditsAndExit(p.con);
   // While a text is being typed, command characters are just text.
   if (!s.typed_text.empty()) return Typing(s);
   for (const MoveKey& m : kMoveKeys)
@@ -274,7 +276,7 @@ Step TakeArrow(CommandStep& s, Arrow arrow) {
 
 Step TakeClick(CommandStep& s, ScreenPos pos) {
   if (pos.row == kBarRow) {
-    s.key = std::string(1, BarClickCommand(s.p, pos.col));
+    s.key = std::string(1, BarClickCommand(s.p.con, s.p.browser, pos.col));
     return Dispatch(s);
   }
   if (pos.row != kLetterRow) return kKeepPolling;
@@ -303,26 +305,29 @@ Step Take(CommandStep& s, InputEvent event) {
 // The mouse is looked at every 0.2 s: a button held at a look is a click.
 Step PollForCommand(CommandStep& s) {
   for (;;) {
-    const Step step = Take(s, WaitEvent(s.p, s.look, kEntryAreas));
+    const Step step = Take(s, WaitEvent(s.p.con, s.look, kEntryAreas));
     if (step.kind != Step::KeepPolling) return step;
   }
 }
 
 void BeginPolling(CommandStep& s) {
-  BrowseScope& p = s.p;
-  const HiddenPointer hidden(p, PointerAfter::Shown);
-  DrawCommandBar(p);
-  FlushKeys(p);
+  BrowserRecords& p = s.p;
+  const HiddenPointer hidden(p.con, PointerAfter::Shown);
+  DrawCommandBar(p.con, p.settings, p.browser);
+  FlushKeys(p.con);
   s.typed_text.clear();
   s.type_row = kLetterRow;
   s.type_col = 1;
-  s.look = MouseLook::Every(kMousePollSeconds, p.platform.Time());
+  s.look = MouseLook::Every(kMousePollSeconds, p.con.platform.Time());
 }
 
 // The tag-all pass answers every shown entry at once, unless Escape stops it there.
-CommandOutcome TagAllStep(BrowseScope& p) {
-  if (InKey(p) == key::Char(key::kEscape) || !ToggleTag(p)) {
-    EndTagAll(p);
+CommandOutcome TagAllStep(Console& con, const Settings& settings, ListEntry& entry,
+                          MergeRecord& record, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+                          BrowserState& browser) {
+  if (InKey(con) == key::Char(key::kEscape) ||
+      !ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser)) {
+    EndTagAll(con, settings, tags, tag_file, browser);
     return CommandOutcome::RedrawEntry;
   }
   return CommandOutcome::NextEntry;
@@ -330,36 +335,38 @@ CommandOutcome TagAllStep(BrowseScope& p) {
 
 }  // namespace
 
-void DrawCommandBar(BrowseScope& p) {
-  const BrowserState& b = p.browser;
-  Locate(p, kBarRow, 1);
-  Color(p, kBarBlankPen);
-  ClearToEndOfLine(p);
-  Locate(p, kBarRow, 1);
+void DrawCommandBar(Console& con, const Settings& settings, BrowserState& browser) {
+  const BrowserState& b = browser;
+  Locate(con, kBarRow, 1);
+  Color(con, kBarBlankPen);
+  ClearToEndOfLine(con);
+  Locate(con, kBarRow, 1);
   for (const BarPiece& piece : kBarPieces) {
-    Color(p, piece.is_key ? kBarKeyPen : kBarTextPen);
-    Print(p, piece.text);
+    Color(con, piece.is_key ? kBarKeyPen : kBarTextPen);
+    Print(con, piece.text);
   }
-  Color(p, b.order_check ? kOrderCheckPen : kConsolePen);
-  Print(p, b.order_check ? "D" : " ");
-  Print(p, b.fe_tagging ? "f" : " ");
-  Color(p, kTextPen);
-  DrawStatusLine(p);
-  Locate(p, kLetterRow, 1);
-  Color(p, kLetterLinePen);
-  Print(p, "Type ");
-  Print(p, kLetterLine);
-  PrintQuip(p, p.settings);
-  Print(p, ")");
-  Locate(p, kLetterRow, 1);
+  Color(con, b.order_check ? kOrderCheckPen : kConsolePen);
+  Print(con, b.order_check ? "D" : " ");
+  Print(con, b.fe_tagging ? "f" : " ");
+  Color(con, kTextPen);
+  DrawStatusLine(con, settings);
+  Locate(con, kLetterRow, 1);
+  Color(con, kLetterLinePen);
+  Print(con, "Type ");
+  Print(con, kLetterLine);
+  PrintQuip(con, settings);
+  Print(con, ")");
+  Locate(con, kLetterRow, 1);
 }
 
-CommandOutcome WaitForCommand(BrowseScope& p) {
+CommandOutcome WaitForCommand(BrowserRecords& p) {
   BrowserState& b = p.browser;
   for (;;) {
     b.search_mode = SearchMode::None;
     b.search_text.clear();
-    if (b.auto_run) return TagAllStep(p);
+    if (b.auto_run)
+      return TagAllStep(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch,
+                        p.browser);
     CommandStep s(p);
     BeginPolling(s);
     const Step step = PollForCommand(s);
@@ -367,13 +374,13 @@ CommandOutcome WaitForCommand(BrowseScope& p) {
   }
 }
 
-char BarClickCommand(const BrowseScope& p, int col) {
+char BarClickCommand(const Console& con, const BrowserState& browser, int col) {
   const ScreenPos pos{kBarRow, col};
-  if (p.browser.search_mode != SearchMode::TextSearch) {
+  if (browser.search_mode != SearchMode::TextSearch) {
     if (const std::optional<char> key = KeyForClick(kFindTextArea, pos)) return *key;
   }
   if (const std::optional<char> key = KeyForClick(kBarAreas, pos)) return *key;
-  const char shown = static_cast<char>(p.platform.Screen().At(kBarRow, col).ch);
+  const char shown = static_cast<char>(con.platform.Screen().At(kBarRow, col).ch);
   return shown == 'E' ? key::kEscape : shown;
 }
 

@@ -7,17 +7,19 @@
 
 namespace quelt {
 
-struct BrowseScope;
+struct BrowserRecords;
+struct Console;
+struct Settings;
 
 // Rows 23 and 24 (and the status line); leaves the cursor at row 24, column 1, in yellow
 // on black.
-void DrawCommandBar(BrowseScope& p);
+void DrawCommandBar(Console& con, const Settings& settings, BrowserState& browser);
 // Waits for a command and carries it out; Escape leaves the program.
-CommandOutcome WaitForCommand(BrowseScope& p);
+CommandOutcome WaitForCommand(BrowserRecords& p);
 
 // The command a click on row 23 gives, from the click zones or the character under the
 // pointer (Escape for the "E"). Exposed for its table test.
-char BarClickCommand(const BrowseScope& p, int col);
+char BarClickCommand(const Console& con, const BrowserState& browser, int col);
 // The typed text a click on row 24 gives (the "0" is the character with code 0); nothing
 // outside the letter line.
 std::optional<char> LetterLineClick(int col);

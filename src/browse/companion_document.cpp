@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 
@@ -30,19 +30,19 @@ std::vector<Command> PagerCandidates() {
 
 }  // namespace
 
-void ShowCompanionDocument(BrowseScope& p) {
-  const std::string name = p.settings.list_stem + ".DOC";
-  const std::filesystem::path path = FindFile(p.settings, name);
+void ShowCompanionDocument(Console& con, const Settings& settings) {
+  const std::string name = settings.list_stem + ".DOC";
+  const std::filesystem::path path = FindFile(settings, name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    ShowNotice(p, "No document " + name + " here");
+    ShowNotice(con, "No document " + name + " here");
     return;
   }
   for (Command command : PagerCandidates()) {
     command.push_back(path.string());
-    if (p.platform.Programs().Run(command, p.settings.work_dir) != -1) return;
+    if (con.platform.Programs().Run(command, settings.work_dir) != -1) return;
   }
-  ShowNotice(p, "No pager to show " + name + " (set PAGER)");
+  ShowNotice(con, "No pager to show " + name + " (set PAGER)");
 }
 
 }  // namespace quelt

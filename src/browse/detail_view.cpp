@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "core/code_tables.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
@@ -51,46 +51,46 @@ constexpr Colour kContinuationPen = Colour::Dos(11, 0);
 
 // A label in its colours at a place. The colours stay set: the value after it is printed in
 // them, as the console keeps a colour until the next one is set.
-void Label(BrowseScope& p, int row, int col, std::string_view text, Colour pen) {
-  Locate(p, row, col);
-  Color(p, pen);
-  Print(p, text);
+void Label(Console& con, int row, int col, std::string_view text, Colour pen) {
+  Locate(con, row, col);
+  Color(con, pen);
+  Print(con, text);
 }
 
-void DrawHeaderRow(BrowseScope& p) {
-  Locate(p, 1, 1);
-  Color(p, kHeaderNumberPen);
+void DrawHeaderRow(Console& con, ListEntry& entry, BrowserState& browser) {
+  Locate(con, 1, 1);
+  Color(con, kHeaderNumberPen);
   // A number wider than its four columns takes room from the line, so the row stays one row.
-  std::string number = std::to_string(p.browser.numbers_read);
+  std::string number = std::to_string(browser.numbers_read);
   if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
-  Print(p, number + " ");
-  Color(p, kHeaderLinePen);
-  Print(p, Left(p.entry.line, kScreenCols - static_cast<int>(number.size()) - 1));
-  Color(p, kConsolePen);
+  Print(con, number + " ");
+  Color(con, kHeaderLinePen);
+  Print(con, Left(entry.line, kScreenCols - static_cast<int>(number.size()) - 1));
+  Color(con, kConsolePen);
 }
 
-Colour NamePen(const BrowseScope& p) {
-  const FlagAnswers& answers = p.entry.flag_answers;
+Colour NamePen(const ListEntry& entry, const TagSet& tags, const BrowserState& browser) {
+  const FlagAnswers& answers = entry.flag_answers;
   if (IsYes(answers['-'])) return kBoycottNamePen;
   const bool short_list = IsYes(answers['+']);
-  if (IsTagged(p.tags, p.browser.numbers_read))
+  if (IsTagged(tags, browser.numbers_read))
     return short_list ? kTaggedShortListNamePen : kTaggedNamePen;
   return short_list ? kShortListNamePen : kNamePen;
 }
 
-void DrawPhoneRow(BrowseScope& p) {
-  Label(p, 4, 1, "PHONE:              ", kPhoneLabelPen);
-  PrintLine(p, p.entry.phone);
+void DrawPhoneRow(Console& con, ListEntry& entry) {
+  Label(con, 4, 1, "PHONE:              ", kPhoneLabelPen);
+  PrintLine(con, entry.phone);
 }
 
-void DrawComputerTypeRow(BrowseScope& p) {
-  Label(p, 5, 1, "COMPUTER TYPE:      ", kComputerTypeLabelPen);
-  Print(p, p.entry.computer_type_name + " (" + NumberText(p.browser.numbers_passed) + ")");
+void DrawComputerTypeRow(Console& con, ListEntry& entry, BrowserState& browser) {
+  Label(con, 5, 1, "COMPUTER TYPE:      ", kComputerTypeLabelPen);
+  Print(con, entry.computer_type_name + " (" + NumberText(browser.numbers_passed) + ")");
 }
 
-void DrawModemTypeField(BrowseScope& p) {
-  Label(p, 5, kHalfColumn, "MODEM TYPE: ", kModemTypeLabelPen);
-  Print(p, Left(p.entry.modem_maker_name, kScreenCols + 1 - p.screen().CursorCol()));
+void DrawModemTypeField(Console& con, ListEntry& entry) {
+  Label(con, 5, kHalfColumn, "MODEM TYPE: ", kModemTypeLabelPen);
+  Print(con, Left(entry.modem_maker_name, kScreenCols + 1 - con.screen().CursorCol()));
 }
 
 // The labelled fields that show one decoded text as it stands.
@@ -108,21 +108,21 @@ constexpr TextField kTextFields[] = {
     {7, kHalfColumn, "MAILER TYPE:    ", kMailerLabelPen, &ListEntry::mailer_name},
 };
 
-void DrawTextFields(BrowseScope& p) {
+void DrawTextFields(Console& con, ListEntry& entry) {
   for (const TextField& f : kTextFields) {
-    Label(p, f.row, f.col, f.label, f.pen);
-    Print(p, p.entry.*f.text);
+    Label(con, f.row, f.col, f.label, f.pen);
+    Print(con, entry.*f.text);
   }
 }
 
-void DrawStatusRow(BrowseScope& p) {
-  Label(p, 8, 1, "STATUS:             ", kConsolePen);
-  const bool active = IsYes(p.entry.currently_active);
-  Color(p, active ? kActivePen : kInactivePen);
-  Print(p, active ? "Active" : "Inactive");
-  if (IsYes(p.entry.flag_answers['j'])) {
-    Locate(p, 8, kHalfColumn);
-    Print(p, "Carrier Verified");
+void DrawStatusRow(Console& con, ListEntry& entry) {
+  Label(con, 8, 1, "STATUS:             ", kConsolePen);
+  const bool active = IsYes(entry.currently_active);
+  Color(con, active ? kActivePen : kInactivePen);
+  Print(con, active ? "Active" : "Inactive");
+  if (IsYes(entry.flag_answers['j'])) {
+    Locate(con, 8, kHalfColumn);
+    Print(con, "Carrier Verified");
   }
 }
 
@@ -133,14 +133,14 @@ Colour RatingNumberPen(long r) {
   return kMiddleRatingPen;
 }
 
-void DrawRatingField(BrowseScope& p) {
-  const long r = RoundEven(Val(p.entry.rating));
+void DrawRatingField(Console& con, ListEntry& entry) {
+  const long r = RoundEven(Val(entry.rating));
   if (r < 1 || r > 10) return;
-  Label(p, 4, kHalfColumn, "RATING (1 to 10):", kRatingLabelPen);
-  Color(p, kRatingBarPen);
-  Print(p, std::string(static_cast<std::size_t>(r), kSquare));
-  Color(p, RatingNumberPen(r));
-  Print(p, RightAligned(r, 3));
+  Label(con, 4, kHalfColumn, "RATING (1 to 10):", kRatingLabelPen);
+  Color(con, kRatingBarPen);
+  Print(con, std::string(static_cast<std::size_t>(r), kSquare));
+  Color(con, RatingNumberPen(r));
+  Print(con, RightAligned(r, 3));
 }
 
 // How a flag name is dressed up on the description list; tests run in table order, each
@@ -165,8 +165,8 @@ constexpr Decoration kDecorations[] = {
     {"Multi", std::nullopt, false, Extra::NodeCount},
 };
 
-std::string ExtraText(const BrowseScope& p, Extra extra) {
-  const Settings& s = p.settings;
+std::string ExtraText(const Settings& settings, const ListEntry& entry, Extra extra) {
+  const Settings& s = settings;
   switch (extra) {
     case Extra::None:
       return {};
@@ -179,7 +179,7 @@ std::string ExtraText(const BrowseScope& p, Extra extra) {
     case Extra::NoNewUsers:
       return s.no_new_users_suffix;
     case Extra::NodeCount:
-      return p.entry.flag_answers['L'] + ")";
+      return entry.flag_answers['L'] + ")";
   }
   return {};
 }
@@ -189,20 +189,20 @@ struct DescriptionItem {
   Colour pen = kFlagNamePen;
 };
 
-DescriptionItem Decorate(const BrowseScope& p, std::string text) {
+DescriptionItem Decorate(const Settings& settings, const ListEntry& entry, std::string text) {
   DescriptionItem item{std::move(text)};
   for (const Decoration& d : kDecorations) {
     if (!item.text.starts_with(d.head)) continue;
     if (d.pen) item.pen = *d.pen;
-    if (d.keeper_before) item.text = p.settings.compiler_name + " " + item.text;
-    item.text += ExtraText(p, d.extra);
+    if (d.keeper_before) item.text = settings.compiler_name + " " + item.text;
+    item.text += ExtraText(settings, entry, d.extra);
   }
   return item;
 }
 
-void DrawDescription(BrowseScope& p) {
-  Label(p, 11, 1, "DESCRIPTION:", kConsolePen);
-  const auto& names = p.entry.flag_names;
+void DrawDescription(Console& con, const Settings& settings, ListEntry& entry) {
+  Label(con, 11, 1, "DESCRIPTION:", kConsolePen);
+  const auto& names = entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
   const long count = std::max(1L, std::min(RoundEven(Val(names[0])), long{kFlagRowCount}));
   int row = 12;
@@ -210,68 +210,69 @@ void DrawDescription(BrowseScope& p) {
   for (long i = 1; i <= count; ++i) {
     const std::string& name = names[static_cast<std::size_t>(i)];
     if (name.empty() || name.starts_with("Carrier")) continue;
-    const DescriptionItem item = Decorate(p, name);
+    const DescriptionItem item = Decorate(settings, entry, name);
     if (row > kLastListRow) {
       row = 12;
       col = col == 1 ? 41 : 1;
     }
-    Locate(p, row, col);
-    Color(p, item.pen);
-    Print(p, Left(item.text, 40));
+    Locate(con, row, col);
+    Color(con, item.pen);
+    Print(con, Left(item.text, 40));
     ++row;
   }
-  Color(p, kConsolePen);
+  Color(con, kConsolePen);
 }
 
-void DrawContinuation(BrowseScope& p) {
-  Color(p, kConsolePen);
-  if (p.entry.next_line_pending) return;
-  Locate(p, 10, 1);
-  Color(p, kContinuationPen);
-  Print(p, p.entry.next_line);
+void DrawContinuation(Console& con, ListEntry& entry) {
+  Color(con, kConsolePen);
+  if (entry.next_line_pending) return;
+  Locate(con, 10, 1);
+  Color(con, kContinuationPen);
+  Print(con, entry.next_line);
 }
 
 }  // namespace
 
-void ShowEntryDetail(BrowseScope& p) {
-  HidePointer(p);
-  Color(p, kTextPen);
-  p.screen().Cls();
-  DrawHeaderRow(p);
-  DrawNameRow(p);
-  DrawSysopRow(p);
-  DrawPhoneRow(p);
-  DrawComputerTypeRow(p);
-  DrawModemTypeField(p);
-  DrawTextFields(p);
-  DrawStatusRow(p);
-  DrawRatingField(p);
-  DrawDescription(p);
-  DrawContinuation(p);
+void ShowEntryDetail(Console& con, const Settings& settings, ListEntry& entry, TagSet& tags,
+                     BrowserState& browser) {
+  HidePointer(con);
+  Color(con, kTextPen);
+  con.screen().Cls();
+  DrawHeaderRow(con, entry, browser);
+  DrawNameRow(con, entry, tags, browser);
+  DrawSysopRow(con, entry);
+  DrawPhoneRow(con, entry);
+  DrawComputerTypeRow(con, entry, browser);
+  DrawModemTypeField(con, entry);
+  DrawTextFields(con, entry);
+  DrawStatusRow(con, entry);
+  DrawRatingField(con, entry);
+  DrawDescription(con, settings, entry);
+  DrawContinuation(con, entry);
 }
 
-void DrawNameRow(BrowseScope& p) {
-  Locate(p, 2, 1);
-  Color(p, kBandTextPen);
-  Print(p, "BBS NAME:           ");
-  Color(p, NamePen(p));
-  PrintLine(p, p.entry.name);
-  Color(p, kConsolePen);
+void DrawNameRow(Console& con, ListEntry& entry, TagSet& tags, BrowserState& browser) {
+  Locate(con, 2, 1);
+  Color(con, kBandTextPen);
+  Print(con, "BBS NAME:           ");
+  Color(con, NamePen(entry, tags, browser));
+  PrintLine(con, entry.name);
+  Color(con, kConsolePen);
 }
 
-void DrawSysopRow(BrowseScope& p) {
-  const std::string& sysop = p.entry.sysop;
+void DrawSysopRow(Console& con, ListEntry& entry) {
+  const std::string& sysop = entry.sysop;
   if (sysop.empty()) return;
-  Locate(p, 3, 1);
-  Color(p, kBandTextPen);
+  Locate(con, 3, 1);
+  Color(con, kBandTextPen);
   const int length = static_cast<int>(sysop.size());
   if (length > 74) {
-    Print(p, "w/" + sysop);
+    Print(con, "w/" + sysop);
   } else {
     const int start = FitColumn(21, length, kScreenCols);
-    Print(p, "SYSOP:" + std::string(static_cast<std::size_t>(start - 7), ' ') + sysop);
+    Print(con, "SYSOP:" + std::string(static_cast<std::size_t>(start - 7), ' ') + sysop);
   }
-  Color(p, kConsolePen);
+  Color(con, kConsolePen);
 }
 
 }  // namespace quelt

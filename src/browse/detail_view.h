@@ -3,13 +3,18 @@
 // continuation text and the flag list in two columns.
 namespace quelt {
 
-struct BrowseScope;
+struct BrowserState;
+struct Console;
+struct ListEntry;
+struct Settings;
+struct TagSet;
 
 // Draws the whole page of the current entry, decoded for it (DecodeForDetail).
-void ShowEntryDetail(BrowseScope& p);
+void ShowEntryDetail(Console& con, const Settings& settings, ListEntry& entry, TagSet& tags,
+                     BrowserState& browser);
 // Row 2 in the name colours (Short List, tagged, Boycott List), and row 3; the tag
 // command redraws these two on their own.
-void DrawNameRow(BrowseScope& p);
-void DrawSysopRow(BrowseScope& p);
+void DrawNameRow(Console& con, ListEntry& entry, TagSet& tags, BrowserState& browser);
+void DrawSysopRow(Console& con, ListEntry& entry);
 
 }  // namespace quelt

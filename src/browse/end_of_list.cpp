@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
@@ -46,37 +46,37 @@ constexpr std::string_view kNoMarkerText =
     "The list ends without its \"  BBS TYPE\" line: it may have been cut short.";
 constexpr Colour kNoMarkerPen = Colour::Dos(14, 0);
 
-void DrawEndScreen(BrowseScope& p, EntriesEnd end) {
-  const HiddenPointer hidden(p, PointerAfter::Shown);
-  Color(p, kTextPen);
-  p.screen().Cls();
-  Print(p, "End of List reached");
-  PrintBlankLines(p, 2);
-  PrintLine(p, "There were" + NumberWithSign(p.browser.numbers_read) +
-                   " modem numbers read, of which" + NumberWithSign(p.browser.numbers_passed) +
-                   " passed the filter.");
-  p.screen().NewLine();
+void DrawEndScreen(Console& con, BrowserState& browser, EntriesEnd end) {
+  const HiddenPointer hidden(con, PointerAfter::Shown);
+  Color(con, kTextPen);
+  con.screen().Cls();
+  Print(con, "End of List reached");
+  PrintBlankLines(con, 2);
+  PrintLine(con, "There were" + NumberWithSign(browser.numbers_read) +
+                     " modem numbers read, of which" + NumberWithSign(browser.numbers_passed) +
+                     " passed the filter.");
+  con.screen().NewLine();
   if (end == EntriesEnd::AtEndOfFile) {
-    Color(p, kNoMarkerPen);
-    Print(p, kNoMarkerText);
+    Color(con, kNoMarkerPen);
+    Print(con, kNoMarkerText);
   }
-  PrintBlankLines(p, 2);
+  PrintBlankLines(con, 2);
   for (const PromptPiece& piece : kPrompt) {
-    Color(p, piece.is_key ? kPromptKeyPen : kPromptPen);
-    Print(p, piece.text);
+    Color(con, piece.is_key ? kPromptKeyPen : kPromptPen);
+    Print(con, piece.text);
   }
-  p.screen().NewLine();
-  Color(p, kMouseHintPen);
-  p.screen().NewLine();
-  PrintLine(p, "        (use mouse to point/clink above)");
+  con.screen().NewLine();
+  Color(con, kMouseHintPen);
+  con.screen().NewLine();
+  PrintLine(con, "        (use mouse to point/clink above)");
 }
 
-Choice AwaitChoice(BrowseScope& p) {
-  p.browser.search_mode = SearchMode::None;
+Choice AwaitChoice(Console& con, BrowserState& browser) {
+  browser.search_mode = SearchMode::None;
   for (;;) {
-    const InputEvent event = WaitEvent(p, kPromptAreas);
+    const InputEvent event = WaitEvent(con, kPromptAreas);
     const std::string key = event.IsKey() ? Upper(event.key) : std::string{};
-    if (key == key::Char(key::kEscape)) CreditsAndExit(p);
+    if (key == key::Char(key::kEscape)) CreditsAndExit(con);
     if (key == " " || key == key::Char(key::kEnter)) return Choice::Restart;
     if (key == "!") return Choice::EditFilter;
   }
@@ -84,11 +84,13 @@ Choice AwaitChoice(BrowseScope& p) {
 
 }  // namespace
 
-void EndOfListScreen(BrowseScope& p, EntriesEnd end) {
+void EndOfListScreen(Console& con, const Settings& settings, const CodeTables& tables,
+                     Geography& geo, FilterSettings& filter, BrowserState& browser,
+                     EntriesEnd end) {
   for (;;) {
-    DrawEndScreen(p, end);
-    if (AwaitChoice(p) == Choice::Restart) return;
-    FilterEditor(p, p.filter, p.geo, p.settings, p.tables);
+    DrawEndScreen(con, browser, end);
+    if (AwaitChoice(con, browser) == Choice::Restart) return;
+    FilterEditor(con, filter, geo, settings, tables);
   }
 }
 

@@ -1,6 +1,6 @@
 #include "browse/finding.h"
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "core/console_helpers.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
@@ -24,16 +24,16 @@ bool TextSearchMatches(std::string_view wanted, const UpperTable& upper, std::st
 
 // The check compares the name before the current step with the one before that, as the
 // jump left them in name and previous_name.
-void OrderCheck(BrowseScope& p) {
-  BrowserState& b = p.browser;
+void OrderCheck(Console& con, ListEntry& entry, BrowserState& browser) {
+  BrowserState& b = browser;
   const std::string kept_search = b.search_text;
-  const std::string kept_name = p.entry.name;
+  const std::string kept_name = entry.name;
   b.search_text = NormalizeName(kept_name);
-  p.entry.name = NormalizeName(b.previous_name);
-  CompareSearchWithName(p);
+  entry.name = NormalizeName(b.previous_name);
+  CompareSearchWithName(con, entry, browser);
   b.search_text = kept_search;
-  p.entry.name = kept_name;
-  if (b.compare_result == -1 && WaitKeyOrClick(p)) CreditsAndExit(p);
+  entry.name = kept_name;
+  if (b.compare_result == -1 && WaitKeyOrClick(con)) CreditsAndExit(con);
 }
 
 int CompareCodes(std::string_view a, std::string_view b) {
@@ -67,34 +67,34 @@ std::string PadLineNumber(std::string text) {
 
 }  // namespace
 
-SearchVerdict SearchStep(BrowseScope& p, const UpperTable& upper, std::string_view line,
-                         const NextLine& next) {
-  BrowserState& b = p.browser;
+SearchVerdict SearchStep(Console& con, ListEntry& entry, BrowserState& browser,
+                         const UpperTable& upper, std::string_view line, const NextLine& next) {
+  BrowserState& b = browser;
   if (b.search_mode == SearchMode::TextSearch) {
     if (TextSearchMatches(b.search_text, upper, line, next)) b.search_mode = SearchMode::None;
     return SearchVerdict::Show;
   }
   if (b.search_mode != SearchMode::NameJump) return SearchVerdict::Show;
-  if (b.order_check) OrderCheck(p);
-  b.previous_name = p.entry.name;
-  p.entry.name.assign(line.substr(0, kNameFieldWidth));
-  CompareSearchWithName(p);
+  if (b.order_check) OrderCheck(con, entry, browser);
+  b.previous_name = entry.name;
+  entry.name.assign(line.substr(0, kNameFieldWidth));
+  CompareSearchWithName(con, entry, browser);
   return b.compare_result == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
 }
 
-bool BeginNameJump(BrowseScope& p) {
-  p.browser.previous_name.clear();
-  CompareSearchWithName(p);
-  return p.browser.compare_result == 1;
+bool BeginNameJump(Console& con, ListEntry& entry, BrowserState& browser) {
+  browser.previous_name.clear();
+  CompareSearchWithName(con, entry, browser);
+  return browser.compare_result == 1;
 }
 
-void CompareSearchWithName(BrowseScope& p) {
-  BrowserState& b = p.browser;
-  Color(p, kTextPen);
-  Locate(p, 25, 1);
-  Print(p, Left(p.entry.name + " : " + b.search_text, 80));
-  if (p.screen().CursorRow() == 25) ClearToEndOfLine(p);
-  b.compare_result = CompareCodes(Upper(b.search_text), Upper(p.entry.name));
+void CompareSearchWithName(Console& con, ListEntry& entry, BrowserState& browser) {
+  BrowserState& b = browser;
+  Color(con, kTextPen);
+  Locate(con, 25, 1);
+  Print(con, Left(entry.name + " : " + b.search_text, 80));
+  if (con.screen().CursorRow() == 25) ClearToEndOfLine(con);
+  b.compare_result = CompareCodes(Upper(b.search_text), Upper(entry.name));
 }
 
 std::string NormalizeName(std::string text) {

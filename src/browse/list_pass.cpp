@@ -1,6 +1,6 @@
 #include "browse/list_pass.h"
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/pens.h"
@@ -13,18 +13,17 @@ namespace {
 constexpr std::string_view kNoDate = "?";
 
 // The listing is written natively into the scratch file, then searched line by line.
-std::string FindListDate(BrowseScope& p, const std::filesystem::path& list_path) {
-  const std::filesystem::path scratch =
-      FindFile(p.settings, p.settings.reserved_names[kScratchFile]);
+std::string FindListDate(const Settings& settings, const std::filesystem::path& list_path) {
+  const std::filesystem::path scratch = FindFile(settings, settings.reserved_names[kScratchFile]);
   if (!WriteDirListing(list_path, scratch)) return std::string(kNoDate);
   LineReader listing;
   if (!listing.Open(scratch)) return std::string(kNoDate);
   // The listing names the file alone, without the directories in front of it.
-  const std::string stem = std::filesystem::path(p.settings.list_stem).filename().string();
+  const std::string stem = std::filesystem::path(settings.list_stem).filename().string();
   std::string line;
   while (listing.ReadLine(line)) {
     if (line.empty()) continue;
-    const ListingVerdict verdict = DateInListingLine(line, stem, p.settings.list_ext);
+    const ListingVerdict verdict = DateInListingLine(line, stem, settings.list_ext);
     if (verdict.kind == ListingVerdict::Kind::Date) return verdict.date;
     if (verdict.kind == ListingVerdict::Kind::Fail) break;
   }
@@ -49,41 +48,41 @@ ListingVerdict DateInListingLine(std::string_view line, std::string_view stem,
   return {};
 }
 
-void OpenListForPass(BrowseScope& p) {
-  p.browser.numbers_read = 0;
-  p.browser.numbers_passed = 0;
-  const std::filesystem::path list_path = FindFile(p.settings, p.settings.list_file_name);
-  if (!p.browser.list.Open(list_path)) {
-    p.run_failed = true;  // F1 on the screen too
-    ShowCantFindScreen(p);
-    CreditsAndExit(p);
+void OpenListForPass(Console& con, Settings& settings, BrowserState& browser) {
+  browser.numbers_read = 0;
+  browser.numbers_passed = 0;
+  const std::filesystem::path list_path = FindFile(settings, settings.list_file_name);
+  if (!browser.list.Open(list_path)) {
+    con.run_failed = true;  // F1 on the screen too
+    ShowCantFindScreen(con, settings);
+    CreditsAndExit(con);
   }
-  p.browser.list.ServeWhileSkipping([&p] { ServeEvents(p); });
-  p.settings.list_date = FindListDate(p, list_path);
+  browser.list.ServeWhileSkipping([&con] { ServeEvents(con); });
+  settings.list_date = FindListDate(settings, list_path);
 }
 
-void ShowCantFindScreen(BrowseScope& p) {
-  HidePointer(p);
-  Color(p, kTextPen);
-  p.screen().Cls();
-  Print(p, "Can't find the bbs list " + p.settings.list_file_name + " in current subdir");
-  PrintQuip(p, p.settings);
-  p.screen().NewLine();
-  Print(p, "Maybe you better get another copy from somewhere");
-  PrintQuip(p, p.settings);
-  p.screen().NewLine();
-  WaitKeyOrClick(p);
+void ShowCantFindScreen(Console& con, const Settings& settings) {
+  HidePointer(con);
+  Color(con, kTextPen);
+  con.screen().Cls();
+  Print(con, "Can't find the bbs list " + settings.list_file_name + " in current subdir");
+  PrintQuip(con, settings);
+  con.screen().NewLine();
+  Print(con, "Maybe you better get another copy from somewhere");
+  PrintQuip(con, settings);
+  con.screen().NewLine();
+  WaitKeyOrClick(con);
 }
 
-void DrawStatusLine(BrowseScope& p) {
-  Locate(p, 25, 1);
-  Print(p, "List date: " + p.settings.list_date);
-  Locate(p, 25, 60);
-  Print(p, "Reader version: " + p.settings.version_text);
+void DrawStatusLine(Console& con, const Settings& settings) {
+  Locate(con, 25, 1);
+  Print(con, "List date: " + settings.list_date);
+  Locate(con, 25, 60);
+  Print(con, "Reader version: " + settings.version_text);
   // The free-space figure after a tag reaches column 80: clear what the version leaves of it.
-  const int end_col = p.screen().CursorCol();
-  ClearToEndOfLine(p);
-  Locate(p, 25, end_col);
+  const int end_col = con.screen().CursorCol();
+  ClearToEndOfLine(con);
+  Locate(con, 25, end_col);
 }
 
 }  // namespace quelt

@@ -5,14 +5,16 @@
 
 namespace quelt {
 
-struct BrowseScope;
+struct BrowserState;
+struct Console;
+struct Settings;
 
 // Resets the counters, opens the list and finds its date; shows the "Can't find" screen and
 // leaves the program when the list cannot be opened.
-void OpenListForPass(BrowseScope& p);
-void DrawStatusLine(BrowseScope& p);
+void OpenListForPass(Console& con, Settings& settings, BrowserState& browser);
+void DrawStatusLine(Console& con, const Settings& settings);
 // The screen for a list that cannot be opened, up to and including its key wait.
-void ShowCantFindScreen(BrowseScope& p);
+void ShowCantFindScreen(Console& con, const Settings& settings);
 
 // What one line of the directory listing says about the list's date.
 struct ListingVerdict {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "browse/browse_scope.h"
+#include "browse/browser_records.h"
 #include "browse/detail_view.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
@@ -18,84 +18,92 @@ namespace {
 constexpr double kTagToneHz = 222;
 constexpr double kTickSeconds = 1 / 18.2;
 
-std::filesystem::path TagFilePath(const BrowseScope& p) {
-  return FindFile(p.settings, p.settings.reserved_names[kTagFile]);
+std::filesystem::path TagFilePath(const Settings& settings) {
+  return FindFile(settings, settings.reserved_names[kTagFile]);
 }
 
-void SayWhatFailed(BrowseScope& p, const TagFileResult& result, std::string_view outcome) {
+void SayWhatFailed(Console& con, const Settings& settings, const TagFileResult& result,
+                   std::string_view outcome) {
   if (result.Ok()) return;  // every pass ends here: no look for the file's name then
-  const std::string name = TagFilePath(p).filename().string();
-  ShowNotice(p, TagFileFailureText(result, name) + " -- " + std::string(outcome));
+  const std::string name = TagFilePath(settings).filename().string();
+  ShowNotice(con, TagFileFailureText(result, name) + " -- " + std::string(outcome));
 }
 
 // Held anew, the file begins a new batch: the marks an export left go with its boards.
-TagFileResult HoldTagFile(BrowseScope& p) {
-  if (p.tag_file.IsOpen()) return {};
-  const TagFileResult result = p.tag_file.Open(TagFilePath(p));
-  if (result.Ok()) StartTagBatch(p.tags, p.batch);
+TagFileResult HoldTagFile(const Settings& settings, TagSet& tags, TagFile& tag_file,
+                          TagBatch& batch) {
+  if (tag_file.IsOpen()) return {};
+  const TagFileResult result = tag_file.Open(TagFilePath(settings));
+  if (result.Ok()) StartTagBatch(tags, batch);
   return result;
 }
 
-std::string EntryRecord(BrowseScope& p) {
-  if (p.browser.fe_tagging) {
-    p.record.is_sysop.assign(1, '2');
-    std::ostringstream record;
-    WriteMergeRecord(p.entry, p.record, p.platform.Time(), record);
-    return record.str();
+std::string EntryRecord(Console& con, ListEntry& entry, MergeRecord& record,
+                        BrowserState& browser) {
+  if (browser.fe_tagging) {
+    record.is_sysop.assign(1, '2');
+    std::ostringstream text;
+    WriteMergeRecord(entry, record, con.platform.Time(), text);
+    return text.str();
   }
-  const ListEntry& e = p.entry;
-  std::string record;
-  WriteQuotedField(record, e.name);
-  WriteQuotedField(record, e.phone);
-  WriteQuotedField(record, e.baud_rate_text);
-  WriteQuotedField(record, e.modem_settings);
-  return record + "\r\n";
+  const ListEntry& e = entry;
+  std::string text;
+  WriteQuotedField(text, e.name);
+  WriteQuotedField(text, e.phone);
+  WriteQuotedField(text, e.baud_rate_text);
+  WriteQuotedField(text, e.modem_settings);
+  return text + "\r\n";
 }
 
 // Removals that could not reach the file leave their entries tagged, as the file has them.
-TagFileResult FlushRemovals(BrowseScope& p) {
+TagFileResult FlushRemovals(TagSet& tags, TagFile& tag_file) {
   std::vector<long> revived;
-  const TagFileResult result = p.tag_file.Flush(&revived);
-  for (const long n : revived) SetTagBit(p.tags, n, true);
+  const TagFileResult result = tag_file.Flush(&revived);
+  for (const long n : revived) SetTagBit(tags, n, true);
   return result;
 }
 
-TagFileResult ChangeTagFile(BrowseScope& p, long n, bool tagging) {
-  TagFileResult result = HoldTagFile(p);
+TagFileResult ChangeTagFile(Console& con, const Settings& settings, ListEntry& entry,
+                            MergeRecord& record, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+                            BrowserState& browser, long n, bool tagging) {
+  TagFileResult result = HoldTagFile(settings, tags, tag_file, batch);
   if (!result.Ok()) return result;
-  if (tagging) return p.tag_file.Append(n, EntryRecord(p));
-  p.tag_file.RemoveLater(n);
+  if (tagging) return tag_file.Append(n, EntryRecord(con, entry, record, browser));
+  tag_file.RemoveLater(n);
   // The tag-all pass takes its untags out of the file once, at its end.
-  return p.browser.auto_run ? TagFileResult{} : FlushRemovals(p);
+  return browser.auto_run ? TagFileResult{} : FlushRemovals(tags, tag_file);
 }
 
 // The name and sysop rows show whether the entry is tagged.
-void DrawTagMark(BrowseScope& p) {
-  const HiddenPointer hidden(p, PointerAfter::Shown);
-  DrawNameRow(p);
-  DrawSysopRow(p);
+void DrawTagMark(Console& con, ListEntry& entry, TagSet& tags, BrowserState& browser) {
+  const HiddenPointer hidden(con, PointerAfter::Shown);
+  DrawNameRow(con, entry, tags, browser);
+  DrawSysopRow(con, entry);
 }
 
 }  // namespace
 
-bool ToggleTag(BrowseScope& p) {
-  BrowserState& b = p.browser;
-  ShowFreeSpace(p, HeldTextBytes(p.entry));
+bool ToggleTag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record,
+               TagSet& tags, TagFile& tag_file, TagBatch& batch, BrowserState& browser) {
+  BrowserState& b = browser;
+  ShowFreeSpace(con, HeldTextBytes(entry));
   const long n = b.numbers_read;
   // With no tag file held, the toggle begins a new batch, so it tags.
-  const bool tagging = !p.tag_file.IsOpen() || !IsTagged(p.tags, n);
+  const bool tagging = !tag_file.IsOpen() || !IsTagged(tags, n);
   if (!b.auto_run) {
-    p.platform.Sound().Tone(kTagToneHz, 1);
-    Pause(p, kTickSeconds / 2);
+    con.platform.Sound().Tone(kTagToneHz, 1);
+    Pause(con, kTickSeconds / 2);
   }
-  const TagFileResult result = ChangeTagFile(p, n, tagging);
+  const TagFileResult result =
+      ChangeTagFile(con, settings, entry, record, tags, tag_file, batch, browser, n, tagging);
   if (!result.Ok()) {
-    SayWhatFailed(p, result, tagging ? "the board is not tagged" : "the board stays tagged");
+    SayWhatFailed(con, settings, result,
+                  tagging ? "the board is not tagged" : "the board stays tagged");
     return false;
   }
-  if (tagging && !AnyTagged(p.tags)) p.batch.list = b.list_identity;
-  SetTagBit(p.tags, n, tagging);
-  DrawTagMark(p);
+  if (tagging && !AnyTagged(tags)) batch.list = b.list_identity;
+  SetTagBit(tags, n, tagging);
+  DrawTagMark(con, entry, tags, browser);
   return true;
 }
 
@@ -105,25 +113,27 @@ void WriteQuotedField(std::string& record, std::string_view text) {
   record += "\",";
 }
 
-void BeginTagAll(BrowseScope& p) {
-  p.browser.auto_run = true;
-  p.browser.search_mode = SearchMode::None;
+void BeginTagAll(BrowserState& browser) {
+  browser.auto_run = true;
+  browser.search_mode = SearchMode::None;
 }
 
-void EndTagAll(BrowseScope& p) {
-  p.browser.auto_run = false;
-  const TagFileResult result = FlushRemovals(p);
-  SayWhatFailed(p, result, "the boards untagged by the pass stay tagged");
+void EndTagAll(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
+               BrowserState& browser) {
+  browser.auto_run = false;
+  const TagFileResult result = FlushRemovals(tags, tag_file);
+  SayWhatFailed(con, settings, result, "the boards untagged by the pass stay tagged");
 }
 
-bool UntagAll(BrowseScope& p) {
-  TagFileResult result = HoldTagFile(p);
-  if (result.Ok()) result = p.tag_file.RemoveAll();
+bool UntagAll(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
+              TagBatch& batch) {
+  TagFileResult result = HoldTagFile(settings, tags, tag_file, batch);
+  if (result.Ok()) result = tag_file.RemoveAll();
   if (!result.Ok()) {
-    SayWhatFailed(p, result, "the tags stay as they are");
+    SayWhatFailed(con, settings, result, "the tags stay as they are");
     return false;
   }
-  StartTagBatch(p.tags, p.batch);
+  StartTagBatch(tags, batch);
   return true;
 }
 

@@ -39,9 +39,14 @@ struct Settings {
   std::string list_ext;
   std::string list_date;
 
-  std::array<std::string, 10> reserved_names{};  // 1..9
-  std::array<int, 9> baud_steps{};               // 1..8
-  std::array<std::string, 19> title_words{};     // 1..18
+  // The built-in lists are numbered from 1; slot 0 stays unused.
+  std::array<std::string, 10> reserved_names{
+      "",           "quelt.dat",  "quelt.flt", "quelt.fon", "quelt.fo1", "compiler.dat",
+      "acodes.dat", "runcvt.bat", "quelt.lst", "quelt.tel"};
+  std::array<int, 9> baud_steps{0, 300, 1200, 2400, 9600, 14400, 16800, 19200, 24000};
+  std::array<std::string, 19> title_words{"",     "mr",   "dr",   "ms",  "jr",  "sr",  "rev",
+                                          "maj",  "gen",  "pvt",  "lt",  "adm", "col", "cmdr",
+                                          "prof", "pres", "chmn", "hon", "capt"};
 
   std::string compiler_name = "Plimsol's";
   std::string kicked_suffix = " -- take it your way Nyuk!";

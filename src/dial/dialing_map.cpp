@@ -152,7 +152,7 @@ DialingMap ReadDialingMap(const std::filesystem::path& path) {
 }
 
 DialingMap LoadDialingMap(const Settings& settings) {
-  return ReadDialingMap(FindFile(settings, kDialingMapName));
+  return ReadDialingMap(FindFile(settings, settings.reserved_names[kDialingMapFile]));
 }
 
 std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {

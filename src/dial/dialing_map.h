@@ -15,8 +15,6 @@
 
 namespace quelt {
 
-inline constexpr const char* kDialingMapName = "quelt.tel";
-
 // What carries the call over the connection.
 enum class Carrier {
   Telnet,

@@ -140,22 +140,24 @@ std::string CellDescription(const CodeTables& tables, const Geography& geo, Curs
   return {};
 }
 
-void DrawCell(EditorScreen& p, Cursor c, bool under_cursor) {
-  const bool set = CellIsSet(p.filter, c);
-  Color(p.con,
-        under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
-  PrintAt(p.con, c.row, c.col, CellCode(p.tables, c));
+void DrawCell(Console& con, const FilterSettings& filter, const CodeTables& tables, Cursor c,
+              bool under_cursor) {
+  const bool set = CellIsSet(filter, c);
+  Color(con, under_cursor ? (set ? kSetCursorPen : kUnsetCursorPen) : (set ? kSetPen : kUnsetPen));
+  PrintAt(con, c.row, c.col, CellCode(tables, c));
 }
 
-void DrawCellRow(EditorScreen& p, CellRow row) {
-  for (int col = 1; col <= CellCount(row); ++col) DrawCell(p, {static_cast<int>(row), col}, false);
+void DrawCellRow(Console& con, const FilterSettings& filter, const CodeTables& tables,
+                 CellRow row) {
+  for (int col = 1; col <= CellCount(row); ++col)
+    DrawCell(con, filter, tables, {static_cast<int>(row), col}, false);
 }
 
-void DrawDescription(EditorScreen& p, Cursor c) {
-  Color(p.con, kTextPen);
-  PrintAt(p.con, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
-  PrintAt(p.con, c.row + 1, kDescriptionCol,
-          c.row == kInactiveRow ? "" : CellDescription(p.tables, p.geo, c));
+void DrawDescription(Console& con, const Geography& geo, const CodeTables& tables, Cursor c) {
+  Color(con, kTextPen);
+  PrintAt(con, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
+  PrintAt(con, c.row + 1, kDescriptionCol,
+          c.row == kInactiveRow ? "" : CellDescription(tables, geo, c));
 }
 
 std::string MinBaudText(FilterSettings& f, const Settings& settings) {
@@ -169,49 +171,50 @@ std::string SoftwareText(const FilterSettings& f, const CodeTables& tables) {
   return f.software_choice == 0 ? "Any" : TableText(tables.software.names, f.software_choice);
 }
 
-void DrawMinBaud(EditorScreen& p) {
-  Color(p.con, kLabelPen);
-  PrintAt(p.con, kBaudRow, 5, MinBaudText(p.filter, p.settings));
+void DrawMinBaud(Console& con, FilterSettings& filter, const Settings& settings) {
+  Color(con, kLabelPen);
+  PrintAt(con, kBaudRow, 5, MinBaudText(filter, settings));
 }
 
-void DrawSoftware(EditorScreen& p) {
-  Color(p.con, kLabelPen);
-  PrintAt(p.con, kSoftwareRow, 1, SoftwareText(p.filter, p.tables));
-  Color(p.con, kBlankPen);
-  ClearToEndOfLine(p.con);
+void DrawSoftware(Console& con, const FilterSettings& filter, const CodeTables& tables) {
+  Color(con, kLabelPen);
+  PrintAt(con, kSoftwareRow, 1, SoftwareText(filter, tables));
+  Color(con, kBlankPen);
+  ClearToEndOfLine(con);
 }
 
-void DrawSkipInactive(EditorScreen& p) {
-  Color(p.con, kLabelPen);
-  PrintAt(p.con, kInactiveRow, 1, " Yes   No    ");
-  Color(p.con, kMarkPen);
-  if (p.filter.skip_inactive != 0)
-    PrintAt(p.con, kInactiveRow, 2, "Yes");
+void DrawSkipInactive(Console& con, const FilterSettings& filter) {
+  Color(con, kLabelPen);
+  PrintAt(con, kInactiveRow, 1, " Yes   No    ");
+  Color(con, kMarkPen);
+  if (filter.skip_inactive != 0)
+    PrintAt(con, kInactiveRow, 2, "Yes");
   else
-    PrintAt(p.con, kInactiveRow, 8, "No");
+    PrintAt(con, kInactiveRow, 8, "No");
 }
 
 void HighlightField(EditorScreen& p, Cursor c) {
   switch (c.row) {
     case kBaudRow:
-      DrawMinBaud(p);
+      DrawMinBaud(p.con, p.filter, p.settings);
       return;
     case kSoftwareRow:
-      DrawSoftware(p);
+      DrawSoftware(p.con, p.filter, p.tables);
       return;
     case kInactiveRow:
-      DrawSkipInactive(p);
-      DrawDescription(p, c);
+      DrawSkipInactive(p.con, p.filter);
+      DrawDescription(p.con, p.geo, p.tables, c);
       return;
     default:
       if (!IsCellRow(c.row)) return;
-      DrawCell(p, c, true);
-      DrawDescription(p, c);
+      DrawCell(p.con, p.filter, p.tables, c, true);
+      DrawDescription(p.con, p.geo, p.tables, c);
   }
 }
 
-void UnhighlightField(EditorScreen& p, Cursor c) {
-  if (IsCellRow(c.row)) DrawCell(p, c, false);
+void UnhighlightField(Console& con, const FilterSettings& filter, const CodeTables& tables,
+                      Cursor c) {
+  if (IsCellRow(c.row)) DrawCell(con, filter, tables, c, false);
 }
 
 struct Label {
@@ -247,12 +250,12 @@ void DrawFilterEditor(EditorScreen& p) {
     Color(p.con, kLabelPen);
     PrintAt(p.con, label.row, label.col, label.text);
   }
-  for (CellRow row : kCellRows) DrawCellRow(p, row);
+  for (CellRow row : kCellRows) DrawCellRow(p.con, p.filter, p.tables, row);
   Color(p.con, kHomeAreaPen);
   PrintAt(p.con, 11, 50, p.geo.home_area);
-  DrawMinBaud(p);
-  DrawSoftware(p);
-  DrawSkipInactive(p);
+  DrawMinBaud(p.con, p.filter, p.settings);
+  DrawSoftware(p.con, p.filter, p.tables);
+  DrawSkipInactive(p.con, p.filter);
   Color(p.con, kTextPen);
   PrintAt(p.con, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
   Print(p.con, "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
@@ -282,7 +285,7 @@ void MoveCursor(EditorScreen& p, Cursor& c, Arrow arrow) {
   const bool vertical = arrow.dy != 0;
   if (vertical) {
     HidePointer(p.con);  // stays hidden until the next key restarts the loop
-    UnhighlightField(p, c);
+    UnhighlightField(p.con, p.filter, p.tables, c);
     c.row += arrow.dy > 0 ? kRowStep : -kRowStep;
     if (c.row > kLastRow) c.row = kFirstRow;
     if (c.row < kFirstRow) c.row = kLastRow;
@@ -293,7 +296,7 @@ void MoveCursor(EditorScreen& p, Cursor& c, Arrow arrow) {
     col = c.col;
     InvertSkipInactive(p.filter);
   }
-  if (!vertical) UnhighlightField(p, c);
+  if (!vertical) UnhighlightField(p.con, p.filter, p.tables, c);
   c.col = col;
   HighlightField(p, c);
 }

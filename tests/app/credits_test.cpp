@@ -14,7 +14,7 @@ bool ShowsCredits(const test::TestProgram& t) {
 
 TEST(Credits, DrawsTheMagentaBandAndFiveLines) {
   test::TestProgram t;
-  EXPECT_THROW(CreditsAndExit(t.program), ScriptExhausted);
+  EXPECT_THROW(CreditsAndExit(t.program.console), ScriptExhausted);
   EXPECT_TRUE(ShowsCredits(t));
   EXPECT_EQ(t.platform.Screen().At(1, 1).ch, 219);
   EXPECT_EQ(t.platform.Screen().At(10, 80).ch, 219);
@@ -25,20 +25,20 @@ TEST(Credits, DrawsTheMagentaBandAndFiveLines) {
     EXPECT_EQ(t.platform.Screen().At(row, 9).ch, 219) << row;
     EXPECT_NE(t.platform.Screen().At(row, 10).ch, 219) << row;
   }
-  EXPECT_TRUE(t.program.in_credits);
+  EXPECT_TRUE(t.program.console.in_credits);
 }
 
 TEST(Credits, EscapeDrawsThemAgainAndAnotherKeyEnds) {
   test::TestProgram t;
   t.program.settings.house_style = false;
   t.platform.Press(key::Char(key::kEscape));
-  EXPECT_THROW(CreditsAndExit(t.program), ScriptExhausted);  // waiting again after Escape
+  EXPECT_THROW(CreditsAndExit(t.program.console), ScriptExhausted);  // waiting again after Escape
   EXPECT_TRUE(ShowsCredits(t));
 
   test::TestProgram u;
   u.platform.Press(key::Char(key::kEscape)).Type("x");
   try {
-    CreditsAndExit(u.program);
+    CreditsAndExit(u.program.console);
     FAIL() << "CreditsAndExit returned";
   } catch (const ProgramExit& end) {
     EXPECT_EQ(end.status, 0);
@@ -49,21 +49,21 @@ TEST(Credits, EscapeDrawsThemAgainAndAnotherKeyEnds) {
 TEST(Credits, F1AndAClickAreOrdinaryWaysOn) {
   test::TestProgram t;
   t.platform.Press(key::Extended(key::Scan::F1));
-  EXPECT_THROW(CreditsAndExit(t.program), ProgramExit);
+  EXPECT_THROW(CreditsAndExit(t.program.console), ProgramExit);
 
   test::TestProgram u;
   u.platform.Click(5, 5, 1);
-  EXPECT_THROW(CreditsAndExit(u.program), ProgramExit);
+  EXPECT_THROW(CreditsAndExit(u.program.console), ProgramExit);
 
   test::TestProgram both;
   both.platform.Click(5, 5, 3);
-  EXPECT_THROW(CreditsAndExit(both.program), ScriptExhausted);
+  EXPECT_THROW(CreditsAndExit(both.program.console), ScriptExhausted);
 }
 
 TEST(Credits, ASwitchRunDoesNotWait) {
   test::TestProgram t;
   t.program.settings.switch_seen = true;
-  EXPECT_THROW(CreditsAndExit(t.program), ProgramExit);
+  EXPECT_THROW(CreditsAndExit(t.program.console), ProgramExit);
   EXPECT_TRUE(t.platform.ScriptDone());
 }
 
@@ -72,7 +72,7 @@ TEST(Credits, EndClearsTheScreenInGreyOnBlackAndSavesTheFilter) {
   t.program.filter_loaded = true;
   t.program.filter.software_choice = 12;
   t.platform.Type("x");
-  EXPECT_THROW(CreditsAndExit(t.program), ProgramExit);
+  EXPECT_THROW(CreditsAndExit(t.program.console), ProgramExit);
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(t.Row(row), test::Padded("")) << row;
   EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(7, 0));
   EXPECT_EQ(t.ColourAt(25, 80), Colour::Dos(7, 0));
@@ -85,7 +85,7 @@ TEST(Credits, FinalExitSkipsTheCreditsAndTheSave) {
   t.program.filter_loaded = true;
   int status = -1;
   try {
-    FinalExit(t.program, 3);
+    FinalExit(t.program.console, 3);
   } catch (const ProgramExit& end) {
     status = end.status;
   }

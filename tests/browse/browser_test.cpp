@@ -36,7 +36,7 @@ const std::vector<Board> kTwoBoards = {{"Abacus w/Ed"}, {"Zebra Stripes"}};
 class BrowserTest : public testing::Test {
  protected:
   BrowserTest() { p.settings.switch_seen = true; }  // the credits then end without a key
-  void RunUntilTheScriptEnds() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
+  void RunUntilTheScriptEnds() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
   test::TestProgram t;
   Program& p = t.program;
 };
@@ -90,7 +90,7 @@ TEST_F(BrowserTest, AfterTheHiddenWaitsTheEntriesBegin) {
 TEST_F(BrowserTest, EscapeAtAPreambleWaitLeaves) {
   test::WriteList(t, Lines(29), kTwoBoards);
   t.platform.Press(key::Char(key::kEscape));
-  EXPECT_THROW(RunBrowser(p), ProgramExit);
+  EXPECT_THROW(RunBrowser(p.browsing), ProgramExit);
 }
 
 TEST_F(BrowserTest, ARestartSkipsThePreambleAndCountsFromOne) {
@@ -335,7 +335,7 @@ TEST_F(BrowserTest, EscapeBetweenListLinesStopsASearch) {
   test::WriteList(t, {}, {{"Alpha"}, {"Bravo"}, {"Charlie"}});
   p.browser.search_mode = SearchMode::TextSearch;
   p.browser.search_text = "ZZZ";
-  p.input.typeahead.push_back(key::Char(key::kEscape));  // typed while the list is scanned
+  p.console.input.typeahead.push_back(key::Char(key::kEscape));  // typed while the list is scanned
   RunUntilTheScriptEnds();
   EXPECT_EQ(p.browser.search_mode, SearchMode::None);
   EXPECT_EQ(t.Row(2).substr(20, 5), "Alpha");
@@ -435,7 +435,7 @@ TEST_F(GoingBack, UpAndPgUpShowTheBoardsInReverseOrder) {
   forward.dir.Write("plimsol.lst", SampleEntries());
   SampleFilter(forward.program);
   for (int i = 0; i < boards; ++i) forward.platform.Type(".\r");
-  EXPECT_THROW(RunBrowser(forward.program), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(forward.program.browsing), ScriptExhausted);
   ASSERT_EQ(forward.Row(1).substr(0, 19), "End of List reached");
   // To the last board untagged, then back to the first tagging each, then forward to the end.
   for (int i = 1; i < boards; ++i) t.platform.Type("\r");

@@ -19,7 +19,7 @@ const std::string kBar =
 
 TEST(DrawCommandBar, WritesRows23And24) {
   test::TestProgram t;
-  DrawCommandBar(t.program);
+  DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   EXPECT_EQ(t.Row(23), kBar + "  ");
   EXPECT_EQ(t.Row(24).substr(0, 67),
             "Type 0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click Nyuk Nyuk!)");
@@ -30,7 +30,7 @@ TEST(DrawCommandBar, WritesRows23And24) {
 
 TEST(DrawCommandBar, ColoursKeysRedAndLabelsBlueOnWhite) {
   test::TestProgram t;
-  DrawCommandBar(t.program);
+  DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   const Colour key = Colour::Dos(4, 7);
   const Colour label = Colour::Dos(1, 7);
   for (int col : {1, 7, 16, 25, 26, 27, 43, 52, 59, 71}) EXPECT_EQ(t.ColourAt(23, col), key) << col;
@@ -45,7 +45,7 @@ TEST(DrawCommandBar, ShowsTheSwitchesBlinkingBlueOnWhite) {
   t.program.browser.order_check = true;
   t.program.browser.fe_tagging = true;
   t.program.settings.house_style = false;
-  DrawCommandBar(t.program);
+  DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   EXPECT_EQ(t.Row(23), kBar + "Df");
   EXPECT_EQ(t.ColourAt(23, 79), Colour::Dos(17, 7));
   EXPECT_EQ(t.ColourAt(23, 80), Colour::Dos(17, 7));
@@ -64,8 +64,9 @@ class BarClickTest : public testing::TestWithParam<ZoneCase> {};
 
 TEST_P(BarClickTest, GivesTheZoneOrTheCharacterShown) {
   test::TestProgram t;
-  DrawCommandBar(t.program);
-  EXPECT_EQ(BarClickCommand(t.program, GetParam().col), GetParam().command)
+  DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, GetParam().col),
+            GetParam().command)
       << "column " << GetParam().col;
 }
 
@@ -84,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;
-  DrawCommandBar(t.program);
+  DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   t.program.browser.search_mode = SearchMode::TextSearch;
-  EXPECT_EQ(BarClickCommand(t.program, 58), ' ');
-  EXPECT_EQ(BarClickCommand(t.program, 59), ',');
-  EXPECT_EQ(BarClickCommand(t.program, 61), 'f');
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 58), ' ');
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 59), ',');
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 61), 'f');
 }
 
 TEST(LetterLineClick, GivesCodeZeroAndTheLetters) {
@@ -110,13 +111,13 @@ class WaitForCommandTest : public testing::Test {
 
 TEST_F(WaitForCommandTest, EnterWithNothingTypedGoesOn) {
   keys.Type("\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
   keys.Type("mad\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
   EXPECT_EQ(p.browser.search_text, "MAD");
   EXPECT_EQ(t.Row(25).substr(0, 20), "Kaleidoscope : MAD  ");
@@ -124,21 +125,21 @@ TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
 
 TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
   keys.Type("abc").Press(key::Char(key::kBackspace)).Press(key::Char(key::kBackspace)).Type("\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
   EXPECT_EQ(p.browser.search_text, "A");
   EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, TheFirstTypedKeyWipesTheLetterLineAndEchoes) {
   keys.Type("ab");
-  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24), "ab" + std::string(78, ' '));
   EXPECT_EQ(t.platform.Screen().CursorCol(), 3);
 }
 
 TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   keys.Type("x./0&");
-  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24).substr(0, 6), "x./0& ");
   EXPECT_FALSE(p.tag_file.IsOpen());
 }
@@ -146,57 +147,57 @@ TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
 TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
   p.settings.switch_seen = true;  // the credits then end without a key
   keys.Type("ab").Press(key::Char(key::kEscape));
-  EXPECT_THROW(WaitForCommand(p), ProgramExit);
+  EXPECT_THROW(WaitForCommand(p.browsing), ProgramExit);
 }
 
 TEST_F(WaitForCommandTest, BlanksOnlyGiveAnEmptySearchText) {
   keys.Type("  \r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
   EXPECT_EQ(p.browser.search_text, "");
 }
 
 TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
   keys.Type(std::string(85, 'q'));
-  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24), std::string(80, 'q'));
 }
 
 TEST_F(WaitForCommandTest, TextTypedBeyondColumn80IsNotKept) {
   keys.Type(std::string(85, 'q') + "\r");
-  WaitForCommand(p);
+  WaitForCommand(p.browsing);
   EXPECT_EQ(p.browser.search_text, std::string(80, 'Q'));
 }
 
 TEST_F(WaitForCommandTest, CommaArmsATextSearchOnAClearedRow) {
   keys.Type(",,ab\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   EXPECT_EQ(p.browser.search_text, ",AB");
 }
 
 TEST_F(WaitForCommandTest, CommaThenEnterSearchesForTheEmptyText) {
   keys.Type(",\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   EXPECT_EQ(p.browser.search_text, "");
 }
 
 TEST_F(WaitForCommandTest, ZeroRestartsAndStarStartsTheTagAllPass) {
   keys.Type("0");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
   EXPECT_FALSE(p.browser.auto_run);
   keys.Type("*");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
   EXPECT_TRUE(p.browser.auto_run);
 }
 
 TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
   keys.Type("|");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   EXPECT_TRUE(p.browser.order_check);
   EXPECT_EQ(t.Row(23).substr(78), "D ");
   keys.Type("(");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   EXPECT_TRUE(p.browser.fe_tagging);
   EXPECT_EQ(t.Row(23).substr(78), "Df");
 }
@@ -204,87 +205,87 @@ TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
 TEST_F(WaitForCommandTest, AmpersandUntagsEverything) {
   SetTagBit(p.tags, 3, true);
   keys.Type("&");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   EXPECT_FALSE(AnyTagged(p.tags));
 }
 
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaGoesOnWithEitherButton) {
   keys.Click(5, 10, 1);
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   keys.Click(22, 80, 2);
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
 }
 
 TEST_F(WaitForCommandTest, BothButtonsDoNothing) {
   keys.Click(5, 10, 3).Type("\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
   EXPECT_EQ(t.Row(24).substr(0, 5), "Type ");  // nothing typed
 }
 
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaStartsTheTypedJump) {
   keys.Type("zz").Click(3, 3);
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_text, "ZZ");
   EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, ClickOnABarLetterStartsATypedText) {
   keys.Click(23, 50).Type("\r");  // the "n" of "cvtfon"
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_text, "N");
 }
 
 TEST_F(WaitForCommandTest, ClickOnTheSlashOfTagUntagAllUntagsEverything) {
   SetTagBit(p.tags, 9, true);
   keys.Click(23, 26);
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   EXPECT_FALSE(AnyTagged(p.tags));
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickJumpsToThatLetter) {
   keys.Click(24, 19);  // "M"
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_text, "M");
   EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, LetterLineZeroRestartsWithTheLowestTarget) {
   keys.Click(24, 6);
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RestartPass);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
   EXPECT_EQ(p.browser.search_text, std::string(1, '\0'));
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickAfterCommaSearchesForTheLetter) {
   keys.Type(",").Click(24, 10);
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
   EXPECT_EQ(p.browser.search_text, "D");
 }
 
 TEST_F(WaitForCommandTest, ClicksOutsideTheLetterLineAndOnRow25DoNothing) {
   keys.Click(24, 40).Click(25, 10).Type("\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
 }
 
 TEST_F(WaitForCommandTest, NoMouseDriverStillTakesKeys) {
   keys.mouse_present = false;
   keys.Type("\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
-  EXPECT_FALSE(PointerShown(p));
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
+  EXPECT_FALSE(PointerShown(p.console));
 }
 
 TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
   p.browser.auto_run = true;
   p.browser.numbers_read = 4;
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_TRUE(IsTagged(p.tags, 4));
   EXPECT_TRUE(keys.tones.empty());
   EXPECT_EQ(t.Row(23), std::string(80, ' '));
   keys.Press(key::Char(key::kEscape));
-  AwaitInput(p);  // hands the Escape over, as if typed while the entry was drawn
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  AwaitInput(p.console);  // hands the Escape over, as if typed while the entry was drawn
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   EXPECT_FALSE(p.browser.auto_run);
 }
 
@@ -292,13 +293,13 @@ TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
 // a blank, and the "." after it would be text instead of a tag.
 TEST_F(WaitForCommandTest, AClickMadeWhileThePointerWasHiddenIsGone) {
   p.browser.numbers_read = 4;
-  HidePointer(p);
+  HidePointer(p.console);
   keys.Click(23, 79);
-  AwaitInput(p);  // hands the click over while no screen reads the mouse
+  AwaitInput(p.console);  // hands the click over while no screen reads the mouse
   keys.Type(".");
   keys.Press(key::Char(key::kEscape));
   keys.Type("x");  // leaves the credits
-  EXPECT_THROW(WaitForCommand(p), ProgramExit);
+  EXPECT_THROW(WaitForCommand(p.browsing), ProgramExit);
   EXPECT_TRUE(IsTagged(p.tags, 4));
 }
 
@@ -307,7 +308,7 @@ TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {
   t.dir.Write("plimsol.DOC", "about the list\r\n");
   keys.on_run = [](const auto&, const auto&) { return 0; };
   keys.Type("?");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   ASSERT_EQ(keys.runs.size(), 1u);
   EXPECT_EQ(keys.runs[0].argv.back(), (t.dir / "plimsol.DOC").string());
 }
@@ -316,21 +317,21 @@ TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
   p.dialer.dial_port = 2;  // asked on an earlier call
   p.entry.phone = "555-0142";
   keys.Type("/2400\r\rx");  // the rate, the prefix, a key after the port could not be opened
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   EXPECT_EQ(keys.serial_opens, std::vector<int>{2});
-  EXPECT_FALSE(PointerShown(p));
+  EXPECT_FALSE(PointerShown(p.console));
 }
 
 // Nothing inside the dial is swallowed: a script that ends at the rate prompt fails the run.
 TEST_F(WaitForCommandTest, AScriptThatEndsInsideTheDialerFails) {
   p.dialer.dial_port = 2;
   keys.Type("/24");
-  EXPECT_THROW(WaitForCommand(p), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
 }
 
 TEST_F(WaitForCommandTest, ExportWithNothingTaggedKeepsWaiting) {
   keys.Type("#%\r");
-  EXPECT_EQ(WaitForCommand(p), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
   EXPECT_EQ(t.Row(24).substr(0, 5), "Type ");  // nothing typed
 }

@@ -23,7 +23,7 @@ class CompanionDocumentTest : public testing::Test {
 TEST_F(CompanionDocumentTest, RunsLessOnTheDocument) {
   t.dir.Write("plimsol.DOC", "text\r\n");
   t.platform.on_run = [](const auto&, const auto&) { return 0; };
-  ShowCompanionDocument(p);
+  ShowCompanionDocument(p.console, p.settings);
   ASSERT_EQ(t.platform.runs.size(), 1u);
   EXPECT_EQ(t.platform.runs[0].argv,
             (std::vector<std::string>{"less", (t.dir / "plimsol.DOC").string()}));
@@ -35,7 +35,7 @@ TEST_F(CompanionDocumentTest, PagerIsSplitIntoWordsAndEachFallbackIsTried) {
   setenv("PAGER", "  view -R  ", 1);
   int calls = 0;
   t.platform.on_run = [&calls](const auto&, const auto&) { return ++calls < 3 ? -1 : 0; };
-  ShowCompanionDocument(p);
+  ShowCompanionDocument(p.console, p.settings);
   const std::string doc = (t.dir / "plimsol.DOC").string();
   ASSERT_EQ(t.platform.runs.size(), 3u);
   EXPECT_EQ(t.platform.runs[0].argv, (std::vector<std::string>{"view", "-R", doc}));
@@ -46,14 +46,14 @@ TEST_F(CompanionDocumentTest, PagerIsSplitIntoWordsAndEachFallbackIsTried) {
 TEST_F(CompanionDocumentTest, TheDocumentIsFoundWhateverTheCaseOfItsName) {
   t.dir.Write("plimsol.doc", "text\r\n");
   t.platform.on_run = [](const auto&, const auto&) { return 0; };
-  ShowCompanionDocument(p);
+  ShowCompanionDocument(p.console, p.settings);
   ASSERT_EQ(t.platform.runs.size(), 1u);
   EXPECT_EQ(t.platform.runs[0].argv.back(), (t.dir / "plimsol.doc").string());
 }
 
 TEST_F(CompanionDocumentTest, AMissingDocumentShowsANoticeUntilAKey) {
   t.platform.Type("x");
-  ShowCompanionDocument(p);
+  ShowCompanionDocument(p.console, p.settings);
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.Row(24).substr(0, 43), "No document plimsol.DOC here -- press a key");
   EXPECT_TRUE(t.platform.ScriptDone());
@@ -62,7 +62,7 @@ TEST_F(CompanionDocumentTest, AMissingDocumentShowsANoticeUntilAKey) {
 TEST_F(CompanionDocumentTest, NoPagerAtAllShowsANotice) {
   t.dir.Write("plimsol.DOC", "text\r\n");
   t.platform.Type("x");
-  ShowCompanionDocument(p);
+  ShowCompanionDocument(p.console, p.settings);
   EXPECT_EQ(t.platform.runs.size(), 2u);
   EXPECT_EQ(t.Row(24).substr(0, 37), "No pager to show plimsol.DOC (set PAG");
 }

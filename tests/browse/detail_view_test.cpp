@@ -16,7 +16,7 @@ class DetailViewTest : public testing::Test {
  protected:
   void Show(const Board& board) {
     test::WriteList(t, {}, {board});
-    EXPECT_THROW(RunBrowser(p), ScriptExhausted);
+    EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted);
   }
   // The CP437 bytes of a run of cells.
   std::string At(int row, int col, int length) const {
@@ -57,7 +57,7 @@ TEST_F(DetailViewTest, AFiveDigitEntryNumberKeepsTheHeaderOnRow1) {
   test::WriteList(t, {}, {board});
   p.entry.line = test::EntryLine(board);
   p.browser.numbers_read = 12345;
-  ShowEntryDetail(p);
+  ShowEntryDetail(p.console, p.settings, p.entry, p.tags, p.browser);
   EXPECT_EQ(t.Row(1), "12345 " + test::EntryLine(board).substr(0, 74));
   EXPECT_EQ(At(2, 1, 9), "BBS NAME:");
 }
@@ -262,7 +262,7 @@ TEST_F(DetailViewTest, AnEntryThatFailsTheFilterIsNotShown) {
   test::WriteList(t, {},
                   {Board("Apple Board", "303-555-0100", "5", "", "A VUA P B"), Board("Board")});
   p.filter.avoid_computer_types[1] = 1;  // Apple
-  EXPECT_THROW(RunBrowser(p), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted);
   EXPECT_EQ(At(1, 1, 10), "   2 Board");
   EXPECT_EQ(At(5, 1, 34), "COMPUTER TYPE:      IBM/Clone (1) ");
 }

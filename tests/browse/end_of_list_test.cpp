@@ -22,7 +22,7 @@ class EndOfListTest : public testing::Test {
     t.platform.Type("\r");
     p.settings.switch_seen = true;  // the credits then end without a key
   }
-  void Run() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
+  void Run() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
   bool OnEndScreen() const { return t.Row(1).substr(0, 19) == "End of List reached"; }
   test::TestProgram t;
   Program& p = t.program;
@@ -52,7 +52,7 @@ TEST_F(EndOfListTest, SpaceEnterOrAClickOnSpacebarStartsANewPass) {
     if (way == 0) fresh.platform.Type(" ");
     if (way == 1) fresh.platform.Type("\r");
     if (way == 2) fresh.platform.Click(7, 30);
-    EXPECT_THROW(RunBrowser(fresh.program), ScriptExhausted);
+    EXPECT_THROW(RunBrowser(fresh.program.browsing), ScriptExhausted);
     EXPECT_EQ(fresh.Row(2).substr(20, 6), "Abacus") << "way " << way;
     EXPECT_EQ(fresh.program.browser.numbers_read, 1);
   }
@@ -60,12 +60,12 @@ TEST_F(EndOfListTest, SpaceEnterOrAClickOnSpacebarStartsANewPass) {
 
 TEST_F(EndOfListTest, EscapeOrAClickOnEscLeaves) {
   t.platform.Press(key::Char(key::kEscape));
-  EXPECT_THROW(RunBrowser(p), ProgramExit);
+  EXPECT_THROW(RunBrowser(p.browsing), ProgramExit);
   test::TestProgram other;
   test::WriteList(other, {}, {Board("Abacus")});
   other.program.settings.switch_seen = true;
   other.platform.Type("\r").Click(7, 49);
-  EXPECT_THROW(RunBrowser(other.program), ProgramExit);
+  EXPECT_THROW(RunBrowser(other.program.browsing), ProgramExit);
 }
 
 TEST_F(EndOfListTest, OtherKeysAndClicksDoNothing) {
@@ -95,7 +95,7 @@ TEST(EndOfListCounts, TheReadCountCountsEveryBoard) {
   std::vector<Board> boards(1500, Board("Same Board", "303-555-0100", "5", "", "A VUA P B"));
   test::WriteList(t, {}, boards);
   t.program.filter.avoid_computer_types[1] = 1;  // none passes, so the pass runs through
-  EXPECT_THROW(RunBrowser(t.program), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(t.program.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(3).substr(0, 65),
             "There were 1500 modem numbers read, of which 0 passed the filter.");
 }

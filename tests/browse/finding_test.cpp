@@ -50,7 +50,7 @@ TEST_P(CompareSearchWithNameTest, ComparesUpperCaseByCodes) {
   test::TestProgram t;
   t.program.browser.search_text = GetParam().search;
   t.program.entry.name = GetParam().name;
-  CompareSearchWithName(t.program);
+  CompareSearchWithName(t.program.console, t.program.entry, t.program.browser);
   EXPECT_EQ(t.program.browser.compare_result, GetParam().result)
       << GetParam().search << " vs " << GetParam().name;
   EXPECT_EQ(t.Row(25).substr(0, GetParam().name.size() + 3), GetParam().name + " : ");
@@ -71,7 +71,7 @@ TEST(CompareSearchWithName, ShowsBothTextsOnRow25AndClearsTheRest) {
   t.platform.Screen().Print(std::string(80, 'x'));
   t.program.entry.name = "Abacus";
   t.program.browser.search_text = "M";
-  CompareSearchWithName(t.program);
+  CompareSearchWithName(t.program.console, t.program.entry, t.program.browser);
   EXPECT_EQ(t.Row(25), "Abacus : M" + std::string(70, ' '));
   EXPECT_EQ(t.ColourAt(25, 1), Colour::Dos(15, 0));
 }
@@ -85,7 +85,9 @@ class SearchStepTest : public testing::Test {
     continuation = std::move(continuation_in);
     pending = pending_in;
   }
-  SearchVerdict Step() { return SearchStep(p, upper, line, {continuation, pending}); }
+  SearchVerdict Step() {
+    return SearchStep(p.console, p.entry, p.browser, upper, line, {continuation, pending});
+  }
   std::string line;
   std::string continuation;
   bool pending = false;
@@ -160,9 +162,9 @@ TEST(BeginNameJump, TellsWhetherTheTargetLiesAfterTheShownEntry) {
   test::TestProgram t;
   t.program.entry.name = "Kaleidoscope";
   t.program.browser.search_text = "M";
-  EXPECT_TRUE(BeginNameJump(t.program));
+  EXPECT_TRUE(BeginNameJump(t.program.console, t.program.entry, t.program.browser));
   t.program.browser.search_text = "KALEIDOSCOPE";
-  EXPECT_FALSE(BeginNameJump(t.program));
+  EXPECT_FALSE(BeginNameJump(t.program.console, t.program.entry, t.program.browser));
   EXPECT_EQ(t.program.browser.previous_name, "");
 }
 

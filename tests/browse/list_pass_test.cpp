@@ -74,7 +74,7 @@ class ListPass : public ::testing::Test {
 
 TEST_F(ListPass, DateFromTheDirectoryListing) {
   WriteListDated("PLIMSOL.LST", 1994, 5, 1);
-  OpenListForPass(p);
+  OpenListForPass(p.console, p.settings, p.browser);
   EXPECT_EQ(p.settings.list_date, "05-01-94");
   EXPECT_TRUE(t.dir.Exists("quelt.dat"));
   std::string line;
@@ -88,14 +88,14 @@ TEST_F(ListPass, DateOfAListInADirectory) {
   WriteListDated("lists.d/march.lst", 1994, 5, 1);
   p.settings.list_file_name = "lists.d/march.lst";
   p.settings.list_stem = "lists.d/march";
-  OpenListForPass(p);
+  OpenListForPass(p.console, p.settings, p.browser);
   EXPECT_EQ(p.settings.list_date, "05-01-94");
 }
 
 TEST_F(ListPass, NoListingGivesAQuestionMark) {
   WriteListDated("plimsol.lst", 1994, 5, 1);
   std::filesystem::create_directory(t.dir / "quelt.dat");
-  OpenListForPass(p);
+  OpenListForPass(p.console, p.settings, p.browser);
   EXPECT_EQ(p.settings.list_date, "?");
   EXPECT_TRUE(p.browser.list.IsOpen());
 }
@@ -104,7 +104,7 @@ TEST_F(ListPass, OpensTheListAndResetsTheCounters) {
   t.dir.Write("plimsol.lst", "(Leading\r\n");
   p.browser.numbers_read = 12;
   p.browser.numbers_passed = 7;
-  OpenListForPass(p);
+  OpenListForPass(p.console, p.settings, p.browser);
   EXPECT_EQ(p.browser.numbers_read, 0);
   EXPECT_EQ(p.browser.numbers_passed, 0);
   std::string line;
@@ -115,12 +115,12 @@ TEST_F(ListPass, OpensTheListAndResetsTheCounters) {
 
 TEST_F(ListPass, MissingListLeavesTheProgram) {
   t.platform.Type("xy");  // one key for the "Can't find" screen, one for the credits
-  EXPECT_THROW(OpenListForPass(p), ProgramExit);
+  EXPECT_THROW(OpenListForPass(p.console, p.settings, p.browser), ProgramExit);
 }
 
 TEST_F(ListPass, CantFindScreen) {
   t.platform.Type("x");
-  ShowCantFindScreen(p);
+  ShowCantFindScreen(p.console, p.settings);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "Can't find the bbs list plimsol.lst in current subdir Nyuk Nyuk!");
   EXPECT_EQ(TrimRight(t.Row(2)), "Maybe you better get another copy from somewhere Nyuk Nyuk!");
@@ -133,14 +133,14 @@ TEST_F(ListPass, CantFindScreenWithoutQuips) {
   p.settings.house_style = false;
   p.settings.list_file_name = "march.lst";
   t.platform.Type("x");
-  ShowCantFindScreen(p);
+  ShowCantFindScreen(p.console, p.settings);
   EXPECT_EQ(TrimRight(t.Row(1)), "Can't find the bbs list march.lst in current subdir");
   EXPECT_EQ(TrimRight(t.Row(2)), "Maybe you better get another copy from somewhere");
 }
 
 TEST_F(ListPass, StatusLine) {
   p.settings.list_date = "05-01-94";
-  DrawStatusLine(p);
+  DrawStatusLine(p.console, p.settings);
   const std::string row = t.Row(25);
   EXPECT_EQ(row.substr(0, 19), "List date: 05-01-94");
   EXPECT_EQ(row.substr(59, 19), "Reader version: " + p.settings.version_text);
@@ -149,9 +149,9 @@ TEST_F(ListPass, StatusLine) {
 
 // The free-space figure reaches column 80; the status line covers it all again.
 TEST_F(ListPass, StatusLineCoversTheFreeSpaceFigure) {
-  Color(p, Colour::Dos(15, 0));
-  ShowFreeSpace(p, HeldTextBytes(p.entry));
-  DrawStatusLine(p);
+  Color(p.console, Colour::Dos(15, 0));
+  ShowFreeSpace(p.console, HeldTextBytes(p.entry));
+  DrawStatusLine(p.console, p.settings);
   EXPECT_EQ(t.Row(25).substr(59), "Reader version: " + p.settings.version_text + "  ");
   EXPECT_EQ(t.ColourAt(25, 80), Colour::Dos(15, 0));
   EXPECT_EQ(t.platform.Screen().CursorCol(), 79);

@@ -37,21 +37,24 @@ TEST(TwoInstances, AnExportKeepsTheBatchUntilTheConverterHasHadIt) {
   std::string converted;
   a.platform.on_run = [&](const std::vector<std::string>&, const std::filesystem::path&) {
     b.platform.Type(" ");
-    b_tagged = ToggleTag(b.program);
+    b_tagged = ToggleTag(b.program.console, b.program.settings, b.program.entry, b.program.record,
+                         b.program.tags, b.program.tag_file, b.program.batch, b.program.browser);
     converted = a.dir.Read("quelt.fon");
     return 0;
   };
   a.platform.Type(".#\r\r");  // tag, cvtfon, Telix, run it; the script ends at "Hit Enter"
-  EXPECT_THROW(RunBrowser(a.program), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(a.program.browsing), ScriptExhausted);
   EXPECT_FALSE(b_tagged);
   EXPECT_EQ(converted, "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
-  EXPECT_TRUE(ToggleTag(b.program));  // the export is over: the file is free again
+  EXPECT_TRUE(ToggleTag(b.program.console, b.program.settings, b.program.entry, b.program.record,
+                        b.program.tags, b.program.tag_file, b.program.batch,
+                        b.program.browser));  // the export is over: the file is free again
 }
 
 class TaggingTest : public testing::Test {
  protected:
   TaggingTest() { test::WriteList(t, {}, kBoards); }
-  void Run() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
+  void Run() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
   std::string TagFile() const { return t.dir.Read("quelt.fon"); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -204,7 +207,7 @@ TEST_P(HostileTagFile, TheTagIsRefusedAndNothingIsWrittenThrough) {
   t.dir.Write("victim", "the victim's own text\r\n");
   test::Plant(t.dir, "quelt.fon", GetParam());
   t.platform.Type(".");  // the script ends at the notice's key wait
-  EXPECT_THROW(RunBrowser(t.program), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(t.program.browsing), ScriptExhausted);
   EXPECT_FALSE(IsTagged(t.program.tags, 1));
   EXPECT_EQ((t.Row(24) + t.Row(25)).substr(0, 96),
             "quelt.fon is a link or no plain file and is left alone -- the board is not tagged "
@@ -222,20 +225,20 @@ TEST(TwoInstances, TheSecondIsToldTheTagFileIsInUse) {
   test::TestProgram b;
   b.program.settings = a.program.settings;
   a.platform.Type(".\r.\r.0");
-  EXPECT_THROW(RunBrowser(a.program), ScriptExhausted);  // A holds three tags
+  EXPECT_THROW(RunBrowser(a.program.browsing), ScriptExhausted);  // A holds three tags
   b.platform.Type(".");
-  EXPECT_THROW(RunBrowser(b.program), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(b.program.browsing), ScriptExhausted);
   EXPECT_FALSE(IsTagged(b.program.tags, 1));
   EXPECT_EQ(b.Row(24).substr(0, 50), "quelt.fon is in use by another quelt in this direc");
   a.platform.Type("\r.");  // A untags its second board
-  EXPECT_THROW(RunBrowser(a.program), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(a.program.browsing), ScriptExhausted);
   EXPECT_EQ(a.dir.Read("quelt.fon"),
             "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
             "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
   // Once A's export lets the file go, B's first tag starts a file of its own.
   a.program.tag_file.Close();
   b.platform.Type(".");  // a new pass: the script ended in the notice
-  EXPECT_THROW(RunBrowser(b.program), ScriptExhausted);
+  EXPECT_THROW(RunBrowser(b.program.browsing), ScriptExhausted);
   EXPECT_TRUE(IsTagged(b.program.tags, 1));
   EXPECT_EQ(a.dir.Read("quelt.fon"), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
 }
@@ -259,7 +262,7 @@ class LongListTest : public testing::Test {
     }
     test::WriteList(t, {}, boards);
   }
-  void Run() { EXPECT_THROW(RunBrowser(p), ScriptExhausted); }
+  void Run() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
   // The board names of the tag file's lines, in order.
   std::vector<std::string> TaggedNames() const {
     std::vector<std::string> names;
@@ -368,7 +371,7 @@ class BatchTest : public testing::TestWithParam<BatchCase> {
       else
         t.platform.Type(std::string(1, c));
     }
-    EXPECT_THROW(RunBrowser(t.program), ScriptExhausted);
+    EXPECT_THROW(RunBrowser(t.program.browsing), ScriptExhausted);
   }
   std::vector<std::string> TagFileNames() const {
     std::vector<std::string> names;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -20,7 +20,7 @@ TEST(RubOut, StepsBackBlanksAndStays) {
       {1, 1, 1, 1},    // nowhere to go: the cell under the cursor
   };
   for (const RubOutCase& c : cases) {
-    test::TestProgram t;
+    test::ConsoleFixture t;
     CellBuffer& screen = t.platform.Screen();
     for (int row = 1; row <= 6; ++row) {
       screen.Locate(row, 1);
@@ -32,7 +32,7 @@ TEST(RubOut, StepsBackBlanksAndStays) {
     } else {
       screen.Locate(c.row, c.col);
     }
-    RubOut(t.program);
+    RubOut(t.console);
     EXPECT_EQ(screen.At(c.back_row, c.back_col).ch, ' ') << c.row << "," << c.col;
     EXPECT_EQ(screen.CursorRow(), c.back_row) << c.row << "," << c.col;
     EXPECT_EQ(screen.CursorCol(), c.back_col) << c.row << "," << c.col;
@@ -48,9 +48,9 @@ struct PauseCase {
 TEST(Pause, LastsItsTimeInAFewWaits) {
   const PauseCase cases[] = {{36000.0, 10.0}, {86399.5, 2.0}, {86395.0, 10.0}, {100.0, 0.25}};
   for (const PauseCase& c : cases) {
-    test::TestProgram t;
+    test::ConsoleFixture t;
     t.platform.now_seconds = c.start;
-    Pause(t.program, c.seconds);
+    Pause(t.console, c.seconds);
     EXPECT_NEAR(SecondsBetween(c.start, t.platform.now_seconds), c.seconds, 0.002) << c.start;
     EXPECT_LE(t.platform.rests, 2) << c.start;
   }

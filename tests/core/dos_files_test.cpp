@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -15,19 +15,19 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DosFiles, FindFileTakesTheExactNameThenTheOneCaseVariant) {
-  test::TestProgram t;
+  test::ConsoleFixture t;
   t.dir.Write("March.LST", "m");
-  EXPECT_EQ(FindFile(t.program.settings, "march.lst"), t.dir / "March.LST");
-  EXPECT_EQ(FindFile(t.program.settings, "MARCH.lst"), t.dir / "March.LST");
+  EXPECT_EQ(FindFile(t.settings, "march.lst"), t.dir / "March.LST");
+  EXPECT_EQ(FindFile(t.settings, "MARCH.lst"), t.dir / "March.LST");
 
   t.dir.Write("march.lst", "exact");
-  EXPECT_EQ(FindFile(t.program.settings, "march.lst"), t.dir / "march.lst");
+  EXPECT_EQ(FindFile(t.settings, "march.lst"), t.dir / "march.lst");
 
   t.dir.Write("April.lst", "a");
   t.dir.Write("APRIL.LST", "b");
-  EXPECT_EQ(FindFile(t.program.settings, "april.lst"), t.dir / "april.lst");  // two variants: none
-  EXPECT_FALSE(fs::exists(FindFile(t.program.settings, "april.lst")));
-  EXPECT_EQ(FindFile(t.program.settings, "june.lst"),
+  EXPECT_EQ(FindFile(t.settings, "april.lst"), t.dir / "april.lst");  // two variants: none
+  EXPECT_FALSE(fs::exists(FindFile(t.settings, "april.lst")));
+  EXPECT_EQ(FindFile(t.settings, "june.lst"),
             t.dir / "june.lst");  // none: the name to create
 }
 

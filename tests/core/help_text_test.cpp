@@ -6,7 +6,7 @@
 
 #include "core/version.h"
 #include "platform/cell_buffer.h"
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -32,10 +32,10 @@ TEST(HelpText, NamesTheProgramsOwnVersion) {
 }
 
 TEST(HelpText, CurrentDirectoryCopyFirstThenTheShippedOne) {
-  test::TestProgram t;
-  EXPECT_NE(HelpFileText(t.program.settings).find("QUELT_COM1"), std::string::npos);
+  test::ConsoleFixture t;
+  EXPECT_NE(HelpFileText(t.settings).find("QUELT_COM1"), std::string::npos);
   t.dir.Write("Quelt.Hlp", "local help\r\n");
-  EXPECT_EQ(HelpFileText(t.program.settings), "local help\r\n");
+  EXPECT_EQ(HelpFileText(t.settings), "local help\r\n");
 }
 
 }  // namespace

@@ -8,15 +8,15 @@
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
 
 class InputStreamTest : public ::testing::Test {
  protected:
-  test::TestProgram t;
-  Program& p = t.program;
+  test::ConsoleFixture t;
+  Console& p = t.console;
   MouseLook every_turn = MouseLook::EveryTurn();
 };
 
@@ -59,10 +59,10 @@ TEST_F(InputStreamTest, AClickIsExactlyTheLeftOrTheRightButton) {
   const ButtonCase cases[] = {
       {1, true, MouseButton::Left}, {2, true, MouseButton::Right}, {3, false, {}}, {4, false, {}}};
   for (const ButtonCase& c : cases) {
-    test::TestProgram run;
-    ShowPointer(run.program);
+    test::ConsoleFixture run;
+    ShowPointer(run.console);
     run.platform.Click(6, 11, c.buttons).Type("k");
-    const InputEvent event = WaitEvent(run.program);
+    const InputEvent event = WaitEvent(run.console);
     EXPECT_EQ(event.IsClick(), c.click) << c.buttons;
     if (!c.click) continue;
     EXPECT_EQ(event.click.pos, (ScreenPos{6, 11}));
@@ -104,8 +104,8 @@ TEST_F(InputStreamTest, APeriodicLookReadsTheButtonsOnlyOnceThePeriodPassed) {
 }
 
 TEST(MouseLook, TimerIsTheRestOfThePeriod) {
-  test::TestProgram t;
-  Clock& clock = t.program.platform.Time();
+  test::ConsoleFixture t;
+  Clock& clock = t.console.platform.Time();
   MouseLook look = MouseLook::Every(0.2, clock);
   EXPECT_NEAR(look.Timer(clock), 0.201, 1e-9);
   t.platform.now_seconds += 0.15;
@@ -138,7 +138,7 @@ struct HiddenPointerCase {
 };
 
 // A draw that leaves by an early return still ends its guard; true when it drew hidden.
-bool DrawWithEarlyReturn(Program& p, PointerAfter after) {
+bool DrawWithEarlyReturn(Console& p, PointerAfter after) {
   const HiddenPointer hidden(p, after);
   if (!PointerShown(p)) return true;
   Print(p, "drawn with the pointer shown");
@@ -151,43 +151,43 @@ TEST(HiddenPointer, HidesWhileItLivesAndThenRestoresOrShows) {
                                      {true, PointerAfter::Shown, true},
                                      {false, PointerAfter::Shown, true}};
   for (const HiddenPointerCase& c : cases) {
-    test::TestProgram t;
-    c.shown_before ? ShowPointer(t.program) : HidePointer(t.program);
-    EXPECT_TRUE(DrawWithEarlyReturn(t.program, c.after));
-    EXPECT_EQ(PointerShown(t.program), c.shown_after) << c.shown_before;
+    test::ConsoleFixture t;
+    c.shown_before ? ShowPointer(t.console) : HidePointer(t.console);
+    EXPECT_TRUE(DrawWithEarlyReturn(t.console, c.after));
+    EXPECT_EQ(PointerShown(t.console), c.shown_after) << c.shown_before;
     EXPECT_EQ(t.platform.pointer_shown, c.shown_after) << c.shown_before;
   }
 }
 
 TEST(HiddenPointer, AnExceptionPutsBackTheStateItFound) {
   for (const bool shown_before : {true, false}) {
-    test::TestProgram t;
-    shown_before ? ShowPointer(t.program) : HidePointer(t.program);
+    test::ConsoleFixture t;
+    shown_before ? ShowPointer(t.console) : HidePointer(t.console);
     try {
-      const HiddenPointer hidden(t.program, PointerAfter::Shown);
+      const HiddenPointer hidden(t.console, PointerAfter::Shown);
       throw std::runtime_error("drawing failed");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(PointerShown(t.program), shown_before);
+    EXPECT_EQ(PointerShown(t.console), shown_before);
   }
 }
 
 TEST(HiddenPointer, TheProgramsExitLeavesThePointerHidden) {
-  test::TestProgram t;
-  ShowPointer(t.program);
+  test::ConsoleFixture t;
+  ShowPointer(t.console);
   EXPECT_THROW(
       {
-        const HiddenPointer hidden(t.program);
-        FinalExit(t.program, 0);
+        const HiddenPointer hidden(t.console);
+        FinalExit(t.console, 0);
       },
       ProgramExit);
-  EXPECT_FALSE(PointerShown(t.program));
+  EXPECT_FALSE(PointerShown(t.console));
   EXPECT_FALSE(t.platform.pointer_shown);
 }
 
 TEST(HiddenPointer, NestedGuardsEachPutBackWhatTheyFound) {
-  test::TestProgram t;
-  Program& p = t.program;
+  test::ConsoleFixture t;
+  Console& p = t.console;
   HidePointer(p);
   {
     const HiddenPointer outer(p);
@@ -206,8 +206,8 @@ TEST(HiddenPointer, NestedGuardsEachPutBackWhatTheyFound) {
 }
 
 TEST(HiddenPointer, AClickMadeWhileItHidThePointerIsGone) {
-  test::TestProgram t;
-  Program& p = t.program;
+  test::ConsoleFixture t;
+  Console& p = t.console;
   ShowPointer(p);
   {
     const HiddenPointer hidden(p);

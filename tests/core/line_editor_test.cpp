@@ -8,7 +8,7 @@
 
 #include "core/console_helpers.h"
 #include "platform/key_codes.h"
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -20,11 +20,11 @@ const std::string kF2 = key::Extended(key::Scan::F2);
 const std::string kUp = key::Extended(key::Scan::Up);
 
 TEST(LineInput, EchoesEditsAndEndsTheLine) {
-  test::TestProgram t;
+  test::ConsoleFixture t;
   t.platform.Type("24x").Press(key::Char(key::kBackspace)).Press(key::Extended(key::Scan::F2));
   t.platform.Type("\t0").Press(key::Char(key::kEscape)).Type("0\r");
-  Locate(t.program, 6, 1);
-  EXPECT_EQ(LineInput(t.program, "Baud Rate"), "2400");
+  Locate(t.console, 6, 1);
+  EXPECT_EQ(LineInput(t.console, "Baud Rate"), "2400");
   EXPECT_EQ(t.Row(6).substr(0, 16), "Baud Rate? 2400 ");
   EXPECT_EQ(t.platform.Screen().CursorRow(), 7);
   EXPECT_EQ(t.platform.Screen().CursorCol(), 1);
@@ -59,11 +59,11 @@ class EditLineTest : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditLineTest, AnswersAndEchoesTheLine) {
   const EditCase& c = GetParam();
-  test::TestProgram t;
+  test::ConsoleFixture t;
   for (const std::string& k : c.keys) t.platform.Press(k);
   t.platform.Press(kEnter);
-  Locate(t.program, 3, 1);
-  EXPECT_EQ(EditLine(t.program, *c.rules), c.line);
+  Locate(t.console, 3, 1);
+  EXPECT_EQ(EditLine(t.console, *c.rules), c.line);
   EXPECT_EQ(t.Row(3).substr(0, c.echo.size()), c.echo);
   EXPECT_TRUE(t.platform.ScriptDone());
 }
@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, EditLineTest, ::testing::ValuesIn(kEditCases),
 
 TEST(EditLine, EndsTheScreenLineOnlyWhenItsRulesSay) {
   for (const LineRules* rules : {&kConsoleLine, &kShortNoBlanks}) {
-    test::TestProgram t;
+    test::ConsoleFixture t;
     t.platform.Type("ab\r");
-    Locate(t.program, 3, 1);
-    EditLine(t.program, *rules);
+    Locate(t.console, 3, 1);
+    EditLine(t.console, *rules);
     const bool ended = rules->ends_screen_line;
     EXPECT_EQ(t.platform.Screen().CursorRow(), ended ? 4 : 3);
     EXPECT_EQ(t.platform.Screen().CursorCol(), ended ? 1 : 3);

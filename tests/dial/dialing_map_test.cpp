@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/console_fixture.h"
 #include "support/scratch_dir.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -126,9 +126,9 @@ TEST(DialingMap, AMissingFileOrADirectoryIsAnEmptyMap) {
 }
 
 TEST(DialingMap, IsFoundInTheListsDirectoryWhateverItsCase) {
-  test::TestProgram t;
+  test::ConsoleFixture t;
   t.dir.Write("QUELT.TEL", "5550142 bbs.example.org:2323\n");
-  EXPECT_EQ(LookUp(LoadDialingMap(t.program.settings), "555-0142"),
+  EXPECT_EQ(LookUp(LoadDialingMap(t.settings), "555-0142"),
             (DialTarget{"bbs.example.org", 2323, Carrier::Telnet, ""}));
 }
 

@@ -91,7 +91,7 @@ class RunBatchFileTest : public ::testing::Test {
   }
   void Run(std::string_view batch) {
     t.dir.Write("runcvt.bat", batch);
-    RunBatchFile(t.program, t.program.settings, "runcvt.bat");
+    RunBatchFile(t.program.console, t.program.settings, "runcvt.bat");
   }
   test::TestProgram t;
   std::vector<bool> seen_quelt_fo1;
@@ -157,7 +157,7 @@ TEST_F(RunBatchFileTest, AProgramOnlyOnPathRunsFromThere) {
 }
 
 TEST_F(RunBatchFileTest, AMissingBatchFileRunsNothing) {
-  RunBatchFile(t.program, t.program.settings, "runcvt.bat");
+  RunBatchFile(t.program.console, t.program.settings, "runcvt.bat");
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.platform.console_bytes, "");
 }

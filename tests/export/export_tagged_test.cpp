@@ -41,8 +41,8 @@ class ExportTaggedTest : public ::testing::Test {
     for (const std::string& k : keys) t.platform.Press(k);
   }
   ExportResult Export(bool via_cvtfon) {
-    const ExportResult result = ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo,
-                                             p().settings, p().tables, via_cvtfon);
+    const ExportResult result = ExportTagged(p().console, p().tags, p().tag_file, p().batch,
+                                             p().geo, p().settings, p().tables, via_cvtfon);
     EXPECT_TRUE(t.platform.ScriptDone());
     return result;
   }
@@ -152,8 +152,8 @@ TEST_F(ExportTaggedTest, LeftAndRightOnlyClearTheEvent) {
 
 TEST_F(ExportTaggedTest, AnArrowFromBeforeTheMenuIsNoMove) {
   t.platform.Press(kDown);
-  AwaitInput(p());
-  Pause(p(), 0.1);  // served between two steps, before the menu opens
+  AwaitInput(p().console);
+  Pause(p().console, 0.1);  // served between two steps, before the menu opens
   EXPECT_EQ(BatchAfter(true, {}), "cvtfon quelt.fon=Comma quelt.dir=Telix\r\n");
 }
 
@@ -234,17 +234,17 @@ TEST_F(ExportTaggedTest, EscapeAtHitEnterToReturnLeavesTheProgram) {
   p().settings.switch_seen = true;  // the credits then do not wait for a key
   Tag();
   Keys({kEnter, kEnter, kEscape});
-  EXPECT_THROW(
-      ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo, p().settings, p().tables, true),
-      ProgramExit);
+  EXPECT_THROW(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
+                            p().tables, true),
+               ProgramExit);
 }
 
 TEST_F(ExportTaggedTest, F1AtHitEnterToReturnTakesTheScreenBackForTheCredits) {
   Tag();
   Keys({kEnter, kEnter, key::Extended(key::Scan::F1), "x"});  // x ends the credits
-  EXPECT_THROW(
-      ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo, p().settings, p().tables, true),
-      ProgramExit);
+  EXPECT_THROW(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
+                            p().tables, true),
+               ProgramExit);
   EXPECT_TRUE(t.platform.ScriptDone());
   EXPECT_FALSE(t.platform.last_wait_suspended);  // the credits' wait, on the program's screen
 }

@@ -47,8 +47,8 @@ class NativeExportTest : public ::testing::Test {
   ExportResult ExportByMenu(int row) {
     for (int r = 5; r < row; ++r) t.platform.Press(kDown);
     t.platform.Press(kEnter).Press(kEnter);
-    const ExportResult result = ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo,
-                                             p().settings, p().tables, true);
+    const ExportResult result = ExportTagged(p().console, p().tags, p().tag_file, p().batch,
+                                             p().geo, p().settings, p().tables, true);
     EXPECT_TRUE(t.platform.ScriptDone());
     return result;
   }
@@ -203,8 +203,8 @@ TEST_F(NativeExportTest, EscapeAfterTheExportLeavesTheProgram) {
   p().settings.switch_seen = true;
   for (int r = 5; r < 16; ++r) t.platform.Press(kDown);
   t.platform.Press(kEnter).Press(key::Char(key::kEscape));
-  EXPECT_ANY_THROW(ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo, p().settings,
-                                p().tables, true));
+  EXPECT_ANY_THROW(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo,
+                                p().settings, p().tables, true));
   EXPECT_TRUE(t.dir.Exists("quelt.csv"));
 }
 

@@ -33,12 +33,13 @@ struct Writer {
 void Import(test::TestProgram& t) {
   t.dir.Write("march.txt", test::MergeText().Text());
   t.program.settings.list_file_name = "march.txt";
-  RunImport(t.program, t.program.entry, t.program.record, t.program.settings, t.program.tables);
+  RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
+            t.program.tables);
 }
 
 void ExportBatch(test::TestProgram& t) {
   t.platform.Press(key::Char(key::kEscape));
-  ChooseDirectoryType(t.program, t.program.settings, Converter::Cvtfon);
+  ChooseDirectoryType(t.program.console, t.program.settings, Converter::Cvtfon);
 }
 
 void FondirInput(test::TestProgram& t) {
@@ -50,12 +51,13 @@ void Tag(test::TestProgram& t) {
   t.platform.Type(" ");  // for the notice
   t.program.browser.numbers_read = 1;
   t.program.entry.name = "Byte Me";
-  ToggleTag(t.program);
+  ToggleTag(t.program.console, t.program.settings, t.program.entry, t.program.record,
+            t.program.tags, t.program.tag_file, t.program.batch, t.program.browser);
 }
 
 void Questionnaire(test::TestProgram& t) {
   t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
-  RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
 }
 
 const Writer kWriters[] = {

@@ -21,14 +21,14 @@ struct ListFault : ::testing::Test {
   // One whole pass: the entry, then Space at the end screen starts the next.
   void FirstPass() {
     t.platform.Type("\r ");
-    RunPass(t.program);
+    RunPass(t.program.browsing);
     ASSERT_TRUE(t.platform.ScriptDone());
   }
   // The second pass, up to the end of the program; answers its exit status.
   int SecondPass(std::string_view keys) {
     t.platform.Type(keys);
     try {
-      RunPass(t.program);
+      RunPass(t.program.browsing);
     } catch (const ProgramExit& end) {
       return end.status;
     }
@@ -58,7 +58,7 @@ TEST_F(ListFault, ReplacedBetweenPassesIsReadAfresh) {
   test::WriteList(t, {"Another preamble"}, {test::Board("Second Board")});
   t.platform.Type("\r");  // reads on past the entry shown
   try {
-    RunPass(t.program);
+    RunPass(t.program.browsing);
   } catch (const ScriptExhausted&) {
     // the end screen waits for a key that the script does not give
   }
@@ -73,7 +73,7 @@ TEST_F(ListFault, CutShortBetweenPassesEndsAtTheEndOfTheFile) {
   const std::string whole = test::ListText({"A preamble line"}, {test::Board("First Board")});
   t.dir.Write("plimsol.lst", whole.substr(0, whole.find("First Board") + 40));
   t.platform.Type("x");  // a key that does nothing there
-  EXPECT_THROW(RunPass(t.program), ScriptExhausted);
+  EXPECT_THROW(RunPass(t.program.browsing), ScriptExhausted);
   EXPECT_TRUE(Shown("There were 0 modem numbers read"));
   EXPECT_TRUE(Shown("The list ends without its \"  BBS TYPE\" line"));
 }

@@ -68,7 +68,7 @@ TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheRunFailsSayingSo) {
   Break();
   int status = -1;
   try {
-    CreditsAndExit(p());
+    CreditsAndExit(p().console);
   } catch (const ProgramExit& end) {
     status = end.status;
   }
@@ -90,7 +90,8 @@ TEST_P(WriteFault, ATagTheFileCannotTakeIsNoTagAndTheScreenSaysWhy) {
   p().entry.phone = "555-0100";
   Break();
   t.platform.Type(" ");
-  EXPECT_FALSE(ToggleTag(p()));
+  EXPECT_FALSE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
+                         p().batch, p().browser));
   EXPECT_FALSE(IsTagged(p().tags, 5));
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
@@ -111,20 +112,22 @@ TEST_P(WriteFault, UntagsThatCannotBeWrittenStopTheExportAndFailTheExit) {
   p().entry.phone = "555-0100";
   for (const long n : {5L, 6L}) {
     p().browser.numbers_read = n;
-    ASSERT_TRUE(ToggleTag(p()));
+    ASSERT_TRUE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
+                          p().batch, p().browser));
   }
   const std::string tagged = t.dir.Read("quelt.fon");
   p().browser.auto_run = true;
   p().browser.numbers_read = 5;
-  ASSERT_TRUE(ToggleTag(p()));  // the untag waits for the pass's end
+  ASSERT_TRUE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
+                        p().batch, p().browser));  // the untag waits for the pass's end
   p().browser.auto_run = false;
   Break();
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   t.platform.Type(" ");
-  EXPECT_EQ(
-      ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo, p().settings, p().tables, true),
-      ExportResult::MenuLeft);
+  EXPECT_EQ(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
+                         p().tables, true),
+            ExportResult::MenuLeft);
   EXPECT_NE((t.Row(24) + t.Row(25)).find("Can't write quelt.fon: " + why + " -- nothing exported"),
             std::string::npos);
   EXPECT_TRUE(t.platform.runs.empty());
@@ -132,10 +135,11 @@ TEST_P(WriteFault, UntagsThatCannotBeWrittenStopTheExportAndFailTheExit) {
   EXPECT_TRUE(IsTagged(p().tags, 5));  // still in the file, so still tagged
 
   p().browser.auto_run = true;  // the next tag-all's untag waits, and the exit comes first
-  ASSERT_TRUE(ToggleTag(p()));
+  ASSERT_TRUE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
+                        p().batch, p().browser));
   int status = -1;
   try {
-    FinalExit(p(), 0);
+    FinalExit(p().console, 0);
   } catch (const ProgramExit& end) {
     status = end.status;
   }
@@ -152,9 +156,10 @@ TEST_P(WriteFault, ImportOutputHoldsOnlyWholeEntries) {
   t.dir.Write("quelt.lst", "older list\r\n");
   p().settings.list_file_name = "march.txt";
   Break(1000);
-  const ImportSummary summary = RunImport(p(), p().entry, p().record, p().settings, p().tables);
+  const ImportSummary summary =
+      RunImport(p().console, p().entry, p().record, p().settings, p().tables);
   EXPECT_TRUE(summary.Failed());
-  EXPECT_TRUE(p().run_failed);  // exit status 1
+  EXPECT_TRUE(p().console.run_failed);  // exit status 1
   const std::string out = t.dir.Read("quelt.lst");
   const std::string said = TrimRight(t.Row(24)) + TrimRight(t.Row(25));
   if (GetParam() == Fault::ReadOnly) {
@@ -181,9 +186,9 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   t.platform.Press(key::Char(key::kEnter));
   Break();
   t.platform.Type(" ");
-  EXPECT_EQ(
-      ExportTagged(p(), p().tags, p().tag_file, p().batch, p().geo, p().settings, p().tables, true),
-      ExportResult::MenuLeft);
+  EXPECT_EQ(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
+                         p().tables, true),
+            ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.Row(24).substr(0, 55), "Can't write runcvt.bat: disk full or write-protected? -");
@@ -198,7 +203,7 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
   Break();
   t.platform.Press(key::Char(key::kEnter));
   ExportNative(
-      p(), p().settings, p().tables, p().geo, [](long n) { return n == 1; },
+      p().console, p().settings, p().tables, p().geo, [](long n) { return n == 1; },
       NativeFormat::SyncTerm);
   EXPECT_EQ(t.dir.Read("syncterm.lst"), old);
   EXPECT_EQ(Files(), (std::vector<std::string>{"plimsol.lst", "syncterm.lst"}));
@@ -211,10 +216,10 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
 TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {
   t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
   Break(GetParam() == Fault::FullDisk ? 600 : 0);
-  RunQuestionnaire(p(), p().entry, p().record, p().settings);
+  RunQuestionnaire(p().console, p().entry, p().record, p().settings);
   EXPECT_NE(t.Row(1).find("CAN'T WRITE"), std::string::npos) << t.Row(1);
   EXPECT_NE(t.Row(1).find("DISK FULL OR WRITE-PROTECTED?"), std::string::npos) << t.Row(1);
-  EXPECT_TRUE(p().run_failed);  // exit status 1
+  EXPECT_TRUE(p().console.run_failed);  // exit status 1
 }
 
 }  // namespace

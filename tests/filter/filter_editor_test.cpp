@@ -45,7 +45,7 @@ class FilterEditorTest : public ::testing::Test {
   // Runs the editor on the scripted keys, then Escape.
   void Run() {
     t.platform.Press(kEscape);
-    FilterEditor(p(), p().filter, p().geo, p().settings, p().tables);
+    FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
     EXPECT_TRUE(t.platform.ScriptDone());
   }
   // The blinking cells: where the cursor stands on the cell rows.
@@ -350,7 +350,7 @@ TEST_P(FilterEditorClickTest, OnlyAClickOnClickmeLeaves) {
   const ClickCase& c = GetParam();
   t.platform.Click(c.row, c.col, c.buttons);
   if (c.leaves) {
-    FilterEditor(p(), p().filter, p().geo, p().settings, p().tables);
+    FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
     EXPECT_TRUE(t.platform.ScriptDone());
   } else {
     Run();  // the Escape after the click is what ends it
@@ -377,7 +377,7 @@ TEST_F(FilterEditorTest, AVerticalMoveHidesThePointer) {
 TEST_F(FilterEditorTest, AKeyAfterAVerticalMoveShowsThePointerAgain) {
   Keys({kDown, "x"});
   t.platform.Click(23, 36);
-  FilterEditor(p(), p().filter, p().geo, p().settings, p().tables);
+  FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
   EXPECT_TRUE(t.platform.pointer_shown);
   EXPECT_TRUE(t.platform.ScriptDone());
 }
@@ -385,7 +385,8 @@ TEST_F(FilterEditorTest, AKeyAfterAVerticalMoveShowsThePointerAgain) {
 TEST_F(FilterEditorTest, AClickAfterAVerticalMoveIsIgnored) {
   Keys({kDown});
   t.platform.Click(23, 36);
-  EXPECT_THROW(FilterEditor(p(), p().filter, p().geo, p().settings, p().tables), ScriptExhausted);
+  EXPECT_THROW(FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables),
+               ScriptExhausted);
 }
 
 // The click came while nobody read the mouse: it is gone, also once the pointer is back.
@@ -399,7 +400,7 @@ TEST_F(FilterEditorTest, AClickWhileThePointerIsHiddenIsNotReadLater) {
 TEST_F(FilterEditorTest, ASidewaysMoveKeepsThePointer) {
   Keys({kRight});
   t.platform.Click(23, 36);
-  FilterEditor(p(), p().filter, p().geo, p().settings, p().tables);
+  FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
   EXPECT_TRUE(t.platform.ScriptDone());
 }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
+
+struct Records : test::ConsoleFixture {
+  Geography geo;
+};
 
 struct AreaCase {
   const char* file;  // nullptr: no file
@@ -33,10 +37,10 @@ TEST(Geography, AreaCodeFileRules) {
       {"\r\n\r\n212\r\n\r\n718\r\n718\r\n7\r\n", "212", "718", "7", 2},
   };
   for (const auto& c : cases) {
-    test::TestProgram t;
+    Records t;
     if (c.file) t.dir.Write("acodes.dat", c.file);
-    ReadAreaCodes(t.program.settings, t.program.geo);
-    const Geography& g = t.program.geo;
+    ReadAreaCodes(t.settings, t.geo);
+    const Geography& g = t.geo;
     const std::string where = c.file ? c.file : "(no file)";
     EXPECT_EQ(g.first_area_code, c.first) << where;
     EXPECT_EQ(g.second_area_code, c.second) << where;
@@ -46,11 +50,11 @@ TEST(Geography, AreaCodeFileRules) {
 }
 
 TEST(Geography, ChoiceTextsAndHomeArea) {
-  test::TestProgram t;
+  Records t;
   t.dir.Write("acodes.dat", "212\r\n718\r\n718\r\n1-212\r\n");
-  ReadAreaCodes(t.program.settings, t.program.geo);
-  BuildAreaChoiceTexts(t.program.geo);
-  const Geography& g = t.program.geo;
+  ReadAreaCodes(t.settings, t.geo);
+  BuildAreaChoiceTexts(t.geo);
+  const Geography& g = t.geo;
   const std::array<std::string, 7> expected = {"",
                                                "212",
                                                "718",
@@ -61,10 +65,10 @@ TEST(Geography, ChoiceTextsAndHomeArea) {
   EXPECT_EQ(g.area_choice_texts, expected);
   EXPECT_EQ(g.home_area, "718");
 
-  test::TestProgram d;
-  ReadAreaCodes(d.program.settings, d.program.geo);
-  BuildAreaChoiceTexts(d.program.geo);
-  EXPECT_EQ(d.program.geo.home_area, "303 With Prefixes In 303.1");
+  Records d;
+  ReadAreaCodes(d.settings, d.geo);
+  BuildAreaChoiceTexts(d.geo);
+  EXPECT_EQ(d.geo.home_area, "303 With Prefixes In 303.1");
 }
 
 struct PrefixCase {
@@ -92,25 +96,25 @@ TEST(Geography, PrefixFileRules) {
       {"99999999999999999999\r\n42", {42}},
   };
   for (const auto& c : cases) {
-    test::TestProgram t;
+    Records t;
     t.dir.Write("303.1", c.file);
-    ReadLocalPrefixes(t.program.settings, t.program.geo);
-    EXPECT_EQ(Listed(t.program.geo), c.listed) << c.file;
+    ReadLocalPrefixes(t.settings, t.geo);
+    EXPECT_EQ(Listed(t.geo), c.listed) << c.file;
   }
 }
 
 TEST(Geography, PrefixFileIsNamedAfterTheFirstAreaCode) {
-  test::TestProgram t;
+  Records t;
   t.dir.Write("acodes.dat", "65\r\n719\r\n65\r\n65\r\n");
   t.dir.Write("065.1", "123\r\n");
   t.dir.Write("303.1", "555\r\n");
-  ReadAreaCodes(t.program.settings, t.program.geo);
-  ReadLocalPrefixes(t.program.settings, t.program.geo);
-  EXPECT_EQ(Listed(t.program.geo), (std::vector<int>{123}));
+  ReadAreaCodes(t.settings, t.geo);
+  ReadLocalPrefixes(t.settings, t.geo);
+  EXPECT_EQ(Listed(t.geo), (std::vector<int>{123}));
 
-  test::TestProgram none;
-  ReadLocalPrefixes(none.program.settings, none.program.geo);
-  EXPECT_TRUE(Listed(none.program.geo).empty());
+  Records none;
+  ReadLocalPrefixes(none.settings, none.geo);
+  EXPECT_TRUE(Listed(none.geo).empty());
 }
 
 }  // namespace

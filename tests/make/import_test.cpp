@@ -24,7 +24,8 @@ struct Import : ::testing::Test {
   std::string Run(const std::string& input) {
     t.dir.Write("march.txt", input);
     t.program.settings.list_file_name = "march.txt";
-    RunImport(t.program, t.program.entry, t.program.record, t.program.settings, t.program.tables);
+    RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
+              t.program.tables);
     return t.dir.Read("quelt.lst");
   }
   std::string RunOne(const MergeText& record) { return Run(record.Text()); }
@@ -210,7 +211,8 @@ TEST_F(Import, EmptyInputGivesAnEmptyListAndTheHeader) {
 TEST_F(Import, MissingInputLeavesTheOldOutput) {
   t.dir.Write("quelt.lst", "old list\r\n");
   t.program.settings.list_file_name = "gone.txt";
-  RunImport(t.program, t.program.entry, t.program.record, t.program.settings, t.program.tables);
+  RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
+            t.program.tables);
   EXPECT_EQ(t.dir.Read("quelt.lst"), "old list\r\n");
 }
 
@@ -218,7 +220,8 @@ TEST_F(Import, InputNamedLikeTheOutputIsNotDestroyed) {
   MergeText r;
   t.dir.Write("quelt.lst", r.Text());
   t.program.settings.list_file_name = "./quelt.lst";
-  RunImport(t.program, t.program.entry, t.program.record, t.program.settings, t.program.tables);
+  RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
+            t.program.tables);
   EXPECT_EQ(t.dir.Read("quelt.lst"), r.Text());
 }
 
@@ -275,12 +278,12 @@ TEST_F(Import, SaysWhatWasWrittenBeforeTheCredits) {
     u.dir.Write("march.txt", c.input);
     u.program.settings.list_file_name = c.input_missing ? "gone.txt" : "march.txt";
     const double start = u.platform.now_seconds;
-    const ImportSummary summary = RunImport(u.program, u.program.entry, u.program.record,
+    const ImportSummary summary = RunImport(u.program.console, u.program.entry, u.program.record,
                                             u.program.settings, u.program.tables);
     EXPECT_EQ(TrimRight(u.Row(24)), c.said) << c.name;
     EXPECT_EQ(u.ColourAt(24, 1), Colour::Dos(14, 0)) << c.name;
     EXPECT_EQ(summary.Failed(), c.failed) << c.name;
-    EXPECT_EQ(u.program.run_failed, c.failed) << c.name;
+    EXPECT_EQ(u.program.console.run_failed, c.failed) << c.name;
     EXPECT_GE(u.platform.now_seconds - start, 4.0) << c.name;  // time to read it
   }
 }
@@ -294,9 +297,9 @@ TEST_F(Import, F1KeepsTheLinesWrittenSoFar) {
   t.program.settings.switch_seen = true;  // as "/i" sets it: the credits do not wait
   t.platform.Press(key::Extended(key::Scan::F1));
   static_cast<Platform&>(t.platform).Keys().AwaitInput();  // F1 is waiting when the import starts
-  EXPECT_THROW(
-      RunImport(t.program, t.program.entry, t.program.record, t.program.settings, t.program.tables),
-      ProgramExit);
+  EXPECT_THROW(RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
+                         t.program.tables),
+               ProgramExit);
   EXPECT_TRUE(t.dir.Exists("quelt.lst"));
   EXPECT_EQ(t.dir.Read("quelt.lst"), "");
 }
@@ -306,9 +309,9 @@ TEST_F(Import, RecordCheckHaltsWithoutWritingTheRecord) {
   MergeText r;
   t.dir.Write("march.txt", r.Text());
   t.program.settings.list_file_name = "march.txt";
-  EXPECT_THROW(
-      RunImport(t.program, t.program.entry, t.program.record, t.program.settings, t.program.tables),
-      ProgramExit);
+  EXPECT_THROW(RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
+                         t.program.tables),
+               ProgramExit);
   EXPECT_EQ(t.dir.Read("quelt.lst"), "");
 }
 

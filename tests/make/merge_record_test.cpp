@@ -5,11 +5,17 @@
 #include <sstream>
 #include <vector>
 
+#include "list/list_entry.h"
+#include "support/console_fixture.h"
 #include "support/scratch_dir.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
+
+struct Records : test::ConsoleFixture {
+  ListEntry entry;
+  MergeRecord record;
+};
 
 std::vector<std::string> SplitCrlf(const std::string& text) {
   EXPECT_TRUE(text.ends_with("\r\n")) << "text after the last line end";
@@ -46,9 +52,9 @@ TEST(RecordLineText, WritesEachKindByItsRule) {
       {45, 'N', " 12x", " 12 "}, {30, 'f', "y", "Y"},    {68, 'y', "n", "N"},
   };
   for (const Case& c : cases) {
-    test::TestProgram t;
-    t.program.entry.flag_answers[c.letter] = c.answer;
-    EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, c.line), c.written)
+    Records t;
+    t.entry.flag_answers[c.letter] = c.answer;
+    EXPECT_EQ(RecordLineText(t.entry, t.record, c.line), c.written)
         << "line " << c.line << " answer '" << c.answer << "'";
   }
 }
@@ -66,21 +72,21 @@ TEST(RecordLineText, CodeLinesFollowTheCodePositions) {
       {"I V", 18, ""},
   };
   for (const Case& c : cases) {
-    test::TestProgram t;
-    t.program.entry.codes = c.codes;
-    EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, c.line), c.written)
+    Records t;
+    t.entry.codes = c.codes;
+    EXPECT_EQ(RecordLineText(t.entry, t.record, c.line), c.written)
         << "codes '" << c.codes << "' line " << c.line;
   }
 }
 
 TEST(RecordLineText, CommentOneIsEmptyWhileTheNextLineIsPending) {
-  test::TestProgram t;
-  t.program.entry.next_line = "Lots of files";
-  t.program.entry.next_line_pending = false;
-  EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, 102), "Lots of files");
-  t.program.entry.next_line_pending = true;
-  EXPECT_EQ(RecordLineText(t.program.entry, t.program.record, 102), "");
-  EXPECT_EQ(t.program.entry.next_line, "Lots of files");
+  Records t;
+  t.entry.next_line = "Lots of files";
+  t.entry.next_line_pending = false;
+  EXPECT_EQ(RecordLineText(t.entry, t.record, 102), "Lots of files");
+  t.entry.next_line_pending = true;
+  EXPECT_EQ(RecordLineText(t.entry, t.record, 102), "");
+  EXPECT_EQ(t.entry.next_line, "Lots of files");
 }
 
 // The reading direction: a trimmed line and what it sets.
@@ -96,50 +102,49 @@ TEST(StoreRecordLine, FlagLinesSetTheirLetters) {
       {23, "", ""},     {23, "95", ""}, {72, "Y", "!"},   {36, "y", "i"},
   };
   for (const Case& c : cases) {
-    test::TestProgram t;
-    StoreRecordLine(t.program.entry, t.program.record, c.line, c.text);
-    EXPECT_EQ(t.program.entry.flags, c.flags) << "line " << c.line << " '" << c.text << "'";
+    Records t;
+    StoreRecordLine(t.entry, t.record, c.line, c.text);
+    EXPECT_EQ(t.entry.flags, c.flags) << "line " << c.line << " '" << c.text << "'";
   }
 }
 
 TEST(StoreRecordLine, FrontLettersGoBeforeTheOthers) {
-  test::TestProgram t;
-  StoreRecordLine(t.program.entry, t.program.record, 19, "Y");  // A
-  for (int line : {72, 73, 74})
-    StoreRecordLine(t.program.entry, t.program.record, line, "Y");  // ! + -
-  EXPECT_EQ(t.program.entry.flags, "-+!A");
+  Records t;
+  StoreRecordLine(t.entry, t.record, 19, "Y");                                  // A
+  for (int line : {72, 73, 74}) StoreRecordLine(t.entry, t.record, line, "Y");  // ! + -
+  EXPECT_EQ(t.entry.flags, "-+!A");
 }
 
 TEST(StoreRecordLine, AnswersAndFieldsKeepTheText) {
-  test::TestProgram t;
-  ListEntry& e = t.program.entry;
-  StoreRecordLine(t.program.entry, t.program.record, 1, "Cheap Talk");
-  StoreRecordLine(t.program.entry, t.program.record, 41, "4");
-  StoreRecordLine(t.program.entry, t.program.record, 52, "Y");  // q, the shared reserved answer
-  StoreRecordLine(t.program.entry, t.program.record, 4, "ignored");
-  StoreRecordLine(t.program.entry, t.program.record, 111, "Denver");
-  StoreRecordLine(t.program.entry, t.program.record, 102, "Comment one");
+  Records t;
+  ListEntry& e = t.entry;
+  StoreRecordLine(t.entry, t.record, 1, "Cheap Talk");
+  StoreRecordLine(t.entry, t.record, 41, "4");
+  StoreRecordLine(t.entry, t.record, 52, "Y");  // q, the shared reserved answer
+  StoreRecordLine(t.entry, t.record, 4, "ignored");
+  StoreRecordLine(t.entry, t.record, 111, "Denver");
+  StoreRecordLine(t.entry, t.record, 102, "Comment one");
   EXPECT_EQ(e.name, "Cheap Talk");
   EXPECT_EQ(e.flag_answers['L'], "4");
   EXPECT_EQ(e.flag_answers.reserved_answer, "Y");
-  EXPECT_EQ(t.program.record.city, "Denver");
+  EXPECT_EQ(t.record.city, "Denver");
   EXPECT_EQ(e.next_line, "Comment one");
 }
 
 TEST(StoreRecordLine, CodeLinesFillTheirPositions) {
-  test::TestProgram t;
-  ListEntry& e = t.program.entry;
+  Records t;
+  ListEntry& e = t.entry;
   e.codes.assign(9, ' ');
-  StoreRecordLine(t.program.entry, t.program.record, 13, "IBM");
-  StoreRecordLine(t.program.entry, t.program.record, 14, "");
-  StoreRecordLine(t.program.entry, t.program.record, 17, "P");
-  StoreRecordLine(t.program.entry, t.program.record, 18, "B");
+  StoreRecordLine(t.entry, t.record, 13, "IBM");
+  StoreRecordLine(t.entry, t.record, 14, "");
+  StoreRecordLine(t.entry, t.record, 17, "P");
+  StoreRecordLine(t.entry, t.record, 18, "B");
   EXPECT_EQ(e.codes, "I     P B");
 }
 
 TEST(WriteMergeRecord, RecordOfAListEntry) {
-  test::TestProgram t;
-  ListEntry& e = t.program.entry;
+  Records t;
+  ListEntry& e = t.entry;
   e.name = "Cheap Talk";
   e.sysop = "Bob Smith";
   e.phone = "555-0142";
@@ -150,9 +155,9 @@ TEST(WriteMergeRecord, RecordOfAListEntry) {
   e.next_line_pending = true;
   e.flag_answers['A'] = "Y";
   e.flag_answers['L'] = "4";
-  t.program.record.is_sysop = "2";
+  t.record.is_sysop = "2";
   std::ostringstream out;
-  WriteMergeRecord(t.program.entry, t.program.record, t.program.platform.Time(), out);
+  WriteMergeRecord(t.entry, t.record, t.console.platform.Time(), out);
   const auto lines = SplitCrlf(out.str());
   ASSERT_EQ(lines.size(), 122u);
   EXPECT_EQ(lines[0], "Cheap Talk");
@@ -174,11 +179,11 @@ TEST(WriteMergeRecord, RecordOfAListEntry) {
 }
 
 TEST(WriteMergeRecord, EmptyFieldsGiveEmptyCountAndNoLines) {
-  test::TestProgram t;
-  t.program.entry.next_line = "Comment";
-  t.program.entry.next_line_pending = false;
+  Records t;
+  t.entry.next_line = "Comment";
+  t.entry.next_line_pending = false;
   std::ostringstream out;
-  WriteMergeRecord(t.program.entry, t.program.record, t.program.platform.Time(), out);
+  WriteMergeRecord(t.entry, t.record, t.console.platform.Time(), out);
   const auto lines = SplitCrlf(out.str());
   ASSERT_EQ(lines.size(), 122u);
   for (int line = 19; line <= 78; ++line) {

@@ -45,24 +45,24 @@ struct Questionnaire : ::testing::Test {
   // Escape, then the record written, one line each (1-based: element 0 is empty).
   std::vector<std::string> SaveAndRead() {
     t.platform.Press(kEscape);
-    RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+    RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
     std::vector<std::string> lines = test::CrlfLines(t.dir.Read(kOutput));
     lines.insert(lines.begin(), "");  // so that lines[n] is line n
     return lines;
   }
   void RunUntilTheScriptEnds() {
     try {
-      RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+      RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
     } catch (const ScriptExhausted&) {
     }
   }
 };
 
 TEST_F(Questionnaire, NameFromDateTimeAndChance) {
-  EXPECT_EQ(MakeQuestionnaireName(t.program.platform.Time()), "12232636.000");
+  EXPECT_EQ(MakeQuestionnaireName(t.program.console.platform.Time()), "12232636.000");
   t.platform.now_seconds = 5.25;
   t.platform.date = "01-02-1994";
-  const std::string name = MakeQuestionnaireName(t.program.platform.Time());
+  const std::string name = MakeQuestionnaireName(t.program.console.platform.Time());
   ASSERT_EQ(name.size(), 12u);
   EXPECT_EQ(name.substr(0, 9), "01029452.");  // 010294, then 525 without its full stop
   EXPECT_EQ(name[9], '5');
@@ -104,7 +104,7 @@ TEST_F(Questionnaire, AreYouTheSysop) {
   for (const Case& c : cases) {
     test::TestProgram fresh;
     fresh.platform.Type(c.answer).Press(kEscape);
-    RunQuestionnaire(fresh.program, fresh.program.entry, fresh.program.record,
+    RunQuestionnaire(fresh.program.console, fresh.program.entry, fresh.program.record,
                      fresh.program.settings);
     const std::string record = fresh.dir.Read(kOutput);
     EXPECT_EQ(record.substr(0, record.find("\r\n", record.find("\r\n") + 2)), "\r\n" + c.line2)
@@ -135,7 +135,7 @@ TEST_F(Questionnaire, RowsWrapBothWays) {
   test::TestProgram again;
   again.platform.Press(kUp).Press(kEnter);
   try {
-    RunQuestionnaire(again.program, again.program.entry, again.program.record,
+    RunQuestionnaire(again.program.console, again.program.entry, again.program.record,
                      again.program.settings);
   } catch (const ScriptExhausted&) {
   }
@@ -152,7 +152,7 @@ TEST_F(Questionnaire, PagesWrapBothWays) {
   test::TestProgram again;
   again.platform.Press(kLeft).Press(kRight);
   try {
-    RunQuestionnaire(again.program, again.program.entry, again.program.record,
+    RunQuestionnaire(again.program.console, again.program.entry, again.program.record,
                      again.program.settings);
   } catch (const ScriptExhausted&) {
   }
@@ -220,7 +220,7 @@ TEST_F(Questionnaire, CommentOneIsWritten) {
 
 TEST_F(Questionnaire, SavingRows) {
   t.platform.Press(kEscape);
-  RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
   EXPECT_EQ(TrimRight(t.Row(1)), "SAVING QUESTIONNAIRE ON FILE 12232636.000");
   EXPECT_EQ(t.ColourAt(1, 80), Colour::Dos(0, 7));
   EXPECT_EQ(TrimRight(t.Row(2)), "WAIT...");
@@ -257,7 +257,7 @@ TEST_F(Questionnaire, LeavingInsideTheFormLeavesNoRecordAndKeepsTheAnswers) {
     u.platform.Type("yes").Press(kRight).Type("x");
     if (f1) u.platform.Press(key::Extended(key::Scan::F1));
     try {
-      RunQuestionnaire(u.program, u.program.entry, u.program.record, u.program.settings);
+      RunQuestionnaire(u.program.console, u.program.entry, u.program.record, u.program.settings);
       ADD_FAILURE() << "the questionnaire returned";
     } catch (const ProgramExit&) {
       EXPECT_TRUE(f1);
@@ -275,11 +275,11 @@ TEST_F(Questionnaire, ASecondOneInTheSameDirectorySaysThePagesAreInUse) {
   ASSERT_TRUE(first.Held());
   t.dir.Write("quelt.ps1", "the first one's page\r\n");
   Type("yes").Press(kEscape).Press(kEscape);
-  RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "PAGE FILES quelt.ps1 TO quelt.ps6 ARE IN USE BY ANOTHER QUESTIONNAIRE");
   EXPECT_EQ(TrimRight(t.Row(2)), "NOTHING WAS SAVED.  PRESS A KEY.");
-  EXPECT_TRUE(t.program.run_failed);
+  EXPECT_TRUE(t.program.console.run_failed);
   EXPECT_EQ(t.dir.Read("quelt.ps1"), "the first one's page\r\n");
   EXPECT_FALSE(t.dir.Exists(kOutput));
 }
@@ -287,7 +287,7 @@ TEST_F(Questionnaire, ASecondOneInTheSameDirectorySaysThePagesAreInUse) {
 TEST_F(Questionnaire, OutputThatCannotBeCreated) {
   t.program.settings.work_dir = t.dir / "gone";
   Press(kEscape);
-  RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "CAN'T WRITE QUESTIONNAIRE FILE 12232636.000 -- DISK FULL OR WRITE-PROTECTED?");
   EXPECT_EQ(TrimRight(t.Row(2)), "NOTHING WAS SAVED.  PRESS A KEY.");
@@ -296,7 +296,7 @@ TEST_F(Questionnaire, OutputThatCannotBeCreated) {
 TEST_F(Questionnaire, PageFileThatCannotBeWritten) {
   std::filesystem::create_directory(t.dir / "quelt.ps2");
   Type("yes").Press(kRight).Type("3").Press(kRight).Press(kEscape);
-  RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "CAN'T WRITE PAGE FILE quelt.ps2 -- DISK FULL OR WRITE-PROTECTED?");
   EXPECT_NE(t.Row(2).find("STAY IN THEIR PAGE FILES"), std::string::npos);
@@ -313,7 +313,7 @@ TEST_F(Questionnaire, RecordThatCannotBeWritten) {
   small.rlim_cur = 100;
   auto* previous = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
-  RunQuestionnaire(t.program, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(TrimRight(t.Row(1)),

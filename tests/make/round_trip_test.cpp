@@ -51,7 +51,7 @@ std::vector<Board> ReadBoards(test::TestProgram& t, const std::string& file,
     boards.push_back({e.name, e.sysop, e.phone, e.codes, LettersOf(e.flags), e.rating});
     if (records) {
       p.record.is_sysop = "2";
-      WriteMergeRecord(p.entry, p.record, p.platform.Time(), *records);
+      WriteMergeRecord(p.entry, p.record, p.console.platform.Time(), *records);
     }
   }
   return boards;
@@ -90,7 +90,7 @@ TEST(MergeRoundTrip, BoardsSurviveRecordAndImport) {
   test::TestProgram imported;
   imported.dir.Write("march.txt", records.str());
   imported.program.settings.list_file_name = "march.txt";
-  RunImport(imported.program, imported.program.entry, imported.program.record,
+  RunImport(imported.program.console, imported.program.entry, imported.program.record,
             imported.program.settings, imported.program.tables);
   const std::string new_list = imported.dir.Read("quelt.lst");
   test::TestProgram reader;

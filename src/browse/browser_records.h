@@ -1,0 +1,34 @@
+#pragma once
+// The records the browser reads and changes, all owned by the program: the browser shows the
+// entries, filters them, tags, dials, exports and edits the filter, so it reaches each of them.
+#include "browse/browser_state.h"
+#include "core/code_tables.h"
+#include "core/console.h"
+#include "core/settings.h"
+#include "dial/dialer.h"
+#include "export/tag_batch.h"
+#include "export/tag_file.h"
+#include "export/tag_set.h"
+#include "filter/filter_settings.h"
+#include "list/geography.h"
+#include "list/list_entry.h"
+#include "make/merge_record.h"
+
+namespace quelt {
+
+struct BrowserRecords {
+  Console& con;
+  Settings& settings;  // the list's date and the house style are found anew on every pass
+  CodeTables& tables;  // the name shown for flag "i" follows the house style of the pass
+  ListEntry& entry;
+  Geography& geo;
+  FilterSettings& filter;
+  MergeRecord& record;  // the entry's, as a tag writes it
+  DialerState& dialer;
+  TagSet& tags;
+  TagFile& tag_file;
+  TagBatch& batch;
+  BrowserState& browser;
+};
+
+}  // namespace quelt

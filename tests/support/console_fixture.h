@@ -1,0 +1,29 @@
+#pragma once
+// A console over the headless platform in a scratch directory, with the settings of a run that
+// works there and the code tables: what a test below the browser builds, beside the records
+// the function under test takes.
+#include "core/code_tables.h"
+#include "core/console.h"
+#include "core/settings.h"
+#include "platform/headless/headless_platform.h"
+#include "support/scratch_dir.h"
+
+namespace quelt::test {
+
+struct ConsoleFixture {
+  ConsoleFixture() {
+    settings.work_dir = dir.path();
+    FillCodeTables(tables);
+  }
+  ScratchDir dir;
+  HeadlessPlatform platform;
+  Console console{platform};
+  Settings settings;
+  CodeTables tables;
+
+  // Screen read-back, 1-based.
+  std::string Row(int row) const { return platform.Screen().RowText(row); }
+  Colour ColourAt(int row, int col) const { return platform.Screen().At(row, col).colour; }
+};
+
+}  // namespace quelt::test
