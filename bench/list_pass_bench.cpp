@@ -30,7 +30,6 @@ struct PassCounts {
 
 void SetUp(quelt::Program& p, const std::filesystem::path& dir) {
   p.settings.work_dir = dir;
-  quelt::SetStartingValues(p);
   quelt::FillCodeTables(p.tables);
   p.geo.home_area_choice = 6;
   quelt::BuildAreaChoiceTexts(p.geo);

@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
   quelt::HeadlessPlatform platform;
   quelt::Program p(platform);
   p.settings.work_dir = list.parent_path();
-  quelt::SetStartingValues(p);
   p.settings.list_file_name = list.filename().string();
   quelt::FillCodeTables(p.tables);
   p.geo.home_area_choice = 6;

@@ -10,7 +10,6 @@ namespace quelt::fuzz {
 
 inline void StartInWorkDir(Program& p) {
   p.settings.work_dir = WorkDir();
-  SetStartingValues(p);
   FillCodeTables(p.tables);
 }
 

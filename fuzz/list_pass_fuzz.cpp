@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Start-up's files are left out: the filter file is never read, so never written back.
   quelt::Program p(platform);
   quelt::fuzz::StartInWorkDir(p);
-  quelt::ReadCommandLine(p);
-  quelt::SettleListFileName(p);
+  quelt::ReadCommandLine(p.settings);
+  quelt::SettleListFileName(p.settings);
   p.browser.preamble_done = (data[0] & 0x40) != 0;
   try {
     quelt::RunPass(p.browsing);

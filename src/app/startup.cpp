@@ -119,11 +119,10 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
   p.settings.args = args;
   p.settings.work_dir = work_dir;
   try {
-    SetStartingValues(p);
-    ReadCommandLine(p);
+    ReadCommandLine(p.settings);
     if (p.settings.help_requested) RunHelpRole(p);
-    SettleListFileName(p);
-    if (const int reserved = ReservedNameIndex(p)) RefuseReservedName(p, reserved);
+    SettleListFileName(p.settings);
+    if (const int reserved = ReservedNameIndex(p.settings)) RefuseReservedName(p, reserved);
     RemoveStaleTemporaries(p.settings.work_dir, WrittenFileNames(p));
     LoadFilesAndTables(p);
     RunRole(p);
@@ -134,22 +133,7 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
   }
 }
 
-void SetStartingValues(Program& p) {
-  Settings& s = p.settings;
-  s.version_text = kVersionText;
-  s.import_lines_expected = 122;
-  p.dialer = DialerState{};
-  p.browser.search_mode = SearchMode::None;
-  p.browser.search_text.clear();
-  p.browser.auto_run = false;
-  p.browser.preamble_done = false;
-  p.console.input = InputState{};
-  p.geo.local_prefix.fill(false);
-  p.filter = FilterSettings{};
-}
-
-void ReadCommandLine(Program& p) {
-  Settings& s = p.settings;
+void ReadCommandLine(Settings& s) {
   s.command_tail = Lower(Trim(JoinedArgs(s.args)));
   s.switch_seen = false;
   const std::vector<SwitchAt> switches = FindSwitches(s.command_tail);
@@ -168,8 +152,7 @@ void ReadCommandLine(Program& p) {
   s.command_tail = TrimRight(s.command_tail);
 }
 
-void SettleListFileName(Program& p) {
-  Settings& s = p.settings;
+void SettleListFileName(Settings& s) {
   // The name's rules are the file's, not its directories': "./plimsol.lst" is that file.
   const std::string& tail = s.command_tail;
   const std::size_t slash = tail.rfind('/');
@@ -186,8 +169,7 @@ void SettleListFileName(Program& p) {
   s.list_ext = at == std::string::npos ? "" : name.substr(at + 1);
 }
 
-int ReservedNameIndex(const Program& p) {
-  const Settings& s = p.settings;
+int ReservedNameIndex(const Settings& s) {
   for (int i = 1; i < static_cast<int>(s.reserved_names.size()); ++i)
     if (s.list_file_name == s.reserved_names[static_cast<std::size_t>(i)]) return i;
   return 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Program entry: starting values, command line, list name, files and tables, then one role.
+// Program entry: command line, list name, files and tables, then one role.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,6 +9,7 @@ namespace quelt {
 
 class Platform;
 struct Program;
+struct Settings;
 
 struct RunEnd {
   int status = 0;
@@ -20,12 +21,11 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
                   const std::filesystem::path& work_dir);
 
 // Start-up in its order, each on its own so that tests can build the state they need.
-void SetStartingValues(Program& p);  // the run's fixed texts and tables, every record reset
-void ReadCommandLine(Program& p);    // the help request, else the role its first switch names
+void ReadCommandLine(Settings& s);    // the help request, else the role its first switch names
 // The list's name from the command tail: the default name, stem or extension filled in, all
 // in its last path component.
-void SettleListFileName(Program& p);
-int ReservedNameIndex(const Program& p);  // the program's own file it names; 0 when it is free
+void SettleListFileName(Settings& s);
+int ReservedNameIndex(const Settings& s);  // the program's own file it names; 0 when it is free
 void ShowProhibitedName(Program& p, int reserved_index);
 void ReadCompilerFile(Program& p);  // compiler.dat
 // compiler.dat, the area codes, the filter, the local prefixes and the code tables.

@@ -56,31 +56,29 @@ std::string_view ReadPreambleLine(Console& con, const Settings& settings, Browse
 }
 
 void NextPreamblePage(Console& con, BrowserState& browser) {
-  BrowserState& b = browser;
   ShowPointer(con);
   if (WaitKeyOrClick(con)) CreditsAndExit(con);
   HidePointer(con);
-  b.line_row = 0;
-  if (!b.hide_rest) {
+  browser.line_row = 0;
+  if (!browser.hide_rest) {
     con.screen().Cls();
-    b.line_row = 1;
+    browser.line_row = 1;
   }
 }
 
 // Shown page by page the first time; later passes read it silently, still looking for the
 // list keeper's name.
 void ReadPreamble(Console& con, const Settings& settings, BrowserState& browser) {
-  BrowserState& b = browser;
   std::string_view line;
   while (!line.starts_with("(Leading")) {
     line = ReadPreambleLine(con, settings, browser);
     if (line.size() > 8 && line.find("Plimsol's") != std::string_view::npos)
-      b.list_mentions_keeper = true;
-    if (b.preamble_done) continue;
-    if (line.size() > 1 && line.starts_with("!!")) b.hide_rest = true;
-    if (++b.line_row > kLastPreambleRow) NextPreamblePage(con, browser);
-    if (b.hide_rest) continue;
-    Locate(con, b.line_row, 1);
+      browser.list_mentions_keeper = true;
+    if (browser.preamble_done) continue;
+    if (line.size() > 1 && line.starts_with("!!")) browser.hide_rest = true;
+    if (++browser.line_row > kLastPreambleRow) NextPreamblePage(con, browser);
+    if (browser.hide_rest) continue;
+    Locate(con, browser.line_row, 1);
     Print(con, line);
     DrawStatusLine(con, settings);
   }
@@ -88,10 +86,9 @@ void ReadPreamble(Console& con, const Settings& settings, BrowserState& browser)
 
 void SettleHouseStyle(Settings& settings, CodeTables& tables, Geography& geo,
                       BrowserState& browser) {
-  Settings& s = settings;
-  if (!browser.list_mentions_keeper && !s.compiler_is_keeper) s.house_style = false;
-  if (geo.home_area == "303") s.house_style = true;
-  if (s.house_style) return;
+  if (!browser.list_mentions_keeper && !settings.compiler_is_keeper) settings.house_style = false;
+  if (geo.home_area == "303") settings.house_style = true;
+  if (settings.house_style) return;
   CodeTable& flags = tables.flag;
   for (std::size_t row = 1; row < flags.codes.size() && row <= kFlagRowCount; ++row)
     if (flags.codes[row] == "i") flags.names[row] = "ENEMY LIST";
@@ -99,19 +96,18 @@ void SettleHouseStyle(Settings& settings, CodeTables& tables, Geography& geo,
 
 void StartPass(Console& con, Settings& settings, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                BrowserState& browser) {
-  BrowserState& b = browser;
   OpenListForPass(con, settings, browser);
   HidePointer(con);
-  b.line_row = 0;
-  b.hide_rest = false;
-  if (!b.preamble_done) {
+  browser.line_row = 0;
+  browser.hide_rest = false;
+  if (!browser.preamble_done) {
     Color(con, kPreamblePen);
     con.screen().Cls();
-    b.line_row = 1;
+    browser.line_row = 1;
   }
-  b.list_mentions_keeper = false;
-  b.list_identity = IdentityOf(b.list.Fd());
-  LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, b.list_identity);
+  browser.list_mentions_keeper = false;
+  browser.list_identity = IdentityOf(browser.list.Fd());
+  LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, browser.list_identity);
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.

@@ -336,7 +336,6 @@ CommandOutcome TagAllStep(Console& con, const Settings& settings, ListEntry& ent
 }  // namespace
 
 void DrawCommandBar(Console& con, const Settings& settings, BrowserState& browser) {
-  const BrowserState& b = browser;
   Locate(con, kBarRow, 1);
   Color(con, kBarBlankPen);
   ClearToEndOfLine(con);
@@ -345,9 +344,9 @@ void DrawCommandBar(Console& con, const Settings& settings, BrowserState& browse
     Color(con, piece.is_key ? kBarKeyPen : kBarTextPen);
     Print(con, piece.text);
   }
-  Color(con, b.order_check ? kOrderCheckPen : kConsolePen);
-  Print(con, b.order_check ? "D" : " ");
-  Print(con, b.fe_tagging ? "f" : " ");
+  Color(con, browser.order_check ? kOrderCheckPen : kConsolePen);
+  Print(con, browser.order_check ? "D" : " ");
+  Print(con, browser.fe_tagging ? "f" : " ");
   Color(con, kTextPen);
   DrawStatusLine(con, settings);
   Locate(con, kLetterRow, 1);

@@ -166,18 +166,17 @@ constexpr Decoration kDecorations[] = {
 };
 
 std::string ExtraText(const Settings& settings, const ListEntry& entry, Extra extra) {
-  const Settings& s = settings;
   switch (extra) {
     case Extra::None:
       return {};
     case Extra::Quip:
-      return s.house_style ? " " + s.quip_long : std::string();
+      return settings.house_style ? " " + settings.quip_long : std::string();
     case Extra::AdultAge:
-      return s.adult_age_text;
+      return settings.adult_age_text;
     case Extra::Kicked:
-      return s.kicked_suffix;
+      return settings.kicked_suffix;
     case Extra::NoNewUsers:
-      return s.no_new_users_suffix;
+      return settings.no_new_users_suffix;
     case Extra::NodeCount:
       return entry.flag_answers['L'] + ")";
   }

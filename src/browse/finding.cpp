@@ -25,15 +25,14 @@ bool TextSearchMatches(std::string_view wanted, const UpperTable& upper, std::st
 // The check compares the name before the current step with the one before that, as the
 // jump left them in name and previous_name.
 void OrderCheck(Console& con, ListEntry& entry, BrowserState& browser) {
-  BrowserState& b = browser;
-  const std::string kept_search = b.search_text;
+  const std::string kept_search = browser.search_text;
   const std::string kept_name = entry.name;
-  b.search_text = NormalizeName(kept_name);
-  entry.name = NormalizeName(b.previous_name);
+  browser.search_text = NormalizeName(kept_name);
+  entry.name = NormalizeName(browser.previous_name);
   CompareSearchWithName(con, entry, browser);
-  b.search_text = kept_search;
+  browser.search_text = kept_search;
   entry.name = kept_name;
-  if (b.compare_result == -1 && WaitKeyOrClick(con)) CreditsAndExit(con);
+  if (browser.compare_result == -1 && WaitKeyOrClick(con)) CreditsAndExit(con);
 }
 
 int CompareCodes(std::string_view a, std::string_view b) {
@@ -69,17 +68,16 @@ std::string PadLineNumber(std::string text) {
 
 SearchVerdict SearchStep(Console& con, ListEntry& entry, BrowserState& browser,
                          const UpperTable& upper, std::string_view line, const NextLine& next) {
-  BrowserState& b = browser;
-  if (b.search_mode == SearchMode::TextSearch) {
-    if (TextSearchMatches(b.search_text, upper, line, next)) b.search_mode = SearchMode::None;
+  if (browser.search_mode == SearchMode::TextSearch) {
+    if (TextSearchMatches(browser.search_text, upper, line, next)) browser.search_mode = SearchMode::None;
     return SearchVerdict::Show;
   }
-  if (b.search_mode != SearchMode::NameJump) return SearchVerdict::Show;
-  if (b.order_check) OrderCheck(con, entry, browser);
-  b.previous_name = entry.name;
+  if (browser.search_mode != SearchMode::NameJump) return SearchVerdict::Show;
+  if (browser.order_check) OrderCheck(con, entry, browser);
+  browser.previous_name = entry.name;
   entry.name.assign(line.substr(0, kNameFieldWidth));
   CompareSearchWithName(con, entry, browser);
-  return b.compare_result == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
+  return browser.compare_result == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
 }
 
 bool BeginNameJump(Console& con, ListEntry& entry, BrowserState& browser) {
@@ -89,12 +87,11 @@ bool BeginNameJump(Console& con, ListEntry& entry, BrowserState& browser) {
 }
 
 void CompareSearchWithName(Console& con, ListEntry& entry, BrowserState& browser) {
-  BrowserState& b = browser;
   Color(con, kTextPen);
   Locate(con, 25, 1);
-  Print(con, Left(entry.name + " : " + b.search_text, 80));
+  Print(con, Left(entry.name + " : " + browser.search_text, 80));
   if (con.screen().CursorRow() == 25) ClearToEndOfLine(con);
-  b.compare_result = CompareCodes(Upper(b.search_text), Upper(entry.name));
+  browser.compare_result = CompareCodes(Upper(browser.search_text), Upper(entry.name));
 }
 
 std::string NormalizeName(std::string text) {

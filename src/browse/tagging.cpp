@@ -46,12 +46,11 @@ std::string EntryRecord(Console& con, ListEntry& entry, MergeRecord& record,
     WriteMergeRecord(entry, record, con.platform.Time(), text);
     return text.str();
   }
-  const ListEntry& e = entry;
   std::string text;
-  WriteQuotedField(text, e.name);
-  WriteQuotedField(text, e.phone);
-  WriteQuotedField(text, e.baud_rate_text);
-  WriteQuotedField(text, e.modem_settings);
+  WriteQuotedField(text, entry.name);
+  WriteQuotedField(text, entry.phone);
+  WriteQuotedField(text, entry.baud_rate_text);
+  WriteQuotedField(text, entry.modem_settings);
   return text + "\r\n";
 }
 
@@ -85,12 +84,11 @@ void DrawTagMark(Console& con, ListEntry& entry, TagSet& tags, BrowserState& bro
 
 bool ToggleTag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record,
                TagSet& tags, TagFile& tag_file, TagBatch& batch, BrowserState& browser) {
-  BrowserState& b = browser;
   ShowFreeSpace(con, HeldTextBytes(entry));
-  const long n = b.numbers_read;
+  const long n = browser.numbers_read;
   // With no tag file held, the toggle begins a new batch, so it tags.
   const bool tagging = !tag_file.IsOpen() || !IsTagged(tags, n);
-  if (!b.auto_run) {
+  if (!browser.auto_run) {
     con.platform.Sound().Tone(kTagToneHz, 1);
     Pause(con, kTickSeconds / 2);
   }
@@ -101,7 +99,7 @@ bool ToggleTag(Console& con, const Settings& settings, ListEntry& entry, MergeRe
                   tagging ? "the board is not tagged" : "the board stays tagged");
     return false;
   }
-  if (tagging && !AnyTagged(tags)) batch.list = b.list_identity;
+  if (tagging && !AnyTagged(tags)) batch.list = browser.list_identity;
   SetTagBit(tags, n, tagging);
   DrawTagMark(con, entry, tags, browser);
   return true;

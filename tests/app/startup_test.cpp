@@ -68,8 +68,8 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
     test::TestProgram t;
     Program& p = t.program;
     p.settings.args = c.args;
-    ReadCommandLine(p);
-    SettleListFileName(p);
+    ReadCommandLine(p.settings);
+    SettleListFileName(p.settings);
     const std::string where = "args: " + ::testing::PrintToString(c.args);
     EXPECT_FALSE(p.settings.help_requested) << where;
     EXPECT_EQ(p.settings.list_file_name, c.list_file_name) << where;
@@ -78,7 +78,7 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
     EXPECT_EQ(p.settings.import_mode, c.import_mode) << where;
     EXPECT_EQ(p.settings.questionnaire_mode, c.questionnaire_mode) << where;
     EXPECT_EQ(p.settings.switch_seen, c.import_mode || c.questionnaire_mode) << where;
-    EXPECT_EQ(ReservedNameIndex(p), c.reserved) << where;
+    EXPECT_EQ(ReservedNameIndex(p.settings), c.reserved) << where;
   }
 }
 
@@ -101,7 +101,7 @@ TEST(StartupCommandLine, HelpSwitch) {
   for (const Case& c : cases) {
     test::TestProgram t;
     t.program.settings.args = c.args;
-    ReadCommandLine(t.program);
+    ReadCommandLine(t.program.settings);
     EXPECT_EQ(t.program.settings.help_requested, c.help) << ::testing::PrintToString(c.args);
   }
 }
@@ -109,7 +109,7 @@ TEST(StartupCommandLine, HelpSwitch) {
 TEST(StartupCommandLine, ArgumentsJoinWithSingleBlanks) {
   test::TestProgram t;
   t.program.settings.args = {" My", "List.LST "};
-  ReadCommandLine(t.program);
+  ReadCommandLine(t.program.settings);
   EXPECT_EQ(t.program.settings.command_tail, "my list.lst");
 }
 

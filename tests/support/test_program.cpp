@@ -6,7 +6,6 @@ namespace quelt::test {
 
 TestProgram::TestProgram() {
   program.settings.work_dir = dir.path();
-  SetStartingValues(program);
   FillCodeTables(program.tables);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A Program on the headless platform in a scratch directory, with start-up's starting
-// values and code tables in place, so a test can build exactly the state it needs.
+// A Program on the headless platform in a scratch directory, with its code tables in
+// place: what a test of the browser or of start-up builds.
 #include <memory>
 
 #include "app/program.h"
