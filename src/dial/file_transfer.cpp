@@ -49,7 +49,8 @@ constexpr std::string_view kNeedLrzsz = "File transfers need lrzsz (apt-get inst
 // board that was showing text after all.
 constexpr std::string_view kCancelSequence = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
 constexpr double kRedrawSeconds = 0.25;
-constexpr int kDrainReads = 1024;  // at most this many reads of leftovers after a stop
+constexpr double kQuietSeconds = 0.3;  // the line is quiet after a stop
+constexpr double kLongestDrainSeconds = 3;
 
 constexpr int kBoxTop = 8;
 constexpr int kBoxLeft = 2;
@@ -90,7 +91,7 @@ std::string Shown(std::string_view text, std::size_t width) {
   return shown;
 }
 
-std::string Clock(double seconds) {
+std::string MinutesAndSeconds(double seconds) {
   const long total = std::lround(std::max(0.0, seconds));
   const long minutes = total / 60, rest = total % 60;
   return std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
@@ -112,16 +113,20 @@ void DrawBox(DialScope& p, std::string_view title, const std::vector<std::string
   PrintAt(p, kBoxTop + kBoxRows + 1, kBoxLeft, "\xC8" + std::string(kBoxWidth, '\xCD') + "\xBC");
 }
 
-// Long lines go on over the rows below.
+// Long lines go on over the rows below, broken at a blank where there is one.
 std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   constexpr std::size_t kWidth = kBoxWidth - 2;
   std::vector<std::string> rows;
   for (const std::string& line : lines) {
     std::string_view rest = line;
-    do {
-      rows.emplace_back(rest.substr(0, kWidth));
-      rest.remove_prefix(std::min(kWidth, rest.size()));
-    } while (!rest.empty());
+    while (rest.size() > kWidth) {
+      std::size_t cut = rest.rfind(' ', kWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kWidth;
+      rows.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+      if (rest.starts_with(' ')) rest.remove_prefix(1);
+    }
+    rows.emplace_back(rest);
   }
   return rows;
 }
@@ -220,6 +225,7 @@ class TransferRun {
     if (status == 0) return {};
     std::string why = report_.State().last_words;
     if (why.empty()) why = "lrzsz ended with status " + std::to_string(status);
+    link_.Write(kCancelSequence);  // the board's end would go on trying
     return {Outcome::Kind::Failed, why};
   }
 
@@ -235,7 +241,7 @@ class TransferRun {
     lines.push_back("Rate:      " + Grouped(static_cast<std::uint64_t>(rate)) + " bytes/s");
     std::string left = "Time left: ";
     if (state.total > state.bytes && rate > 0)
-      left += Clock(static_cast<double>(state.total - state.bytes) / rate);
+      left += MinutesAndSeconds(static_cast<double>(state.total - state.bytes) / rate);
     lines.push_back(left);
     lines.emplace_back();
     lines.emplace_back("Escape cancels.");
@@ -254,9 +260,21 @@ class TransferRun {
   std::string drawn_file_;
 };
 
-// What a transfer stopped midway left in the line is no screen for anyone.
-void DrainLine(SerialLink& link) {
-  for (int i = 0; i < kDrainReads && !link.Read().empty(); ++i) {
+// What a transfer stopped midway left in the line, and what the board's end of it still sends
+// until it gives up, is no screen for anyone: dropped until the line is quiet.
+void DrainLine(DialScope& p, SerialLink& link) {
+  Clock& clock = p.platform.Time();
+  const double start = clock.SecondsSinceMidnight();
+  double last_heard = start;
+  for (;;) {
+    const double now = clock.SecondsSinceMidnight();
+    if (!link.Read().empty()) last_heard = now;
+    if (SecondsBetween(last_heard, now) >= kQuietSeconds ||
+        SecondsBetween(start, now) >= kLongestDrainSeconds)
+      return;
+    const Wake line = link.NextWake();
+    if (line.descriptor < 0 && line.timer_seconds < 0) return;
+    AwaitInput(p, line.DueWithin(kQuietSeconds));
   }
 }
 
@@ -273,7 +291,7 @@ std::vector<std::string> OutcomeLines(const Outcome& outcome) {
 bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
 std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector<KeptFile>& files,
-                                       const std::string& folder) {
+                                       const std::string& folder, const std::string& last_words) {
   std::vector<std::string> lines = OutcomeLines(outcome);
   std::uint64_t bytes = 0;
   int whole = 0;
@@ -302,7 +320,7 @@ std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector
     lines.insert(lines.begin(), "Received " + std::to_string(whole) + " files, " + Grouped(bytes) +
                                     " bytes, into " + folder);
   } else if (lines.empty()) {
-    lines.push_back("Received no file");
+    lines.push_back(last_words.empty() ? "Received no file" : "Received no file: " + last_words);
   }
   return lines;
 }
@@ -313,7 +331,7 @@ void Download(DialScope& p, SerialLink& link, const Protocol& protocol,
   const std::string title = Title(protocol, Direction::Download);
   if (!folder.Made()) return ShowOutcomeUntilKey(p, title, {"Failed: " + folder.Failure()});
   std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
-  if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "./" + save_name});
+  if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
   const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, folder.Path());
   if (!child) return ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
   TransferRun run(p, link, *child, title);
@@ -324,8 +342,10 @@ void Download(DialScope& p, SerialLink& link, const Protocol& protocol,
   const std::vector<KeptFile> files = folder.MoveOut([&](std::string_view sent) {
     return done || (!current.empty() && !SameName(sent, current));
   });
-  ShowOutcomeUntilKey(p, title, DownloadLines(outcome, files, ShownFolder(folder.Downloads())));
-  if (!done) DrainLine(link);
+  if (!done) DrainLine(p, link);
+  ShowOutcomeUntilKey(
+      p, title,
+      DownloadLines(outcome, files, ShownFolder(folder.Downloads()), run.State().last_words));
 }
 
 fs::path Expanded(const std::string& typed) {
@@ -353,8 +373,8 @@ void Upload(DialScope& p, SerialLink& link, const Protocol& protocol, const std:
   if (outcome.kind == Outcome::Kind::Done)
     lines.push_back("Sent " + path.filename().string() + ", " + Grouped(fs::file_size(path, ec)) +
                     " bytes");
+  if (outcome.kind != Outcome::Kind::Done) DrainLine(p, link);
   ShowOutcomeUntilKey(p, title, lines);
-  if (outcome.kind != Outcome::Kind::Done) DrainLine(link);
 }
 
 }  // namespace

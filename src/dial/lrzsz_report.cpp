@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t kLongestLine = 4096;  // a line longer than this is cut
 constexpr std::string_view kFileStarts[] = {"Receiving: ", "Sending: "};
+constexpr std::string_view kGreeting = "waiting to receive.";
+constexpr std::string_view kPrograms[] = {"rz", "rb", "rx", "sz", "sb", "sx"};
 constexpr std::string_view kProgressStarts[] = {"Bytes received:", "Bytes Sent:"};
 
 std::uint64_t NumberAt(std::string_view text, std::size_t& at) {
@@ -52,8 +54,20 @@ void LrzszReport::Line(std::string_view line) {
     if (at < line.size() && line[at] == '/') state_.total = NumberAt(line, ++at);
     return;
   }
-  const std::string words = Trim(line);
-  if (!words.empty()) state_.last_words = words;
+  // The receiver's greeting has no line end of its own.
+  if (const std::size_t greeting = line.find(kGreeting); greeting != std::string_view::npos)
+    line.remove_prefix(greeting + kGreeting.size());
+  // "rz:\tSecurity Violation" says why; "rz: caught signal -1; exiting" that follows it does not.
+  for (std::string_view program : kPrograms) {
+    if (line.starts_with(program) && line.substr(program.size()).starts_with(":")) {
+      line.remove_prefix(program.size() + 1);
+      break;
+    }
+  }
+  const std::string words = Trim(std::string(line).replace(0, line.find_first_not_of('\t'), ""));
+  if (words.empty() || words == "Transfer complete" || words == "Skipped") return;
+  if (words.starts_with("caught signal") && !state_.last_words.empty()) return;
+  state_.last_words = words;
 }
 
 }  // namespace quelt

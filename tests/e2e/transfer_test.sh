@@ -54,7 +54,7 @@ e2e_wait_for "THE FILE BOARD"
 
 # A ZMODEM send starts the receiver by itself; the header is not drawn.
 command_line "send zero one random.bin"
-e2e_wait_for "Received 3 files, 1,048,577 bytes, into $downloads" 30
+e2e_wait_for "Received 3 files, 1,048,577 bytes, into" 30
 board_says "send ended 0"
 same "$files/zero" "$downloads/zero"
 same "$files/one" "$downloads/one"
@@ -66,7 +66,7 @@ e2e_screen | grep -qF 'B00' && e2e_fail "the ZMODEM header was drawn"
 # A name taken already gets a number; the old file stays as it was.
 printf 'mine' >"$downloads/blocks.bin"
 command_line "send one blocks.bin"
-e2e_wait_for "Received 2 files, 4,097 bytes, into $downloads" 30
+e2e_wait_for "Received 2 files, 4,097 bytes, into" 30
 same "$files/one" "$downloads/one.1"
 same "$files/blocks.bin" "$downloads/blocks.1.bin"
 [ "$(cat "$downloads/blocks.bin")" = mine ] || e2e_fail "a file of the user's was replaced"
@@ -79,17 +79,9 @@ e2e_wait_for "Received 2 files, 12 bytes" 30
 same "$files/two words.txt" "$downloads/two words.txt"
 same "$files/$(printf 'caf\202.txt')" "$downloads/$(printf 'caf\202.txt')"
 back_to_call
-command_line "send ../escape.txt"
-e2e_wait_for "Failed: " 30
-back_to_call
-command_line "send $E2E_ROOT/etc/passwd"
-e2e_wait_for "Failed: " 30
-back_to_call
 command_line "send bad%01name"
 e2e_wait_for "has control characters" 30
 back_to_call
-[ -e "$E2E_ROOT/escape.txt" ] && e2e_fail "a file landed outside the downloads folder"
-[ "$(cat "$E2E_ROOT/etc/passwd")" = abs ] || e2e_fail "an absolute name was written"
 leftover=$(cd "$downloads" && ls -A | grep -v -e '^one' -e '^zero$' -e '^random.bin$' \
   -e '^blocks' -e '^two words.txt$' -e '^caf')
 [ -z "$leftover" ] || e2e_fail "unexpected files in the downloads folder: $leftover"
@@ -99,25 +91,27 @@ command_line "sendy random.bin"
 e2e_keys M-d
 e2e_wait_for "YMODEM"
 e2e_keys y
-e2e_wait_for "Received random.1.bin, 1,048,576 bytes, into $downloads" 30
+e2e_wait_for "Received random.1.bin, 1,048,576 bytes, into" 30
 same "$files/random.bin" "$downloads/random.1.bin"
 back_to_call
 command_line "sendx blocks.bin"
 e2e_keys M-d
 e2e_wait_for "XMODEM"
 e2e_keys x
-e2e_wait_for "Save as: "
+e2e_wait_for "Save as:"
 e2e_type "x-blocks"
 e2e_keys Enter
-e2e_wait_for "Received x-blocks, 4,096 bytes, into $downloads" 30
+e2e_wait_for "Received x-blocks, 4,096 bytes, into" 30
 same "$files/blocks.bin" "$downloads/x-blocks"
 back_to_call
 # Escape at the question goes back to the call as it was.
+e2e_wait_row 25 "files>"
+before=$(e2e_screen)
 e2e_keys M-d
 e2e_wait_for "Escape goes back to the call."
 e2e_keys Escape
 e2e_wait_gone "Escape goes back to the call."
-e2e_expect_row 1 "THE FILE BOARD"
+[ "$(e2e_screen)" = "$before" ] || e2e_fail "the call screen did not come back as it was: $(diff <(echo "$before") <(e2e_screen))"
 
 # ALT-U with each protocol: the path typed on the bottom row, Backspace rubbing out.
 upload() {  # BOARD_COMMAND KEY NAME_ON_BOARD
@@ -125,7 +119,7 @@ upload() {  # BOARD_COMMAND KEY NAME_ON_BOARD
   e2e_keys M-u
   e2e_wait_for "Escape goes back to the call."
   e2e_keys "$2"
-  e2e_wait_for "File to send: "
+  e2e_wait_for "File to send:"
   e2e_type "$E2E_ROOT/upload.binX"
   e2e_keys BSpace Enter
   e2e_wait_for "Sent upload.bin, 300,000 bytes" 30
@@ -140,7 +134,7 @@ command_line "recvx xup.bin"
 e2e_keys M-u
 e2e_wait_for "Escape goes back to the call."
 e2e_keys x
-e2e_wait_for "File to send: "
+e2e_wait_for "File to send:"
 e2e_type "$files/blocks.bin"
 e2e_keys Enter
 e2e_wait_for "Sent blocks.bin, 4,096 bytes" 30
@@ -158,5 +152,30 @@ part=$downloads/big.bin.part
 [ -e "$downloads/big.bin" ] && e2e_fail "a cancelled file has its finished name"
 cmp -s -n "$(stat -c %s "$part")" "$part" "$files/big.bin" || e2e_fail "the part is not the file's start"
 back_to_call
+
+# A path out of the folder is refused by the receiver; the board's sender does not take the
+# cancel then and goes on trying, so the call is hung up and made again.
+call_again() {
+  e2e_keys M-x
+  e2e_wait_board "   1 2400 Club"
+  e2e_type "/"
+  e2e_wait_for "Dialer is set for COM1"
+  e2e_type "2400"
+  e2e_keys Enter
+  e2e_wait_for "Dialing Prefix"
+  e2e_keys Enter
+  e2e_wait_for "THE FILE BOARD"
+}
+# An absolute name that is there on this side is skipped as taken, one that is not is refused.
+refused() {  # NAME OUTCOME
+  call_again
+  command_line "send $1"
+  e2e_wait_for "$2" 30
+  back_to_call
+}
+refused ../escape.txt "Failed: Security Violation"
+refused "$E2E_ROOT/etc/passwd" "Received no file: file exists, skipped:"
+[ -e "$E2E_ROOT/escape.txt" ] && e2e_fail "a file landed outside the downloads folder"
+[ "$(cat "$E2E_ROOT/etc/passwd")" = abs ] || e2e_fail "an absolute name was written"
 
 e2e_pass
