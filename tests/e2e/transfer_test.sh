@@ -178,4 +178,47 @@ refused "$E2E_ROOT/etc/passwd" "Received no file: file exists, skipped:"
 [ -e "$E2E_ROOT/escape.txt" ] && e2e_fail "a file landed outside the downloads folder"
 [ "$(cat "$E2E_ROOT/etc/passwd")" = abs ] || e2e_fail "an absolute name was written"
 
+# A raw TCP board: 20 MB whole, then a board that hangs up in the middle of a file.
+map_board "$raw_port" " raw"
+call_again
+command_line "send big.bin"
+e2e_wait_for "Received big.bin, 20,971,520 bytes, into" 60
+same "$files/big.bin" "$downloads/big.bin"
+back_to_call
+command_line "hangup 300000 random.bin"
+e2e_wait_for "Failed: the board hung up" 30
+e2e_wait_for "The part received is random.bin.part,"
+part=$downloads/random.bin.part
+cmp -s -n "$(stat -c %s "$part")" "$part" "$files/random.bin" || e2e_fail "the part is not the file's start"
+back_to_call
+e2e_keys M-x
+e2e_wait_board "   1 2400 Club"
+e2e_keys Escape
+e2e_leave_through_credits x
+
+# Without lrzsz on PATH the box says what is needed, and the call goes on.
+nolrzsz=$E2E_ROOT/bin
+mkdir -p "$nolrzsz"
+map_board "$telnet_port"
+quelt=$E2E_QUELT
+E2E_QUELT=$(command -v env)
+e2e_start PATH="$nolrzsz" "$quelt"
+E2E_QUELT=$quelt
+e2e_first_board
+e2e_dial_first_use 1 2400
+e2e_keys Enter
+e2e_wait_for "THE FILE BOARD"
+e2e_keys M-d
+e2e_wait_for "Escape goes back to the call."
+e2e_keys z
+e2e_wait_for "File transfers need lrzsz (apt-get install lrzsz)"
+back_to_call
+command_line "send one"
+e2e_wait_for "File transfers need lrzsz (apt-get install lrzsz)" 30
+back_to_call
+e2e_keys M-x
+e2e_wait_board "   1 2400 Club"
+e2e_keys Escape
+e2e_leave_through_credits x
+
 e2e_pass
