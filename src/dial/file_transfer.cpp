@@ -200,7 +200,8 @@ class TransferRun {
       report_.Feed(child_.ReadErrors());
       if (Now() - drawn_at_ >= kRedrawSeconds || report_.State().file != drawn_file_) Draw();
       if (const std::optional<int> status = child_.Ended()) return Finished(*status);
-      AwaitInput(p_, child_.NextWake(line));
+      // While bytes flow the next turn comes at once; keys are still looked at every turn.
+      if (from_board.empty() && from_child.empty()) AwaitInput(p_, child_.NextWake(line));
     }
   }
 

@@ -17,6 +17,7 @@ Only lrzsz talks protocol; the board passes bytes. Each end is noted in LOG_FILE
 "<command> ended <status>". Ends after SECONDS (default 120) in any case.
 """
 import os
+import select
 import subprocess
 import sys
 import threading
@@ -39,14 +40,10 @@ class Line:
     def __init__(self, conn, telnet, log):
         self.conn, self.log = conn, log
         self.telnet = Telnet(conn) if telnet else None
-        self.kept = b""  # what came after a program's end, for the command line
         if self.telnet:
             negotiate(self.telnet, log)
 
     def read(self, timeout=None):
-        if self.kept:
-            got, self.kept = self.kept, b""
-            return got
         if self.telnet:
             return self.telnet.data(timeout if timeout else 3600)
         self.conn.settimeout(timeout)
@@ -55,6 +52,12 @@ class Line:
             raise EOFError
         return got
 
+    def unescape(self, got):
+        if not self.telnet:
+            return got
+        self.telnet.pending += got
+        return self.telnet.parse()
+
     def write(self, data):
         if self.telnet:
             data = data.replace(bytes([IAC]), bytes([IAC, IAC]))
@@ -62,49 +65,39 @@ class Line:
 
 
 def run(line, argv, cwd, limit=None, pace=None):
+    """Runs a program of lrzsz with the caller's data; one thread, so no turn waits on another."""
     child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, bufsize=0)
-    done = threading.Event()
-
-    def to_child():
-        try:
-            while not done.is_set():
-                try:
-                    got = line.read(0.2)
-                except TimeoutError:
-                    continue
-                if got and child.poll() is not None:
-                    line.kept = got
-                    break
-                if got:
-                    child.stdin.write(got)
-        except (EOFError, OSError, ValueError):
-            pass
-        try:
-            child.stdin.close()
-        except OSError:
-            pass
-
-    reader = threading.Thread(target=to_child, daemon=True)
-    reader.start()
+    out, into = child.stdout.fileno(), child.stdin.fileno()
     sent = 0
     while True:
-        got = child.stdout.read(4096 if pace else 65536)
-        if not got:
-            break
-        if limit is not None and sent + len(got) >= limit:
-            line.write(got[:max(0, limit - sent)])
-            child.kill()
-            child.wait()
-            raise EOFError  # the board hangs up
-        sent += len(got)
-        line.write(got)
-        if pace:
-            time.sleep(len(got) / pace)
-    status = child.wait()
-    done.set()
-    reader.join()
-    return status
+        readable, _, _ = select.select([out, line.conn], [], [])
+        if line.conn in readable:
+            got = line.conn.recv(262144)
+            if not got:
+                child.kill()
+                child.wait()
+                raise EOFError
+            data = line.unescape(got)
+            try:
+                if data:
+                    os.write(into, data)
+            except OSError:
+                pass  # the program has ended; its output says the rest
+        if out in readable:
+            got = os.read(out, 4096 if pace else 262144)
+            if not got:
+                break
+            if limit is not None and sent + len(got) >= limit:
+                line.write(got[:max(0, limit - sent)])
+                child.kill()
+                child.wait()
+                raise EOFError  # the board hangs up
+            sent += len(got)
+            line.write(got)
+            if pace:
+                time.sleep(len(got) / pace)
+    return child.wait()
 
 
 def board(conn, log, telnet, folder):
