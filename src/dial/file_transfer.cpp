@@ -334,7 +334,14 @@ void Download(DialScope& p, SerialLink& link, const Protocol& protocol,
   std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
   if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
   const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, folder.Path());
-  if (!child) return ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+  if (!child) {
+    // A board that started the send by itself would go on asking.
+    if (!first_bytes.empty()) {
+      link.Write(kCancelSequence);
+      DrainLine(p, link);
+    }
+    return ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+  }
   TransferRun run(p, link, *child, title);
   const Outcome outcome = run.Pump(first_bytes);
   child->Kill();
