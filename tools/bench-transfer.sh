@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A 20 MB ZMODEM download: sz on a loopback telnet board (tests/e2e/transfer_board.py) to quelt
 # in tmux, from the Enter of the board's command to the end of sz, against the same sz piped
-# straight into rz over a socket pair. Also quelt's peak memory before and after the transfer.
+# straight into rz over a socket pair, each the best of five runs. Also quelt's peak memory
+# before the first transfer and after the last.
 #   tools/bench-transfer.sh [BUILD_DIR]      (default: build)
 set -uo pipefail
 build=${1:-build}
@@ -20,11 +21,11 @@ mkdir -p "$E2E_PEER_DIR/files" "$E2E_ROOT/peer-in" "$E2E_ROOT/Downloads"
 head -c "$size" /dev/urandom >"$E2E_PEER_DIR/files/big.bin"
 cat "$E2E_PEER_DIR/files/big.bin" >/dev/null
 
-# The peer: sz and rz on the two ends of a socket pair, best of three.
+# The peer: sz and rz on the two ends of a socket pair, best of five.
 peer=$(python3 - "$E2E_PEER_DIR/files" "$E2E_ROOT/peer-in" <<'PEER'
 import os, socket, subprocess, sys, time
 best = None
-for _ in range(3):
+for _ in range(5):
     for name in os.listdir(sys.argv[2]):
         os.unlink(os.path.join(sys.argv[2], name))
     a, b = socket.socketpair()
@@ -51,7 +52,7 @@ e2e_wait_for "THE FILE BOARD"
 pid=$(cat "$E2E_META/pid")
 peak() { awk '/^VmHWM/ { print $2 }' "/proc/$pid/status"; }
 best=
-for run in 1 2 3; do
+for run in 1 2 3 4 5; do
   rm -f "$E2E_ROOT/Downloads"/*
   e2e_type "send big.bin"
   e2e_wait_for "files> send big.bin"
