@@ -198,7 +198,8 @@ class TransferRun {
       const std::string from_child = child_.Read();
       if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
       report_.Feed(child_.ReadErrors());
-      if (Now() - drawn_at_ >= kRedrawSeconds || report_.State().file != drawn_file_) Draw();
+      if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
+        Draw();
       if (const std::optional<int> status = child_.Ended()) return Finished(*status);
       // While bytes flow the next turn comes at once; keys are still looked at every turn.
       if (from_board.empty() && from_child.empty()) AwaitInput(p_, child_.NextWake(line));
@@ -257,7 +258,7 @@ class TransferRun {
   std::string title_;
   LrzszReport report_;
   double start_ = 0;
-  double drawn_at_ = -1e9;
+  double drawn_at_ = 0;
   std::string drawn_file_;
 };
 
