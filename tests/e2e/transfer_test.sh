@@ -39,7 +39,11 @@ back_to_call() {
   e2e_keys Space
   e2e_wait_gone "Press a key to go back to the call."
 }
-command_line() {  # types a board command and waits for its echo
+# The board's prompt is the last line: what is typed now goes to the board, not to a program
+# of lrzsz that is still ending there.
+_prompt_last() { [ "$(e2e_screen | grep -v '^$' | tail -n 1)" = "files>" ]; }
+command_line() {  # types a board command at its prompt and waits for its echo
+  _e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
   e2e_type "$1"
   e2e_wait_for "files> $1"
   e2e_keys Enter
@@ -105,7 +109,7 @@ e2e_wait_for "Received x-blocks, 4,096 bytes, into" 30
 same "$files/blocks.bin" "$downloads/x-blocks"
 back_to_call
 # Escape at the question goes back to the call as it was.
-e2e_wait_row 25 "files>"
+_e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
 before=$(e2e_screen)
 e2e_keys M-d
 e2e_wait_for "Escape goes back to the call."
