@@ -183,7 +183,7 @@ void Talk(DialScope& p, SerialLink& link, const std::string& number) {
     if (!Deliver(p, out, link, con, bells) || call.Over()) return;
     if (link.TakeCarrierLoss()) con.CarrierLost();
     if (!ServeModemQuestions(p, link, [&con](std::string_view words) { con.Feed(words); })) return;
-    if (!from_header.empty()) ReceiveStartedDownload(p, link, std::move(from_header));
+    if (!from_header.empty()) ReceiveStartedDownload(p, link, from_header);
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();

@@ -48,7 +48,7 @@ bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
 
 std::string MoveToFreeName(const fs::path& from, const fs::path& folder, const std::string& name) {
   for (int tries = 0; tries < 16; ++tries) {
-    const std::string kept = FreeName(folder, name);
+    std::string kept = FreeName(folder, name);
     if (kept.empty()) return {};
     if (MoveWithoutReplacing(from, folder / kept)) return kept;
     if (errno != EEXIST) return {};
@@ -66,7 +66,7 @@ fs::path DownloadsFolder() {
 
 std::string ShownFolder(const fs::path& folder) {
   const std::string home = Environment("HOME");
-  const std::string text = folder.string();
+  std::string text = folder.string();
   if (home.size() > 1 && text.starts_with(home) &&
       (text.size() == home.size() || text[home.size()] == '/'))
     return "~" + text.substr(home.size());

@@ -191,16 +191,18 @@ class TransferRun {
     if (!first_bytes.empty()) child_.Write(first_bytes);
     for (;;) {
       if (InKey(p_) == key::Char(key::kEscape)) return Cancel();
+      const std::string from_child = child_.Read();
+      if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
+      report_.Feed(child_.ReadErrors());
+      // Once the program is gone, what the board sends (its prompt) is the call's again: the
+      // line is not read for a receiver that would drop it.
+      if (const std::optional<int> status = child_.Ended()) return Finished(*status);
       const std::string from_board = link_.Read();
       if (!from_board.empty()) child_.Write(from_board);
       const Wake line = link_.NextWake();
       if (line.descriptor < 0 && line.timer_seconds < 0) return HungUp();
-      const std::string from_child = child_.Read();
-      if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
-      report_.Feed(child_.ReadErrors());
       if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
         Draw();
-      if (const std::optional<int> status = child_.Ended()) return Finished(*status);
       // While bytes flow the next turn comes at once; keys are still looked at every turn.
       if (from_board.empty() && from_child.empty()) AwaitInput(p_, child_.NextWake(line));
     }
@@ -415,7 +417,7 @@ void TransferOnKey(DialScope& p, SerialLink& link, std::string_view key) {
   Download(p, link, *protocol, {}, save_name);
 }
 
-void ReceiveStartedDownload(DialScope& p, SerialLink& link, std::string from_header) {
+void ReceiveStartedDownload(DialScope& p, SerialLink& link, const std::string& from_header) {
   const KeptScreen call_screen(p.screen());
   const HiddenPointer hidden(p);
   Download(p, link, kZmodem, from_header, {});

@@ -18,6 +18,6 @@ bool IsTransferKey(std::string_view key);
 // the transfer; Escape at a question goes back to the call.
 void TransferOnKey(DialScope& p, SerialLink& link, std::string_view key);
 // The board started a ZMODEM send: from_header is its request and all that followed it.
-void ReceiveStartedDownload(DialScope& p, SerialLink& link, std::string from_header);
+void ReceiveStartedDownload(DialScope& p, SerialLink& link, const std::string& from_header);
 
 }  // namespace quelt

@@ -160,14 +160,8 @@ back_to_call
 # A path out of the folder is refused by the receiver; the board's sender does not take the
 # cancel then and goes on trying, so the call is hung up and made again.
 call_again() {
-  e2e_keys M-x
-  e2e_wait_board "   1 2400 Club"
-  e2e_type "/"
-  e2e_wait_for "Dialer is set for COM1"
-  e2e_type "2400"
-  e2e_keys Enter
-  e2e_wait_for "Dialing Prefix"
-  e2e_keys Enter
+  e2e_hang_up
+  e2e_dial_again
   e2e_wait_for "THE FILE BOARD"
 }
 # An absolute name that is there on this side is skipped as taken, one that is not is refused.

@@ -43,15 +43,6 @@ constexpr double kReapLookSeconds = 0.01;
   _exit(127);
 }
 
-bool StartFailed(int report_fd) {
-  int error = 0;
-  ssize_t got;
-  do {
-    got = read(report_fd, &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  return got > 0;
-}
-
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 class PosixPipedChild final : public PipedChild {
@@ -149,9 +140,7 @@ std::unique_ptr<PipedChild> StartPipedChild(const std::vector<std::string>& argv
   const char* path_env = std::getenv("PATH");
   const auto program = ResolveProgram(argv[0], path_env ? path_env : "");
   if (!program) return nullptr;
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = ExecArguments(argv);
   const std::string dir_text = dir.empty() ? std::string(".") : dir.string();
 
   int line[2], errors[2], report[2];
@@ -169,7 +158,7 @@ std::unique_ptr<PipedChild> StartPipedChild(const std::vector<std::string>& argv
   if (pid == 0)
     StartChild(program->c_str(), args.data(), dir_text.c_str(), line[1], errors[1], report[1]);
   for (int fd : {line[1], errors[1], report[1]}) close(fd);
-  const bool failed = pid < 0 || StartFailed(report[0]);
+  const bool failed = pid < 0 || ChildStartFailed(report[0]);
   close(report[0]);
   if (pid > 0 && failed) waitpid(pid, nullptr, 0);
   if (failed) {
