@@ -21,7 +21,7 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
                   const std::filesystem::path& work_dir);
 
 // Start-up in its order, each on its own so that tests can build the state they need.
-void ReadCommandLine(Settings& s);    // the help request, else the role its first switch names
+void ReadCommandLine(Settings& s);  // the help request, else the role its first switch names
 // The list's name from the command tail: the default name, stem or extension filled in, all
 // in its last path component.
 void SettleListFileName(Settings& s);

@@ -69,7 +69,8 @@ std::string PadLineNumber(std::string text) {
 SearchVerdict SearchStep(Console& con, ListEntry& entry, BrowserState& browser,
                          const UpperTable& upper, std::string_view line, const NextLine& next) {
   if (browser.search_mode == SearchMode::TextSearch) {
-    if (TextSearchMatches(browser.search_text, upper, line, next)) browser.search_mode = SearchMode::None;
+    if (TextSearchMatches(browser.search_text, upper, line, next))
+      browser.search_mode = SearchMode::None;
     return SearchVerdict::Show;
   }
   if (browser.search_mode != SearchMode::NameJump) return SearchVerdict::Show;

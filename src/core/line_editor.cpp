@@ -9,11 +9,14 @@ namespace quelt {
 const LineRules kConsoleLine{255, [](char c) { return static_cast<unsigned char>(c) >= ' '; },
                              true};
 
-std::string EditLine(Console& p, const LineRules& rules) {
+namespace {
+
+std::optional<std::string> Edit(Console& p, const LineRules& rules, bool escape_gives_up) {
   std::string line;
   for (;;) {
     const std::string key = WaitKey(p);
     if (key == key::Char(key::kEnter)) break;
+    if (escape_gives_up && key == key::Char(key::kEscape)) return std::nullopt;
     if (key == key::Char(key::kBackspace)) {
       if (!line.empty()) {
         line.pop_back();
@@ -26,6 +29,14 @@ std::string EditLine(Console& p, const LineRules& rules) {
   }
   if (rules.ends_screen_line) p.screen().NewLine();
   return line;
+}
+
+}  // namespace
+
+std::string EditLine(Console& p, const LineRules& rules) { return *Edit(p, rules, false); }
+
+std::optional<std::string> EditLineOrEscape(Console& p, const LineRules& rules) {
+  return Edit(p, rules, true);
 }
 
 std::string LineInput(Console& p, std::string_view prompt) {

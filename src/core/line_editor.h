@@ -2,6 +2,7 @@
 // One editor of a typed line: it echoes what it takes where the cursor stands, Backspace rubs
 // the last character out, Enter ends the line; extended keys and arrows are ignored.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ struct LineRules {
 extern const LineRules kConsoleLine;
 
 std::string EditLine(Console& p, const LineRules& rules);
+// The same, where Escape gives the line up: none then.
+std::optional<std::string> EditLineOrEscape(Console& p, const LineRules& rules);
 // Prints the prompt and "? ", then edits a console line. Answers the text typed.
 std::string LineInput(Console& p, std::string_view prompt);
 

@@ -12,9 +12,11 @@
 #include "dial/bell_pacer.h"
 #include "dial/call_console.h"
 #include "dial/dialing_map.h"
+#include "dial/file_transfer.h"
 #include "dial/hayes_session.h"
 #include "dial/modem_questions.h"
 #include "dial/network_modem.h"
+#include "dial/zmodem_detect.h"
 #include "platform/key_codes.h"
 
 namespace quelt {
@@ -147,26 +149,52 @@ bool FromTheLine(const HayesSession& call) {
   return call.Phase() == CallPhase::Talking || call.Phase() == CallPhase::Ended;
 }
 
+// Bytes that may begin a ZMODEM request wait this long for the rest of it.
+constexpr double kHeldSeconds = 0.2;
+
+// The board's bytes up to a ZMODEM request stay to be drawn; the request and what follows go
+// to from_header, for the receiver. A turn that brought nothing gives up what was held.
+void StartOfDownload(ZmodemDetector& zmodem, CallOutput& out, std::string& from_header) {
+  if (out.to_console.empty()) {
+    out.to_console = zmodem.Release();
+    return;
+  }
+  ZmodemScan scan = zmodem.Scan(out.to_console);
+  out.to_console = std::move(scan.before);
+  if (scan.started) from_header = std::move(scan.from_header);
+}
+
 void Talk(Console& p, const Settings& settings, SerialLink& link, const std::string& number) {
   Clock& clock = p.platform.Time();
   CallConsole con(p.screen(), clock, settings.work_dir);
   BellPacer bells;
   HayesSession call(number, clock.SecondsSinceMidnight());
   if (!Deliver(p, call.Start(), link, con, bells)) return;
+  ZmodemDetector zmodem;
   for (;;) {
     const std::string key = con.TakeKey(NextKeyEvent(p));  // the call's own keys stay here
-    const CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
+    if (call.Phase() == CallPhase::Talking && IsTransferKey(key)) {
+      TransferOnKey(p, link, key);
+      continue;
+    }
+    CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
+    std::string from_header;
+    if (call.Phase() == CallPhase::Talking) StartOfDownload(zmodem, out, from_header);
     if (FromTheLine(call)) con.Capture(out.to_console);
     if (!Deliver(p, out, link, con, bells) || call.Over()) return;
     if (link.TakeCarrierLoss()) con.CarrierLost();
     if (!ServeModemQuestions(p, link, [&con](std::string_view words) { con.Feed(words); })) return;
+    if (!from_header.empty()) ReceiveStartedDownload(p, link, from_header);
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();
     } else {
       const double now = clock.SecondsSinceMidnight();
-      AwaitInput(
-          p, link.NextWake().DueWithin(call.SecondsToTimer(now)).DueWithin(con.SecondsToTimer()));
+      const double held = zmodem.Holding() ? kHeldSeconds : Wake::kNoTimer;
+      AwaitInput(p, link.NextWake()
+                        .DueWithin(call.SecondsToTimer(now))
+                        .DueWithin(con.SecondsToTimer())
+                        .DueWithin(held));
     }
   }
 }

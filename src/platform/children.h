@@ -2,9 +2,12 @@
 // Outside programs, run to their end while the program waits, and the raw console they share.
 // Programs are always started from an argument vector: no text ever reaches a shell.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/piped_child.h"
 
 namespace quelt {
 
@@ -22,6 +25,10 @@ class Children {
   // screen around the run unless it is already suspended. Answers the exit status, or -1 when
   // the program could not be started.
   virtual int Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) = 0;
+  // Starts argv[0] (as Run finds it) in dir beside the program, with the screen kept; nullptr
+  // when it cannot be started.
+  virtual std::unique_ptr<PipedChild> Start(const std::vector<std::string>& argv,
+                                            const std::filesystem::path& dir) = 0;
   // Raw bytes to the terminal while suspended (what a DOS program would send to "con").
   virtual void WriteConsole(std::string_view bytes) = 0;
 };

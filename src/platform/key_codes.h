@@ -12,6 +12,8 @@ inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
 
 enum class Scan : unsigned char {
+  AltU = 22,
+  AltD = 32,
   AltL = 38,
   AltX = 45,
   AltB = 48,

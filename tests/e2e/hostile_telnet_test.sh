@@ -12,18 +12,6 @@ source "$E2E_PEER_DIR/ports"
 export QUELT_COM1=telnet
 
 map_board() { printf '303-555-0101 127.0.0.1:%s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
-call_again() {
-  e2e_type "/"
-  e2e_wait_for "Dialer is set for COM1"
-  e2e_type "2400"
-  e2e_keys Enter
-  e2e_wait_for "Dialing Prefix"
-  e2e_keys Enter
-}
-hang_up() {
-  e2e_keys M-x
-  e2e_wait_board "   1 2400 Club"
-}
 
 map_board "$bomb_port"
 e2e_start
@@ -36,27 +24,27 @@ e2e_wait_for "Compressing"
 e2e_wait_peer_log "bomb_board hung up"
 e2e_keys Enter  # the reason stays on the bottom rows until a key
 e2e_wait_gone "press a key"
-hang_up
+e2e_hang_up
 
 for board in csi osc music; do
   port_name=${board}_port
   map_board "${!port_name}"
-  call_again
+  e2e_dial_again
   e2e_wait_for "NO CARRIER"
   e2e_expect_row 1 "Last words"
   e2e_type "AT"
   e2e_keys Enter
   e2e_wait_for "OK"
-  hang_up
+  e2e_hang_up
 done
 
 # What quelt writes to its terminal is kept, to count the bells in it.
 output=$E2E_META/output
 _e2e_tmux pipe-pane -t app -o "cat >$(printf '%q' "$output")"
 map_board "$bells_port"
-call_again
+e2e_dial_again
 e2e_wait_for "BELLS DONE" 30
-hang_up
+e2e_hang_up
 _e2e_tmux pipe-pane -t app
 from=$(sed -n 's/^bells from //p' "$E2E_PEER_DIR/log")
 to=$(sed -n 's/^bells to //p' "$E2E_PEER_DIR/log")

@@ -57,6 +57,9 @@
 #   e2e_first_board                with the sample list: both preamble pages, then board 1
 #   e2e_dial_first_use PORT BAUD   "/" on a board in a run that never dialled: the questions up
 #                                  to the dialing prefix, which is left to the test
+#   e2e_dial_again                 "/" on a board once the dialer knows its port: the rate 2400
+#                                  and an empty prefix, and the call is on its way
+#   e2e_hang_up                    ALT-X, then back at the sample list's first board
 #   e2e_wait_row N TEXT [SECONDS]  wait until row N contains TEXT, else fail
 #   e2e_expect_row N TEXT          fail unless row N contains TEXT now (a screen may be shown
 #                                  while it is being drawn: prefer the waits)
@@ -245,6 +248,20 @@ e2e_dial_first_use() {
   e2e_type "$2"
   e2e_keys Enter
   e2e_wait_for "Dialing Prefix (if any), e.g. '*67,'?"
+}
+
+e2e_dial_again() {
+  e2e_type "/"
+  e2e_wait_for "Dialer is set for COM1"
+  e2e_type "2400"
+  e2e_keys Enter
+  e2e_wait_for "Dialing Prefix"
+  e2e_keys Enter
+}
+
+e2e_hang_up() {
+  e2e_keys M-x
+  e2e_wait_board "   1 2400 Club"
 }
 
 e2e_wait_row() {

@@ -89,18 +89,9 @@ mkdir -p "$HOME"
 known_hosts=$HOME/.ssh/known_hosts
 # The first board of the list is 303-555-0101, dialed as 555-0101.
 map_board() { printf '303-555-0101 %s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
-call_again() {
-  e2e_type "/"
-  e2e_wait_for "Dialer is set for COM1"
-  e2e_type "2400"
-  e2e_keys Enter
-  e2e_wait_for "Dialing Prefix"
-  e2e_keys Enter
-}
 # Back at the entry no socket of the call is left open.
 hang_up() {
-  e2e_keys M-x
-  e2e_wait_board "   1 2400 Club"
+  e2e_hang_up
   local sockets
   sockets=$(ls -l "/proc/$(cat "$E2E_META/pid")/fd" | grep -c 'socket:')
   [ "$sockets" -eq 0 ] || e2e_fail "$sockets sockets are still open after the call"
@@ -141,7 +132,7 @@ e2e_screen | grep -q "Password" && e2e_fail "a login was asked for after the key
 hang_up
 
 # Taken with Y: written in OpenSSH's form; the password method, the board hanging up.
-call_again
+e2e_dial_again
 expect_key_question
 e2e_type "Y"
 log_in
@@ -159,14 +150,14 @@ hang_up
 
 # Keyboard-interactive; the key known from then on; ALT-X closes the session.
 map_board "127.0.0.1:$kbd_port ssh $user"
-call_again
+e2e_dial_again
 expect_key_question
 e2e_type "y"
 log_in
 hang_up
 e2e_poll_log() { grep -qx "caller left" "$SSHD_DIR/board.log"; }
 _e2e_poll e2e_poll_log 5 || e2e_fail "ALT-X left the board's session open"
-call_again
+e2e_dial_again
 e2e_wait_for "Password:"
 e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
 
@@ -175,13 +166,13 @@ grep -q "userauth-request for user $user service ssh-connection method none" "$S
   e2e_fail "the login did not start with none as $user"
 hang_up
 map_board "127.0.0.1:$kbd_port ssh"
-call_again
+e2e_dial_again
 e2e_wait_for "Password:"
 grep -q "userauth-request for user $(id -un) service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
   e2e_fail "a line without a user did not log in as $(id -un)"
 hang_up
 map_board "127.0.0.1:$kbd_port ssh $user"
-call_again
+e2e_dial_again
 
 # A wrong password, three times: the login is refused.
 prompts_shown() { [ "$(e2e_screen | grep -c '^Password:')" -ge "$want_prompts" ]; }
@@ -199,7 +190,7 @@ hang_up
 other_key=$SSHD_DIR/other_key
 ssh-keygen -q -t ed25519 -N '' -f "$other_key"
 sed -i "s|^\[127.0.0.1\]:$kbd_port .*|[127.0.0.1]:$kbd_port $(cut -d' ' -f1,2 "$other_key.pub")|" "$known_hosts"
-call_again
+e2e_dial_again
 e2e_wait_for "NO CARRIER"
 expect_notice "the host key of 127.0.0.1 has changed"
 e2e_screen | grep -q "Password" && e2e_fail "a login was asked for with a changed key"

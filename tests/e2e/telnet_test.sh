@@ -17,19 +17,6 @@ map_board() {
   printf '; boards on the loopback\r\nnot a line\r\n303-555-0101\r\n555-0101 [::1 raw\r\n%s\r\n' \
     "$1" >"$E2E_DIR/quelt.tel"
 }
-# A second call: the port and the prefix are known.
-call_again() {
-  e2e_type "/"
-  e2e_wait_for "Dialer is set for COM1"
-  e2e_type "2400"
-  e2e_keys Enter
-  e2e_wait_for "Dialing Prefix"
-  e2e_keys Enter
-}
-hang_up() {
-  e2e_keys M-x
-  e2e_wait_board "   1 2400 Club"
-}
 # Row N of the screen with its colours as tmux keeps them.
 colour_row() { e2e_screen_colours | sed -n "${1}p"; }
 expect_colour() {  # ROW SGR TEXT: TEXT is drawn right after the SGR sequence
@@ -62,7 +49,7 @@ e2e_type "hi "
 e2e_type $'\u00a0'  # CP437 255: sent as IAC IAC
 e2e_wait_for "type here> hi"
 e2e_wait_peer_log "iac iac received"
-hang_up
+e2e_hang_up
 e2e_wait_peer_log "art_board hung up"
 
 # The hostile board: the pane keeps its title and modes, no paste buffer appears.
@@ -81,29 +68,29 @@ e2e_wait_for "beforeafter"
 [ "$(state)" = "$before" ] || e2e_fail "the board changed the pane: $before became $(state)"
 [ -z "$(_e2e_tmux list-buffers)" ] || e2e_fail "the board wrote the clipboard: $(_e2e_tmux list-buffers)"
 e2e_screen | grep -qE 'PWNED|cHduZWQ|apc|544e' && e2e_fail "the board's strings show"
-hang_up
+e2e_hang_up
 
 # A board that hangs up mid-screen: what it drew stays, then NO CARRIER.
 map_board "303-555-0101 localhost:$closing_port"
-call_again
+e2e_dial_again
 e2e_wait_for "NO CARRIER"
 e2e_expect_row 1 "Half a scr"
 expect_colour 1 $'\e[91m\e[40m' "Half a scr"
-hang_up
+e2e_hang_up
 
 for target in "303-555-0101 127.0.0.1:$refused_port" "303-555-0199 127.0.0.1:$art_port"; do
   map_board "$target"
-  call_again
+  e2e_dial_again
   e2e_wait_for "NO CARRIER"
   e2e_wait_row 13 "NO CARRIER"
-  hang_up
+  e2e_hang_up
 done
 
 map_board "303-555-0101 127.0.0.1:$silent_port raw"
-call_again
+e2e_dial_again
 e2e_wait_for "Dialing 555-0101"
 e2e_wait_for "NO ANSWER" 25
-hang_up
+e2e_hang_up
 
 e2e_keys Escape
 e2e_leave_through_credits x

@@ -152,4 +152,10 @@ int HeadlessPlatform::Run(const std::vector<std::string>& argv, const std::files
   return status;
 }
 
+std::unique_ptr<PipedChild> HeadlessPlatform::Start(const std::vector<std::string>& argv,
+                                                    const std::filesystem::path& dir) {
+  starts.push_back({argv, dir});
+  return on_start ? on_start(argv, dir) : nullptr;
+}
+
 }  // namespace quelt

@@ -62,6 +62,10 @@ class HeadlessPlatform final : public Platform,
   double now_seconds = 36000.0;  // 10:00:00
   std::string date = "12-23-2026";
   std::function<int(const std::vector<std::string>&, const std::filesystem::path&)> on_run;
+  // unset: no program can be started beside the program
+  std::function<std::unique_ptr<PipedChild>(const std::vector<std::string>&,
+                                            const std::filesystem::path&)>
+      on_start;
   std::function<PortOpening(int, std::string_view)> on_open_serial;  // unset: no port opens
   std::vector<int> network_ports;                                    // ports set to "telnet"
   std::function<std::unique_ptr<NetLink>(const std::string&, std::uint16_t)> on_connect;
@@ -70,6 +74,7 @@ class HeadlessPlatform final : public Platform,
   // What the program did.
   std::vector<RecordedTone> tones;
   std::vector<RecordedRun> runs;
+  std::vector<RecordedRun> starts;
   std::vector<int> serial_opens;      // port numbers asked for
   std::vector<std::string> connects;  // "host:port" asked for, "ssh user@host:port" for ssh
   std::string console_bytes;          // WriteConsole output
@@ -130,6 +135,8 @@ class HeadlessPlatform final : public Platform,
   void Resume() override;
   void TakeScreenBack() override;
   int Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) override;
+  std::unique_ptr<PipedChild> Start(const std::vector<std::string>& argv,
+                                    const std::filesystem::path& dir) override;
   void WriteConsole(std::string_view bytes) override { console_bytes += bytes; }
 
   void Advance(double seconds);

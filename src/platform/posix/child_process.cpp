@@ -146,7 +146,9 @@ int WaitFor(pid_t pid, const ChildWatch& watch, const std::function<void()>& sto
   }
 }
 
-bool StartFailed(int report_fd) {
+}  // namespace
+
+bool ChildStartFailed(int report_fd) {
   int error = 0;
   ssize_t got;
   do {
@@ -155,7 +157,13 @@ bool StartFailed(int report_fd) {
   return got > 0;
 }
 
-}  // namespace
+std::vector<char*> ExecArguments(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  return args;
+}
 
 std::optional<fs::path> ResolveProgram(const std::string& name, std::string_view path_list) {
   if (name.empty()) return std::nullopt;
@@ -179,10 +187,7 @@ int RunChildProcess(const std::vector<std::string>& argv, const fs::path& dir,
   const char* path_env = std::getenv("PATH");
   const auto program = ResolveProgram(argv[0], path_env ? path_env : "");
   if (!program) return -1;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = ExecArguments(argv);
   const std::string dir_text = dir.empty() ? std::string(".") : dir.string();
 
   int report[2];
@@ -197,7 +202,7 @@ int RunChildProcess(const std::vector<std::string>& argv, const fs::path& dir,
     close(report[0]);
     return -1;
   }
-  const bool failed = StartFailed(report[0]);
+  const bool failed = ChildStartFailed(report[0]);
   close(report[0]);
   const int status = WaitFor(pid, watch, stop_self, end_requested);
   return failed ? -1 : status;

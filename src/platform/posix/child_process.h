@@ -23,6 +23,12 @@ int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem:
                     const std::function<void()>& stop_self = {},
                     const std::function<bool()>& end_requested = {});
 
+// After a fork whose child writes its errno to report_fd when exec fails (and nothing when it
+// succeeds, the descriptor closing on exec): true when the program did not start.
+bool ChildStartFailed(int report_fd);
+// argv as execv takes it, ending in a null pointer; valid while argv is.
+std::vector<char*> ExecArguments(const std::vector<std::string>& argv);
+
 // The file a program name stands for: a name holding "/" is taken as it is, any other is
 // looked up on path_list (PATH's value) for an executable regular file.
 std::optional<std::filesystem::path> ResolveProgram(const std::string& name,

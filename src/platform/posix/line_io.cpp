@@ -21,11 +21,13 @@ ssize_t WriteSome(int fd, std::string_view bytes, LineKind kind) {
 
 LineRead ReadAvailable(int fd) {
   LineRead got;
-  char chunk[4096];
-  while (got.bytes.size() < kReadLimit) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+  // Read straight into the answer: a busy line (a file transfer) fills it in one call.
+  got.bytes.resize(kReadLimit);
+  std::size_t have = 0;
+  while (have < kReadLimit) {
+    const ssize_t n = ::read(fd, got.bytes.data() + have, kReadLimit - have);
     if (n > 0) {
-      got.bytes.append(chunk, static_cast<std::size_t>(n));
+      have += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
@@ -33,6 +35,7 @@ LineRead ReadAvailable(int fd) {
       break;
     }
   }
+  got.bytes.resize(have);
   return got;
 }
 

@@ -21,6 +21,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/posix/child_process.h"
+#include "platform/posix/piped_child_process.h"
 #include "platform/posix/serial_port.h"
 #include "platform/posix/tcp_link.h"
 #include "platform/program_end.h"
@@ -137,6 +138,10 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
   void Resume() override;
   void TakeScreenBack() override;
   int Run(const std::vector<std::string>& argv, const std::filesystem::path& dir) override;
+  std::unique_ptr<PipedChild> Start(const std::vector<std::string>& argv,
+                                    const std::filesystem::path& dir) override {
+    return StartPipedChild(argv, dir);
+  }
   void WriteConsole(std::string_view bytes) override;
 
   void Present();

@@ -1,0 +1,426 @@
+#include "dial/file_transfer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/console.h"
+#include "core/console_helpers.h"
+#include "core/input_stream.h"
+#include "core/line_editor.h"
+#include "core/pens.h"
+#include "core/text_helpers.h"
+#include "dial/download_folder.h"
+#include "dial/lrzsz_report.h"
+#include "platform/key_codes.h"
+#include "platform/serial.h"
+
+namespace fs = std::filesystem;
+
+namespace quelt {
+namespace {
+
+enum class Direction { Download, Upload };
+
+struct Protocol {
+  char key;
+  std::string_view name;
+  std::string_view receiver;  // lrzsz's program for each way
+  std::string_view sender;
+  bool receiver_needs_name;  // XMODEM carries no file name
+};
+
+constexpr Protocol kProtocols[] = {
+    {'Z', "ZMODEM", "rz", "sz", false},
+    {'Y', "YMODEM", "rb", "sb", false},
+    {'X', "XMODEM", "rx", "sx", true},
+};
+const Protocol& kZmodem = kProtocols[0];
+
+constexpr std::string_view kNeedLrzsz = "File transfers need lrzsz (apt-get install lrzsz)";
+// What every protocol of the three takes as "stop": eight CAN, then backspaces over them for a
+// board that was showing text after all.
+constexpr std::string_view kCancelSequence = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
+constexpr double kRedrawSeconds = 0.25;
+constexpr double kQuietSeconds = 0.3;  // the line is quiet after a stop
+constexpr double kLongestDrainSeconds = 3;
+
+constexpr int kBoxTop = 8;
+constexpr int kBoxLeft = 2;
+constexpr int kBoxWidth = 76;  // inside the frame
+constexpr int kBoxRows = 7;
+constexpr Colour kBoxPen = Colour::Dos(15, 1);
+
+// The screen of the call, put back as it was however the scope ends.
+class KeptScreen {
+ public:
+  explicit KeptScreen(CellBuffer& screen) : screen_(screen), kept_(screen) {}
+  ~KeptScreen() {
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int col = 1; col <= kScreenCols; ++col) screen_.Put(row, col, kept_.At(row, col));
+    screen_.SetColour(kept_.CurrentColour());
+    screen_.Locate(kept_.CursorRow(), std::min(kept_.CursorCol(), kScreenCols));
+  }
+  KeptScreen(const KeptScreen&) = delete;
+  KeptScreen& operator=(const KeptScreen&) = delete;
+
+ private:
+  CellBuffer& screen_;
+  CellBuffer kept_;
+};
+
+std::string Grouped(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+// A name from outside shown safely: control bytes as "?", cut to fit.
+std::string Shown(std::string_view text, std::size_t width) {
+  std::string shown(text.substr(0, width));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return shown;
+}
+
+std::string MinutesAndSeconds(double seconds) {
+  const long total = std::lround(std::max(0.0, seconds));
+  const long minutes = total / 60, rest = total % 60;
+  return std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+void DrawBox(Console& p, std::string_view title, const std::vector<std::string>& lines) {
+  const std::string heading = " " + std::string(title) + " ";
+  const int left_bar = (kBoxWidth - static_cast<int>(heading.size())) / 2;
+  std::string top = "\xC9" + std::string(left_bar, '\xCD') + heading;
+  top += std::string(kBoxWidth + 1 - (top.size() - 1), '\xCD') + "\xBB";
+  Color(p, kBoxPen);
+  PrintAt(p, kBoxTop, kBoxLeft, top);
+  for (int i = 0; i < kBoxRows; ++i) {
+    std::string text = i < static_cast<int>(lines.size()) ? lines[i] : "";
+    text = " " + Shown(text, kBoxWidth - 2);
+    text.resize(kBoxWidth, ' ');
+    PrintAt(p, kBoxTop + 1 + i, kBoxLeft, "\xBA" + text + "\xBA");
+  }
+  PrintAt(p, kBoxTop + kBoxRows + 1, kBoxLeft, "\xC8" + std::string(kBoxWidth, '\xCD') + "\xBC");
+}
+
+// Long lines go on over the rows below, broken at a blank where there is one.
+std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
+  constexpr std::size_t kWidth = kBoxWidth - 2;
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    std::string_view rest = line;
+    while (rest.size() > kWidth) {
+      std::size_t cut = rest.rfind(' ', kWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kWidth;
+      rows.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+      if (rest.starts_with(' ')) rest.remove_prefix(1);
+    }
+    rows.emplace_back(rest);
+  }
+  return rows;
+}
+
+void ShowOutcomeUntilKey(Console& p, std::string_view title,
+                         const std::vector<std::string>& outcome) {
+  std::vector<std::string> lines = Wrapped(outcome);
+  lines.resize(kBoxRows - 1);
+  lines.push_back("Press a key to go back to the call.");
+  DrawBox(p, title, lines);
+  FlushKeys(p);
+  WaitKey(p);
+}
+
+const Protocol* AskProtocol(Console& p, Direction direction) {
+  std::vector<std::string> lines;
+  for (const Protocol& protocol : kProtocols)
+    lines.push_back(std::string(1, protocol.key) + "  " + std::string(protocol.name));
+  lines.emplace_back();
+  lines.emplace_back("Escape goes back to the call.");
+  DrawBox(p, direction == Direction::Download ? "Download" : "Upload", lines);
+  FlushKeys(p);
+  for (;;) {
+    const std::string key = WaitKey(p);
+    if (key == key::Char(key::kEscape)) return nullptr;
+    if (key.size() != 1) continue;
+    const char letter = Upper(key)[0];
+    for (const Protocol& protocol : kProtocols)
+      if (protocol.key == letter) return &protocol;
+  }
+}
+
+constexpr LineRules kNameLine{255, [](char c) { return static_cast<unsigned char>(c) >= ' '; },
+                              false};
+
+// A line typed on the bottom row; none for Escape.
+std::optional<std::string> AskLine(Console& p, std::string_view prompt) {
+  Color(p, kTextPen);
+  Locate(p, kScreenRows, 1);
+  ClearToEndOfLine(p);
+  Locate(p, kScreenRows, 1);
+  Print(p, prompt);
+  FlushKeys(p);
+  return EditLineOrEscape(p, kNameLine);
+}
+
+struct Outcome {
+  enum class Kind { Done, Cancelled, Failed };
+  Kind kind = Kind::Done;
+  std::string why;  // for Failed
+};
+
+// One run of an lrzsz program with the call's data, its progress in the box.
+class TransferRun {
+ public:
+  TransferRun(Console& p, SerialLink& link, PipedChild& child, std::string title)
+      : p_(p), link_(link), child_(child), title_(std::move(title)) {}
+
+  Outcome Pump(std::string_view first_bytes) {
+    start_ = Now();
+    Draw();
+    if (!first_bytes.empty()) child_.Write(first_bytes);
+    for (;;) {
+      if (InKey(p_) == key::Char(key::kEscape)) return Cancel();
+      const std::string from_child = child_.Read();
+      if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
+      report_.Feed(child_.ReadErrors());
+      // Once the program is gone, what the board sends (its prompt) is the call's again: the
+      // line is not read for a receiver that would drop it.
+      if (const std::optional<int> status = child_.Ended()) return Finished(*status);
+      const std::string from_board = link_.Read();
+      if (!from_board.empty()) child_.Write(from_board);
+      const Wake line = link_.NextWake();
+      if (line.descriptor < 0 && line.timer_seconds < 0) return HungUp();
+      if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
+        Draw();
+      // While bytes flow the next turn comes at once; keys are still looked at every turn.
+      if (from_board.empty() && from_child.empty()) AwaitInput(p_, child_.NextWake(line));
+    }
+  }
+
+  const TransferState& State() const { return report_.State(); }
+
+ private:
+  double Now() { return p_.platform.Time().SecondsSinceMidnight(); }
+
+  Outcome Cancel() {
+    child_.Kill();
+    link_.Write(kCancelSequence);
+    return {Outcome::Kind::Cancelled, {}};
+  }
+
+  Outcome HungUp() {
+    child_.Kill();
+    return {Outcome::Kind::Failed, "the board hung up"};
+  }
+
+  Outcome Finished(int status) {
+    report_.Feed(child_.ReadErrors());
+    if (status == 0) return {};
+    std::string why = report_.State().last_words;
+    if (why.empty()) why = "lrzsz ended with status " + std::to_string(status);
+    link_.Write(kCancelSequence);  // the board's end would go on trying
+    return {Outcome::Kind::Failed, why};
+  }
+
+  void Draw() {
+    const TransferState& state = report_.State();
+    const double seconds = SecondsBetween(start_, Now());
+    const double rate = seconds > 0 ? static_cast<double>(state.bytes) / seconds : 0;
+    std::vector<std::string> lines;
+    lines.push_back("File:      " + (state.file.empty() ? std::string("(waiting)") : state.file));
+    std::string bytes = "Bytes:     " + Grouped(state.bytes);
+    if (state.total > 0) bytes += " of " + Grouped(state.total);
+    lines.push_back(bytes);
+    lines.push_back("Rate:      " + Grouped(static_cast<std::uint64_t>(rate)) + " bytes/s");
+    std::string left = "Time left: ";
+    if (state.total > state.bytes && rate > 0)
+      left += MinutesAndSeconds(static_cast<double>(state.total - state.bytes) / rate);
+    lines.push_back(left);
+    lines.emplace_back();
+    lines.emplace_back("Escape cancels.");
+    DrawBox(p_, title_, lines);
+    drawn_at_ = Now();
+    drawn_file_ = state.file;
+  }
+
+  Console& p_;
+  SerialLink& link_;
+  PipedChild& child_;
+  std::string title_;
+  LrzszReport report_;
+  double start_ = 0;
+  double drawn_at_ = 0;
+  std::string drawn_file_;
+};
+
+// What a transfer stopped midway left in the line, and what the board's end of it still sends
+// until it gives up, is no screen for anyone: dropped until the line is quiet.
+void DrainLine(Console& p, SerialLink& link) {
+  Clock& clock = p.platform.Time();
+  const double start = clock.SecondsSinceMidnight();
+  double last_heard = start;
+  for (;;) {
+    const double now = clock.SecondsSinceMidnight();
+    if (!link.Read().empty()) last_heard = now;
+    if (SecondsBetween(last_heard, now) >= kQuietSeconds ||
+        SecondsBetween(start, now) >= kLongestDrainSeconds)
+      return;
+    const Wake line = link.NextWake();
+    if (line.descriptor < 0 && line.timer_seconds < 0) return;
+    AwaitInput(p, line.DueWithin(kQuietSeconds));
+  }
+}
+
+std::string Title(const Protocol& protocol, Direction direction) {
+  return std::string(protocol.name) + (direction == Direction::Download ? " download" : " upload");
+}
+
+std::vector<std::string> OutcomeLines(const Outcome& outcome) {
+  if (outcome.kind == Outcome::Kind::Cancelled) return {"Cancelled"};
+  if (outcome.kind == Outcome::Kind::Failed) return {"Failed: " + outcome.why};
+  return {};
+}
+
+bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+
+std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector<KeptFile>& files,
+                                       const std::string& folder, const std::string& last_words) {
+  std::vector<std::string> lines = OutcomeLines(outcome);
+  std::uint64_t bytes = 0;
+  int whole = 0;
+  std::string refused;
+  for (const KeptFile& file : files) {
+    if (file.kept.empty()) {
+      refused = file.sent;
+    } else if (file.whole) {
+      bytes += file.bytes;
+      ++whole;
+    } else {
+      lines.push_back("The part received is " + file.kept + ",");
+      lines.push_back("  " + Grouped(file.bytes) + " bytes, in " + folder);
+    }
+  }
+  if (!refused.empty()) {
+    lines.insert(lines.begin(), "Failed: the board's file name \"" + Shown(refused, 20) +
+                                    "\" has control characters");
+  }
+  if (whole == 1) {
+    for (const KeptFile& file : files)
+      if (file.whole && !file.kept.empty())
+        lines.insert(lines.begin(), "Received " + file.kept + ", " + Grouped(file.bytes) +
+                                        " bytes, into " + folder);
+  } else if (whole > 1) {
+    lines.insert(lines.begin(), "Received " + std::to_string(whole) + " files, " + Grouped(bytes) +
+                                    " bytes, into " + folder);
+  } else if (lines.empty()) {
+    lines.push_back(last_words.empty() ? "Received no file" : "Received no file: " + last_words);
+  }
+  return lines;
+}
+
+void Download(Console& p, SerialLink& link, const Protocol& protocol, std::string_view first_bytes,
+              const std::string& save_name) {
+  ReceivingFolder folder(DownloadsFolder());
+  const std::string title = Title(protocol, Direction::Download);
+  if (!folder.Made()) return ShowOutcomeUntilKey(p, title, {"Failed: " + folder.Failure()});
+  std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
+  if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
+  const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, folder.Path());
+  if (!child) {
+    // A board that started the send by itself would go on asking.
+    if (!first_bytes.empty()) {
+      link.Write(kCancelSequence);
+      DrainLine(p, link);
+    }
+    return ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+  }
+  TransferRun run(p, link, *child, title);
+  const Outcome outcome = run.Pump(first_bytes);
+  child->Kill();
+  const std::string current = run.State().file;
+  const bool done = outcome.kind == Outcome::Kind::Done;
+  const std::vector<KeptFile> files = folder.MoveOut([&](std::string_view sent) {
+    return done || (!current.empty() && !SameName(sent, current));
+  });
+  if (!done) DrainLine(p, link);
+  ShowOutcomeUntilKey(
+      p, title,
+      DownloadLines(outcome, files, ShownFolder(folder.Downloads()), run.State().last_words));
+}
+
+fs::path Expanded(const std::string& typed) {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && (typed == "~" || typed.starts_with("~/")))
+    return fs::path(home) / typed.substr(std::min<std::size_t>(2, typed.size()));
+  return fs::absolute(typed);
+}
+
+void Upload(Console& p, SerialLink& link, const Protocol& protocol, const std::string& typed) {
+  const std::string title = Title(protocol, Direction::Upload);
+  const fs::path path = Expanded(typed);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0)
+    return ShowOutcomeUntilKey(p, title, {"Failed: no file to read at " + typed});
+  // Restricted, the sender reads only below its own folder: the file's.
+  const std::vector<std::string> argv{std::string(protocol.sender), "-R", "-vv",
+                                      "./" + path.filename().string()};
+  const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, path.parent_path());
+  if (!child) return ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+  TransferRun run(p, link, *child, title);
+  const Outcome outcome = run.Pump({});
+  child->Kill();
+  std::vector<std::string> lines = OutcomeLines(outcome);
+  if (outcome.kind == Outcome::Kind::Done)
+    lines.push_back("Sent " + path.filename().string() + ", " + Grouped(fs::file_size(path, ec)) +
+                    " bytes");
+  if (outcome.kind != Outcome::Kind::Done) DrainLine(p, link);
+  ShowOutcomeUntilKey(p, title, lines);
+}
+
+}  // namespace
+
+bool IsTransferKey(std::string_view key) {
+  return key::IsExtended(key, key::Scan::AltD) || key::IsExtended(key, key::Scan::AltU);
+}
+
+void TransferOnKey(Console& p, SerialLink& link, std::string_view key) {
+  const KeptScreen call_screen(p.screen());
+  const HiddenPointer hidden(p);
+  const Direction direction =
+      key::IsExtended(key, key::Scan::AltD) ? Direction::Download : Direction::Upload;
+  const Protocol* protocol = AskProtocol(p, direction);
+  if (protocol == nullptr) return;
+  if (direction == Direction::Upload) {
+    const std::optional<std::string> typed = AskLine(p, "File to send: ");
+    if (typed && !Trim(*typed).empty()) Upload(p, link, *protocol, *typed);
+    return;
+  }
+  std::string save_name;
+  if (protocol->receiver_needs_name) {
+    const std::optional<std::string> typed = AskLine(p, "Save as: ");
+    if (!typed || Trim(*typed).empty()) return;
+    const std::optional<std::string> kept = KeptName(*typed);
+    if (!kept) return;
+    save_name = *kept;
+  }
+  Download(p, link, *protocol, {}, save_name);
+}
+
+void ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header) {
+  const KeptScreen call_screen(p.screen());
+  const HiddenPointer hidden(p);
+  Download(p, link, kZmodem, from_header, {});
+}
+
+}  // namespace quelt

@@ -1,0 +1,23 @@
+#pragma once
+// Files from and to the board during a call, with ZMODEM, YMODEM or XMODEM through lrzsz run
+// beside the program in its restricted mode; its input and output are the call's data, above
+// the telnet layer. A box over the call screen shows the progress (Escape cancels) and, until
+// a key, the outcome; then the call screen comes back as it was. Where the files go is
+// dial/download_folder.h's business.
+#include <string>
+#include <string_view>
+
+namespace quelt {
+
+struct Console;
+class SerialLink;
+
+// ALT-D and ALT-U while talking.
+bool IsTransferKey(std::string_view key);
+// Asks the protocol (and for XMODEM the name to save under, for an upload the file) and runs
+// the transfer; Escape at a question goes back to the call.
+void TransferOnKey(Console& p, SerialLink& link, std::string_view key);
+// The board started a ZMODEM send: from_header is its request and all that followed it.
+void ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header);
+
+}  // namespace quelt

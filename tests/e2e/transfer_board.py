@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""A loopback board with file areas, for the dialer's file transfer tests.
+
+Usage: transfer_board.py PORTS_FILE LOG_FILE [SECONDS]
+
+Listens on 127.0.0.1 at two free ports, written to PORTS_FILE as shell assignments: telnet
+(telnet_board.py's negotiation, IAC doubled on the way out and undone on the way in) and raw
+(the bytes as they are). Files to offer lie in FILES (the folder of PORTS_FILE, "files"), uploads
+land in "uploads" beside it. Words of a command are %-escaped (%20 a blank, %8E a CP437 byte).
+The board echoes what is typed and takes a command per line:
+  send NAME...     sz NAME... (sz -f: the path as given goes out as the name)
+  sendy NAME...    sb NAME...        sendx NAME    sx NAME
+  hangup N NAME    sz NAME, hanging up once N bytes of it went out
+  slow NAME        sz NAME, 64 KiB a second
+  recv             rz into uploads   recvy  rb      recvx NAME  rx NAME
+Only lrzsz talks protocol; the board passes bytes. Each end is noted in LOG_FILE as
+"<command> ended <status>". Ends after SECONDS (default 120) in any case.
+"""
+import os
+import select
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from telnet_board import IAC, Log, Telnet, listen, negotiate  # noqa: E402
+
+PROMPT = b"\r\nfiles> "
+PROGRAMS = {
+    "send": ["sz", "-f"], "sendy": ["sb", "-f"], "sendx": ["sx"], "hangup": ["sz"], "slow": ["sz"],
+    "recv": ["rz", "-b", "-y"], "recvy": ["rb", "-b", "-y"], "recvx": ["rx", "-b", "-c", "-y"],
+}
+
+
+class Line:
+    """The caller's side: telnet or raw, with a way to read the caller's data."""
+
+    def __init__(self, conn, telnet, log):
+        self.conn, self.log = conn, log
+        self.telnet = Telnet(conn) if telnet else None
+        if self.telnet:
+            negotiate(self.telnet, log)
+
+    def read(self, timeout=None):
+        if self.telnet:
+            return self.telnet.data(timeout if timeout else 3600)
+        self.conn.settimeout(timeout)
+        got = self.conn.recv(65536)
+        if not got:
+            raise EOFError
+        return got
+
+    def unescape(self, got):
+        if not self.telnet:
+            return got
+        self.telnet.pending += got
+        return self.telnet.parse()
+
+    def write(self, data):
+        if self.telnet:
+            data = data.replace(bytes([IAC]), bytes([IAC, IAC]))
+        self.conn.sendall(data)
+
+
+def run(line, argv, cwd, limit=None, pace=None):
+    """Runs a program of lrzsz with the caller's data; one thread, so no turn waits on another."""
+    child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, bufsize=0)
+    out, into = child.stdout.fileno(), child.stdin.fileno()
+    sent = 0
+    while True:
+        readable, _, _ = select.select([out, line.conn], [], [])
+        if line.conn in readable:
+            got = line.conn.recv(262144)
+            if not got:
+                child.kill()
+                child.wait()
+                raise EOFError
+            data = line.unescape(got)
+            try:
+                if data:
+                    os.write(into, data)
+            except OSError:
+                pass  # the program has ended; its output says the rest
+        if out in readable:
+            got = os.read(out, 4096 if pace else 262144)
+            if not got:
+                break
+            if limit is not None and sent + len(got) >= limit:
+                line.write(got[:max(0, limit - sent)])
+                child.kill()
+                child.wait()
+                raise EOFError  # the board hangs up
+            sent += len(got)
+            line.write(got)
+            if pace:
+                time.sleep(len(got) / pace)
+    return child.wait()
+
+
+def board(conn, log, telnet, folder):
+    line = Line(conn, telnet, log)
+    line.write(b"THE FILE BOARD" + PROMPT)
+    typed = b""
+    while True:
+        got = line.read()
+        for byte in got:
+            if byte in (13, 10):
+                if typed:
+                    command(line, log, typed.decode("latin-1").split(), folder)
+                    typed = b""
+                    line.write(PROMPT)
+            elif byte in (8, 127):
+                typed = typed[:-1]
+                line.write(b"\b \b")
+            else:
+                typed += bytes([byte])
+                line.write(bytes([byte]))
+
+
+def command(line, log, words, folder):
+    verb, args = words[0], words[1:]
+    if verb not in PROGRAMS:
+        line.write(b"\r\nno such command")
+        return
+    limit = None
+    if verb == "hangup":
+        limit, args = int(args[0]), args[1:]
+    cwd = os.path.join(folder, "uploads" if verb.startswith("recv") else "files")
+    os.makedirs(cwd, exist_ok=True)
+    line.write(b"\r\n")
+    argv = PROGRAMS[verb] + [urllib.parse.unquote_to_bytes(a) for a in args]
+    status = run(line, argv, cwd, limit, 65536 if verb == "slow" else None)
+    log.note("%s ended %d" % (verb, status))
+
+
+def serve(listener, log, telnet, folder):
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=talk, args=(conn, log, telnet, folder), daemon=True).start()
+
+
+def talk(conn, log, telnet, folder):
+    try:
+        board(conn, log, telnet, folder)
+    except (EOFError, OSError):
+        pass
+    finally:
+        log.note("hung up")
+        conn.close()
+
+
+def main():
+    ports_file, log_file = sys.argv[1], sys.argv[2]
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 120.0
+    folder = os.path.dirname(os.path.abspath(ports_file))
+    log = Log(log_file)
+    ports = {}
+    for name, telnet in (("telnet", True), ("raw", False)):
+        s = listen()
+        ports[name] = s.getsockname()[1]
+        threading.Thread(target=serve, args=(s, log, telnet, folder), daemon=True).start()
+    with open(ports_file + ".tmp", "w") as out:
+        for name, port in ports.items():
+            out.write("%s_port=%d\n" % (name, port))
+    os.rename(ports_file + ".tmp", ports_file)
+    time.sleep(seconds)
+
+
+if __name__ == "__main__":
+    main()
