@@ -335,7 +335,7 @@ CommandOutcome TagAllStep(Console& con, const Settings& settings, ListEntry& ent
 
 }  // namespace
 
-void DrawCommandBar(Console& con, const Settings& settings, BrowserState& browser) {
+void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& browser) {
   Locate(con, kBarRow, 1);
   Color(con, kBarBlankPen);
   ClearToEndOfLine(con);

@@ -13,7 +13,7 @@ struct Settings;
 
 // Rows 23 and 24 (and the status line); leaves the cursor at row 24, column 1, in yellow
 // on black.
-void DrawCommandBar(Console& con, const Settings& settings, BrowserState& browser);
+void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& browser);
 // Waits for a command and carries it out; Escape leaves the program.
 CommandOutcome WaitForCommand(BrowserRecords& p);
 

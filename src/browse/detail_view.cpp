@@ -57,7 +57,7 @@ void Label(Console& con, int row, int col, std::string_view text, Colour pen) {
   Print(con, text);
 }
 
-void DrawHeaderRow(Console& con, ListEntry& entry, BrowserState& browser) {
+void DrawHeaderRow(Console& con, const ListEntry& entry, const BrowserState& browser) {
   Locate(con, 1, 1);
   Color(con, kHeaderNumberPen);
   // A number wider than its four columns takes room from the line, so the row stays one row.
@@ -78,17 +78,17 @@ Colour NamePen(const ListEntry& entry, const TagSet& tags, const BrowserState& b
   return short_list ? kShortListNamePen : kNamePen;
 }
 
-void DrawPhoneRow(Console& con, ListEntry& entry) {
+void DrawPhoneRow(Console& con, const ListEntry& entry) {
   Label(con, 4, 1, "PHONE:              ", kPhoneLabelPen);
   PrintLine(con, entry.phone);
 }
 
-void DrawComputerTypeRow(Console& con, ListEntry& entry, BrowserState& browser) {
+void DrawComputerTypeRow(Console& con, const ListEntry& entry, const BrowserState& browser) {
   Label(con, 5, 1, "COMPUTER TYPE:      ", kComputerTypeLabelPen);
   Print(con, entry.computer_type_name + " (" + NumberText(browser.numbers_passed) + ")");
 }
 
-void DrawModemTypeField(Console& con, ListEntry& entry) {
+void DrawModemTypeField(Console& con, const ListEntry& entry) {
   Label(con, 5, kHalfColumn, "MODEM TYPE: ", kModemTypeLabelPen);
   Print(con, Left(entry.modem_maker_name, kScreenCols + 1 - con.screen().CursorCol()));
 }
@@ -108,14 +108,14 @@ constexpr TextField kTextFields[] = {
     {7, kHalfColumn, "MAILER TYPE:    ", kMailerLabelPen, &ListEntry::mailer_name},
 };
 
-void DrawTextFields(Console& con, ListEntry& entry) {
+void DrawTextFields(Console& con, const ListEntry& entry) {
   for (const TextField& f : kTextFields) {
     Label(con, f.row, f.col, f.label, f.pen);
     Print(con, entry.*f.text);
   }
 }
 
-void DrawStatusRow(Console& con, ListEntry& entry) {
+void DrawStatusRow(Console& con, const ListEntry& entry) {
   Label(con, 8, 1, "STATUS:             ", kConsolePen);
   const bool active = IsYes(entry.currently_active);
   Color(con, active ? kActivePen : kInactivePen);
@@ -133,7 +133,7 @@ Colour RatingNumberPen(long r) {
   return kMiddleRatingPen;
 }
 
-void DrawRatingField(Console& con, ListEntry& entry) {
+void DrawRatingField(Console& con, const ListEntry& entry) {
   const long r = RoundEven(Val(entry.rating));
   if (r < 1 || r > 10) return;
   Label(con, 4, kHalfColumn, "RATING (1 to 10):", kRatingLabelPen);
@@ -199,7 +199,7 @@ DescriptionItem Decorate(const Settings& settings, const ListEntry& entry, std::
   return item;
 }
 
-void DrawDescription(Console& con, const Settings& settings, ListEntry& entry) {
+void DrawDescription(Console& con, const Settings& settings, const ListEntry& entry) {
   Label(con, 11, 1, "DESCRIPTION:", kConsolePen);
   const auto& names = entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
@@ -222,7 +222,7 @@ void DrawDescription(Console& con, const Settings& settings, ListEntry& entry) {
   Color(con, kConsolePen);
 }
 
-void DrawContinuation(Console& con, ListEntry& entry) {
+void DrawContinuation(Console& con, const ListEntry& entry) {
   Color(con, kConsolePen);
   if (entry.next_line_pending) return;
   Locate(con, 10, 1);
@@ -232,8 +232,8 @@ void DrawContinuation(Console& con, ListEntry& entry) {
 
 }  // namespace
 
-void ShowEntryDetail(Console& con, const Settings& settings, ListEntry& entry, TagSet& tags,
-                     BrowserState& browser) {
+void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& entry,
+                     const TagSet& tags, const BrowserState& browser) {
   HidePointer(con);
   Color(con, kTextPen);
   con.screen().Cls();
@@ -250,7 +250,8 @@ void ShowEntryDetail(Console& con, const Settings& settings, ListEntry& entry, T
   DrawContinuation(con, entry);
 }
 
-void DrawNameRow(Console& con, ListEntry& entry, TagSet& tags, BrowserState& browser) {
+void DrawNameRow(Console& con, const ListEntry& entry, const TagSet& tags,
+                 const BrowserState& browser) {
   Locate(con, 2, 1);
   Color(con, kBandTextPen);
   Print(con, "BBS NAME:           ");
@@ -259,7 +260,7 @@ void DrawNameRow(Console& con, ListEntry& entry, TagSet& tags, BrowserState& bro
   Color(con, kConsolePen);
 }
 
-void DrawSysopRow(Console& con, ListEntry& entry) {
+void DrawSysopRow(Console& con, const ListEntry& entry) {
   const std::string& sysop = entry.sysop;
   if (sysop.empty()) return;
   Locate(con, 3, 1);

@@ -10,11 +10,12 @@ struct Settings;
 struct TagSet;
 
 // Draws the whole page of the current entry, decoded for it (DecodeForDetail).
-void ShowEntryDetail(Console& con, const Settings& settings, ListEntry& entry, TagSet& tags,
-                     BrowserState& browser);
+void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& entry,
+                     const TagSet& tags, const BrowserState& browser);
 // Row 2 in the name colours (Short List, tagged, Boycott List), and row 3; the tag
 // command redraws these two on their own.
-void DrawNameRow(Console& con, ListEntry& entry, TagSet& tags, BrowserState& browser);
-void DrawSysopRow(Console& con, ListEntry& entry);
+void DrawNameRow(Console& con, const ListEntry& entry, const TagSet& tags,
+                 const BrowserState& browser);
+void DrawSysopRow(Console& con, const ListEntry& entry);
 
 }  // namespace quelt

@@ -46,7 +46,7 @@ constexpr std::string_view kNoMarkerText =
     "The list ends without its \"  BBS TYPE\" line: it may have been cut short.";
 constexpr Colour kNoMarkerPen = Colour::Dos(14, 0);
 
-void DrawEndScreen(Console& con, BrowserState& browser, EntriesEnd end) {
+void DrawEndScreen(Console& con, const BrowserState& browser, EntriesEnd end) {
   const HiddenPointer hidden(con, PointerAfter::Shown);
   Color(con, kTextPen);
   con.screen().Cls();

@@ -74,7 +74,8 @@ TagFileResult ChangeTagFile(Console& con, const Settings& settings, ListEntry& e
 }
 
 // The name and sysop rows show whether the entry is tagged.
-void DrawTagMark(Console& con, ListEntry& entry, TagSet& tags, BrowserState& browser) {
+void DrawTagMark(Console& con, const ListEntry& entry, const TagSet& tags,
+                 const BrowserState& browser) {
   const HiddenPointer hidden(con, PointerAfter::Shown);
   DrawNameRow(con, entry, tags, browser);
   DrawSysopRow(con, entry);
