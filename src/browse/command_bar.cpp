@@ -71,104 +71,101 @@ struct Step {
 constexpr Step kKeepPolling{Step::KeepPolling};
 constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcome}; }
 
-// One wait for a command: the key being carried out, the text typed on row 24 since the bar
-// was drawn and where its next character goes, and when the mouse is looked at.
+// The text typed on row 24 since the bar was drawn, and where its next character goes.
+struct TypedText {
+  std::string text;
+  int row = kLetterRow;
+  int col = 1;
+};
+
+// One wait for a command: the key being carried out, the typed text, and when the mouse is
+// looked at. The commands reach the browser's records through it.
 struct CommandStep {
   explicit CommandStep(BrowserRecords& program) : p(program) {}
   BrowserRecords& p;
   std::string key;
-  std::string typed_text;
-  int type_row = kLetterRow;
-  int type_col = 1;
+  TypedText typed;
   MouseLook look = MouseLook::Never();
 };
 
-Step Restart(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  HidePointer(p.con);
-  p.browser.list.Close();
+Step Restart(Console& con, BrowserState& browser) {
+  HidePointer(con);
+  browser.list.Close();
   return Finish(CommandOutcome::RestartPass);
 }
 
 // Up and PgUp show the board before the shown one among those that pass, found by running
 // the pass again up to it; at the first board there is none and the keys do nothing.
-Step PreviousBoard(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  const long shown = p.browser.numbers_passed;
+Step PreviousBoard(Console& con, BrowserState& browser) {
+  const long shown = browser.numbers_passed;
   if (shown <= 1) return kKeepPolling;
-  p.browser.back_to_passed = shown - 1;
-  return Restart(s);
+  browser.back_to_passed = shown - 1;
+  return Restart(con, browser);
 }
 
 // The cursor keys that move between boards while nothing is typed; Home is the "0" command.
 struct MoveKey {
   key::Scan scan;
-  Step (*run)(CommandStep&);
+  Step (*run)(Console&, BrowserState&);
 };
 
 constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
 
-void ClearRow24(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  Locate(p.con, kLetterRow, 1);
-  ClearToEndOfLine(p.con);
-  Locate(p.con, kLetterRow, 1);
-  s.type_row = kLetterRow;
-  s.type_col = 1;
+void ClearRow24(Console& con, TypedText& typed) {
+  Locate(con, kLetterRow, 1);
+  ClearToEndOfLine(con);
+  Locate(con, kLetterRow, 1);
+  typed.row = kLetterRow;
+  typed.col = 1;
 }
 
-Step FlipFeTagging(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  p.browser.fe_tagging = !p.browser.fe_tagging;
-  DrawCommandBar(p.con, p.settings, p.browser);
+Step FlipFeTagging(Console& con, const Settings& settings, BrowserState& browser) {
+  browser.fe_tagging = !browser.fe_tagging;
+  DrawCommandBar(con, settings, browser);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step FlipOrderCheck(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  p.browser.order_check = !p.browser.order_check;
-  DrawCommandBar(p.con, p.settings, p.browser);
+Step FlipOrderCheck(Console& con, const Settings& settings, BrowserState& browser) {
+  browser.order_check = !browser.order_check;
+  DrawCommandBar(con, settings, browser);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step ShowDocument(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  ShowCompanionDocument(p.con, p.settings);
+Step ShowDocument(Console& con, const Settings& settings) {
+  ShowCompanionDocument(con, settings);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
 // A tag the file could not take leaves a notice on the bottom rows: the entry is drawn again.
-Step Tag(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  if (!ToggleTag(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch, p.browser))
+Step Tag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record,
+         TagSet& tags, TagFile& tag_file, TagBatch& batch, BrowserState& browser) {
+  if (!ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser))
     return Finish(CommandOutcome::RedrawEntry);
   return Step{Step::StartOver};
 }
 
-Step ArmTextSearch(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  ClearRow24(s);
-  p.browser.search_mode = SearchMode::TextSearch;
+Step ArmTextSearch(Console& con, TypedText& typed, BrowserState& browser) {
+  ClearRow24(con, typed);
+  browser.search_mode = SearchMode::TextSearch;
   return kKeepPolling;
 }
 
-Step Dial(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  DialNumber(p.con, p.dialer, p.settings,
-             p.entry.phone);  // a fault in it is a fault of the program: it reaches main
+Step Dial(Console& con, DialerState& dialer, const Settings& settings, const ListEntry& entry) {
+  DialNumber(con, dialer, settings,
+             entry.phone);  // a fault in it is a fault of the program: it reaches main
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step EditFilter(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  FilterEditor(p.con, p.filter, p.geo, p.settings, p.tables);
-  return Restart(s);
+Step EditFilter(Console& con, FilterSettings& filter, Geography& geo, const Settings& settings,
+                const CodeTables& tables, BrowserState& browser) {
+  FilterEditor(con, filter, geo, settings, tables);
+  return Restart(con, browser);
 }
 
-Step Export(CommandStep& s, bool via_cvtfon) {
-  BrowserRecords& p = s.p;
-  switch (
-      ExportTagged(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, via_cvtfon)) {
+Step Export(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch, const Geography& geo,
+            const Settings& settings, const CodeTables& tables, BrowserState& browser,
+            bool via_cvtfon) {
+  switch (ExportTagged(con, tags, tag_file, batch, geo, settings, tables, via_cvtfon)) {
     case ExportResult::NothingTagged:
       return kKeepPolling;
     case ExportResult::MenuLeft:
@@ -176,24 +173,21 @@ Step Export(CommandStep& s, bool via_cvtfon) {
     case ExportResult::ConverterPrepared:
       break;
   }
-  return Restart(s);
+  return Restart(con, browser);
 }
 
-Step ExportCvtfon(CommandStep& s) { return Export(s, true); }
-Step ExportFondir(CommandStep& s) { return Export(s, false); }
-
-Step UntagAllCommand(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  UntagAll(p.con, p.settings, p.tags, p.tag_file, p.batch);
+Step UntagAllCommand(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
+                     TagBatch& batch) {
+  UntagAll(con, settings, tags, tag_file, batch);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step TagAll(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  BeginTagAll(p.browser);
-  return Restart(s);
+Step TagAll(Console& con, BrowserState& browser) {
+  BeginTagAll(browser);
+  return Restart(con, browser);
 }
 
+// Each command's row hands its step the records that command uses.
 struct Command {
   char key;
   Step (*run)(CommandStep&);
@@ -201,51 +195,82 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {'(', FlipFeTagging, false}, {'|', FlipOrderCheck, false},  {'?', ShowDocument, false},
-    {'.', Tag, false},           {',', ArmTextSearch, true},    {'/', Dial, false},
-    {'!', EditFilter, false},    {'%', ExportFondir, false},    {'#', ExportCvtfon, false},
-    {'0', Restart, false},       {'&', UntagAllCommand, false}, {'*', TagAll, false},
+    {'(', [](CommandStep& s) { return FlipFeTagging(s.p.con, s.p.settings, s.p.browser); }, false},
+    {'|', [](CommandStep& s) { return FlipOrderCheck(s.p.con, s.p.settings, s.p.browser); }, false},
+    {'?', [](CommandStep& s) { return ShowDocument(s.p.con, s.p.settings); }, false},
+    {'.',
+     [](CommandStep& s) {
+       BrowserRecords& p = s.p;
+       return Tag(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch, p.browser);
+     },
+     false},
+    {',', [](CommandStep& s) { return ArmTextSearch(s.p.con, s.typed, s.p.browser); }, true},
+    {'/', [](CommandStep& s) { return Dial(s.p.con, s.p.dialer, s.p.settings, s.p.entry); }, false},
+    {'!',
+     [](CommandStep& s) {
+       BrowserRecords& p = s.p;
+       return EditFilter(p.con, p.filter, p.geo, p.settings, p.tables, p.browser);
+     },
+     false},
+    {'%',
+     [](CommandStep& s) {
+       BrowserRecords& p = s.p;
+       return Export(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, p.browser,
+                     false);
+     },
+     false},
+    {'#',
+     [](CommandStep& s) {
+       BrowserRecords& p = s.p;
+       return Export(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, p.browser,
+                     true);
+     },
+     false},
+    {'0', [](CommandStep& s) { return Restart(s.p.con, s.p.browser); }, false},
+    {'&',
+     [](CommandStep& s) {
+       return UntagAllCommand(s.p.con, s.p.settings, s.p.tags, s.p.tag_file, s.p.batch);
+     },
+     false},
+    {'*', [](CommandStep& s) { return TagAll(s.p.con, s.p.browser); }, false},
 };
 
-Step EnterTyped(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  BrowserState& b = p.browser;
-  if (s.typed_text.empty()) return Finish(CommandOutcome::NextEntry);
-  b.search_text = Upper(Trim(s.typed_text));
-  if (b.search_mode == SearchMode::TextSearch) return Finish(CommandOutcome::NextEntry);
-  b.search_mode = SearchMode::NameJump;
-  return BeginNameJump(p.con, p.entry, p.browser) ? Finish(CommandOutcome::NextEntry) : Restart(s);
+Step EnterTyped(Console& con, ListEntry& entry, BrowserState& browser, const TypedText& typed) {
+  if (typed.text.empty()) return Finish(CommandOutcome::NextEntry);
+  browser.search_text = Upper(Trim(typed.text));
+  if (browser.search_mode == SearchMode::TextSearch) return Finish(CommandOutcome::NextEntry);
+  browser.search_mode = SearchMode::NameJump;
+  return BeginNameJump(con, entry, browser) ? Finish(CommandOutcome::NextEntry)
+                                            : Restart(con, browser);
 }
 
-void Backspace(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  if (s.typed_text.empty()) return;
-  Locate(p.con, s.type_row, s.type_col - 1);
-  Print(p.con, " ");
-  Locate(p.con, s.type_row, s.type_col - 1);
-  --s.type_col;
-  s.typed_text.pop_back();
+void Backspace(Console& con, TypedText& typed) {
+  if (typed.text.empty()) return;
+  Locate(con, typed.row, typed.col - 1);
+  Print(con, " ");
+  Locate(con, typed.row, typed.col - 1);
+  --typed.col;
+  typed.text.pop_back();
 }
 
-void Echo(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  if (s.type_col > kScreenCols) return;
-  if (s.type_row == kLetterRow && s.type_col == 1) ClearRow24(s);
-  Locate(p.con, s.type_row, s.type_col);
-  Print(p.con, s.key);
-  s.type_col = p.con.screen().CursorCol();
-  s.typed_text += s.key;
+void Echo(Console& con, TypedText& typed, const std::string& key) {
+  if (typed.col > kScreenCols) return;
+  if (typed.row == kLetterRow && typed.col == 1) ClearRow24(con, typed);
+  Locate(con, typed.row, typed.col);
+  Print(con, key);
+  typed.col = con.screen().CursorCol();
+  typed.text += key;
 }
 
-Step Typing(CommandStep& s) {
-  const std::string& key = s.key;
+Step Typing(Console& con, ListEntry& entry, BrowserState& browser, TypedText& typed,
+            const std::string& key) {
   if (key.empty()) return kKeepPolling;
   if (key == key::Char(key::kBackspace)) {
-    Backspace(s);
+    Backspace(con, typed);
     return kKeepPolling;
   }
-  if (key == key::Char(key::kEnter)) return EnterTyped(s);
-  Echo(s);
+  if (key == key::Char(key::kEnter)) return EnterTyped(con, entry, browser, typed);
+  Echo(con, typed, key);
   return kKeepPolling;
 }
 
@@ -254,9 +279,9 @@ Step Dispatch(CommandStep& s) {
   BrowserState& b = p.browser;
   if (s.key == key::Char(key::kEscape)) CreditsAndExit(p.con);
   // While a text is being typed, command characters are just text.
-  if (!s.typed_text.empty()) return Typing(s);
+  if (!s.typed.text.empty()) return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
   for (const MoveKey& m : kMoveKeys)
-    if (key::IsExtended(s.key, m.scan)) return m.run(s);
+    if (key::IsExtended(s.key, m.scan)) return m.run(s.p.con, s.p.browser);
   if (s.key.size() == 1) {
     for (const Command& c : kCommands) {
       if (c.key != s.key[0]) continue;
@@ -264,14 +289,14 @@ Step Dispatch(CommandStep& s) {
       return c.run(s);
     }
   }
-  return Typing(s);
+  return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
 }
 
 // The Up arrow shows the board before, as PgUp does, while nothing is typed; the other
 // arrows do nothing.
-Step TakeArrow(CommandStep& s, Arrow arrow) {
-  if (arrow != Arrow{-1, 0} || !s.typed_text.empty()) return kKeepPolling;
-  return PreviousBoard(s);
+Step TakeArrow(Console& con, BrowserState& browser, const TypedText& typed, Arrow arrow) {
+  if (arrow != Arrow{-1, 0} || !typed.text.empty()) return kKeepPolling;
+  return PreviousBoard(con, browser);
 }
 
 Step TakeClick(CommandStep& s, ScreenPos pos) {
@@ -282,9 +307,9 @@ Step TakeClick(CommandStep& s, ScreenPos pos) {
   if (pos.row != kLetterRow) return kKeepPolling;
   const std::optional<char> letter = LetterLineClick(pos.col);
   if (!letter) return kKeepPolling;
-  s.typed_text = std::string(1, *letter);
+  s.typed.text = std::string(1, *letter);
   s.key = key::Char(key::kEnter);
-  return EnterTyped(s);
+  return EnterTyped(s.p.con, s.p.entry, s.p.browser, s.typed);
 }
 
 Step Take(CommandStep& s, InputEvent event) {
@@ -293,7 +318,7 @@ Step Take(CommandStep& s, InputEvent event) {
       s.key = std::move(event.key);
       return Dispatch(s);
     case InputEvent::Kind::Arrow:
-      return TakeArrow(s, event.arrow);
+      return TakeArrow(s.p.con, s.p.browser, s.typed, event.arrow);
     case InputEvent::Kind::Click:
       return TakeClick(s, event.click.pos);
     case InputEvent::Kind::None:
@@ -310,15 +335,13 @@ Step PollForCommand(CommandStep& s) {
   }
 }
 
-void BeginPolling(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  const HiddenPointer hidden(p.con, PointerAfter::Shown);
-  DrawCommandBar(p.con, p.settings, p.browser);
-  FlushKeys(p.con);
-  s.typed_text.clear();
-  s.type_row = kLetterRow;
-  s.type_col = 1;
-  s.look = MouseLook::Every(kMousePollSeconds, p.con.platform.Time());
+void BeginPolling(Console& con, const Settings& settings, const BrowserState& browser,
+                  TypedText& typed, MouseLook& look) {
+  const HiddenPointer hidden(con, PointerAfter::Shown);
+  DrawCommandBar(con, settings, browser);
+  FlushKeys(con);
+  typed = {};
+  look = MouseLook::Every(kMousePollSeconds, con.platform.Time());
 }
 
 // The tag-all pass answers every shown entry at once, unless Escape stops it there.
@@ -367,7 +390,7 @@ CommandOutcome WaitForCommand(BrowserRecords& p) {
       return TagAllStep(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch,
                         p.browser);
     CommandStep s(p);
-    BeginPolling(s);
+    BeginPolling(p.con, p.settings, p.browser, s.typed, s.look);
     const Step step = PollForCommand(s);
     if (step.kind == Step::Finish) return step.outcome;
   }
