@@ -25,7 +25,7 @@ now_ns() { date +%s%N; }
 seen_ns() {
   local deadline=$((SECONDS + 300))
   until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && e2e_fail "the pane never came to show it"
+    [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.005
   done
   now_ns
@@ -43,7 +43,7 @@ for ((run = 1; run <= runs; run++)); do
   _e2e_tmux kill-session -t app >/dev/null 2>&1
   start=$(now_ns)
   _e2e_tmux new-session -d -s app -x 80 -y 25 "cat $(printf %q "$art"); sleep 600"
-  end=$(seen_ns marker_shown)
+  end=$(seen_ns marker_shown) || e2e_fail "the end of the flood never showed"
   echo $((end - start)) >>"$pane_times"
   echo "tmux pane, cat of $megabytes MB: $(ms $((end - start))) ms"
 done
@@ -76,7 +76,7 @@ e2e_dial_first_use 1 2400
 e2e_keys Enter
 for ((run = 1; run <= runs; run++)); do
   [ "$run" -gt 1 ] && dial
-  end=$(seen_ns marker_shown)
+  end=$(seen_ns marker_shown) || e2e_fail "the end of the flood never showed"
   start=$(connected_ns "$run")
   echo $((end - start)) >>"$call_times"
   echo "quelt call, $megabytes MB over telnet: $(ms $((end - start))) ms"
@@ -89,12 +89,12 @@ sleep 1  # well into the flood
 for ((k = 1; k <= keys; k++)); do
   start=$(now_ns)
   e2e_keys M-b
-  end=$(seen_ns cursor_is 0)
+  end=$(seen_ns cursor_is 0) || e2e_fail "ALT-B never showed the history"
   echo $((end - start)) >>"$open_times"
   sleep 0.2
   start=$(now_ns)
   e2e_keys Escape
-  end=$(seen_ns cursor_is 1)
+  end=$(seen_ns cursor_is 1) || e2e_fail "Escape never showed the call"
   echo $((end - start)) >>"$close_times"
   sleep 0.2
 done
