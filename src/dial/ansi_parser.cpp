@@ -19,6 +19,11 @@ bool IsParamByte(std::uint8_t b) { return (b >= '0' && b <= '9') || b == ';'; }
 bool IsPrivateMarker(std::uint8_t b) { return b >= 0x3C && b <= 0x3F; }
 bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
+void Glyph(std::uint8_t byte, AnsiSink& sink) {
+  const char glyph = static_cast<char>(byte);
+  sink.Text(std::string_view(&glyph, 1));
+}
+
 }  // namespace
 
 int CsiCommand::Param(int i, int fallback) const {
@@ -26,8 +31,23 @@ int CsiCommand::Param(int i, int fallback) const {
   return params[static_cast<std::size_t>(i)];
 }
 
+// Text comes in long runs between sequences: each run is handed over whole.
 void AnsiParser::Feed(std::string_view bytes, AnsiSink& sink) {
-  for (char c : bytes) Step(static_cast<std::uint8_t>(c), sink);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (state_ == State::Ground) {
+      const auto text_end =
+          std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
+                       [](char c) { return IsC0(static_cast<std::uint8_t>(c)); });
+      const auto end = static_cast<std::size_t>(text_end - bytes.begin());
+      if (end > at) {
+        sink.Text(bytes.substr(at, end - at));
+        at = end;
+        continue;
+      }
+    }
+    Step(static_cast<std::uint8_t>(bytes[at++]), sink);
+  }
 }
 
 void AnsiParser::Reset() {
@@ -47,7 +67,7 @@ void AnsiParser::Step(std::uint8_t byte, AnsiSink& sink) {
   switch (state_) {
     case State::Ground:
       if (IsC0(byte)) return sink.Control(byte);
-      return sink.Text(byte);
+      return Glyph(byte, sink);
     case State::Escape:
       return InEscape(byte, sink);
     case State::EscapeIntermediate:

@@ -26,7 +26,7 @@ struct CsiCommand {
 class AnsiSink {
  public:
   virtual ~AnsiSink() = default;
-  virtual void Text(std::uint8_t glyph) = 0;
+  virtual void Text(std::string_view glyphs) = 0;  // a run of them, in one go
   // A C0 control other than ESC; CAN and SUB only outside a sequence (inside, they cancel it).
   virtual void Control(std::uint8_t code) = 0;
   virtual void Escape(char final) = 0;  // ESC and a final byte, no intermediates

@@ -33,11 +33,17 @@ TerminalEffects AnsiTerminal::Feed(std::string_view bytes) {
 }
 
 // A DOS console wraps as soon as column 80 is written, scrolling if that was row 25.
-void AnsiTerminal::Text(std::uint8_t glyph) {
-  screen_.Put(row_, col_, Cell{glyph, CurrentColour()});
-  if (++col_ > kScreenCols) {
-    col_ = 1;
-    LineFeed();
+void AnsiTerminal::Text(std::string_view glyphs) {
+  const Colour colour = CurrentColour();
+  while (!glyphs.empty()) {
+    const std::size_t written = screen_.Write(row_, col_, glyphs, colour);
+    if (written == 0) return;  // the cursor is always on the screen: never so
+    glyphs.remove_prefix(written);
+    col_ += static_cast<int>(written);
+    if (col_ > kScreenCols) {
+      col_ = 1;
+      LineFeed();
+    }
   }
 }
 
@@ -58,10 +64,12 @@ void AnsiTerminal::Control(std::uint8_t code) {
     case '\r':
       col_ = 1;
       break;
-    default:
+    default: {
       // A DOS console draws every other control as its CP437 glyph; NUL is a blank there.
-      Text(code == 0 ? ' ' : code);
+      const char glyph = code == 0 ? ' ' : static_cast<char>(code);
+      Text(std::string_view(&glyph, 1));
       break;
+    }
   }
 }
 
@@ -165,8 +173,7 @@ void AnsiTerminal::EraseInLine(int mode) {
 }
 
 void AnsiTerminal::Erase(int row, int from_col, int to_col) {
-  const Cell blank{' ', CurrentColour()};
-  for (int col = from_col; col <= to_col; ++col) screen_.Put(row, col, blank);
+  screen_.Fill(row, from_col, to_col, Cell{' ', CurrentColour()});
 }
 
 void AnsiTerminal::MoveTo(int row, int col) {
@@ -184,10 +191,7 @@ void AnsiTerminal::LineFeed() {
 
 void AnsiTerminal::ScrollUp() {
   if (history_ != nullptr) history_->Keep(screen_, 1);
-  for (int row = 1; row < kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) screen_.Put(row, col, screen_.At(row + 1, col));
-  }
-  Erase(kScreenRows, 1, kScreenCols);
+  screen_.ScrollUp(Cell{' ', CurrentColour()});
 }
 
 void AnsiTerminal::ReportPosition() {

@@ -41,7 +41,7 @@ class AnsiTerminal final : private AnsiSink {
     bool bright = false, blink = false, reverse = false;
   };
 
-  void Text(std::uint8_t glyph) override;
+  void Text(std::string_view glyphs) override;
   void Control(std::uint8_t code) override;
   void Escape(char final) override;
   void Csi(const CsiCommand& command) override;

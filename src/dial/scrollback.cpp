@@ -15,8 +15,8 @@ void Scrollback::Keep(const CellBuffer& screen, int row) {
   // The whole ring at once: growing it would leave the vector with room beyond the capacity.
   if (cells_.empty()) cells_.resize(capacity_ * kRow);
   const std::size_t at = static_cast<std::size_t>(end_ % capacity_) * kRow;
-  for (int col = 1; col <= kScreenCols; ++col)
-    cells_[at + static_cast<std::size_t>(col - 1)] = screen.At(row, col);
+  const std::span<const Cell> cells = screen.Row(row);
+  std::copy(cells.begin(), cells.end(), cells_.begin() + static_cast<std::ptrdiff_t>(at));
   rows_held_ = std::min(rows_held_ + 1, capacity_);
   ++end_;
 }

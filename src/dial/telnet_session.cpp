@@ -54,14 +54,20 @@ TelnetInput TelnetSession::FromNetwork(std::string_view bytes) {
 void TelnetSession::Receive(std::string_view bytes) {
   std::size_t start = 0;
   for (std::size_t at = 0; at < bytes.size() && !broken_; ++at) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    const bool ends_subnegotiation = after_iac_ && byte == TELNET_SE;
-    after_iac_ = !after_iac_ && byte == TELNET_IAC;  // IAC IAC is a data byte
-    if (ends_subnegotiation || at + 1 == bytes.size()) {
+    if (!after_iac_) {
+      at = bytes.find(static_cast<char>(TELNET_IAC), at);
+      if (at == std::string_view::npos) break;
+      after_iac_ = true;
+      continue;
+    }
+    after_iac_ = false;  // IAC IAC is a data byte
+    if (static_cast<unsigned char>(bytes[at]) == TELNET_SE) {
       telnet_recv(telnet_, bytes.data() + start, at + 1 - start);
       start = at + 1;
     }
   }
+  if (!broken_ && start < bytes.size())
+    telnet_recv(telnet_, bytes.data() + start, bytes.size() - start);
 }
 
 std::string TelnetSession::ToNetwork(std::string_view data) {
@@ -81,10 +87,16 @@ void TelnetSession::TakeData(std::string_view bytes) {
     data_ += bytes;
     return;
   }
-  for (const char c : bytes) {
-    if (c != '\0' || !after_cr_) data_ += c;
-    after_cr_ = c == '\r';
+  std::size_t start = 0;
+  for (std::size_t nul = bytes.find('\0'); nul != std::string_view::npos;
+       nul = bytes.find('\0', nul + 1)) {
+    const bool padding = nul == 0 ? after_cr_ : bytes[nul - 1] == '\r';
+    if (!padding) continue;
+    data_.append(bytes.substr(start, nul - start));
+    start = nul + 1;
   }
+  data_.append(bytes.substr(start));
+  if (!bytes.empty()) after_cr_ = bytes.back() == '\r';
 }
 
 void TelnetSession::OnEvent(telnet_t*, telnet_event_t* event, void* self) {

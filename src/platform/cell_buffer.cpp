@@ -91,14 +91,9 @@ void CellBuffer::LineFeed() {
   if (row_ < kScreenRows) {
     ++row_;
   } else {
-    Scroll();
+    ScrollUp(Cell{' ', colour_});
   }
   Touch();
-}
-
-void CellBuffer::Scroll() {
-  std::copy(cells_.begin() + kScreenCols, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kScreenCols, cells_.end(), Cell{' ', colour_});
 }
 
 void CellBuffer::Cls() {
@@ -118,6 +113,37 @@ void CellBuffer::Put(int row, int col, Cell cell) {
   if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return;
   cells_[Index(row, col)] = cell;
   Touch();
+}
+
+void CellBuffer::Fill(int row, int from_col, int to_col, Cell cell) {
+  if (row < 1 || row > kScreenRows) return;
+  from_col = std::max(from_col, 1);
+  to_col = std::min(to_col, kScreenCols);
+  if (from_col > to_col) return;
+  std::fill(cells_.begin() + Index(row, from_col), cells_.begin() + Index(row, to_col) + 1, cell);
+  Touch();
+}
+
+std::size_t CellBuffer::Write(int row, int col, std::string_view cp437, Colour colour) {
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return 0;
+  const std::size_t count = std::min(cp437.size(), static_cast<std::size_t>(kScreenCols + 1 - col));
+  Cell* cell = &cells_[static_cast<std::size_t>(Index(row, col))];
+  for (std::size_t i = 0; i < count; ++i)
+    cell[i] = Cell{static_cast<std::uint8_t>(cp437[i]), colour};
+  Touch();
+  return count;
+}
+
+void CellBuffer::ScrollUp(Cell fill) {
+  std::copy(cells_.begin() + kScreenCols, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kScreenCols, cells_.end(), fill);
+  Touch();
+}
+
+std::span<const Cell> CellBuffer::Row(int row) const {
+  if (row < 1 || row > kScreenRows) return {};
+  return std::span<const Cell>(cells_).subspan(static_cast<std::size_t>(Index(row, 1)),
+                                               kScreenCols);
 }
 
 void CellBuffer::SetCursorVisible(bool visible) {

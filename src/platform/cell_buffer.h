@@ -11,6 +11,7 @@
 // - Moving below row 25 scrolls the whole screen up one row, the new row 25 in the current colours.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,14 @@ class CellBuffer {
 
   const Cell& At(int row, int col) const;  // 1-based; out of range gives a blank cell
   void Put(int row, int col, Cell cell);   // direct write, cursor unchanged
+  // Direct writes of many cells at once, cursor unchanged: columns from_col to to_col of a row
+  // set to one cell; the whole screen moved up a row, the last one set to the fill.
+  void Fill(int row, int from_col, int to_col, Cell cell);
+  // Glyphs in one colour from a cell on, as many as the row holds; answers how many that was.
+  std::size_t Write(int row, int col, std::string_view cp437, Colour colour);
+  void ScrollUp(Cell fill);
+  // A row's kScreenCols cells; an empty span out of range.
+  std::span<const Cell> Row(int row) const;
   int CursorRow() const { return row_; }
   int CursorCol() const { return col_; }
   bool CursorVisible() const { return cursor_visible_; }
@@ -60,7 +69,6 @@ class CellBuffer {
  private:
   void PutChar(std::uint8_t ch);
   void LineFeed();
-  void Scroll();
   void Touch() { ++generation_; }
 
   std::array<Cell, std::size_t{kScreenRows} * kScreenCols> cells_{};

@@ -178,6 +178,18 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{
             "AFullRowAndALineEndLeaveABlankRow", k80 + "\r\nc", {{1, k80}, {3, "c"}}, {3, 2}},
         TerminalCase{"ScrollsAtRowTwentyFive", "top\x1b[25;1Hlast\n", {{24, "last"}}, {25, 5}},
+        // One run of text over three rows from row 24: it wraps twice and scrolls once, the
+        // new bottom row blank in the colour of the run.
+        TerminalCase{
+            "ALongRunWrapsAndScrollsInItsColours",
+            "top\x1b[24;75H\x1b[32;41m" + std::string(90, 'g') + "\x1b[0m",
+            {{23, std::string(74, ' ') + "gggggg"}, {24, std::string(80, 'g')}, {25, "gggg"}},
+            {25, 5},
+            {{23, 75, Colour::Dos(2, 4)},
+             {24, 1, Colour::Dos(2, 4)},
+             {25, 4, Colour::Dos(2, 4)},
+             {25, 5, Colour::Dos(2, 4)},
+             {1, 1, kGrey}}},
         TerminalCase{"TheLastCellScrollsAsItIsWritten",
                      "\x1b[25;80HZ",
                      {{24, std::string(79, ' ') + "Z"}},

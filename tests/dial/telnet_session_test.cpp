@@ -118,6 +118,7 @@ TEST(TelnetSession, ACrNulIsACrUntilTheBoardSendsBinary) {
   telnet.Start();
   EXPECT_EQ(telnet.FromNetwork("a\r\0b\0\r"s).data, "a\rb\0\r"s);
   EXPECT_EQ(telnet.FromNetwork("\0c"s).data, "c");
+  EXPECT_EQ(telnet.FromNetwork("\r\0\0d\0"s).data, "\r\0d\0"s) << "only the NUL right after the CR";
   telnet.FromNetwork(IAC + WILL + BINARY);
   EXPECT_EQ(telnet.FromNetwork("a\r\0b"s).data, "a\r\0b"s);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace quelt {
 namespace {
 
@@ -48,6 +50,40 @@ TEST(CellBuffer, Cp437GlyphsReadBackAsUnicode) {
   CellBuffer screen;
   screen.Print("\xC9\xCD\xBB\xDB\xFE\x10");
   EXPECT_EQ(screen.RowText(1).substr(0, 18), "╔═╗█■►");
+}
+
+// The terminal's bulk writes keep to the screen and to the row, and each tells the backend.
+TEST(CellBuffer, BulkWritesStayOnTheirRowAndCountAsChanges) {
+  CellBuffer screen;
+  const Colour pen = Colour::Dos(14, 1);
+  std::uint64_t generation = screen.Generation();
+  auto changed = [&] { return std::exchange(generation, screen.Generation()) != generation; };
+
+  EXPECT_EQ(screen.Write(2, 76, "abcdefgh", pen), 5u);
+  EXPECT_EQ(screen.RowText(2).substr(75), "abcde");
+  EXPECT_EQ(screen.At(3, 1).ch, ' ');
+  EXPECT_EQ(screen.At(2, 80), (Cell{'e', pen}));
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(screen.Write(26, 1, "x", pen), 0u);
+  EXPECT_EQ(screen.Write(1, 81, "x", pen), 0u);
+
+  screen.Fill(2, 78, 200, Cell{'-', pen});
+  EXPECT_EQ(screen.RowText(2).substr(75), "ab---");
+  EXPECT_TRUE(changed());
+  screen.Fill(2, 5, 4, Cell{'!', pen});
+  EXPECT_EQ(screen.RowText(2).find('!'), std::string::npos);
+
+  screen.Put(1, 1, Cell{'1', pen});
+  screen.ScrollUp(Cell{' ', Colour::Dos(7, 4)});
+  EXPECT_EQ(screen.RowText(1).substr(75), "ab---");
+  EXPECT_EQ(screen.At(25, 40), (Cell{' ', Colour::Dos(7, 4)}));
+  EXPECT_EQ(screen.At(24, 40), (Cell{' ', Colour::Dos(7, 0)}));
+  EXPECT_TRUE(changed());
+
+  ASSERT_EQ(screen.Row(1).size(), std::size_t{kScreenCols});
+  EXPECT_EQ(screen.Row(1)[79], (Cell{'-', pen}));
+  EXPECT_TRUE(screen.Row(0).empty());
+  EXPECT_TRUE(screen.Row(26).empty());
 }
 
 // A screen shown as a copy of another changes, for the backend, only when something differs.

@@ -54,6 +54,13 @@ pollfd LinePoll(const Wake& also) {
   return {also.descriptor, static_cast<short>(also.for_writing ? POLLOUT : POLLIN), 0};
 }
 
+// The line has more for the program at once: a flood keeps it so.
+bool LineReady(const Wake& also) {
+  if (also.descriptor < 0) return false;
+  pollfd line = LinePoll(also);
+  return ::poll(&line, 1, 0) > 0;
+}
+
 std::int64_t CoarseMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
@@ -320,6 +327,13 @@ void TerminalPlatform::AwaitInput(const Wake& also) {
     return;
   }
   HoldWhileTooSmall();
+  // While the line floods, the screen is shown at a display's frame rate, not at every read;
+  // it is always shown before a wait.
+  if (CoarseMilliseconds() - last_present_ < kPresentInterval && LineReady(also)) {
+    if (!input_.HasKey()) ReadTerminal();
+    ServeSignals();
+    return;
+  }
   Present();
   if (input_.HasKey()) return;
   ReadTerminal();
