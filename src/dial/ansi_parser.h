@@ -59,7 +59,6 @@ class AnsiParser {
   void InEscape(std::uint8_t byte, AnsiSink& sink);
   void InEscapeIntermediate(std::uint8_t byte, AnsiSink& sink);
   void InCsi(std::uint8_t byte, AnsiSink& sink);
-  void InString(std::uint8_t byte);
   void InMusic(std::uint8_t byte, AnsiSink& sink);
   void Param(std::uint8_t byte);
   void Dispatch(std::uint8_t final, AnsiSink& sink);
