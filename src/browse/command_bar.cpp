@@ -11,6 +11,7 @@
 #include "browse/list_pass.h"
 #include "browse/tagging.h"
 #include "core/console_helpers.h"
+#include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
@@ -71,12 +72,15 @@ struct Step {
 constexpr Step kKeepPolling{Step::KeepPolling};
 constexpr Step Finish(CommandOutcome outcome) { return Step{Step::Finish, outcome}; }
 
-// The text typed on row 24 since the bar was drawn, and where its next character goes.
-struct TypedText {
-  std::string text;
-  int row = kLetterRow;
-  int col = 1;
-};
+// The text typed on row 24 since the bar was drawn: every key that is no command, extended
+// keys too, with no limit but the row's end; the first character wipes the letter line.
+constexpr LineRules kTypedText{.max_length = std::string::npos,
+                               .takes = [](char) { return true; },
+                               .ends_screen_line = false,
+                               .takes_extended_keys = true,
+                               .clears_row_first = true};
+
+LineEditor NewTypedText() { return LineEditor(kTypedText, ScreenPos{kLetterRow, 1}); }
 
 // One wait for a command: the key being carried out, the typed text, and when the mouse is
 // looked at. The commands reach the browser's records through it.
@@ -84,7 +88,7 @@ struct CommandStep {
   explicit CommandStep(BrowserRecords& program) : p(program) {}
   BrowserRecords& p;
   std::string key;
-  TypedText typed;
+  LineEditor typed = NewTypedText();
   MouseLook look = MouseLook::Never();
 };
 
@@ -111,12 +115,11 @@ struct MoveKey {
 
 constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
 
-void ClearRow24(Console& con, TypedText& typed) {
+void ClearRow24(Console& con, LineEditor& typed) {
   Locate(con, kLetterRow, 1);
   ClearToEndOfLine(con);
   Locate(con, kLetterRow, 1);
-  typed.row = kLetterRow;
-  typed.col = 1;
+  typed = NewTypedText();
 }
 
 Step FlipFeTagging(Console& con, const Settings& settings, BrowserState& browser) {
@@ -144,7 +147,7 @@ Step Tag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& 
   return Step{Step::StartOver};
 }
 
-Step ArmTextSearch(Console& con, TypedText& typed, BrowserState& browser) {
+Step ArmTextSearch(Console& con, LineEditor& typed, BrowserState& browser) {
   ClearRow24(con, typed);
   browser.search_mode = SearchMode::TextSearch;
   return kKeepPolling;
@@ -235,43 +238,19 @@ constexpr Command kCommands[] = {
     {'*', [](CommandStep& s) { return TagAll(s.p.con, s.p.browser); }, false},
 };
 
-Step EnterTyped(Console& con, ListEntry& entry, BrowserState& browser, const TypedText& typed) {
-  if (typed.text.empty()) return Finish(CommandOutcome::NextEntry);
-  browser.search_text = Upper(Trim(typed.text));
+Step EnterTyped(Console& con, ListEntry& entry, BrowserState& browser, const std::string& typed) {
+  if (typed.empty()) return Finish(CommandOutcome::NextEntry);
+  browser.search_text = Upper(Trim(typed));
   if (browser.search_mode == SearchMode::TextSearch) return Finish(CommandOutcome::NextEntry);
   browser.search_mode = SearchMode::NameJump;
   return BeginNameJump(con, entry, browser) ? Finish(CommandOutcome::NextEntry)
                                             : Restart(con, browser);
 }
 
-void Backspace(Console& con, TypedText& typed) {
-  if (typed.text.empty()) return;
-  Locate(con, typed.row, typed.col - 1);
-  Print(con, " ");
-  Locate(con, typed.row, typed.col - 1);
-  --typed.col;
-  typed.text.pop_back();
-}
-
-void Echo(Console& con, TypedText& typed, const std::string& key) {
-  if (typed.col > kScreenCols) return;
-  if (typed.row == kLetterRow && typed.col == 1) ClearRow24(con, typed);
-  Locate(con, typed.row, typed.col);
-  Print(con, key);
-  typed.col = con.screen().CursorCol();
-  typed.text += key;
-}
-
-Step Typing(Console& con, ListEntry& entry, BrowserState& browser, TypedText& typed,
+Step Typing(Console& con, ListEntry& entry, BrowserState& browser, LineEditor& typed,
             const std::string& key) {
-  if (key.empty()) return kKeepPolling;
-  if (key == key::Char(key::kBackspace)) {
-    Backspace(con, typed);
-    return kKeepPolling;
-  }
-  if (key == key::Char(key::kEnter)) return EnterTyped(con, entry, browser, typed);
-  Echo(con, typed, key);
-  return kKeepPolling;
+  if (typed.Take(con, key) == LineStep::Editing) return kKeepPolling;
+  return EnterTyped(con, entry, browser, typed.text());
 }
 
 Step Dispatch(CommandStep& s) {
@@ -279,7 +258,7 @@ Step Dispatch(CommandStep& s) {
   BrowserState& b = p.browser;
   if (s.key == key::Char(key::kEscape)) CreditsAndExit(p.con);
   // While a text is being typed, command characters are just text.
-  if (!s.typed.text.empty()) return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
+  if (!s.typed.text().empty()) return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
   for (const MoveKey& m : kMoveKeys)
     if (key::IsExtended(s.key, m.scan)) return m.run(s.p.con, s.p.browser);
   if (s.key.size() == 1) {
@@ -294,8 +273,8 @@ Step Dispatch(CommandStep& s) {
 
 // The Up arrow shows the board before, as PgUp does, while nothing is typed; the other
 // arrows do nothing.
-Step TakeArrow(Console& con, BrowserState& browser, const TypedText& typed, Arrow arrow) {
-  if (arrow != Arrow{-1, 0} || !typed.text.empty()) return kKeepPolling;
+Step TakeArrow(Console& con, BrowserState& browser, const LineEditor& typed, Arrow arrow) {
+  if (arrow != Arrow{-1, 0} || !typed.text().empty()) return kKeepPolling;
   return PreviousBoard(con, browser);
 }
 
@@ -307,9 +286,7 @@ Step TakeClick(CommandStep& s, ScreenPos pos) {
   if (pos.row != kLetterRow) return kKeepPolling;
   const std::optional<char> letter = LetterLineClick(pos.col);
   if (!letter) return kKeepPolling;
-  s.typed.text = std::string(1, *letter);
-  s.key = key::Char(key::kEnter);
-  return EnterTyped(s.p.con, s.p.entry, s.p.browser, s.typed);
+  return EnterTyped(s.p.con, s.p.entry, s.p.browser, std::string(1, *letter));
 }
 
 Step Take(CommandStep& s, InputEvent event) {
@@ -336,11 +313,11 @@ Step PollForCommand(CommandStep& s) {
 }
 
 void BeginPolling(Console& con, const Settings& settings, const BrowserState& browser,
-                  TypedText& typed, MouseLook& look) {
+                  LineEditor& typed, MouseLook& look) {
   const HiddenPointer hidden(con, PointerAfter::Shown);
   DrawCommandBar(con, settings, browser);
   FlushKeys(con);
-  typed = {};
+  typed = NewTypedText();
   look = MouseLook::Every(kMousePollSeconds, con.platform.Time());
 }
 

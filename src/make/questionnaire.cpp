@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/line_editor.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/list_entry.h"
@@ -209,34 +210,35 @@ void PaintRow(Console& p, int row, Colour pen) {
   }
 }
 
-// Keys that stand for no character (function keys, Home, Insert, ...) and control codes
-// are not answers: a cell holds one character, and the page file one byte per cell.
-bool IsAnswerCharacter(const std::string& key) {
-  if (key.size() != 1) return false;
-  const auto code = static_cast<unsigned char>(key[0]);
-  return code >= 32 && code != 127;
+// An answer is typed after its question in the row's highlight, up to column 80. Keys that
+// stand for no character (function keys, Home, Insert, ...) and control codes are not answers:
+// a cell holds one character, and the page file one byte per cell. Backspace on an empty
+// answer blanks the cell between question and answer.
+constexpr LineRules kAnswerLine{
+    .max_length = std::string::npos,
+    .takes = [](char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; },
+    .ends_screen_line = false,
+    .pen = kCurrentRowPen,
+    .empty_backspace = EmptyBackspace::BlanksTheCellBefore};
+
+// The answer of a row as the page holds it: the cells after answer_start up to answer_col.
+LineEditor AnswerLine(const Form& form, int row) {
+  const FormPage& page = form.pages[form.current];
+  const int first = page.answer_start[row] + 1;
+  std::string text;
+  for (int col = first; col <= page.answer_col[row]; ++col) text += form.cells[row][col];
+  return LineEditor(kAnswerLine, ScreenPos{row, first}, std::move(text));
 }
 
-void TypeCharacter(Console& p, Form& form, int row, char ch) {
-  int& col = form.pages[form.current].answer_col[row];
-  if (col >= kScreenCols) return;
-  ++col;
-  form.cells[row][col] = ch;
-  Color(p, kCurrentRowPen);
-  Locate(p, row, col);
-  Print(p, std::string(1, ch));
-}
-
-void EraseCharacter(Console& p, Form& form, int row) {
+// The answer goes back into the page's cells at once: a way out of the form keeps the page.
+void KeepAnswer(Form& form, int row, const LineEditor& line) {
   FormPage& page = form.pages[form.current];
-  int& col = page.answer_col[row];
-  if (col > kScreenCols) return;  // a question that fills the row leaves no answer cells
-  Color(p, kCurrentRowPen);
-  Locate(p, row, col);
-  Print(p, " ");
-  form.cells[row][col] = 0;
-  col = std::max(col - 1, page.answer_start[row]);
-  Locate(p, row, col + 1);
+  const std::string& text = line.text();
+  const int last = page.answer_start[row] + static_cast<int>(text.size());
+  for (int col = last + 1; col <= page.answer_col[row]; ++col) form.cells[row][col] = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    form.cells[row][page.answer_start[row] + 1 + static_cast<int>(i)] = text[i];
+  page.answer_col[row] = last;
 }
 
 // Enter moves down a row as the Down arrow does.
@@ -254,6 +256,7 @@ int EditPage(Console& p, Form& form) {
     int row = page.row;
     PaintRow(p, row, kCurrentRowPen);
     Locate(p, row, page.answer_col[row]);
+    LineEditor answer = AnswerLine(form, row);
     for (;;) {
       const InputEvent event = WaitEvent(p, keys_only);
       if (event.IsKey(key::Char(key::kEscape))) return 0;
@@ -266,11 +269,8 @@ int EditPage(Console& p, Form& form) {
         page.row = row;
         break;
       }
-      if (event.IsKey(key::Char(key::kBackspace))) {
-        EraseCharacter(p, form, row);
-      } else if (IsAnswerCharacter(event.key)) {
-        TypeCharacter(p, form, row, event.key[0]);
-      }
+      answer.Take(p, event.key);
+      KeepAnswer(form, row, answer);
     }
   }
 }
