@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,6 +82,117 @@ TEST(EditLine, EndsTheScreenLineOnlyWhenItsRulesSay) {
     EXPECT_EQ(t.platform.Screen().CursorRow(), ended ? 4 : 3);
     EXPECT_EQ(t.platform.Screen().CursorCol(), ended ? 1 : 3);
   }
+}
+
+// A line with a place of its own: row 5 from column 10, with what it already holds.
+constexpr LineRules kPlaced{std::string::npos, [](char c) { return c != ' '; }, false};
+constexpr LineRules kPlacedWholeKeys{.max_length = std::string::npos,
+                                     .takes = [](char) { return true; },
+                                     .ends_screen_line = false,
+                                     .takes_extended_keys = true,
+                                     .clears_row_first = true};
+constexpr Colour kPen = Colour::Dos(1, 7);
+constexpr LineRules kPlacedInAPen{.max_length = std::string::npos,
+                                  .takes = [](char c) { return c != ' '; },
+                                  .ends_screen_line = false,
+                                  .pen = kPen,
+                                  .empty_backspace = EmptyBackspace::BlanksTheCellBefore};
+
+struct PlacedLine : ::testing::Test {
+  test::ConsoleFixture t;
+  void Take(LineEditor& line, const std::vector<std::string>& keys) {
+    for (const std::string& k : keys) EXPECT_EQ(line.Take(t.console, k), LineStep::Editing) << k;
+  }
+  void ExpectCursor(int row, int col) const {
+    EXPECT_EQ(t.platform.Screen().CursorRow(), row);
+    EXPECT_EQ(t.platform.Screen().CursorCol(), col);
+  }
+};
+
+TEST_F(PlacedLine, EchoesAtItsPlaceAfterWhatItHolds) {
+  PrintAt(t.console, 5, 10, "xy");
+  Locate(t.console, 1, 1);
+  LineEditor line(kPlaced, ScreenPos{5, 10}, "xy");
+  Take(line, {"a", " ", kF2, "b"});
+  EXPECT_EQ(line.text(), "xyab");
+  EXPECT_EQ(t.Row(5).substr(9, 5), "xyab ");
+  ExpectCursor(5, 14);
+  Take(line, {kBackspace, kBackspace, kBackspace});
+  EXPECT_EQ(line.text(), "x");
+  EXPECT_EQ(t.Row(5).substr(9, 5), "x    ");
+  ExpectCursor(5, 11);
+  EXPECT_EQ(line.Take(t.console, kEnter), LineStep::Ended);
+  ExpectCursor(5, 11);
+}
+
+TEST_F(PlacedLine, TakesKeysWhileTheirCellIsOnTheRow) {
+  LineEditor line(kPlaced, ScreenPos{2, 78});
+  Take(line, {"a", "b", "c", "d"});
+  EXPECT_EQ(line.text(), "abc");
+  EXPECT_EQ(t.Row(2).substr(77), "abc");
+  EXPECT_EQ(t.Row(3), std::string(80, ' '));
+  Take(line, {kBackspace, "e", "f"});
+  EXPECT_EQ(line.text(), "abe");
+  EXPECT_EQ(t.Row(2).substr(77), "abe");
+}
+
+TEST_F(PlacedLine, RulesMayTakeExtendedKeysWhole) {
+  LineEditor line(kPlacedWholeKeys, ScreenPos{4, 1});
+  Take(line, {"a", kF2, " "});
+  EXPECT_EQ(line.text(), "a" + kF2 + " ");
+  EXPECT_EQ(t.Row(4).substr(2, 1), "<");  // the scan code of F2
+  ExpectCursor(4, 5);
+}
+
+TEST_F(PlacedLine, RulesMayClearTheRowAtTheFirstCharacter) {
+  for (const LineRules* rules : {&kPlaced, &kPlacedWholeKeys}) {
+    test::ConsoleFixture fresh;
+    PrintAt(fresh.console, 4, 1, "Type here");
+    LineEditor line(*rules, ScreenPos{4, 3});
+    line.Take(fresh.console, "x");
+    const bool clears = rules->clears_row_first;
+    EXPECT_EQ(fresh.Row(4).substr(0, 9), clears ? "Tyx      " : "Tyxe here");
+    line.Take(fresh.console, kBackspace);
+    PrintAt(fresh.console, 4, 4, "again");
+    line.Take(fresh.console, "z");  // at the start again
+    EXPECT_EQ(fresh.Row(4).substr(0, 9), clears ? "Tyz      " : "Tyzagaine");
+  }
+}
+
+TEST_F(PlacedLine, EchoesAndRubsOutInItsPen) {
+  Color(t.console, Colour::Dos(14, 0));
+  LineEditor line(kPlacedInAPen, ScreenPos{6, 20});
+  Take(line, {"a", "b", kBackspace});
+  EXPECT_EQ(t.ColourAt(6, 20), kPen);
+  EXPECT_EQ(t.ColourAt(6, 21), kPen);
+  EXPECT_EQ(t.ColourAt(6, 22), Colour{});
+  EXPECT_EQ(t.platform.Screen().CurrentColour(), kPen);
+}
+
+TEST_F(PlacedLine, BackspaceOnAnEmptyLineDoesWhatItsRulesSay) {
+  for (const LineRules* rules : {&kPlaced, &kPlacedInAPen}) {
+    for (const int start : {20, 81}) {  // the cell before is the row's last one for 81
+      test::ConsoleFixture fresh;
+      PrintAt(fresh.console, 6, start - 1, "?");
+      Locate(fresh.console, 6, start - 1);
+      LineEditor line(*rules, ScreenPos{6, start});
+      line.Take(fresh.console, kBackspace);
+      const bool blanks = rules->empty_backspace == EmptyBackspace::BlanksTheCellBefore;
+      EXPECT_EQ(fresh.Row(6).substr(static_cast<std::size_t>(start - 2), 1), blanks ? " " : "?");
+      EXPECT_EQ(fresh.platform.Screen().CursorCol(), blanks ? std::min(start, 80) : start - 1);
+      EXPECT_EQ(line.text(), "");
+    }
+  }
+}
+
+TEST_F(PlacedLine, ALineThatStartsBeyondTheRowTakesNothingAndBlanksNothing) {
+  PrintAt(t.console, 7, 1, std::string(80, 'q'));
+  Locate(t.console, 7, 80);
+  LineEditor line(kPlacedInAPen, ScreenPos{7, 82});
+  Take(line, {"a", kBackspace});
+  EXPECT_EQ(line.text(), "");
+  EXPECT_EQ(t.Row(7), std::string(80, 'q'));
+  EXPECT_EQ(t.ColourAt(7, 80), Colour{});
 }
 
 }  // namespace
