@@ -249,9 +249,8 @@ TEST_F(ExportTaggedTest, EscapeAtHitEnterToReturnLeavesTheProgram) {
 
 TEST_F(ExportTaggedTest, F1AtHitEnterToReturnTakesTheScreenBackForTheCredits) {
   Tag();
-  // The credits wait for a key, as the program's do; x ends them.
-  t.console.way_out.show_credits_and_save = [this] { WaitKeyOrClick(t.console); };
-  Keys({kEnter, kEnter, key::Extended(key::Scan::F1), "x"});
+  t.CreditsWaitForAKey();
+  Keys({kEnter, kEnter, key::Extended(key::Scan::F1), "x"});  // x ends the credits
   EXPECT_THROW(
       ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true),
       ProgramExit);

@@ -7,6 +7,7 @@
 
 #include "core/code_tables.h"
 #include "core/console.h"
+#include "core/input_stream.h"
 #include "core/settings.h"
 #include "platform/headless/headless_platform.h"
 #include "support/scratch_dir.h"
@@ -23,6 +24,11 @@ struct ConsoleFixture {
   Console console{platform};
   Settings settings;
   CodeTables tables;
+
+  // A stand-in for the program's credits on the way out, which wait for a key or a click.
+  void CreditsWaitForAKey() {
+    console.way_out.show_credits_and_save = [this] { WaitKeyOrClick(console); };
+  }
 
   // Screen read-back, 1-based.
   std::string Row(int row) const { return platform.Screen().RowText(row); }
