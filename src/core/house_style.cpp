@@ -15,7 +15,7 @@ const std::string& ShownFlagName(const CodeTables& tables, int row, const HouseS
   const CodeTable& flags = tables.flag;
   if (row < 0 || static_cast<std::size_t>(row) >= flags.names.size()) return kNone;
   const auto at = static_cast<std::size_t>(row);
-  // Only the rows a lookup searches are renamed.
+  // Row 0 is the table's placeholder, never a flag.
   if (style.enemy_list && row >= 1 && row <= kFlagRowCount && flags.codes[at] == "i")
     return kEnemyList;
   return flags.names[at];
