@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   platform.Press(quelt::key::Char(quelt::key::kEnter));  // the result screen's key
   const auto start = std::chrono::steady_clock::now();
   quelt::ExportNative(
-      p.console, p.settings, p.tables, p.geo, [](long) { return true; }, format);
+      p.console, p.settings, p.tables, p.browser.style, p.geo, [](long) { return true; }, format);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("%s\n%s\ntime: %.3f s\npeak memory: %ld KiB\n", platform.Screen().RowText(1).c_str(),
               platform.Screen().RowText(2).c_str(), took.count(), PeakKiB());

@@ -128,7 +128,7 @@ Walk PlainWalk(const quelt::Program& p, const std::string& text) {
     quelt::CutEntryFields(*e);
     quelt::DecodeFilterFields(*e, p.tables);
     const bool passes = quelt::FilterVerdict(*e, p.filter, p.tables, p.geo);
-    quelt::DecodeForDetail(*e, p.tables, p.settings);
+    quelt::DecodeForDetail(*e, p.tables, p.settings, p.browser.style);
     walk.entries.push_back({std::move(*e), passes});
   }
 }
@@ -142,7 +142,7 @@ Walk FastWalk(quelt::Program& p, const std::string& text) {
     Walked w;
     w.passes = plan.Passes(step->entry);
     quelt::FillTakenEntry(w.entry, step->entry, step->next, p.geo);
-    quelt::DecodeForDetail(w.entry, p.tables, p.settings);
+    quelt::DecodeForDetail(w.entry, p.tables, p.settings, p.browser.style);
     walk.entries.push_back(std::move(w));
   }
   walk.reached_end_marker = entries.ReachedEndMarker();

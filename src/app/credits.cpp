@@ -44,7 +44,7 @@ void DrawCredits(Program& p) {
     Print(p.console, line.text);
     if (line.row == 3) {
       Print(p.console, p.settings.version_text);
-      PrintQuip(p.console, p.settings);
+      PrintQuip(p.console, p.settings, p.browser.style);
     }
   }
 }

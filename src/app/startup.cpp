@@ -202,9 +202,6 @@ void LoadFilesAndTables(Program& p) {
   ClearAllTags(p.tags);
   Settings& s = p.settings;
   s.compiler_is_keeper = s.compiler_name == "Plimsol's";
-  s.quip_long = "Nyuk Nyuk!";
-  s.quip_short = "Nyuk!";
-  s.house_style = true;
   FillCodeTables(p.tables);
 }
 

@@ -80,22 +80,21 @@ void ReadPreamble(Console& con, const Settings& settings, BrowserState& browser)
     if (browser.hide_rest) continue;
     Locate(con, browser.line_row, 1);
     Print(con, line);
-    DrawStatusLine(con, settings);
+    DrawStatusLine(con, settings, browser.list_date);
   }
 }
 
-void SettleHouseStyle(Settings& settings, CodeTables& tables, Geography& geo,
-                      BrowserState& browser) {
-  if (!browser.list_mentions_keeper && !settings.compiler_is_keeper) settings.house_style = false;
-  if (geo.home_area == "303") settings.house_style = true;
-  if (settings.house_style) return;
-  CodeTable& flags = tables.flag;
-  for (std::size_t row = 1; row < flags.codes.size() && row <= kFlagRowCount; ++row)
-    if (flags.codes[row] == "i") flags.names[row] = "ENEMY LIST";
+// The quips keep what the last pass settled unless this list is another keeper's or the home
+// area is 303; flag "i" keeps its enemy's name once the quips were off.
+void SettleHouseStyle(const Settings& settings, const Geography& geo, BrowserState& browser) {
+  HouseStyle& style = browser.style;
+  if (!browser.list_mentions_keeper && !settings.compiler_is_keeper) style.quips = false;
+  if (geo.home_area == "303") style.quips = true;
+  if (!style.quips) style.enemy_list = true;
 }
 
-void StartPass(Console& con, Settings& settings, TagSet& tags, TagFile& tag_file, TagBatch& batch,
-               BrowserState& browser) {
+void StartPass(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
+               TagBatch& batch, BrowserState& browser) {
   OpenListForPass(con, settings, browser);
   HidePointer(con);
   browser.line_row = 0;
@@ -133,7 +132,7 @@ bool ShowAndCommand(BrowserRecords& p) {
   for (;;) {
     if (ListRewrittenUnderTags(p.con, p.settings, p.tags, p.tag_file, p.batch, p.browser))
       return true;
-    DecodeForDetail(p.entry, p.tables, p.settings);
+    DecodeForDetail(p.entry, p.tables, p.settings, p.browser.style);
     ShowEntryDetail(p.con, p.settings, p.entry, p.tags, p.browser);
     // A running text search only flashes the entries it passes over.
     if (p.browser.search_mode == SearchMode::TextSearch) return false;
@@ -188,7 +187,7 @@ void RunPass(BrowserRecords& p) {
   StartPass(p.con, p.settings, p.tags, p.tag_file, p.batch, p.browser);
   ReadPreamble(p.con, p.settings, p.browser);
   b.preamble_done = true;
-  SettleHouseStyle(p.settings, p.tables, p.geo, p.browser);
+  SettleHouseStyle(p.settings, p.geo, p.browser);
   // The filter cannot change during a pass: the editor restarts it.
   const PassTables tables{FilterPlan(p.filter, p.tables, p.geo), UpperTable()};
   EntryWalk walk(b.list, p.geo, [&p] { CheckKeyBetweenLines(p.con, p.browser); });

@@ -18,8 +18,8 @@ namespace quelt {
 
 struct BrowserRecords {
   Console& con;
-  Settings& settings;  // the list's date and the house style are found anew on every pass
-  CodeTables& tables;  // the name shown for flag "i" follows the house style of the pass
+  const Settings& settings;  // written by start-up alone
+  const CodeTables& tables;
   ListEntry& entry;
   Geography& geo;
   FilterSettings& filter;

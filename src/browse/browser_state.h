@@ -1,9 +1,10 @@
 #pragma once
-// The browser's program-wide state: pass counters, preamble paging, search and jump, the
-// command step's typing state, the two bar switches and the open list.
+// The browser's program-wide state: pass counters, preamble paging, what a pass finds in the
+// list (its date, the keeper's voice), search and jump, the two bar switches and the open list.
 #include <optional>
 #include <string>
 
+#include "core/house_style.h"
 #include "list/list_file.h"
 #include "platform/posix/file_identity.h"
 
@@ -23,6 +24,8 @@ struct BrowserState {
   bool hide_rest = false;
   int line_row = 0;
   bool list_mentions_keeper = false;
+  std::string list_date;  // looked up at the start of every pass
+  HouseStyle style;       // settled at the end of every preamble, from the one before
 
   long back_to_passed = 0;  // going back (Up): the passing board to stop at, by its count
   SearchMode search_mode = SearchMode::None;

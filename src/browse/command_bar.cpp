@@ -161,14 +161,15 @@ Step Dial(Console& con, DialerState& dialer, const Settings& settings, const Lis
 
 Step EditFilter(Console& con, FilterSettings& filter, Geography& geo, const Settings& settings,
                 const CodeTables& tables, BrowserState& browser) {
-  FilterEditor(con, filter, geo, settings, tables);
+  FilterEditor(con, filter, geo, settings, tables, browser.style);
   return Restart(con, browser);
 }
 
 Step Export(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch, const Geography& geo,
             const Settings& settings, const CodeTables& tables, BrowserState& browser,
             bool via_cvtfon) {
-  switch (ExportTagged(con, tags, tag_file, batch, geo, settings, tables, via_cvtfon)) {
+  switch (
+      ExportTagged(con, tags, tag_file, batch, geo, settings, tables, browser.style, via_cvtfon)) {
     case ExportResult::NothingTagged:
       return kKeepPolling;
     case ExportResult::MenuLeft:
@@ -348,12 +349,12 @@ void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& 
   Print(con, browser.order_check ? "D" : " ");
   Print(con, browser.fe_tagging ? "f" : " ");
   Color(con, kTextPen);
-  DrawStatusLine(con, settings);
+  DrawStatusLine(con, settings, browser.list_date);
   Locate(con, kLetterRow, 1);
   Color(con, kLetterLinePen);
   Print(con, "Type ");
   Print(con, kLetterLine);
-  PrintQuip(con, settings);
+  PrintQuip(con, settings, browser.style);
   Print(con, ")");
   Locate(con, kLetterRow, 1);
 }

@@ -7,6 +7,7 @@
 #include "browse/browser_records.h"
 #include "core/code_tables.h"
 #include "core/console_helpers.h"
+#include "core/house_style.h"
 #include "core/pens.h"
 #include "core/text_helpers.h"
 
@@ -165,12 +166,13 @@ constexpr Decoration kDecorations[] = {
     {"Multi", std::nullopt, false, Extra::NodeCount},
 };
 
-std::string ExtraText(const Settings& settings, const ListEntry& entry, Extra extra) {
+std::string ExtraText(const Settings& settings, const HouseStyle& style, const ListEntry& entry,
+                      Extra extra) {
   switch (extra) {
     case Extra::None:
       return {};
     case Extra::Quip:
-      return settings.house_style ? " " + settings.quip_long : std::string();
+      return QuipText(settings, style);
     case Extra::AdultAge:
       return settings.adult_age_text;
     case Extra::Kicked:
@@ -188,18 +190,20 @@ struct DescriptionItem {
   Colour pen = kFlagNamePen;
 };
 
-DescriptionItem Decorate(const Settings& settings, const ListEntry& entry, std::string text) {
+DescriptionItem Decorate(const Settings& settings, const HouseStyle& style, const ListEntry& entry,
+                         std::string text) {
   DescriptionItem item{std::move(text)};
   for (const Decoration& d : kDecorations) {
     if (!item.text.starts_with(d.head)) continue;
     if (d.pen) item.pen = *d.pen;
     if (d.keeper_before) item.text = settings.compiler_name + " " + item.text;
-    item.text += ExtraText(settings, entry, d.extra);
+    item.text += ExtraText(settings, style, entry, d.extra);
   }
   return item;
 }
 
-void DrawDescription(Console& con, const Settings& settings, const ListEntry& entry) {
+void DrawDescription(Console& con, const Settings& settings, const HouseStyle& style,
+                     const ListEntry& entry) {
   Label(con, 11, 1, "DESCRIPTION:", kConsolePen);
   const auto& names = entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
@@ -209,7 +213,7 @@ void DrawDescription(Console& con, const Settings& settings, const ListEntry& en
   for (long i = 1; i <= count; ++i) {
     const std::string& name = names[static_cast<std::size_t>(i)];
     if (name.empty() || name.starts_with("Carrier")) continue;
-    const DescriptionItem item = Decorate(settings, entry, name);
+    const DescriptionItem item = Decorate(settings, style, entry, name);
     if (row > kLastListRow) {
       row = 12;
       col = col == 1 ? 41 : 1;
@@ -246,7 +250,7 @@ void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& en
   DrawTextFields(con, entry);
   DrawStatusRow(con, entry);
   DrawRatingField(con, entry);
-  DrawDescription(con, settings, entry);
+  DrawDescription(con, settings, browser.style, entry);
   DrawContinuation(con, entry);
 }
 

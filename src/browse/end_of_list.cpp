@@ -90,7 +90,7 @@ void EndOfListScreen(Console& con, const Settings& settings, const CodeTables& t
   for (;;) {
     DrawEndScreen(con, browser, end);
     if (AwaitChoice(con, browser) == Choice::Restart) return;
-    FilterEditor(con, filter, geo, settings, tables);
+    FilterEditor(con, filter, geo, settings, tables, browser.style);
   }
 }
 

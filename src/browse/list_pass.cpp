@@ -48,35 +48,35 @@ ListingVerdict DateInListingLine(std::string_view line, std::string_view stem,
   return {};
 }
 
-void OpenListForPass(Console& con, Settings& settings, BrowserState& browser) {
+void OpenListForPass(Console& con, const Settings& settings, BrowserState& browser) {
   browser.numbers_read = 0;
   browser.numbers_passed = 0;
   const std::filesystem::path list_path = FindFile(settings, settings.list_file_name);
   if (!browser.list.Open(list_path)) {
     con.run_failed = true;  // F1 on the screen too
-    ShowCantFindScreen(con, settings);
+    ShowCantFindScreen(con, settings, browser.style);
     CreditsAndExit(con);
   }
   browser.list.ServeWhileSkipping([&con] { ServeEvents(con); });
-  settings.list_date = FindListDate(settings, list_path);
+  browser.list_date = FindListDate(settings, list_path);
 }
 
-void ShowCantFindScreen(Console& con, const Settings& settings) {
+void ShowCantFindScreen(Console& con, const Settings& settings, const HouseStyle& style) {
   HidePointer(con);
   Color(con, kTextPen);
   con.screen().Cls();
   Print(con, "Can't find the bbs list " + settings.list_file_name + " in current subdir");
-  PrintQuip(con, settings);
+  PrintQuip(con, settings, style);
   con.screen().NewLine();
   Print(con, "Maybe you better get another copy from somewhere");
-  PrintQuip(con, settings);
+  PrintQuip(con, settings, style);
   con.screen().NewLine();
   WaitKeyOrClick(con);
 }
 
-void DrawStatusLine(Console& con, const Settings& settings) {
+void DrawStatusLine(Console& con, const Settings& settings, std::string_view list_date) {
   Locate(con, 25, 1);
-  Print(con, "List date: " + settings.list_date);
+  Print(con, "List date: " + std::string(list_date));
   Locate(con, 25, 60);
   Print(con, "Reader version: " + settings.version_text);
   // The free-space figure after a tag reaches column 80: clear what the version leaves of it.

@@ -7,14 +7,15 @@ namespace quelt {
 
 struct BrowserState;
 struct Console;
+struct HouseStyle;
 struct Settings;
 
 // Resets the counters, opens the list and finds its date; shows the "Can't find" screen and
 // leaves the program when the list cannot be opened.
-void OpenListForPass(Console& con, Settings& settings, BrowserState& browser);
-void DrawStatusLine(Console& con, const Settings& settings);
+void OpenListForPass(Console& con, const Settings& settings, BrowserState& browser);
+void DrawStatusLine(Console& con, const Settings& settings, std::string_view list_date);
 // The screen for a list that cannot be opened, up to and including its key wait.
-void ShowCantFindScreen(Console& con, const Settings& settings);
+void ShowCantFindScreen(Console& con, const Settings& settings, const HouseStyle& style);
 
 // What one line of the directory listing says about the list's date.
 struct ListingVerdict {

@@ -1,7 +1,7 @@
 #include "core/console_helpers.h"
 
 #include "core/console.h"
-#include "core/settings.h"
+#include "core/house_style.h"
 
 namespace quelt {
 namespace {
@@ -45,10 +45,8 @@ void PrintCentred(Console& p, int row, Colour pen, std::string_view text) {
   p.screen().Print(text);
 }
 
-void PrintQuip(Console& p, const Settings& settings) { p.screen().Print(QuipText(settings)); }
-
-std::string QuipText(const Settings& settings) {
-  return settings.house_style ? " " + settings.quip_long : std::string{};
+void PrintQuip(Console& p, const Settings& settings, const HouseStyle& style) {
+  p.screen().Print(QuipText(settings, style));
 }
 
 void PrintBlankLines(Console& p, int n) {

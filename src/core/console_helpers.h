@@ -10,6 +10,7 @@
 namespace quelt {
 
 struct Console;
+struct HouseStyle;
 struct Settings;
 
 // Time.
@@ -23,8 +24,8 @@ void PrintLine(Console& p, std::string_view text);
 void PrintAt(Console& p, int row, int col, std::string_view text);  // Locate, then Print
 void ClearToEndOfLine(Console& p);
 void PrintCentred(Console& p, int row, Colour pen, std::string_view text);
-void PrintQuip(Console& p, const Settings& settings);
-std::string QuipText(const Settings& settings);  // what PrintQuip prints
+// QuipText (core/house_style.h), where the style has the quips on.
+void PrintQuip(Console& p, const Settings& settings, const HouseStyle& style);
 void PrintBlankLines(Console& p, int n);
 // Row 25 from column 74: the bytes of text storage left free by what the program holds.
 void ShowFreeSpace(Console& p, std::size_t bytes_held);

@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide settings fixed at start-up: the command line, the list file, the program's own
-// file names, the built-in lists and the list keeper's texts.
+// Program-wide settings, written by start-up alone and only read afterwards: the command line,
+// the list file, the program's own file names, the built-in lists and the list keeper's texts.
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -37,7 +37,6 @@ struct Settings {
   std::string list_file_name = "plimsol.lst";
   std::string list_stem;
   std::string list_ext;
-  std::string list_date;
 
   // The built-in lists are numbered from 1; slot 0 stays unused.
   std::array<std::string, 10> reserved_names{
@@ -53,7 +52,6 @@ struct Settings {
   std::string no_new_users_suffix = " -- you said it Nyuk!";
   std::string adult_age_text = " (18+)";
   bool compiler_is_keeper = true;
-  bool house_style = true;
   std::string quip_long = "Nyuk Nyuk!";
   std::string quip_short = "Nyuk!";
   int import_lines_expected = 122;

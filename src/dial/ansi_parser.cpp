@@ -53,7 +53,7 @@ void AnsiParser::Feed(std::string_view bytes, AnsiSink& sink) {
 void AnsiParser::Reset() {
   state_ = State::Ground;
   csi_ = CsiCommand{};
-  tune_.clear();
+  tune_length_ = 0;
 }
 
 void AnsiParser::Step(std::uint8_t byte, AnsiSink& sink) {
@@ -83,7 +83,7 @@ void AnsiParser::Step(std::uint8_t byte, AnsiSink& sink) {
     case State::ControlString:
       return;
     case State::Music:
-      return InMusic(byte, sink);
+      return InMusic(byte);
   }
 }
 
@@ -165,23 +165,15 @@ void AnsiParser::Dispatch(std::uint8_t final, AnsiSink& sink) {
   csi_.final = static_cast<char>(final);
   if ((final == 'M' || final == 'N') && csi_.count == 0 && csi_.Plain()) {
     state_ = State::Music;
-    tune_.clear();
+    tune_length_ = 0;
     return;
   }
   state_ = State::Ground;
   sink.Csi(csi_);
 }
 
-void AnsiParser::InMusic(std::uint8_t byte, AnsiSink& sink) {
-  if (byte == kShiftOut) {
-    state_ = State::Ground;
-    return sink.Music(tune_);
-  }
-  tune_ += static_cast<char>(byte);
-  if (tune_.size() > kLongestTune) {
-    state_ = State::Ground;
-    tune_.clear();
-  }
+void AnsiParser::InMusic(std::uint8_t byte) {
+  if (byte == kShiftOut || ++tune_length_ > kLongestTune) state_ = State::Ground;
 }
 
 }  // namespace quelt

@@ -1,11 +1,13 @@
 #pragma once
 // The board's byte stream split into text, controls and sequences, following the parser
 // states of DEC terminals: a sequence is recognised whole however the bytes arrive, and
-// strings (OSC, DCS, SOS, PM, APC) are consumed to their end without acting. CP437 has glyphs
+// strings (OSC, DCS, SOS, PM, APC) and ANSI music (ESC [ M or ESC [ N ... SO, which a DOS
+// console without a music driver does not play) are consumed to their end without acting. CP437
+// has glyphs
 // where ISO 8859 has 8-bit controls, so bytes 0x80-0xFF are always text.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace quelt {
@@ -31,7 +33,6 @@ class AnsiSink {
   virtual void Control(std::uint8_t code) = 0;
   virtual void Escape(char final) = 0;  // ESC and a final byte, no intermediates
   virtual void Csi(const CsiCommand& command) = 0;
-  virtual void Music(std::string_view tune) = 0;  // the text of ESC [ M or ESC [ N ... SO
 };
 
 class AnsiParser {
@@ -59,14 +60,14 @@ class AnsiParser {
   void InEscape(std::uint8_t byte, AnsiSink& sink);
   void InEscapeIntermediate(std::uint8_t byte, AnsiSink& sink);
   void InCsi(std::uint8_t byte, AnsiSink& sink);
-  void InMusic(std::uint8_t byte, AnsiSink& sink);
+  void InMusic(std::uint8_t byte);
   void Param(std::uint8_t byte);
   void Dispatch(std::uint8_t final, AnsiSink& sink);
   void EnterEscape();
 
   State state_ = State::Ground;
   CsiCommand csi_;
-  std::string tune_;
+  std::size_t tune_length_ = 0;
 };
 
 }  // namespace quelt

@@ -115,8 +115,6 @@ void AnsiTerminal::Csi(const CsiCommand& command) {
   }
 }
 
-void AnsiTerminal::Music(std::string_view tune) { effects_.tunes.emplace_back(tune); }
-
 // The parameters that ask for 256 or true colours (38;5;n, 48;2;r;g;b) are skipped whole,
 // so that their numbers are not taken for DOS attributes.
 void AnsiTerminal::SelectGraphics(const CsiCommand& command) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dial/ansi_parser.h"
 #include "platform/cell_buffer.h"
@@ -19,9 +18,8 @@ class Scrollback;
 
 // What the board's bytes asked of the world outside the screen.
 struct TerminalEffects {
-  std::string reply;               // to send back to the board
-  int bells = 0;                   // BEL codes seen
-  std::vector<std::string> tunes;  // ANSI music strings, without ESC [ M / N and SO
+  std::string reply;  // to send back to the board
+  int bells = 0;      // BEL codes seen
 };
 
 class AnsiTerminal final : private AnsiSink {
@@ -45,7 +43,6 @@ class AnsiTerminal final : private AnsiSink {
   void Control(std::uint8_t code) override;
   void Escape(char final) override;
   void Csi(const CsiCommand& command) override;
-  void Music(std::string_view tune) override;
 
   void SelectGraphics(const CsiCommand& command);
   void SelectGraphic(int code);

@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/house_style.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/settings.h"
@@ -144,11 +145,11 @@ void DrawConverterQuestion(Console& p, Converter converter) {
   PrintLine(p, "Hit Esc or Right Mouse Button to Skip.");
 }
 
-void RunConverter(Console& p, const Settings& settings) {
+void RunConverter(Console& p, const Settings& settings, const HouseStyle& style) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
   RunBatchFile(p, settings, settings.reserved_names[kBatchFile]);
   p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" +
-                                     QuipText(settings) + std::string(kLineEnd));
+                                     QuipText(settings, style) + std::string(kLineEnd));
 }
 
 }  // namespace
@@ -174,14 +175,15 @@ MenuChoice ChooseDirectoryType(Console& p, const Settings& settings, Converter c
   }
 }
 
-void RunConverterScreen(Console& p, const Settings& settings, Converter converter) {
+void RunConverterScreen(Console& p, const Settings& settings, const HouseStyle& style,
+                        Converter converter) {
   DrawConverterQuestion(p, converter);
   FlushKeys(p);
   if (!AskToRun(p)) return;
   bool leave = false;
   {
     SuspendedScreen suspended(p.platform.Programs());
-    RunConverter(p, settings);
+    RunConverter(p, settings, style);
     leave = WaitKeyOrClick(p);
   }
   if (leave) CreditsAndExit(p);
@@ -189,7 +191,7 @@ void RunConverterScreen(Console& p, const Settings& settings, Converter converte
 
 ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           const Geography& geo, const Settings& settings, const CodeTables& tables,
-                          bool via_cvtfon) {
+                          const HouseStyle& style, bool via_cvtfon) {
   if (!BatchHoldsBoards(tags, batch)) {
     p.platform.Sound().Tone(60, 1);
     return ExportResult::NothingTagged;
@@ -215,9 +217,10 @@ ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch&
     return ExportResult::MenuLeft;
   if (choice.native)
     ExportNative(
-        p, settings, tables, geo, [&tags](long n) { return IsTagged(tags, n); }, *choice.native);
+        p, settings, tables, style, geo, [&tags](long n) { return IsTagged(tags, n); },
+        *choice.native);
   else
-    RunConverterScreen(p, settings, converter);
+    RunConverterScreen(p, settings, style, converter);
   return ExportResult::ConverterPrepared;
 }
 

@@ -11,6 +11,7 @@ namespace quelt {
 struct CodeTables;
 struct Console;
 struct Geography;
+struct HouseStyle;
 struct Settings;
 struct TagBatch;
 struct TagSet;
@@ -21,7 +22,7 @@ enum class Converter { Cvtfon, Fondir };
 
 ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           const Geography& geo, const Settings& settings, const CodeTables& tables,
-                          bool via_cvtfon);
+                          const HouseStyle& style, bool via_cvtfon);
 
 // What the directory-type menu came to: Enter on a converter's type (its lines are in
 // runcvt.bat) or on a directory quelt writes itself (runcvt.bat stays empty), or neither.
@@ -34,6 +35,7 @@ struct MenuChoice {
 // written ends it at once.
 MenuChoice ChooseDirectoryType(Console& p, const Settings& settings, Converter converter);
 // Asks, then runs runcvt.bat and waits for a key.
-void RunConverterScreen(Console& p, const Settings& settings, Converter converter);
+void RunConverterScreen(Console& p, const Settings& settings, const HouseStyle& style,
+                        Converter converter);
 
 }  // namespace quelt

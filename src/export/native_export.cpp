@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/house_style.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/settings.h"
@@ -65,17 +66,19 @@ std::string LeftOutLine(const MergeCounts& n) {
          " more, whose hosts are over the 64 bytes SyncTERM reads.";
 }
 
-void DrawOutcome(Console& p, const Settings& settings, const std::vector<std::string>& lines) {
+void DrawOutcome(Console& p, const Settings& settings, const HouseStyle& style,
+                 const std::vector<std::string>& lines) {
   const HiddenPointer hidden(p, PointerAfter::Shown);
   Color(p, kTextPen);
   p.screen().Cls();
   for (const std::string& line : lines) PrintLine(p, line);
   PrintLine(p, "");
-  PrintLine(p, "Hit Enter to Return" + QuipText(settings));
+  PrintLine(p, "Hit Enter to Return" + QuipText(settings, style));
 }
 
-void ShowOutcome(Console& p, const Settings& settings, const std::vector<std::string>& lines) {
-  DrawOutcome(p, settings, lines);
+void ShowOutcome(Console& p, const Settings& settings, const HouseStyle& style,
+                 const std::vector<std::string>& lines) {
+  DrawOutcome(p, settings, style, lines);
   if (WaitKeyOrClick(p)) CreditsAndExit(p);
 }
 
@@ -113,7 +116,8 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
 }
 
 void ExportNative(Console& p, const Settings& settings, const CodeTables& tables,
-                  const Geography& geo, const TaggedNumber& is_tagged, NativeFormat format) {
+                  const HouseStyle& style, const Geography& geo, const TaggedNumber& is_tagged,
+                  NativeFormat format) {
   const DirectoryFormat& f = FormatOf(format);
   const fs::path path = FindFile(settings, f.file_name);
   const std::string file = path.filename().string();
@@ -126,9 +130,10 @@ void ExportNative(Console& p, const Settings& settings, const CodeTables& tables
   const NativeOutcome outcome = WriteNativeDirectory(path, format, walk);
   const MergeCounts& n = outcome.counts;
   if (!outcome.list_read)
-    return ShowOutcome(p, settings, {list + " could not be read; " + file + " is as it was."});
+    return ShowOutcome(p, settings, style,
+                       {list + " could not be read; " + file + " is as it was."});
   if (outcome.failure.empty() && n.boards == 0 && n.left_out == 0)
-    return ShowOutcome(p, settings,
+    return ShowOutcome(p, settings, style,
                        {"No tagged board was found in " + list + "; " + file + " is as it was."});
   std::vector<std::string> lines;
   if (outcome.failure.empty() && n.boards == 0)
@@ -136,7 +141,7 @@ void ExportNative(Console& p, const Settings& settings, const CodeTables& tables
   else
     lines = OutcomeLines(f, file, outcome);
   if (n.left_out > 0 && (outcome.written || n.boards == 0)) lines.push_back(LeftOutLine(n));
-  ShowOutcome(p, settings, lines);
+  ShowOutcome(p, settings, style, lines);
 }
 
 }  // namespace quelt

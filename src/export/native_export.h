@@ -14,6 +14,7 @@ namespace quelt {
 
 struct CodeTables;
 struct Console;
+struct HouseStyle;
 struct Settings;
 struct Geography;
 
@@ -37,6 +38,7 @@ NativeOutcome WriteNativeDirectory(const std::filesystem::path& path, NativeForm
 // Reads the tagged boards from the list, writes them, and shows what went where until a key
 // or a click; Escape there leaves the program.
 void ExportNative(Console& p, const Settings& settings, const CodeTables& tables,
-                  const Geography& geo, const TaggedNumber& tagged, NativeFormat format);
+                  const HouseStyle& style, const Geography& geo, const TaggedNumber& tagged,
+                  NativeFormat format);
 
 }  // namespace quelt

@@ -2,6 +2,7 @@
 
 #include "core/code_tables.h"
 #include "core/dos_files.h"
+#include "core/house_style.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/entry_decoding.h"
@@ -26,7 +27,7 @@ DirectoryBoard BoardOf(const Settings& settings, const CodeTables& tables, const
                        const EntryWalk::Step& step, const AddressLookUp& look_up) {
   ListEntry e;
   FillTakenEntry(e, step.entry, step.next, geo);
-  DecodeForDetail(e, tables, settings);
+  DecodeForDetail(e, tables, settings, HouseStyle{});  // a directory names no flags
   DirectoryBoard board;
   board.listed = e.list_phone;
   board.name = Trim(e.name);

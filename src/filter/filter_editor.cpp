@@ -8,6 +8,7 @@
 #include "core/code_tables.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/house_style.h"
 #include "core/pens.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
@@ -25,6 +26,7 @@ struct EditorScreen {
   Geography& geo;
   const Settings& settings;
   const CodeTables& tables;
+  const HouseStyle& style;  // how flag "i" is named
 };
 
 constexpr Colour kLabelPen = Colour::Dos(14, 4);
@@ -126,11 +128,12 @@ std::string CellCode(const CodeTables& tables, Cursor c) {
   return {};
 }
 
-std::string CellDescription(const CodeTables& tables, const Geography& geo, Cursor c) {
+std::string CellDescription(const CodeTables& tables, const HouseStyle& style, const Geography& geo,
+                            Cursor c) {
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
     case CellRow::MustFlags:
-      return TableText(tables.flag.names, c.col);
+      return ShownFlagName(tables, c.col, style);
     case CellRow::ComputerTypes:
       return TableText(tables.computer_type.names, c.col);
     case CellRow::Classes:
@@ -153,11 +156,12 @@ void DrawCellRow(Console& con, const FilterSettings& filter, const CodeTables& t
     DrawCell(con, filter, tables, {static_cast<int>(row), col}, false);
 }
 
-void DrawDescription(Console& con, const Geography& geo, const CodeTables& tables, Cursor c) {
+void DrawDescription(Console& con, const Geography& geo, const CodeTables& tables,
+                     const HouseStyle& style, Cursor c) {
   Color(con, kTextPen);
   PrintAt(con, c.row + 1, kDescriptionCol, std::string(kDescriptionWidth, ' '));
   PrintAt(con, c.row + 1, kDescriptionCol,
-          c.row == kInactiveRow ? "" : CellDescription(tables, geo, c));
+          c.row == kInactiveRow ? "" : CellDescription(tables, style, geo, c));
 }
 
 std::string MinBaudText(FilterSettings& f, const Settings& settings) {
@@ -203,12 +207,12 @@ void HighlightField(EditorScreen& p, Cursor c) {
       return;
     case kInactiveRow:
       DrawSkipInactive(p.con, p.filter);
-      DrawDescription(p.con, p.geo, p.tables, c);
+      DrawDescription(p.con, p.geo, p.tables, p.style, c);
       return;
     default:
       if (!IsCellRow(c.row)) return;
       DrawCell(p.con, p.filter, p.tables, c, true);
-      DrawDescription(p.con, p.geo, p.tables, c);
+      DrawDescription(p.con, p.geo, p.tables, p.style, c);
   }
 }
 
@@ -361,8 +365,8 @@ LoopEnd RunInputLoop(EditorScreen& p) {
 }  // namespace
 
 void FilterEditor(Console& con, FilterSettings& filter, Geography& geo, const Settings& settings,
-                  const CodeTables& tables) {
-  EditorScreen p{con, filter, geo, settings, tables};
+                  const CodeTables& tables, const HouseStyle& style) {
+  EditorScreen p{con, filter, geo, settings, tables, style};
   do {
     DrawFilterEditor(p);
   } while (RunInputLoop(p) == LoopEnd::Redraw);

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "core/code_tables.h"
+#include "core/house_style.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/entry_layout.h"
@@ -119,13 +120,13 @@ void DecodeFlagAnswers(ListEntry& e) {
   }
 }
 
-void DecodeFlagNames(ListEntry& e, const CodeTables& t) {
+void DecodeFlagNames(ListEntry& e, const CodeTables& t, const HouseStyle& style) {
   auto& names = e.flag_names;
   int count = 0;
   for (std::uint64_t rows = FlagRowsPresent(t, e.flags); rows != 0; rows &= rows - 1) {
     const int row = std::countr_zero(rows);
     if (row > kFlagRowCount) break;
-    names[static_cast<std::size_t>(++count)] = t.flag.names[static_cast<std::size_t>(row)];
+    names[static_cast<std::size_t>(++count)] = ShownFlagName(t, row, style);
   }
   if (count == 0) names[1] = "None";
   names[0] = NumberWithSign(count);
@@ -172,10 +173,11 @@ void SplitSysop(ListEntry& e, const Settings& s) {
   if (mark != std::string::npos) e.name.erase(mark);
 }
 
-void DecodeForDetail(ListEntry& e, const CodeTables& t, const Settings& s) {
+void DecodeForDetail(ListEntry& e, const CodeTables& t, const Settings& s,
+                     const HouseStyle& style) {
   CutEntryFields(e);
   SplitSysop(e, s);
-  DecodeFlagNames(e, t);
+  DecodeFlagNames(e, t, style);
   DecodeFlagAnswers(e);
   DecodeAllCodes(e, t);
 }

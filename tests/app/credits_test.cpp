@@ -30,7 +30,7 @@ TEST(Credits, DrawsTheMagentaBandAndFiveLines) {
 
 TEST(Credits, EscapeDrawsThemAgainAndAnotherKeyEnds) {
   test::TestProgram t;
-  t.program.settings.house_style = false;
+  t.program.browser.style.quips = false;
   t.platform.Press(key::Char(key::kEscape));
   EXPECT_THROW(CreditsAndExit(t.program.console), ScriptExhausted);  // waiting again after Escape
   EXPECT_TRUE(ShowsCredits(t));

@@ -150,7 +150,7 @@ TEST(StartupFiles, KeeperFlagFollowsTheCompilerName) {
   LoadFilesAndTables(t.program);
   EXPECT_EQ(t.program.settings.compiler_name, "Bob's");
   EXPECT_FALSE(t.program.settings.compiler_is_keeper);
-  EXPECT_TRUE(t.program.settings.house_style);
+  EXPECT_TRUE(t.program.browser.style.quips);
   EXPECT_EQ(LookUpCode(t.program.tables.baud_class, "O"), "Other/Unknown");
 }
 

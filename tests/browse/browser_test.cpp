@@ -1,8 +1,10 @@
 #include "browse/browser.h"
 
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -295,7 +297,7 @@ TEST_F(BrowserTest, WithoutTheKeeperAndOutsideArea303FlagIBecomesEnemyList) {
   test::WriteList(t, {"no keeper named here"},
                   {{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'}});
   RunUntilTheScriptEnds();
-  EXPECT_FALSE(p.settings.house_style);
+  EXPECT_FALSE(p.browser.style.quips);
   EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
   EXPECT_EQ(t.Row(24).substr(55, 2), ") ");
 }
@@ -306,8 +308,41 @@ TEST_F(BrowserTest, APreambleNamingTheKeeperKeepsTheHouseStyle) {
   test::WriteList(t, {"one of Plimsol's lists"},
                   {{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'}});
   RunUntilTheScriptEnds();
-  EXPECT_TRUE(p.settings.house_style);
+  EXPECT_TRUE(p.browser.style.quips);
   EXPECT_EQ(t.Row(12).substr(0, 34), "IBECC-Affiliate! Yikes! Nyuk Nyuk!");
+}
+
+// The quips are settled again at every pass, from what the one before left: once off, only
+// home area 303 turns them on again. Flag "i" keeps its enemy's name for the rest of the run,
+// and the list's date is looked up again at every pass.
+TEST_F(BrowserTest, OnlyHomeArea303TurnsTheQuipsOnAgainAndFlagIStaysTheEnemy) {
+  p.settings.compiler_is_keeper = false;
+  p.geo.home_area = "719";
+  const Board affiliate{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'};
+  test::WriteList(t, {"no keeper named here"}, {affiliate});
+  t.platform.Type("00");  // the letter line's zero: a new pass
+  RunPass(p.browsing);
+  EXPECT_FALSE(p.browser.style.quips);
+  EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
+
+  test::WriteList(t, {"one of Plimsol's lists"}, {affiliate});
+  RunPass(p.browsing);
+  EXPECT_FALSE(p.browser.style.quips);
+
+  p.geo.home_area = "303";  // as the filter editor's H leaves it
+  std::tm noon{};
+  noon.tm_year = 94;
+  noon.tm_mon = 4;
+  noon.tm_mday = 1;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  const utimbuf times{std::mktime(&noon), std::mktime(&noon)};
+  ASSERT_EQ(utime((t.dir / "plimsol.lst").c_str(), &times), 0);
+  EXPECT_THROW(RunPass(p.browsing), ScriptExhausted);
+  EXPECT_TRUE(p.browser.style.quips);
+  EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
+  EXPECT_EQ(t.Row(24).substr(55, 11), " Nyuk Nyuk!");
+  EXPECT_EQ(t.Row(25).substr(0, 19), "List date: 05-01-94");
 }
 
 TEST_F(BrowserTest, HomeArea303KeepsTheHouseStyleWhateverTheListSays) {
@@ -315,7 +350,7 @@ TEST_F(BrowserTest, HomeArea303KeepsTheHouseStyleWhateverTheListSays) {
   p.geo.home_area = "303";
   test::WriteList(t, {}, kTwoBoards);
   RunUntilTheScriptEnds();
-  EXPECT_TRUE(p.settings.house_style);
+  EXPECT_TRUE(p.browser.style.quips);
 }
 
 TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {

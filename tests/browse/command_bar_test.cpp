@@ -44,7 +44,7 @@ TEST(DrawCommandBar, ShowsTheSwitchesBlinkingBlueOnWhite) {
   test::TestProgram t;
   t.program.browser.order_check = true;
   t.program.browser.fe_tagging = true;
-  t.program.settings.house_style = false;
+  t.program.browser.style.quips = false;
   DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   EXPECT_EQ(t.Row(23), kBar + "Df");
   EXPECT_EQ(t.ColourAt(23, 79), Colour::Dos(17, 7));

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "browse/browser_state.h"
 #include "core/text_helpers.h"
+#include "list/list_entry.h"
 #include "support/case_name.h"
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
+
+// What a search reads and changes: the shown entry and the browser's search state.
+struct SearchRecords : test::ConsoleFixture {
+  ListEntry entry;
+  BrowserState browser;
+};
 
 struct NormalizeCase {
   const char* name;
@@ -47,11 +55,11 @@ struct CompareCase {
 class CompareSearchWithNameTest : public testing::TestWithParam<CompareCase> {};
 
 TEST_P(CompareSearchWithNameTest, ComparesUpperCaseByCodes) {
-  test::TestProgram t;
-  t.program.browser.search_text = GetParam().search;
-  t.program.entry.name = GetParam().name;
-  CompareSearchWithName(t.program.console, t.program.entry, t.program.browser);
-  EXPECT_EQ(t.program.browser.compare_result, GetParam().result)
+  SearchRecords t;
+  t.browser.search_text = GetParam().search;
+  t.entry.name = GetParam().name;
+  CompareSearchWithName(t.console, t.entry, t.browser);
+  EXPECT_EQ(t.browser.compare_result, GetParam().result)
       << GetParam().search << " vs " << GetParam().name;
   EXPECT_EQ(t.Row(25).substr(0, GetParam().name.size() + 3), GetParam().name + " : ");
 }
@@ -66,27 +74,26 @@ INSTANTIATE_TEST_SUITE_P(
     }));
 
 TEST(CompareSearchWithName, ShowsBothTextsOnRow25AndClearsTheRest) {
-  test::TestProgram t;
+  SearchRecords t;
   t.platform.Screen().Locate(25, 1);
   t.platform.Screen().Print(std::string(80, 'x'));
-  t.program.entry.name = "Abacus";
-  t.program.browser.search_text = "M";
-  CompareSearchWithName(t.program.console, t.program.entry, t.program.browser);
+  t.entry.name = "Abacus";
+  t.browser.search_text = "M";
+  CompareSearchWithName(t.console, t.entry, t.browser);
   EXPECT_EQ(t.Row(25), "Abacus : M" + std::string(70, ' '));
   EXPECT_EQ(t.ColourAt(25, 1), Colour::Dos(15, 0));
 }
 
 class SearchStepTest : public testing::Test {
  protected:
-  test::TestProgram t;
-  Program& p = t.program;
+  SearchRecords t;
   void Entry(std::string line_in, std::string continuation_in, bool pending_in = false) {
     line = std::move(line_in);
     continuation = std::move(continuation_in);
     pending = pending_in;
   }
   SearchVerdict Step() {
-    return SearchStep(p.console, p.entry, p.browser, upper, line, {continuation, pending});
+    return SearchStep(t.console, t.entry, t.browser, upper, line, {continuation, pending});
   }
   std::string line;
   std::string continuation;
@@ -95,77 +102,77 @@ class SearchStepTest : public testing::Test {
 };
 
 TEST_F(SearchStepTest, TextSearchMatchesTheContinuationInAnyCase) {
-  p.browser.search_mode = SearchMode::TextSearch;
-  p.browser.search_text = "MODEM";
+  t.browser.search_mode = SearchMode::TextSearch;
+  t.browser.search_text = "MODEM";
   Entry("Apple Orchard", "The Modem Zone");
   EXPECT_EQ(Step(), SearchVerdict::Show);
-  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(t.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(SearchStepTest, TextSearchMatchesTheEntryLineOnlyWithAContinuation) {
-  p.browser.search_mode = SearchMode::TextSearch;
-  p.browser.search_text = "MODEM";
+  t.browser.search_mode = SearchMode::TextSearch;
+  t.browser.search_text = "MODEM";
   Entry("MODEM ZONE", "");
   Step();
-  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
+  EXPECT_EQ(t.browser.search_mode, SearchMode::TextSearch);
   Entry("MODEM ZONE", "next entry line", true);
   Step();
-  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
+  EXPECT_EQ(t.browser.search_mode, SearchMode::TextSearch);
   Entry("MODEM ZONE", "files");
   Step();
-  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(t.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(SearchStepTest, EmptySearchTextStopsAtANonEmptyContinuation) {
-  p.browser.search_mode = SearchMode::TextSearch;
+  t.browser.search_mode = SearchMode::TextSearch;
   Entry("Any", "x");
   Step();
-  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(t.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(SearchStepTest, NameJumpSkipsNamesBelowTheTargetAndTakesTheRawName) {
-  p.browser.search_mode = SearchMode::NameJump;
-  p.browser.search_text = "M";
+  t.browser.search_mode = SearchMode::NameJump;
+  t.browser.search_text = "M";
   Entry(std::string("Abacus w/Ed") + std::string(40, ' '), "");
   EXPECT_EQ(Step(), SearchVerdict::Skip);
-  EXPECT_EQ(p.entry.name, "Abacus w/Ed" + std::string(17, ' '));
+  EXPECT_EQ(t.entry.name, "Abacus w/Ed" + std::string(17, ' '));
   Entry(std::string("Mad Hatter") + std::string(40, ' '), "");
   EXPECT_EQ(Step(), SearchVerdict::Show);
-  EXPECT_EQ(p.browser.previous_name, "Abacus w/Ed" + std::string(17, ' '));
+  EXPECT_EQ(t.browser.previous_name, "Abacus w/Ed" + std::string(17, ' '));
 }
 
 TEST_F(SearchStepTest, OrderCheckWaitsOnAnOutOfOrderPair) {
-  p.browser.search_mode = SearchMode::NameJump;
-  p.browser.order_check = true;
-  p.browser.search_text = "Z";
-  p.browser.previous_name = "Zebra";
-  p.entry.name = "Apple";
+  t.browser.search_mode = SearchMode::NameJump;
+  t.browser.order_check = true;
+  t.browser.search_text = "Z";
+  t.browser.previous_name = "Zebra";
+  t.entry.name = "Apple";
   Entry(std::string(40, 'B'), "");
   t.platform.Type(" ");
   EXPECT_EQ(Step(), SearchVerdict::Skip);
   EXPECT_TRUE(t.platform.ScriptDone());
-  EXPECT_EQ(p.browser.search_text, "Z");
+  EXPECT_EQ(t.browser.search_text, "Z");
 }
 
 TEST_F(SearchStepTest, OrderCheckPassesOrderedNamesWithoutAWait) {
-  p.browser.search_mode = SearchMode::NameJump;
-  p.browser.order_check = true;
-  p.browser.search_text = "Z";
-  p.browser.previous_name = "Apple";
-  p.entry.name = "Zebra";
+  t.browser.search_mode = SearchMode::NameJump;
+  t.browser.order_check = true;
+  t.browser.search_text = "Z";
+  t.browser.previous_name = "Apple";
+  t.entry.name = "Zebra";
   Entry(std::string(40, 'B'), "");
   EXPECT_EQ(Step(), SearchVerdict::Skip);  // no script: a wait would throw
   EXPECT_TRUE(t.platform.ScriptDone());
 }
 
 TEST(BeginNameJump, TellsWhetherTheTargetLiesAfterTheShownEntry) {
-  test::TestProgram t;
-  t.program.entry.name = "Kaleidoscope";
-  t.program.browser.search_text = "M";
-  EXPECT_TRUE(BeginNameJump(t.program.console, t.program.entry, t.program.browser));
-  t.program.browser.search_text = "KALEIDOSCOPE";
-  EXPECT_FALSE(BeginNameJump(t.program.console, t.program.entry, t.program.browser));
-  EXPECT_EQ(t.program.browser.previous_name, "");
+  SearchRecords t;
+  t.entry.name = "Kaleidoscope";
+  t.browser.search_text = "M";
+  EXPECT_TRUE(BeginNameJump(t.console, t.entry, t.browser));
+  t.browser.search_text = "KALEIDOSCOPE";
+  EXPECT_FALSE(BeginNameJump(t.console, t.entry, t.browser));
+  EXPECT_EQ(t.browser.previous_name, "");
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <ctime>
 #include <filesystem>
 
+#include "browse/browser_state.h"
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
-#include "support/test_program.h"
+#include "list/list_entry.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -51,8 +53,8 @@ TEST(ListDateSearch, ListWithoutExtension) {
 class ListPass : public ::testing::Test {
  protected:
   ListPass() {
-    p.settings.list_stem = "plimsol";
-    p.settings.list_ext = "lst";
+    t.settings.list_stem = "plimsol";
+    t.settings.list_ext = "lst";
   }
 
   // The list written with a modification time of noon, local time, on the given day.
@@ -68,17 +70,17 @@ class ListPass : public ::testing::Test {
     ASSERT_EQ(utime((t.dir / name).c_str(), &times), 0);
   }
 
-  test::TestProgram t;
-  Program& p = t.program;
+  test::ConsoleFixture t;
+  BrowserState browser;
 };
 
 TEST_F(ListPass, DateFromTheDirectoryListing) {
   WriteListDated("PLIMSOL.LST", 1994, 5, 1);
-  OpenListForPass(p.console, p.settings, p.browser);
-  EXPECT_EQ(p.settings.list_date, "05-01-94");
+  OpenListForPass(t.console, t.settings, browser);
+  EXPECT_EQ(browser.list_date, "05-01-94");
   EXPECT_TRUE(t.dir.Exists("quelt.dat"));
   std::string line;
-  ASSERT_TRUE(p.browser.list.ReadLine(line));
+  ASSERT_TRUE(browser.list.ReadLine(line));
   EXPECT_EQ(line, "(Leading");
 }
 
@@ -86,41 +88,41 @@ TEST_F(ListPass, DateFromTheDirectoryListing) {
 TEST_F(ListPass, DateOfAListInADirectory) {
   std::filesystem::create_directories(t.dir / "lists.d");
   WriteListDated("lists.d/march.lst", 1994, 5, 1);
-  p.settings.list_file_name = "lists.d/march.lst";
-  p.settings.list_stem = "lists.d/march";
-  OpenListForPass(p.console, p.settings, p.browser);
-  EXPECT_EQ(p.settings.list_date, "05-01-94");
+  t.settings.list_file_name = "lists.d/march.lst";
+  t.settings.list_stem = "lists.d/march";
+  OpenListForPass(t.console, t.settings, browser);
+  EXPECT_EQ(browser.list_date, "05-01-94");
 }
 
 TEST_F(ListPass, NoListingGivesAQuestionMark) {
   WriteListDated("plimsol.lst", 1994, 5, 1);
   std::filesystem::create_directory(t.dir / "quelt.dat");
-  OpenListForPass(p.console, p.settings, p.browser);
-  EXPECT_EQ(p.settings.list_date, "?");
-  EXPECT_TRUE(p.browser.list.IsOpen());
+  OpenListForPass(t.console, t.settings, browser);
+  EXPECT_EQ(browser.list_date, "?");
+  EXPECT_TRUE(browser.list.IsOpen());
 }
 
 TEST_F(ListPass, OpensTheListAndResetsTheCounters) {
   t.dir.Write("plimsol.lst", "(Leading\r\n");
-  p.browser.numbers_read = 12;
-  p.browser.numbers_passed = 7;
-  OpenListForPass(p.console, p.settings, p.browser);
-  EXPECT_EQ(p.browser.numbers_read, 0);
-  EXPECT_EQ(p.browser.numbers_passed, 0);
+  browser.numbers_read = 12;
+  browser.numbers_passed = 7;
+  OpenListForPass(t.console, t.settings, browser);
+  EXPECT_EQ(browser.numbers_read, 0);
+  EXPECT_EQ(browser.numbers_passed, 0);
   std::string line;
-  ASSERT_TRUE(p.browser.list.ReadLine(line));
+  ASSERT_TRUE(browser.list.ReadLine(line));
   EXPECT_EQ(line, "(Leading");
-  EXPECT_FALSE(p.settings.list_date.empty());
+  EXPECT_FALSE(browser.list_date.empty());
 }
 
 TEST_F(ListPass, MissingListLeavesTheProgram) {
-  t.platform.Type("xy");  // one key for the "Can't find" screen, one for the credits
-  EXPECT_THROW(OpenListForPass(p.console, p.settings, p.browser), ProgramExit);
+  t.platform.Type("x");  // the "Can't find" screen's key; a bare console has no credits
+  EXPECT_THROW(OpenListForPass(t.console, t.settings, browser), ProgramExit);
 }
 
 TEST_F(ListPass, CantFindScreen) {
   t.platform.Type("x");
-  ShowCantFindScreen(p.console, p.settings);
+  ShowCantFindScreen(t.console, t.settings, browser.style);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "Can't find the bbs list plimsol.lst in current subdir Nyuk Nyuk!");
   EXPECT_EQ(TrimRight(t.Row(2)), "Maybe you better get another copy from somewhere Nyuk Nyuk!");
@@ -130,29 +132,28 @@ TEST_F(ListPass, CantFindScreen) {
 }
 
 TEST_F(ListPass, CantFindScreenWithoutQuips) {
-  p.settings.house_style = false;
-  p.settings.list_file_name = "march.lst";
+  browser.style.quips = false;
+  t.settings.list_file_name = "march.lst";
   t.platform.Type("x");
-  ShowCantFindScreen(p.console, p.settings);
+  ShowCantFindScreen(t.console, t.settings, browser.style);
   EXPECT_EQ(TrimRight(t.Row(1)), "Can't find the bbs list march.lst in current subdir");
   EXPECT_EQ(TrimRight(t.Row(2)), "Maybe you better get another copy from somewhere");
 }
 
 TEST_F(ListPass, StatusLine) {
-  p.settings.list_date = "05-01-94";
-  DrawStatusLine(p.console, p.settings);
+  DrawStatusLine(t.console, t.settings, "05-01-94");
   const std::string row = t.Row(25);
   EXPECT_EQ(row.substr(0, 19), "List date: 05-01-94");
-  EXPECT_EQ(row.substr(59, 19), "Reader version: " + p.settings.version_text);
+  EXPECT_EQ(row.substr(59, 19), "Reader version: " + t.settings.version_text);
   EXPECT_EQ(t.platform.Screen().CursorRow(), 25);
 }
 
 // The free-space figure reaches column 80; the status line covers it all again.
 TEST_F(ListPass, StatusLineCoversTheFreeSpaceFigure) {
-  Color(p.console, Colour::Dos(15, 0));
-  ShowFreeSpace(p.console, HeldTextBytes(p.entry));
-  DrawStatusLine(p.console, p.settings);
-  EXPECT_EQ(t.Row(25).substr(59), "Reader version: " + p.settings.version_text + "  ");
+  Color(t.console, Colour::Dos(15, 0));
+  ShowFreeSpace(t.console, HeldTextBytes(ListEntry{}));
+  DrawStatusLine(t.console, t.settings, browser.list_date);
+  EXPECT_EQ(t.Row(25).substr(59), "Reader version: " + t.settings.version_text + "  ");
   EXPECT_EQ(t.ColourAt(25, 80), Colour::Dos(15, 0));
   EXPECT_EQ(t.platform.Screen().CursorCol(), 79);
 }

@@ -29,7 +29,6 @@ struct TerminalCase {
   ScreenPos cursor;
   std::vector<CellColour> colours = {};
   std::string reply = "";
-  std::vector<std::string> tunes = {};
   int bells = 0;
 };
 
@@ -50,7 +49,6 @@ Drawn Draw(const std::vector<std::string_view>& pieces) {
     TerminalEffects e = terminal.Feed(piece);
     d.effects.reply += e.reply;
     d.effects.bells += e.bells;
-    d.effects.tunes.insert(d.effects.tunes.end(), e.tunes.begin(), e.tunes.end());
   }
   return d;
 }
@@ -81,7 +79,6 @@ TEST_P(AnsiTerminalCases, DrawsWhatTheSequencesMean) {
     EXPECT_EQ(whole.screen.At(cc.row, cc.col).colour, cc.colour) << cc.row << "," << cc.col;
   }
   EXPECT_EQ(whole.effects.reply, c.reply);
-  EXPECT_EQ(whole.effects.tunes, c.tunes);
   EXPECT_EQ(whole.effects.bells, c.bells);
   EXPECT_EQ(whole.screen.CurrentColour(), kGrey) << "the screen's own colours are left alone";
 }
@@ -96,7 +93,6 @@ TEST_P(AnsiTerminalCases, SplitReadsDrawTheSame) {
   const Drawn single = Draw(bytes);
   EXPECT_TRUE(SameScreen(single.screen, whole.screen)) << "one byte a read";
   EXPECT_EQ(single.effects.reply, whole.effects.reply);
-  EXPECT_EQ(single.effects.tunes, whole.effects.tunes);
   for (std::size_t cut = 1; cut < input.size(); ++cut) {
     const std::string_view all(input);
     const Drawn two = Draw({all.substr(0, cut), all.substr(cut)});
@@ -202,7 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {1, 8},
                      {},
                      "",
-                     {},
                      1},
         TerminalCase{"CursorReport",
                      "\x1b[3;7H\x1b[6n\x1b[5n\x1b[?6n\x1b[6;1n",
@@ -267,15 +262,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, "X"}},
                      {1, 2},
                      {{1, 1, kGrey}}},
+        // A tune ends at SO; ESC [ 2 M has a parameter, so it is no tune (and nothing here).
         TerminalCase{"MusicIsConsumed",
                      "A\x1b[MFT120L4CDE\x0e"
                      "B\x1b[NMB O3 C\x0e"
                      "C\x1b[2MD",
                      {{1, "ABCD"}},
-                     {1, 5},
-                     {},
-                     "",
-                     {"FT120L4CDE", "MB O3 C"}}),
+                     {1, 5}},
+        TerminalCase{"AnUnendedTuneSwallowsTheText", "A\x1b[MFT120 B C", {{1, "A"}}, {1, 2}},
+        // The tune is not counted as text: the whole of it and its SO go, wherever it wraps.
+        TerminalCase{"ATuneOfTheLongestLengthIsConsumed",
+                     "A\x1b[M" + std::string(AnsiParser::kLongestTune, 'C') + "\x0e" + "B",
+                     {{1, "AB"}},
+                     {1, 3}}),
     [](const ::testing::TestParamInfo<TerminalCase>& param) {
       return std::string(param.param.name);
     });
@@ -297,8 +296,8 @@ TEST(AnsiTerminal, AnOverlongTuneIsGivenUp) {
   AnsiTerminal terminal(screen);
   const TerminalEffects e =
       terminal.Feed("\x1b[M" + std::string(AnsiParser::kLongestTune + 1, 'C') + "after");
-  EXPECT_TRUE(e.tunes.empty());
   EXPECT_EQ(RowBytes(screen, 1), "after");
+  EXPECT_TRUE(e.reply.empty());
 }
 
 // The board hangs up inside a sequence, a string or a tune: the modem's words that follow are
@@ -309,9 +308,8 @@ TEST(AnsiTerminal, TheCarrierLostEndsWhatTheBoardLeftUnfinished) {
     AnsiTerminal terminal(screen);
     terminal.Feed(std::string("ab") + unfinished);
     terminal.CarrierLost();
-    const TerminalEffects e = terminal.Feed("\r\nNO CARRIER\r\n");
+    terminal.Feed("\r\nNO CARRIER\r\n");
     EXPECT_EQ(RowBytes(screen, 2), "NO CARRIER") << unfinished + 1;
-    EXPECT_TRUE(e.tunes.empty()) << unfinished + 1;
   }
 }
 

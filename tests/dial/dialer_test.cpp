@@ -8,13 +8,12 @@
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/case_name.h"
+#include "support/console_fixture.h"
 #include "support/fake_network.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
 
-using test::TestProgram;
 using namespace std::string_literals;
 
 const std::string kAltX = key::Extended(key::Scan::AltX);
@@ -78,8 +77,8 @@ struct DialerTest : ::testing::Test {
   }
   // A second call: the port is known, so the baud question comes first.
   void Known(int port, std::string prefix = "") {
-    p.dialer.dial_port = port;
-    p.dialer.dial_prefix = std::move(prefix);
+    dialer.dial_port = port;
+    dialer.dial_prefix = std::move(prefix);
   }
   std::string Row(int row) const { return Cp437Row(t.platform.Screen(), row); }
   std::string AtCall(int row) const {
@@ -87,8 +86,8 @@ struct DialerTest : ::testing::Test {
   }
   std::string AtEnd(int row) const { return Cp437Row(modem.screen_at_end, row); }
 
-  TestProgram t;
-  Program& p = t.program;
+  test::ConsoleFixture t;
+  DialerState dialer;
   HeadlessPlatform& platform = t.platform;
   FakeModem modem;
 };
@@ -100,7 +99,7 @@ std::string Centred(std::string_view text) {
 }
 
 TEST_F(DialerTest, FirstUseDrawsTheBoxAndTheWarning) {
-  EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"), ScriptExhausted);
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ScriptExhausted);
   EXPECT_EQ(Row(1), "\xC9" + std::string(78, '\xCD') + "\xBB");
   EXPECT_EQ(Row(2).front(), '\xBA');
   EXPECT_EQ(Row(3).back(), '\xBA');
@@ -115,7 +114,7 @@ TEST_F(DialerTest, FirstUseDrawsTheBoxAndTheWarning) {
 
 TEST_F(DialerTest, AnyKeyAtTheWarningAsksForThePort) {
   platform.Type("x");
-  EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"), ScriptExhausted);
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ScriptExhausted);
   EXPECT_EQ(Row(5).substr(0, 21), "COM Port (1,2 only)? ");
   EXPECT_EQ(Row(6).substr(0, 10), std::string(10, ' '));
 }
@@ -136,16 +135,16 @@ class DialerFirstUse : public DialerTest, public ::testing::WithParamInterface<F
 TEST_P(DialerFirstUse, QuestionsAnswerWithKeysAndClicks) {
   GetParam().script(platform);
   if (GetParam().port == 0) {
-    DialNumber(p.console, p.dialer, p.settings, "5551234");
+    DialNumber(t.console, dialer, t.settings, "5551234");
     EXPECT_TRUE(platform.serial_opens.empty());
     EXPECT_EQ(Row(1), std::string(80, ' '));
   } else {
     // The baud question waits: the port is set by then.
-    EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"), ScriptExhausted);
+    EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ScriptExhausted);
     EXPECT_EQ(Row(5).substr(0, 22), "COM Port (1,2 only)? " + std::to_string(GetParam().port));
     EXPECT_EQ(Row(6).substr(0, 23), "Baud Rate (150-32762)? ");
   }
-  EXPECT_EQ(p.dialer.dial_port, GetParam().port);
+  EXPECT_EQ(dialer.dial_port, GetParam().port);
 }
 
 // The "E" of "Escape" on row 3 sits at column 21.
@@ -169,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialerTest, ASecondCallShowsPortAndPrefixAndAsksTheRate) {
   Known(2, "*70,");
-  EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"), ScriptExhausted);
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ScriptExhausted);
   EXPECT_EQ(Row(2), "\xBA" + Centred("Dialer is set for COM2").substr(1, 78) + "\xBA");
   EXPECT_EQ(Row(3), "\xBA" + Centred("Dialing prefix is *70,").substr(1, 78) + "\xBA");
   EXPECT_EQ(Row(5), std::string(80, ' '));
@@ -188,7 +187,7 @@ class DialerBaud : public DialerTest, public ::testing::WithParamInterface<BaudC
 TEST_P(DialerBaud, RatesOutOfRangeAreAskedAgain) {
   Known(1);
   platform.Type(GetParam().typed).Type("\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(modem.baud, GetParam().opened_with);
   EXPECT_EQ(AtCall(6), "Baud Rate (150-32762)? " + std::string(GetParam().opened_with) +
                            std::string(57 - std::string(GetParam().opened_with).size(), ' '));
@@ -214,8 +213,8 @@ class DialerPrefix : public DialerTest, public ::testing::WithParamInterface<Pre
 TEST_P(DialerPrefix, PrefixRules) {
   Known(1, GetParam().old_prefix);
   platform.Type("2400\r").Type(GetParam().typed).Type("\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
-  EXPECT_EQ(p.dialer.dial_prefix, GetParam().prefix);
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_EQ(dialer.dial_prefix, GetParam().prefix);
   EXPECT_EQ(modem.received.substr(4, 4 + GetParam().prefix.size() + 8),
             "ATDT" + GetParam().prefix + "5551234\r");
 }
@@ -233,16 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialerTest, ExtendedKeysAreNoPartOfAPrefix) {
   Known(1);
   platform.Type("2400\r9").Press(key::Extended(key::Scan::F2)).Type(",\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
-  EXPECT_EQ(p.dialer.dial_prefix, "9,");
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_EQ(dialer.dial_prefix, "9,");
 }
 
 TEST_F(DialerTest, APrefixBeyondTheRowWrapsAndRubsOutBackAcrossIt) {
   Known(1);
   // The prompt takes 38 columns: the 43rd digit starts row 8.
   platform.Type("2400\r").Type(std::string(43, '1')).Type("\b\b").Type("\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
-  EXPECT_EQ(p.dialer.dial_prefix, std::string(41, '1'));
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_EQ(dialer.dial_prefix, std::string(41, '1'));
   EXPECT_EQ(AtCall(7).substr(38), std::string(41, '1') + " ");
   EXPECT_EQ(AtCall(8).substr(0, 47), "Hayes modem is required.  Press ALT-X to quit. ");
 }
@@ -250,7 +249,7 @@ TEST_F(DialerTest, APrefixBeyondTheRowWrapsAndRubsOutBackAcrossIt) {
 TEST_F(DialerTest, ASixCharacterNumberIsNotDialled) {
   Known(1);
   platform.Type("2400\r\r");
-  DialNumber(p.console, p.dialer, p.settings, "555123");
+  DialNumber(t.console, dialer, t.settings, "555123");
   EXPECT_TRUE(platform.serial_opens.empty());
   EXPECT_EQ(platform.suspends, 0);
   EXPECT_EQ(Row(6), std::string(80, ' '));
@@ -259,7 +258,7 @@ TEST_F(DialerTest, ASixCharacterNumberIsNotDialled) {
 TEST_F(DialerTest, SixCharactersAndAPrefixAreDialled) {
   Known(1);
   platform.Type("2400\r9\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "555123");
+  DialNumber(t.console, dialer, t.settings, "555123");
   EXPECT_EQ(platform.serial_opens, std::vector<int>{1});
   EXPECT_NE(modem.received.find("ATDT9555123\r"), std::string::npos);
 }
@@ -268,7 +267,7 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   platform.Type("x1").Type("2400\r*67,\r");
   platform.Type("ab").Press(kBackspace).Press(key::Extended(key::Scan::F2)).Type("\r");
   platform.Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
 
   EXPECT_EQ(platform.serial_opens, std::vector<int>{1});
   EXPECT_EQ(modem.baud, "2400");
@@ -291,14 +290,14 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   EXPECT_EQ(platform.console_bytes, "");
   EXPECT_EQ(platform.suspends, 0);
   EXPECT_EQ(modem.links_open, 0);
-  EXPECT_EQ(p.dialer.dial_port, 1);
-  EXPECT_EQ(p.dialer.dial_prefix, "*67,");
+  EXPECT_EQ(dialer.dial_port, 1);
+  EXPECT_EQ(dialer.dial_prefix, "*67,");
   EXPECT_EQ(Row(8), std::string(80, ' '));
   EXPECT_FALSE(platform.pointer_shown);
 
   // The next call remembers port and prefix.
   platform.Type("1200\r\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5559876");
+  DialNumber(t.console, dialer, t.settings, "5559876");
   EXPECT_EQ(platform.serial_opens, (std::vector<int>{1, 1}));
   EXPECT_EQ(modem.baud, "1200");
   EXPECT_EQ(AtCall(2), "\xBA" + Centred("Dialer is set for COM1").substr(1, 78) + "\xBA");
@@ -313,7 +312,7 @@ TEST_F(DialerTest, TheTerminalAnswersACursorRequestAndDropsWhatWouldReachTheUser
       "\r\nCONNECT 2400\r\n\x1b]0;pwned\a\x1b]52;c;ZWNobw==\x1b\\\x1b[?1049h\a"
       "\x1b[20;30H\x1b[6nok";
   platform.Type("2400\r\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R" + kAltX);
   EXPECT_EQ(AtEnd(20), std::string(29, ' ') + "ok" + std::string(49, ' '));
   EXPECT_EQ(AtEnd(13).substr(0, 13), "CONNECT 2400 ");
@@ -334,7 +333,7 @@ TEST_F(DialerTest, ACallWaitsOnTheLineAndTheEchosTimeLimit) {
     modem.echoes = c.echoes;
     modem.wake = Wake{Wake::kNoTimer, 42};
     platform.Type("2400\r\r").Type("a");  // the key goes with the first wait of the call
-    EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"), ScriptExhausted);
+    EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ScriptExhausted);
     EXPECT_EQ(platform.last_wake.descriptor, 42) << c.echoes;
     EXPECT_NEAR(platform.last_wake.timer_seconds, c.timer_seconds, 0.05) << c.echoes;
   }
@@ -344,7 +343,7 @@ TEST_F(DialerTest, AltXEndsAWaitForAnEchoThatNeverComes) {
   Known(1);
   modem.echoes = false;
   platform.Type("2400\r\r").Type("ab").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r");
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_EQ(Row(1), std::string(80, ' '));
@@ -355,7 +354,7 @@ TEST_F(DialerTest, ASilentModemIsGivenUpAfterAMinute) {
   modem.echoes = false;
   // Keys keep the headless clock running; they are not sent before the echo.
   platform.Type("2400\r\r").Type(std::string(7000, 'z'));
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r");
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_FALSE(platform.ScriptDone());
@@ -368,7 +367,7 @@ TEST_F(DialerTest, APortThatCannotBeOpenedSaysWhyUntilAKey) {
       "COM2 (/dev/ttyS1): permission denied -- see the README on the dialout group";
   platform.on_open_serial = [&](int, std::string_view) { return PortOpening{nullptr, why}; };
   platform.Type("2400\r\r");
-  EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"),
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"),
                ScriptExhausted);  // waiting for the key
   EXPECT_EQ(platform.serial_opens, std::vector<int>{2});
   std::string said = why + " -- press a key";  // longer than a row: it runs on to row 25
@@ -377,10 +376,11 @@ TEST_F(DialerTest, APortThatCannotBeOpenedSaysWhyUntilAKey) {
   EXPECT_EQ(t.platform.Screen().At(24, 1).colour, Colour::Dos(14, 0));
   EXPECT_EQ(Row(8), std::string(80, ' '));  // no "Hayes modem is required."
 
-  test::TestProgram u;
-  u.program.dialer.dial_port = 1;
+  test::ConsoleFixture u;
+  DialerState second_dialer;
+  second_dialer.dial_port = 1;
   u.platform.Type("2400\r\rx");
-  DialNumber(u.program.console, u.program.dialer, u.program.settings, "5551234");
+  DialNumber(u.console, second_dialer, u.settings, "5551234");
   EXPECT_TRUE(u.platform.ScriptDone());
   EXPECT_EQ(u.platform.suspends, 0);
   EXPECT_EQ(u.platform.console_bytes, "");
@@ -391,7 +391,7 @@ TEST_F(DialerTest, AModemThatTakesNothingEndsTheCall) {
   Known(1);
   modem.writable = false;
   platform.Type("2400\r\r");
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_EQ(AtCall(10).substr(0, 25), "Initializing the modem.. ");
   EXPECT_EQ(AtCall(11), std::string(80, ' '));
@@ -403,7 +403,8 @@ TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {
       .Type("a")
       .Press(key::Extended(key::Scan::F1))
       .Type("x");  // x ends the credits
-  EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"), ProgramExit);
+  t.CreditsWaitForAKey();
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ProgramExit);
   EXPECT_EQ(modem.links_open, 0);
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\ra");
 }
@@ -415,7 +416,7 @@ TEST_F(DialerTest, AltBShowsTheLinesThatLeftTheTopUntilEscape) {
   for (int n = 1; n <= 40; ++n) modem.answer += "line " + std::to_string(n) + "\r\n";
   platform.Type("2400\r\r").Press(key::Extended(key::Scan::AltB));
   platform.Press(key::Extended(key::Scan::Home)).Type("a").Press(kAltX);
-  EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "5551234"), ScriptExhausted);
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ScriptExhausted);
   EXPECT_EQ(Row(1), "\xC9" + std::string(78, '\xCD') + "\xBB");  // the dialer's box went first
   EXPECT_EQ(Row(8).substr(0, 24), "Hayes modem is required.");
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r");
@@ -423,7 +424,7 @@ TEST_F(DialerTest, AltBShowsTheLinesThatLeftTheTopUntilEscape) {
   modem.received.clear();
   platform.Type("2400\r\r").Press(key::Extended(key::Scan::AltB));
   platform.Press(key::Extended(key::Scan::End)).Press(kEscape).Type("b").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb" + kAltX);
   EXPECT_EQ(AtEnd(24).substr(0, 8), "line 40 ");
 }
@@ -432,7 +433,7 @@ TEST_F(DialerTest, AltLCapturesWhatTheLineSendsIntoANewFile) {
   Known(1);
   const std::string alt_l = key::Extended(key::Scan::AltL);
   platform.Type("2400\r\r").Press(alt_l).Type("xy").Press(alt_l).Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy" + kAltX);
   // From the end of the dial's echo to the echo of the last key before the second ALT-L.
   EXPECT_EQ(t.dir.Read("quelt-20261223-100003.ans"), "\r" + modem.answer + "x");
@@ -450,7 +451,7 @@ struct NetworkDialerTest : DialerTest {
   }
   // The screen of a call the script left running: it is not cleared.
   void CallUntilTheScriptEnds(std::string_view number) {
-    EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, std::string(number)), ScriptExhausted);
+    EXPECT_THROW(DialNumber(t.console, dialer, t.settings, std::string(number)), ScriptExhausted);
   }
   test::FakeNetwork network;
   test::FakeBoard& board = *network.board;
@@ -473,7 +474,7 @@ TEST_F(NetworkDialerTest, AMappedNumberConnectsAndTheBoardIsDrawn) {
 TEST_F(NetworkDialerTest, AltXHangsUpAndReturns) {
   board.state = NetState::Open;
   platform.Type("2400\r\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "555-1234");
+  DialNumber(t.console, dialer, t.settings, "555-1234");
   EXPECT_TRUE(board.closed_by_modem);
   EXPECT_EQ(Row(1), std::string(80, ' '));
 }
@@ -481,7 +482,8 @@ TEST_F(NetworkDialerTest, AltXHangsUpAndReturns) {
 TEST_F(NetworkDialerTest, LeavingTheProgramDuringACallHangsUp) {
   board.state = NetState::Open;
   platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");
-  EXPECT_THROW(DialNumber(p.console, p.dialer, p.settings, "555-1234"), ProgramExit);
+  t.CreditsWaitForAKey();  // x ends them
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "555-1234"), ProgramExit);
   EXPECT_TRUE(board.closed_by_modem);
   EXPECT_NE(board.received.find("a"), std::string::npos);
 }
@@ -582,7 +584,7 @@ TEST_F(SshDialerTest, TheCallScreenComesBackAfterTheKey) {
 
 TEST_F(SshDialerTest, AltXAtAQuestionRefusesAndEndsTheCall) {
   platform.Type("2400\r\r").Press(kAltX);
-  DialNumber(p.console, p.dialer, p.settings, "555-1234");
+  DialNumber(t.console, dialer, t.settings, "555-1234");
   EXPECT_EQ(board.answers, std::vector<std::string>{"<refused>"});
   EXPECT_TRUE(board.closed_by_modem);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -91,9 +91,9 @@ class RunBatchFileTest : public ::testing::Test {
   }
   void Run(std::string_view batch) {
     t.dir.Write("runcvt.bat", batch);
-    RunBatchFile(t.program.console, t.program.settings, "runcvt.bat");
+    RunBatchFile(t.console, t.settings, "runcvt.bat");
   }
-  test::TestProgram t;
+  test::ConsoleFixture t;
   std::vector<bool> seen_quelt_fo1;
 };
 
@@ -157,7 +157,7 @@ TEST_F(RunBatchFileTest, AProgramOnlyOnPathRunsFromThere) {
 }
 
 TEST_F(RunBatchFileTest, AMissingBatchFileRunsNothing) {
-  RunBatchFile(t.program.console, t.program.settings, "runcvt.bat");
+  RunBatchFile(t.console, t.settings, "runcvt.bat");
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.platform.console_bytes, "");
 }

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "core/console_helpers.h"
+#include "core/house_style.h"
 #include "core/program_exit.h"
 #include "export/fondir_input.h"
+#include "export/tag_batch.h"
+#include "export/tag_file.h"
+#include "export/tag_set.h"
+#include "list/geography.h"
 #include "platform/key_codes.h"
+#include "support/console_fixture.h"
 #include "support/hostile_files.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -35,14 +40,13 @@ class ExportTaggedTest : public ::testing::Test {
       return 0;
     };
   }
-  Program& p() { return t.program; }
-  void Tag() { SetTagBit(p().tags, 7, true); }
+  void Tag() { SetTagBit(tags, 7, true); }
   void Keys(const std::vector<std::string>& keys) {
     for (const std::string& k : keys) t.platform.Press(k);
   }
   ExportResult Export(bool via_cvtfon) {
-    const ExportResult result = ExportTagged(p().console, p().tags, p().tag_file, p().batch,
-                                             p().geo, p().settings, p().tables, via_cvtfon);
+    const ExportResult result = ExportTagged(t.console, tags, tag_file, batch, geo, t.settings,
+                                             t.tables, style, via_cvtfon);
     EXPECT_TRUE(t.platform.ScriptDone());
     return result;
   }
@@ -55,7 +59,12 @@ class ExportTaggedTest : public ::testing::Test {
     return t.dir.Read("runcvt.bat");
   }
 
-  test::TestProgram t;
+  test::ConsoleFixture t;
+  TagSet tags;
+  TagFile tag_file;
+  TagBatch batch;
+  Geography geo;
+  HouseStyle style;
   std::vector<std::vector<std::string>> run_args;
 };
 
@@ -152,8 +161,8 @@ TEST_F(ExportTaggedTest, LeftAndRightOnlyClearTheEvent) {
 
 TEST_F(ExportTaggedTest, AnArrowFromBeforeTheMenuIsNoMove) {
   t.platform.Press(kDown);
-  AwaitInput(p().console);
-  Pause(p().console, 0.1);  // served between two steps, before the menu opens
+  AwaitInput(t.console);
+  Pause(t.console, 0.1);  // served between two steps, before the menu opens
   EXPECT_EQ(BatchAfter(true, {}), "cvtfon quelt.fon=Comma quelt.dir=Telix\r\n");
 }
 
@@ -171,14 +180,14 @@ TEST_F(ExportTaggedTest, FondirInputLeavesOutTheShortLine) {
 
 TEST_F(ExportTaggedTest, EscapeInTheMenuLeavesAnEmptyBatchAndClosesTheTagFile) {
   t.dir.Write("runcvt.bat", "old lines\r\n");
-  ASSERT_TRUE(p().tag_file.Open(t.dir / "quelt.fon").Ok());
+  ASSERT_TRUE(tag_file.Open(t.dir / "quelt.fon").Ok());
   Tag();
   Keys({kDown, kEscape});
   EXPECT_EQ(Export(true), ExportResult::MenuLeft);
   EXPECT_TRUE(t.dir.Exists("runcvt.bat"));
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "");
-  EXPECT_FALSE(p().tag_file.IsOpen());
-  EXPECT_TRUE(IsTagged(p().tags, 7));
+  EXPECT_FALSE(tag_file.IsOpen());
+  EXPECT_TRUE(IsTagged(tags, 7));
 }
 
 TEST_F(ExportTaggedTest, AClickOnTheStartOfRow2IsEscape) {
@@ -222,7 +231,7 @@ TEST_F(ExportTaggedTest, EnterRunsTheBatchAndWaitsOnTheSameTerminal) {
 }
 
 TEST_F(ExportTaggedTest, ALeftClickRunsTooAndAClickReturns) {
-  p().settings.house_style = false;
+  style.quips = false;
   Tag();
   Keys({kEnter});
   t.platform.Click(1, 1, 1).Click(5, 5, 1);
@@ -231,20 +240,20 @@ TEST_F(ExportTaggedTest, ALeftClickRunsTooAndAClickReturns) {
 }
 
 TEST_F(ExportTaggedTest, EscapeAtHitEnterToReturnLeavesTheProgram) {
-  p().settings.switch_seen = true;  // the credits then do not wait for a key
   Tag();
   Keys({kEnter, kEnter, kEscape});
-  EXPECT_THROW(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
-                            p().tables, true),
-               ProgramExit);
+  EXPECT_THROW(
+      ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true),
+      ProgramExit);
 }
 
 TEST_F(ExportTaggedTest, F1AtHitEnterToReturnTakesTheScreenBackForTheCredits) {
   Tag();
+  t.CreditsWaitForAKey();
   Keys({kEnter, kEnter, key::Extended(key::Scan::F1), "x"});  // x ends the credits
-  EXPECT_THROW(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
-                            p().tables, true),
-               ProgramExit);
+  EXPECT_THROW(
+      ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true),
+      ProgramExit);
   EXPECT_TRUE(t.platform.ScriptDone());
   EXPECT_FALSE(t.platform.last_wait_suspended);  // the credits' wait, on the program's screen
 }

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "support/test_program.h"
+#include "core/settings.h"
+#include "support/scratch_dir.h"
 
 namespace quelt {
 namespace {
@@ -96,19 +97,21 @@ TEST(FondirInputTest, AVeryLongLineOfSeparatorsIsHandled) {
 
 class MakeFondirInputTest : public ::testing::Test {
  protected:
-  test::TestProgram t;
+  MakeFondirInputTest() { settings.work_dir = dir.path(); }
+  test::ScratchDir dir;
+  Settings settings;
 };
 
 TEST_F(MakeFondirInputTest, WritesQueltFo1FromQueltFon) {
-  t.dir.Write("quelt.fon", Crlf({R"("Bob's BBS","555-1234","2400","N81",)"}));
-  ASSERT_TRUE(MakeFondirInput(t.program.settings));
-  EXPECT_EQ(t.dir.Read("quelt.fo1"), FondirInputText(t.dir.Read("quelt.fon")));
+  dir.Write("quelt.fon", Crlf({R"("Bob's BBS","555-1234","2400","N81",)"}));
+  ASSERT_TRUE(MakeFondirInput(settings));
+  EXPECT_EQ(dir.Read("quelt.fo1"), FondirInputText(dir.Read("quelt.fon")));
 }
 
 TEST_F(MakeFondirInputTest, AMissingTagFileKeepsTheOldQueltFo1) {
-  t.dir.Write("quelt.fo1", "old\r\n");
-  EXPECT_FALSE(MakeFondirInput(t.program.settings));
-  EXPECT_EQ(t.dir.Read("quelt.fo1"), "old\r\n");
+  dir.Write("quelt.fo1", "old\r\n");
+  EXPECT_FALSE(MakeFondirInput(settings));
+  EXPECT_EQ(dir.Read("quelt.fo1"), "old\r\n");
 }
 
 }  // namespace

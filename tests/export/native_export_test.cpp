@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "core/house_style.h"
 #include "export/directory_boards_fixture.h"
 #include "export/export_tagged.h"
+#include "export/tag_batch.h"
+#include "export/tag_file.h"
+#include "export/tag_set.h"
 #include "list/geography.h"
 #include "platform/key_codes.h"
+#include "support/console_fixture.h"
 #include "support/hostile_files.h"
 #include "support/list_lines.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -25,8 +29,8 @@ const std::string kDown = key::Extended(key::Scan::Down);
 class NativeExportTest : public ::testing::Test {
  protected:
   NativeExportTest() {
-    p().geo.home_area_choice = 6;
-    BuildAreaChoiceTexts(p().geo);
+    geo.home_area_choice = 6;
+    BuildAreaChoiceTexts(geo);
     t.dir.Write("plimsol.lst",
                 test::ListWithBody(test::Crlf({
                     "Boards of the front range",
@@ -39,27 +43,29 @@ class NativeExportTest : public ::testing::Test {
                                .codes = "I 2UB P B"}),
                     "  BBS TYPE",
                 })));
-    SetTagBit(p().tags, 1, true);
-    SetTagBit(p().tags, 3, true);
+    SetTagBit(tags, 1, true);
+    SetTagBit(tags, 3, true);
   }
-  Program& p() { return t.program; }
   // "#", the menu's row for the format, Enter, and Enter on the screen that follows.
   ExportResult ExportByMenu(int row) {
     for (int r = 5; r < row; ++r) t.platform.Press(kDown);
     t.platform.Press(kEnter).Press(kEnter);
-    const ExportResult result = ExportTagged(p().console, p().tags, p().tag_file, p().batch,
-                                             p().geo, p().settings, p().tables, true);
+    const ExportResult result =
+        ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true);
     EXPECT_TRUE(t.platform.ScriptDone());
     return result;
   }
 
-  test::TestProgram t;
+  test::ConsoleFixture t;
+  Geography geo;
+  TagSet tags;
+  TagFile tag_file;
+  TagBatch batch;
+  HouseStyle style;
 };
 
 TEST_F(NativeExportTest, SyncTermFromTheMenu) {
   t.dir.Write("runcvt.bat", "old\r\n");
-  p().entry.line = "the browser's own line";
-  p().browser.numbers_read = 2;
   EXPECT_EQ(ExportByMenu(14), ExportResult::ConverterPrepared);
   EXPECT_EQ(t.dir.Read("syncterm.lst"),
             "[Byte Me]\r\n"
@@ -85,8 +91,6 @@ TEST_F(NativeExportTest, SyncTermFromTheMenu) {
   EXPECT_EQ(t.ColourAt(1, 2), Colour::Dos(15, 0));
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "");
   EXPECT_TRUE(t.platform.runs.empty());
-  EXPECT_EQ(p().entry.line, "the browser's own line");
-  EXPECT_EQ(p().browser.numbers_read, 2);
 }
 
 TEST_F(NativeExportTest, ABoardTheDialingMapKnowsIsReachedOverTheNetwork) {
@@ -120,7 +124,6 @@ TEST_F(NativeExportTest, QodemAndCsvFromTheMenu) {
 }
 
 TEST_F(NativeExportTest, MailMergeTaggingLeavesRecordsInTheTagFileAndTheExportReadsTheList) {
-  p().browser.fe_tagging = true;
   t.dir.Write("quelt.fon", "Byte Me\r\n303-555-0142\r\n2\r\n");
   EXPECT_EQ(ExportByMenu(16), ExportResult::ConverterPrepared);
   const std::string csv = t.dir.Read("quelt.csv");
@@ -130,8 +133,8 @@ TEST_F(NativeExportTest, MailMergeTaggingLeavesRecordsInTheTagFileAndTheExportRe
 }
 
 TEST_F(NativeExportTest, TagsTheListDoesNotHaveWriteNothing) {
-  ClearAllTags(p().tags);
-  SetTagBit(p().tags, 9, true);
+  ClearAllTags(tags);
+  SetTagBit(tags, 9, true);
   EXPECT_EQ(ExportByMenu(16), ExportResult::ConverterPrepared);
   EXPECT_FALSE(t.dir.Exists("quelt.csv"));
   EXPECT_EQ(t.Row(1),
@@ -156,7 +159,7 @@ TEST_F(NativeExportTest, SameNamedBoardsAreAllWrittenAndCounted) {
                                  EntryLine({.name = "2400 Club", .phone = "212-555-0199"}),
                                  "  BBS TYPE",
                              })));
-  SetTagBit(p().tags, 2, true);
+  SetTagBit(tags, 2, true);
   EXPECT_EQ(ExportByMenu(14), ExportResult::ConverterPrepared);
   const std::string list = t.dir.Read("syncterm.lst");
   EXPECT_NE(list.find("[2400 Club]\r\n"), std::string::npos);
@@ -200,11 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Files, NativeScreenRefusalTest, ::testing::ValuesIn(kSc
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(NativeExportTest, EscapeAfterTheExportLeavesTheProgram) {
-  p().settings.switch_seen = true;
   for (int r = 5; r < 16; ++r) t.platform.Press(kDown);
   t.platform.Press(kEnter).Press(key::Char(key::kEscape));
-  EXPECT_ANY_THROW(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo,
-                                p().settings, p().tables, true));
+  EXPECT_ANY_THROW(
+      ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true));
   EXPECT_TRUE(t.dir.Exists("quelt.csv"));
 }
 

@@ -126,7 +126,7 @@ TEST_P(WriteFault, UntagsThatCannotBeWrittenStopTheExportAndFailTheExit) {
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   t.platform.Type(" ");
   EXPECT_EQ(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
-                         p().tables, true),
+                         p().tables, p().browser.style, true),
             ExportResult::MenuLeft);
   EXPECT_NE((t.Row(24) + t.Row(25)).find("Can't write quelt.fon: " + why + " -- nothing exported"),
             std::string::npos);
@@ -187,7 +187,7 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   Break();
   t.platform.Type(" ");
   EXPECT_EQ(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
-                         p().tables, true),
+                         p().tables, p().browser.style, true),
             ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
   EXPECT_TRUE(t.platform.runs.empty());
@@ -203,8 +203,8 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
   Break();
   t.platform.Press(key::Char(key::kEnter));
   ExportNative(
-      p().console, p().settings, p().tables, p().geo, [](long n) { return n == 1; },
-      NativeFormat::SyncTerm);
+      p().console, p().settings, p().tables, p().browser.style, p().geo,
+      [](long n) { return n == 1; }, NativeFormat::SyncTerm);
   EXPECT_EQ(t.dir.Read("syncterm.lst"), old);
   EXPECT_EQ(Files(), (std::vector<std::string>{"plimsol.lst", "syncterm.lst"}));
   const std::string why =

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/house_style.h"
+#include "filter/filter_settings.h"
+#include "list/geography.h"
 #include "platform/key_codes.h"
 #include "support/case_name.h"
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
-
-using test::TestProgram;
 
 const std::string kUp = key::Extended(key::Scan::Up);
 const std::string kDown = key::Extended(key::Scan::Down);
@@ -30,12 +31,11 @@ class FilterEditorTest : public ::testing::Test {
                            "800",
                            "303 With Prefixes Not In 303.1",
                            "303 With Prefixes In 303.1"};
-    for (int i = 1; i <= 6; ++i) p().geo.area_choice_texts[static_cast<std::size_t>(i)] = texts[i];
-    p().geo.home_area_choice = 6;
-    p().geo.home_area = texts[6];
+    for (int i = 1; i <= 6; ++i) geo.area_choice_texts[static_cast<std::size_t>(i)] = texts[i];
+    geo.home_area_choice = 6;
+    geo.home_area = texts[6];
   }
 
-  Program& p() { return t.program; }
   void Keys(const std::vector<std::string>& keys) {
     for (const std::string& k : keys) t.platform.Press(k);
   }
@@ -45,7 +45,7 @@ class FilterEditorTest : public ::testing::Test {
   // Runs the editor on the scripted keys, then Escape.
   void Run() {
     t.platform.Press(kEscape);
-    FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
+    FilterEditor(t.console, filter, geo, t.settings, t.tables, style);
     EXPECT_TRUE(t.platform.ScriptDone());
   }
   // The blinking cells: where the cursor stands on the cell rows.
@@ -61,20 +61,22 @@ class FilterEditorTest : public ::testing::Test {
   }
   std::string FlagCodes() const {
     std::string codes;
-    for (int i = 1; i <= 61; ++i) codes += p_const().tables.flag.codes[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= 61; ++i) codes += t.tables.flag.codes[static_cast<std::size_t>(i)];
     return codes;
   }
-  const Program& p_const() const { return t.program; }
 
-  TestProgram t;
+  test::ConsoleFixture t;
+  FilterSettings filter;
+  Geography geo;
+  HouseStyle style;
 };
 
 TEST_F(FilterEditorTest, DrawsEveryFieldWithItsColours) {
-  p().filter.avoid_flags[3] = 1;
-  p().filter.must_flags[61] = 1;
-  p().filter.avoid_computer_types[9] = 1;
-  p().filter.avoid_classes[4] = 1;
-  p().filter.software_choice = 5;
+  filter.avoid_flags[3] = 1;
+  filter.must_flags[61] = 1;
+  filter.avoid_computer_types[9] = 1;
+  filter.avoid_classes[4] = 1;
+  filter.software_choice = 5;
   Run();
 
   const Colour label = Colour::Dos(14, 4), set = Colour::Dos(15, 0), unset = Colour::Dos(6, 0);
@@ -104,8 +106,8 @@ TEST_F(FilterEditorTest, DrawsEveryFieldWithItsColours) {
   EXPECT_EQ(t.ColourAt(14, 9), label);
   EXPECT_EQ(t.ColourAt(14, 10), Colour::Dos(15, 0));
   EXPECT_EQ(Text(16, 1, 13), "BBS Software:");
-  EXPECT_EQ(t.Row(17).substr(0, p().tables.software.names[5].size() + 1),
-            p().tables.software.names[5] + " ");
+  EXPECT_EQ(t.Row(17).substr(0, t.tables.software.names[5].size() + 1),
+            t.tables.software.names[5] + " ");
   EXPECT_EQ(t.ColourAt(17, 1), label);
   EXPECT_EQ(t.ColourAt(17, 80), Colour::Dos(7, 0));
   EXPECT_EQ(Text(19, 1, 13), "Skip Inactive");
@@ -131,12 +133,12 @@ TEST_F(FilterEditorTest, StartsOnTheFirstFlagWithItsName) {
   Run();
   ASSERT_EQ(Blinking(), (std::vector<ScreenPos>{{2, 1}}));
   EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(22, 0));
-  EXPECT_EQ(t.Row(3), std::string(9, ' ') + p().tables.flag.names[1] +
-                          std::string(71 - p().tables.flag.names[1].size(), ' '));
+  EXPECT_EQ(t.Row(3), std::string(9, ' ') + t.tables.flag.names[1] +
+                          std::string(71 - t.tables.flag.names[1].size(), ' '));
 }
 
 TEST_F(FilterEditorTest, SkipInactiveMarksNoWhenOff) {
-  p().filter.skip_inactive = 0;
+  filter.skip_inactive = 0;
   Run();
   EXPECT_EQ(t.ColourAt(20, 2), Colour::Dos(14, 4));
   EXPECT_EQ(t.ColourAt(20, 8), Colour::Dos(4, 7));
@@ -194,7 +196,7 @@ TEST_P(FilterEditorMoveTest, MovesWrapsAndInvertsSkipInactive) {
   Keys(c.keys);
   Run();
   EXPECT_EQ(Blinking(), c.cursor);
-  EXPECT_EQ(p().filter.skip_inactive, c.skip_inverted ? 0 : -1);
+  EXPECT_EQ(filter.skip_inactive, c.skip_inverted ? 0 : -1);
   EXPECT_EQ(t.ColourAt(20, c.skip_inverted ? 8 : 2), Colour::Dos(4, 7));
 }
 
@@ -204,9 +206,17 @@ INSTANTIATE_TEST_SUITE_P(Arrows, FilterEditorMoveTest, ::testing::ValuesIn(kMove
 TEST_F(FilterEditorTest, DescriptionFollowsTheCursor) {
   Keys({kDown, kRight});  // computer type row 2
   Run();
-  EXPECT_EQ(Text(6, 10, static_cast<int>(p().tables.computer_type.names[2].size())),
-            p().tables.computer_type.names[2]);
+  EXPECT_EQ(Text(6, 10, static_cast<int>(t.tables.computer_type.names[2].size())),
+            t.tables.computer_type.names[2]);
   EXPECT_EQ(t.Row(6).substr(0, 9), std::string(9, ' '));
+}
+
+// Once a pass found the list another keeper's, flag "i" is described by its enemy's name.
+TEST_F(FilterEditorTest, FlagIIsDescribedAsTheHouseStyleNamesIt) {
+  style.enemy_list = true;
+  Keys({kRight});  // the avoided flags' row 2, whose code is "i"
+  Run();
+  EXPECT_EQ(t.Row(3), std::string(9, ' ') + "ENEMY LIST" + std::string(61, ' '));
 }
 
 TEST_F(FilterEditorTest, ClassDescriptionIsTheAreaChoiceText) {
@@ -224,8 +234,8 @@ TEST_F(FilterEditorTest, LeftAndRightOnRows14And17ChangeNothingOnScreen) {
   EXPECT_EQ(t.Row(17), "Any" + std::string(77, ' '));
   EXPECT_EQ(t.Row(18), std::string(80, ' '));
   EXPECT_TRUE(Blinking().empty());
-  EXPECT_EQ(p().filter.min_baud_index, 1);
-  EXPECT_EQ(p().filter.software_choice, 0);
+  EXPECT_EQ(filter.min_baud_index, 1);
+  EXPECT_EQ(filter.software_choice, 0);
 }
 
 struct SpaceCase {
@@ -249,10 +259,10 @@ TEST_P(FilterEditorSpaceTest, FlipsTheCellUnderTheCursor) {
   Keys(c.keys);
   Run();
   const auto i = static_cast<std::size_t>(c.cell.col);
-  const std::int16_t value = c.cell.row == 2   ? p().filter.avoid_flags[i]
-                             : c.cell.row == 5 ? p().filter.avoid_computer_types[i]
-                             : c.cell.row == 8 ? p().filter.must_flags[i]
-                                               : p().filter.avoid_classes[i];
+  const std::int16_t value = c.cell.row == 2   ? filter.avoid_flags[i]
+                             : c.cell.row == 5 ? filter.avoid_computer_types[i]
+                             : c.cell.row == 8 ? filter.must_flags[i]
+                                               : filter.avoid_classes[i];
   EXPECT_EQ(value, 1);
   EXPECT_EQ(t.ColourAt(c.cell.row, c.cell.col), Colour::Dos(31, 0));
 }
@@ -263,68 +273,68 @@ INSTANTIATE_TEST_SUITE_P(Cells, FilterEditorSpaceTest, ::testing::ValuesIn(kSpac
 TEST_F(FilterEditorTest, SpaceTwiceClearsACellAgain) {
   Keys({" ", " ", kRight});
   Run();
-  EXPECT_EQ(p().filter.avoid_flags[1], 0);
+  EXPECT_EQ(filter.avoid_flags[1], 0);
   EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(6, 0));
 }
 
 TEST_F(FilterEditorTest, SpaceOnAHandEditedCellTakesOneMinusIt) {
-  p().filter.avoid_flags[1] = 5;
+  filter.avoid_flags[1] = 5;
   Keys({" "});
   Run();
-  EXPECT_EQ(p().filter.avoid_flags[1], -4);
+  EXPECT_EQ(filter.avoid_flags[1], -4);
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow14AfterTheLastStepShows300) {
-  p().filter.min_baud_index = 8;
+  filter.min_baud_index = 8;
   Keys(Times(kDown, 4, {" "}));
   Run();
-  EXPECT_EQ(p().filter.min_baud_index, 1);
-  EXPECT_EQ(p().filter.min_baud, 300);
+  EXPECT_EQ(filter.min_baud_index, 1);
+  EXPECT_EQ(filter.min_baud, 300);
   EXPECT_EQ(Text(14, 5, 6), "300   ");
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow14StepsUp) {
   Keys(Times(kDown, 4, {" ", " ", " "}));
   Run();
-  EXPECT_EQ(p().filter.min_baud_index, 4);
+  EXPECT_EQ(filter.min_baud_index, 4);
   EXPECT_EQ(Text(14, 5, 6), "9600  ");
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow17AfterTheLastSoftwareShowsAny) {
-  p().filter.software_choice = 73;
+  filter.software_choice = 73;
   Keys(Times(kDown, 5, {" "}));
   Run();
-  EXPECT_EQ(p().filter.software_choice, 0);
+  EXPECT_EQ(filter.software_choice, 0);
   EXPECT_EQ(t.Row(17), "Any" + std::string(77, ' '));
 }
 
 TEST_F(FilterEditorTest, EnterOnRow17ShowsTheNextSoftware) {
   Keys(Times(kDown, 5, {key::Char(key::kEnter)}));
   Run();
-  EXPECT_EQ(p().filter.software_choice, 1);
-  const std::string& name = p().tables.software.names[1];
+  EXPECT_EQ(filter.software_choice, 1);
+  const std::string& name = t.tables.software.names[1];
   EXPECT_EQ(t.Row(17), name + std::string(80 - name.size(), ' '));
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow20InvertsSkipInactive) {
   Keys({kUp, " "});  // the move inverts it once, the space once more
   Run();
-  EXPECT_EQ(p().filter.skip_inactive, -1);
+  EXPECT_EQ(filter.skip_inactive, -1);
   EXPECT_EQ(t.ColourAt(20, 2), Colour::Dos(4, 7));
 }
 
 TEST_F(FilterEditorTest, OtherKeysChangeNothing) {
   t.platform.Type("xq1").Press(key::Extended(key::Scan::F2));
   Run();
-  EXPECT_EQ(p().filter.avoid_flags[1], 0);
+  EXPECT_EQ(filter.avoid_flags[1], 0);
   EXPECT_EQ(Blinking(), (std::vector<ScreenPos>{{2, 1}}));
 }
 
 TEST_F(FilterEditorTest, HRedrawsWithTheNextHomeAreaAndTheCursorHome) {
   Keys({kDown, kRight, "H"});
   Run();
-  EXPECT_EQ(p().geo.home_area_choice, 2);
-  EXPECT_EQ(p().geo.home_area, "719");
+  EXPECT_EQ(geo.home_area_choice, 2);
+  EXPECT_EQ(geo.home_area, "719");
   EXPECT_EQ(Text(11, 50, 27), "719" + std::string(24, ' '));
   EXPECT_EQ(Blinking(), (std::vector<ScreenPos>{{2, 1}}));
 }
@@ -332,8 +342,8 @@ TEST_F(FilterEditorTest, HRedrawsWithTheNextHomeAreaAndTheCursorHome) {
 TEST_F(FilterEditorTest, HFiveTimesComesBackToTheStart) {
   for (int i = 0; i < 5; ++i) Keys({kRight, i % 2 ? "h" : "H"});
   Run();
-  EXPECT_EQ(p().geo.home_area_choice, 6);
-  EXPECT_EQ(p().geo.home_area, "303 With Prefixes In 303.1");
+  EXPECT_EQ(geo.home_area_choice, 6);
+  EXPECT_EQ(geo.home_area, "303 With Prefixes In 303.1");
   EXPECT_EQ(Text(11, 50, 26), "303 With Prefixes In 303.1");
   EXPECT_EQ(Blinking(), (std::vector<ScreenPos>{{2, 1}}));
 }
@@ -350,7 +360,7 @@ TEST_P(FilterEditorClickTest, OnlyAClickOnClickmeLeaves) {
   const ClickCase& c = GetParam();
   t.platform.Click(c.row, c.col, c.buttons);
   if (c.leaves) {
-    FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
+    FilterEditor(t.console, filter, geo, t.settings, t.tables, style);
     EXPECT_TRUE(t.platform.ScriptDone());
   } else {
     Run();  // the Escape after the click is what ends it
@@ -377,7 +387,7 @@ TEST_F(FilterEditorTest, AVerticalMoveHidesThePointer) {
 TEST_F(FilterEditorTest, AKeyAfterAVerticalMoveShowsThePointerAgain) {
   Keys({kDown, "x"});
   t.platform.Click(23, 36);
-  FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
+  FilterEditor(t.console, filter, geo, t.settings, t.tables, style);
   EXPECT_TRUE(t.platform.pointer_shown);
   EXPECT_TRUE(t.platform.ScriptDone());
 }
@@ -385,8 +395,7 @@ TEST_F(FilterEditorTest, AKeyAfterAVerticalMoveShowsThePointerAgain) {
 TEST_F(FilterEditorTest, AClickAfterAVerticalMoveIsIgnored) {
   Keys({kDown});
   t.platform.Click(23, 36);
-  EXPECT_THROW(FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables),
-               ScriptExhausted);
+  EXPECT_THROW(FilterEditor(t.console, filter, geo, t.settings, t.tables, style), ScriptExhausted);
 }
 
 // The click came while nobody read the mouse: it is gone, also once the pointer is back.
@@ -400,7 +409,7 @@ TEST_F(FilterEditorTest, AClickWhileThePointerIsHiddenIsNotReadLater) {
 TEST_F(FilterEditorTest, ASidewaysMoveKeepsThePointer) {
   Keys({kRight});
   t.platform.Click(23, 36);
-  FilterEditor(p().console, p().filter, p().geo, p().settings, p().tables);
+  FilterEditor(t.console, filter, geo, t.settings, t.tables, style);
   EXPECT_TRUE(t.platform.ScriptDone());
 }
 

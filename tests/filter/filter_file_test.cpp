@@ -7,19 +7,26 @@
 
 #include <csignal>
 
+#include "core/settings.h"
+#include "filter/filter_settings.h"
 #include "list/geography.h"
 #include "support/scratch_dir.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
 
-// A program with the default geography in place, as start-up leaves it before LoadFilter.
-struct FilterProgram : test::TestProgram {
-  FilterProgram() {
-    ReadAreaCodes(program.settings, program.geo);
-    BuildAreaChoiceTexts(program.geo);
+// The records the filter file is read into and written from, with the default geography in
+// place, as start-up leaves it before LoadFilter.
+struct FilterRecords {
+  FilterRecords() {
+    settings.work_dir = dir.path();
+    ReadAreaCodes(settings, geo);
+    BuildAreaChoiceTexts(geo);
   }
+  test::ScratchDir dir;
+  Settings settings;
+  Geography geo;
+  FilterSettings filter;
 };
 
 FilterSettings SomeSettings() {
@@ -54,15 +61,15 @@ TEST(FilterFile, TextHasEightCrLfLinesInTheNumberFormat) {
 }
 
 TEST(FilterFile, SaveThenLoadReproducesEverySetting) {
-  FilterProgram t;
-  t.program.filter = SomeSettings();
-  t.program.geo.home_area_choice = 3;
-  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
+  FilterRecords t;
+  t.filter = SomeSettings();
+  t.geo.home_area_choice = 3;
+  SaveFilter(t.filter, t.geo, t.settings);
 
-  FilterProgram u;
+  FilterRecords u;
   u.dir.Write("quelt.flt", t.dir.Read("quelt.flt"));
-  LoadFilter(u.program.filter, u.program.geo, u.program.settings);
-  const FilterSettings& f = u.program.filter;
+  LoadFilter(u.filter, u.geo, u.settings);
+  const FilterSettings& f = u.filter;
   const FilterSettings want = SomeSettings();
   EXPECT_EQ(f.avoid_flags, want.avoid_flags);
   EXPECT_EQ(f.must_flags, want.must_flags);
@@ -72,26 +79,26 @@ TEST(FilterFile, SaveThenLoadReproducesEverySetting) {
   EXPECT_EQ(f.min_baud, 9600);
   EXPECT_EQ(f.software_choice, 73);
   EXPECT_EQ(f.skip_inactive, 0);
-  EXPECT_EQ(u.program.geo.home_area_choice, 3);
-  EXPECT_EQ(u.program.geo.home_area, "Long Distance");
+  EXPECT_EQ(u.geo.home_area_choice, 3);
+  EXPECT_EQ(u.geo.home_area, "Long Distance");
 }
 
 TEST(FilterFile, OneValuePerLineReadsLikeTheSavedFile) {
-  FilterProgram t;
-  t.program.filter = SomeSettings();
-  t.program.geo.home_area_choice = 5;
-  const std::string saved = FilterFileText(t.program.filter, 5);
+  FilterRecords t;
+  t.filter = SomeSettings();
+  t.geo.home_area_choice = 5;
+  const std::string saved = FilterFileText(t.filter, 5);
   // Rebuild it one value per line, LF only, commas on some lines.
   std::string hand;
   std::istringstream values(saved);
   std::string value;
   int n = 0;
   while (values >> value) hand += value + (++n % 7 == 0 ? ",\n" : "\n");
-  FilterProgram u;
+  FilterRecords u;
   u.dir.Write("quelt.flt", hand);
-  LoadFilter(u.program.filter, u.program.geo, u.program.settings);
-  EXPECT_EQ(FilterFileText(u.program.filter, u.program.geo.home_area_choice), saved);
-  EXPECT_EQ(u.program.geo.home_area, "303 With Prefixes Not In 303.1");
+  LoadFilter(u.filter, u.geo, u.settings);
+  EXPECT_EQ(FilterFileText(u.filter, u.geo.home_area_choice), saved);
+  EXPECT_EQ(u.geo.home_area, "303 With Prefixes Not In 303.1");
 }
 
 std::string FileWithScalars(const char* home, const char* baud, const char* software,
@@ -117,12 +124,12 @@ TEST(FilterFile, OutOfRangeValuesAreBroughtIntoRange) {
       {"-32768", "32767", "0", "7", 6, 8, 24000, 0, 7},
   };
   for (const auto& c : cases) {
-    FilterProgram t;
+    FilterRecords t;
     t.dir.Write("quelt.flt", FileWithScalars(c.home, c.baud, c.software, c.skip));
-    LoadFilter(t.program.filter, t.program.geo, t.program.settings);
-    const FilterSettings& f = t.program.filter;
+    LoadFilter(t.filter, t.geo, t.settings);
+    const FilterSettings& f = t.filter;
     const std::string where = std::string(c.home) + " " + c.baud + " " + c.software + " " + c.skip;
-    EXPECT_EQ(t.program.geo.home_area_choice, c.want_home) << where;
+    EXPECT_EQ(t.geo.home_area_choice, c.want_home) << where;
     EXPECT_EQ(f.min_baud_index, c.want_baud_index) << where;
     EXPECT_EQ(f.min_baud, c.want_min_baud) << where;
     EXPECT_EQ(f.software_choice, c.want_software) << where;
@@ -131,54 +138,54 @@ TEST(FilterFile, OutOfRangeValuesAreBroughtIntoRange) {
 }
 
 TEST(FilterFile, ReadingStopsAtTheFirstErrorKeepingWhatWasRead) {
-  FilterProgram t;
-  t.program.filter.avoid_flags[5] = 1;  // cleared before the file is read
-  t.program.filter.software_choice = 9;
-  t.program.geo.home_area_choice = 2;
+  FilterRecords t;
+  t.filter.avoid_flags[5] = 1;  // cleared before the file is read
+  t.filter.software_choice = 9;
+  t.geo.home_area_choice = 2;
   std::string text = " 1  1 ";
   for (int i = 0; i < 135; ++i) text += " 0 ";
   text += "\r\n 4 \r\n 99999 \r\n 5 \r\n";  // min baud index overflows 16 bits
   t.dir.Write("quelt.flt", text);
-  LoadFilter(t.program.filter, t.program.geo, t.program.settings);
-  const FilterSettings& f = t.program.filter;
+  LoadFilter(t.filter, t.geo, t.settings);
+  const FilterSettings& f = t.filter;
   EXPECT_EQ(f.avoid_flags[1], 1);
   EXPECT_EQ(f.avoid_flags[2], 1);
   EXPECT_EQ(f.avoid_flags[5], 0);
-  EXPECT_EQ(t.program.geo.home_area_choice, 4);
+  EXPECT_EQ(t.geo.home_area_choice, 4);
   EXPECT_EQ(f.min_baud_index, 1);
   EXPECT_EQ(f.software_choice, 9);
 
-  FilterProgram s;
+  FilterRecords s;
   s.dir.Write("quelt.flt", " 1  1  1 \r\n");
-  LoadFilter(s.program.filter, s.program.geo, s.program.settings);
-  EXPECT_EQ(s.program.filter.avoid_flags[3], 1);
-  EXPECT_EQ(s.program.filter.avoid_flags[4], 0);
-  EXPECT_EQ(s.program.geo.home_area_choice, 6);
-  EXPECT_EQ(s.program.filter.skip_inactive, -1);
+  LoadFilter(s.filter, s.geo, s.settings);
+  EXPECT_EQ(s.filter.avoid_flags[3], 1);
+  EXPECT_EQ(s.filter.avoid_flags[4], 0);
+  EXPECT_EQ(s.geo.home_area_choice, 6);
+  EXPECT_EQ(s.filter.skip_inactive, -1);
 }
 
 TEST(FilterFile, AFailedSaveKeepsTheOldFile) {
-  FilterProgram t;
+  FilterRecords t;
   t.dir.Write("quelt.flt", "old filter\r\n");
   ::chmod((t.dir / "quelt.flt").c_str(), 0444);
-  t.program.filter.software_choice = 3;
-  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
+  t.filter.software_choice = 3;
+  SaveFilter(t.filter, t.geo, t.settings);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
 }
 
 TEST(FilterFile, AFailedSaveInAReadOnlyDirectoryKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  FilterProgram t;
+  FilterRecords t;
   t.dir.Write("quelt.flt", "old filter\r\n");
   ::chmod(t.dir.path().c_str(), 0555);
-  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
+  SaveFilter(t.filter, t.geo, t.settings);
   ::chmod(t.dir.path().c_str(), 0755);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
 }
 
 // A file-size limit makes every write past a few bytes fail, as a full disk does.
 TEST(FilterFile, AFailedWriteKeepsTheOldFile) {
-  FilterProgram t;
+  FilterRecords t;
   t.dir.Write("quelt.flt", "old filter\r\n");
   rlimit old{};
   ::getrlimit(RLIMIT_FSIZE, &old);
@@ -186,7 +193,7 @@ TEST(FilterFile, AFailedWriteKeepsTheOldFile) {
   rlimit tiny = old;
   tiny.rlim_cur = 16;
   ::setrlimit(RLIMIT_FSIZE, &tiny);
-  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
+  SaveFilter(t.filter, t.geo, t.settings);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
@@ -196,9 +203,9 @@ TEST(FilterFile, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(FilterFile, SaveReplacesTheCaseVariantItLoaded) {
-  FilterProgram t;
+  FilterRecords t;
   t.dir.Write("QUELT.FLT", "old\r\n");
-  SaveFilter(t.program.filter, t.program.geo, t.program.settings);
+  SaveFilter(t.filter, t.geo, t.settings);
   EXPECT_FALSE(t.dir.Exists("quelt.flt"));
   EXPECT_EQ(t.dir.Read("QUELT.FLT").substr(0, 3), " 0 ");
 }

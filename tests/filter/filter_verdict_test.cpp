@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_program.h"
+#include "core/code_tables.h"
+#include "filter/filter_settings.h"
+#include "list/geography.h"
+#include "list/list_entry.h"
 
 namespace quelt {
 namespace {
@@ -17,13 +20,14 @@ constexpr int kRowPcBoard = 16;  // software "P"
 class FilterTest : public ::testing::Test {
  protected:
   FilterTest() {
+    FillCodeTables(tables);
     e.baud_rate = 9600;
     e.software_name = "PCBoard";
     e.codes = "I VUA P B";
     e.flags = "";
     SetNumber("303-555-0142", "555-0142");
     e.call_class.in_home_area = true;
-    p.geo.local_prefix[555] = true;
+    geo.local_prefix[555] = true;
   }
 
   void SetNumber(std::string_view listed, std::string_view dialed) {
@@ -38,74 +42,74 @@ class FilterTest : public ::testing::Test {
     e.call_class.toll_free = toll_free;
   }
 
-  test::TestProgram t;
-  Program& p = t.program;
-  ListEntry& e = t.program.entry;
-  FilterSettings& f = t.program.filter;
+  CodeTables tables;
+  Geography geo;
+  ListEntry e;
+  FilterSettings f;
 };
 
-TEST_F(FilterTest, DefaultFilterPasses) { EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo)); }
+TEST_F(FilterTest, DefaultFilterPasses) { EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo)); }
 
 TEST_F(FilterTest, MinimumBaud) {
   f.min_baud = 9600;
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   f.min_baud = 14400;
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   f.min_baud = 300;
   e.baud_rate = 0;
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, BaudAndSoftwareRejectAnEntryWithFlags) {
   e.flags = "A";
   f.min_baud = 14400;
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   f.min_baud = 300;
   f.software_choice = 1;
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, SoftwareChoiceComparesNames) {
   f.software_choice = kRowPcBoard;
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   e.software_name = "Other or Unknown";
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   f.software_choice = 0;
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, AvoidedFlagRejects) {
   f.avoid_flags[kRowAliases] = 1;
   e.flags = "C";
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   e.flags = "CA";
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   f.avoid_flags[kRowAliases] = -1;  // only 1 counts as set
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, RequiredFlagsAreAChoiceOfAny) {
   f.must_flags[kRowAliases] = 1;
   f.must_flags[kRowCdRoms] = 1;
   e.flags = "C";
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   e.flags = "b";
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   f.avoid_flags[kRowCdRoms] = 1;
   e.flags = "C";
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, ComputerType) {
   f.avoid_computer_types[kRowIbmClone] = 1;
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   e.codes = "A VUA P B";
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   f.avoid_computer_types[kRowOther] = 1;
   e.codes = "O VUA P B";
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   e.codes = "";
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, ClassesABL8) {
@@ -119,18 +123,18 @@ TEST_F(FilterTest, ClassesABL8) {
   for (const auto& c : cases) {
     f.avoid_classes = {};
     OnlyClass(c.home, c.second, c.long_distance, c.toll_free);
-    EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo)) << c.cell;
+    EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo)) << c.cell;
     f.avoid_classes[static_cast<std::size_t>(c.cell)] = 1;
-    EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo)) << c.cell;
+    EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo)) << c.cell;
     OnlyClass(!c.home, false, false, false);
-    EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo)) << c.cell;
+    EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo)) << c.cell;
   }
 }
 
 TEST_F(FilterTest, SevenDigitNumberIsClassA) {
   SetNumber("557-0142", "303-557-0142");
   f.avoid_classes[1] = 1;
-  EXPECT_FALSE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
 }
 
 struct PrefixCase {
@@ -147,16 +151,16 @@ TEST_F(FilterTest, ClassesPAndQJudgeTheListedExchange) {
       {"303-557-0142", "303-557-0142", false, true}, {"557-0142", "303-557-0142", false, true},
       {"555-0142", "303-555-0142", true, false},     {"556-0142", "556-0142", false, true},
   };
-  p.geo.local_prefix[556] = false;
+  geo.local_prefix[556] = false;
   for (const auto& c : cases) {
     SetNumber(c.listed, c.dialed);
     f.avoid_classes = {};
     f.avoid_classes[5] = 1;
-    EXPECT_EQ(EntryPassesFilter(e, f, p.tables, p.geo), c.passes_p)
+    EXPECT_EQ(EntryPassesFilter(e, f, tables, geo), c.passes_p)
         << "P " << c.listed << " dialed " << c.dialed;
     f.avoid_classes = {};
     f.avoid_classes[6] = 1;
-    EXPECT_EQ(EntryPassesFilter(e, f, p.tables, p.geo), c.passes_q)
+    EXPECT_EQ(EntryPassesFilter(e, f, tables, geo), c.passes_q)
         << "Q " << c.listed << " dialed " << c.dialed;
   }
 }
@@ -165,11 +169,11 @@ TEST_F(FilterTest, ClassesPAndQOnlyInTheHomeArea) {
   SetNumber("719-557-0142", "719-557-0142");
   OnlyClass(false, true, false, false);
   f.avoid_classes[5] = 1;
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   SetNumber("212-555-0142", "212-555-0142");
   OnlyClass(false, false, true, false);
   f.avoid_classes[6] = 1;
-  EXPECT_TRUE(EntryPassesFilter(e, f, p.tables, p.geo));
+  EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
 }
 
 }  // namespace

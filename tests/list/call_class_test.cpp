@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "list/geography.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -12,19 +11,18 @@ namespace {
 class CallClassTest : public ::testing::Test {
  protected:
   CallClassTest() {
-    p.geo.local_prefix[555] = true;
-    p.geo.local_prefix[556] = true;
+    geo.local_prefix[555] = true;
+    geo.local_prefix[556] = true;
   }
 
   void ChooseHome(int choice) {
-    p.geo.home_area_choice = choice;
-    BuildAreaChoiceTexts(p.geo);
+    geo.home_area_choice = choice;
+    BuildAreaChoiceTexts(geo);
   }
 
-  std::string Dialed(std::string_view phone) { return RewriteForDialing(phone, p.geo); }
+  std::string Dialed(std::string_view phone) { return RewriteForDialing(phone, geo); }
 
-  test::TestProgram t;
-  Program& p = t.program;
+  Geography geo;
 };
 
 TEST_F(CallClassTest, ExactlyOneClass) {
@@ -38,7 +36,7 @@ TEST_F(CallClassTest, ExactlyOneClass) {
       {"719-0142", true, false, false, false},
   };
   for (const auto& c : cases) {
-    const CallClass got = ClassifyNumber(c.phone, p.geo);
+    const CallClass got = ClassifyNumber(c.phone, geo);
     EXPECT_EQ(got.in_home_area, c.home) << c.phone;
     EXPECT_EQ(got.in_second_area, c.second) << c.phone;
     EXPECT_EQ(got.long_distance, c.long_distance) << c.phone;
@@ -72,17 +70,17 @@ TEST_F(CallClassTest, RewriteForEachChoice) {
 }
 
 TEST_F(CallClassTest, LongerDialingPrefix) {
-  p.geo.dial_area_prefix = "1-303";
+  geo.dial_area_prefix = "1-303";
   ChooseHome(6);
   EXPECT_EQ(Dialed("557-0142"), "1-303-557-0142");
 }
 
 TEST_F(CallClassTest, PrefixOutsideTheTableIsNotListed) {
-  p.geo.local_prefix[0] = true;
-  EXPECT_FALSE(PrefixListed(p.geo, "-01"));
-  EXPECT_TRUE(PrefixListed(p.geo, "abc"));  // no digits reads as 0
-  EXPECT_TRUE(PrefixListed(p.geo, "555"));
-  EXPECT_FALSE(PrefixListed(p.geo, "557"));
+  geo.local_prefix[0] = true;
+  EXPECT_FALSE(PrefixListed(geo, "-01"));
+  EXPECT_TRUE(PrefixListed(geo, "abc"));  // no digits reads as 0
+  EXPECT_TRUE(PrefixListed(geo, "555"));
+  EXPECT_FALSE(PrefixListed(geo, "557"));
   EXPECT_EQ(ExchangePrefix("303-555-0142"), "555");
   EXPECT_EQ(ExchangePrefix("556-0142"), "556");
 }

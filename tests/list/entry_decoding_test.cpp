@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_program.h"
+#include "core/code_tables.h"
+#include "core/house_style.h"
+#include "core/settings.h"
+#include "list/list_entry.h"
 
 namespace quelt {
 namespace {
 
 class EntryDecoding : public ::testing::Test {
  protected:
-  test::TestProgram t;
-  Program& p = t.program;
-  ListEntry& e = t.program.entry;
+  EntryDecoding() { FillCodeTables(tables); }
+  Settings settings;
+  CodeTables tables;
+  HouseStyle style;
+  ListEntry e;
 };
 
 TEST_F(EntryDecoding, CodeAtSubstitutions) {
@@ -33,7 +38,7 @@ TEST_F(EntryDecoding, CodeAtSubstitutions) {
 
 TEST_F(EntryDecoding, AllCodesOfAnIbmPcBoard) {
   e.codes = "I V O P O";
-  DecodeAllCodes(p.entry, p.tables);
+  DecodeAllCodes(e, tables);
   EXPECT_EQ(e.computer_type_name, "IBM/Clone");
   EXPECT_EQ(e.baud_class_name, "V.32 9600");
   EXPECT_EQ(e.baud_rate_text, "9600");
@@ -58,7 +63,7 @@ TEST_F(EntryDecoding, BaudRateOfEveryClass) {
   };
   for (const auto& c : cases) {
     e.codes = std::string("I ") + c.code + "UA P B";
-    DecodeFilterFields(p.entry, p.tables);
+    DecodeFilterFields(e, tables);
     EXPECT_EQ(e.baud_rate_text, c.text) << c.code;
     EXPECT_EQ(e.baud_rate, c.rate) << c.code;
   }
@@ -67,7 +72,7 @@ TEST_F(EntryDecoding, BaudRateOfEveryClass) {
 TEST_F(EntryDecoding, FilterFieldsLeaveTheOthersAlone) {
   e.codes = "A BUB u t";
   e.mailer_name = "before";
-  DecodeFilterFields(p.entry, p.tables);
+  DecodeFilterFields(e, tables);
   EXPECT_EQ(e.baud_class_name, "V.32bis 14.4K");
   EXPECT_EQ(e.modem_maker_name, "U.S. Robotics Courier");
   EXPECT_EQ(e.software_name, "Ultra");
@@ -81,14 +86,14 @@ TEST_F(EntryDecoding, ModemSettingsAndActiveMark) {
   } cases[] = {{'A', "N81"}, {'B', "E71"}, {'a', "???"}, {'O', "???"}};
   for (const auto& c : cases) {
     e.codes = std::string("I VU") + c.position5 + " P B";
-    DecodeAllCodes(p.entry, p.tables);
+    DecodeAllCodes(e, tables);
     EXPECT_EQ(e.modem_settings, c.settings) << c.position5;
   }
   e.inactive = true;
-  DecodeAllCodes(p.entry, p.tables);
+  DecodeAllCodes(e, tables);
   EXPECT_EQ(e.currently_active, "N");
   e.codes = "";
-  DecodeAllCodes(p.entry, p.tables);
+  DecodeAllCodes(e, tables);
   EXPECT_EQ(e.modem_settings, "???");
   EXPECT_EQ(e.computer_type_name, "Other/Unknown");
 }
@@ -114,7 +119,7 @@ TEST_F(EntryDecoding, FlagAnswers) {
 TEST_F(EntryDecoding, FlagNamesInRowOrder) {
   e.flags = "*bA";
   e.flag_names[4] = "left over";
-  DecodeFlagNames(e, p.tables);
+  DecodeFlagNames(e, tables, style);
   EXPECT_EQ(e.flag_names[0], " 3");
   EXPECT_EQ(e.flag_names[1], "9600+ Baud Callers Only");
   EXPECT_EQ(e.flag_names[2], "Aliases/Handles Allowed");
@@ -124,9 +129,22 @@ TEST_F(EntryDecoding, FlagNamesInRowOrder) {
 
 TEST_F(EntryDecoding, NoFlagsGiveNone) {
   e.flags = "";
-  DecodeFlagNames(e, p.tables);
+  DecodeFlagNames(e, tables, style);
   EXPECT_EQ(e.flag_names[0], " 0");
   EXPECT_EQ(e.flag_names[1], "None");
+}
+
+// Another keeper's list names flag "i" as its enemy; the other flags keep their names.
+TEST_F(EntryDecoding, FlagINamedAsTheHouseStyleNamesIt) {
+  e.flags = "iA";
+  DecodeFlagNames(e, tables, style);
+  EXPECT_EQ(e.flag_names[1].substr(0, 16), "IBECC-Affiliate!");
+  style.enemy_list = true;
+  DecodeFlagNames(e, tables, style);
+  EXPECT_EQ(e.flag_names[0], " 2");
+  EXPECT_EQ(e.flag_names[1], "ENEMY LIST");
+  EXPECT_EQ(e.flag_names[2], "Aliases/Handles Allowed");
+  EXPECT_EQ(LookUpCode(tables.flag, "i").substr(0, 16), "IBECC-Affiliate!");  // the table's own
 }
 
 TEST_F(EntryDecoding, ReservedLettersShareTheAnswerOfY) {
@@ -163,7 +181,7 @@ TEST_F(EntryDecoding, SplitSysopExamples) {
     if (e.name.size() < 28 && c.name.size() > 2) e.name.resize(28, ' ');
     e.next_line = "";
     e.next_line_pending = false;
-    SplitSysop(p.entry, p.settings);
+    SplitSysop(e, settings);
     EXPECT_EQ(e.name, c.name_after) << c.name;
     EXPECT_EQ(e.sysop, c.sysop) << c.name;
     EXPECT_EQ(e.sysop_note, c.note) << c.name;
@@ -174,7 +192,7 @@ TEST_F(EntryDecoding, SysopFromTheContinuationLine) {
   e.name = "Plain Board";
   e.next_line = "Call w/Joe | 2400 only. Be nice.";
   e.next_line_pending = false;
-  SplitSysop(p.entry, p.settings);
+  SplitSysop(e, settings);
   EXPECT_EQ(e.sysop, "Joe");
   EXPECT_EQ(e.next_line, "Call  2400 only. Be nice.");
   EXPECT_EQ(e.name, "Plain Board");
@@ -184,22 +202,22 @@ TEST_F(EntryDecoding, PendingNextLineIsNotTouched) {
   e.name = "Plain Board";
   e.next_line = "Next Board w/Ann";
   e.next_line_pending = true;
-  SplitSysop(p.entry, p.settings);
+  SplitSysop(e, settings);
   EXPECT_EQ(e.sysop, "");
   EXPECT_EQ(e.next_line, "Next Board w/Ann");
 }
 
 TEST_F(EntryDecoding, ExtractSysopLeavesShortTextAlone) {
   std::string text = "w/";
-  EXPECT_EQ(ExtractSysop(p.settings, text), "");
+  EXPECT_EQ(ExtractSysop(settings, text), "");
   EXPECT_EQ(text, "w/");
   text = "ab";
-  EXPECT_EQ(ExtractSysop(p.settings, text), "");
+  EXPECT_EQ(ExtractSysop(settings, text), "");
 }
 
 TEST_F(EntryDecoding, ExtractSysopIsUntrimmed) {
   std::string text = "Loft w/ Dr. Jones. Fun";
-  EXPECT_EQ(ExtractSysop(p.settings, text), " Dr");
+  EXPECT_EQ(ExtractSysop(settings, text), " Dr");
   EXPECT_EQ(text, "Loft  Jones. Fun");
 }
 

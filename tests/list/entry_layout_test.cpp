@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/program_exit.h"
+#include "list/list_entry.h"
+#include "list/list_file.h"
 #include "support/list_lines.h"
-#include "support/test_program.h"
+#include "support/scratch_dir.h"
 
 namespace quelt {
 namespace {
@@ -127,10 +129,10 @@ TEST(EntryLayout, ReadAheadClassifiesTheNextLine) {
       {"     ", false, ""},
   };
   for (const auto& c : cases) {
-    test::TestProgram t;
-    t.dir.Write("plimsol.lst", c.next + "\r\nmore\r\n");
+    test::ScratchDir dir;
+    dir.Write("plimsol.lst", c.next + "\r\nmore\r\n");
     LineReader list;
-    ASSERT_TRUE(list.Open(t.dir / "plimsol.lst"));
+    ASSERT_TRUE(list.Open(dir / "plimsol.lst"));
     const std::optional<NextLine> next = ReadAhead(list);
     ASSERT_TRUE(next) << c.next;
     EXPECT_EQ(next->pending, c.pending) << c.next;
@@ -139,10 +141,10 @@ TEST(EntryLayout, ReadAheadClassifiesTheNextLine) {
 }
 
 TEST(EntryLayout, ReadAheadAtTheEndOfTheListFindsNothing) {
-  test::TestProgram t;
-  t.dir.Write("plimsol.lst", "");
+  test::ScratchDir dir;
+  dir.Write("plimsol.lst", "");
   LineReader list;
-  ASSERT_TRUE(list.Open(t.dir / "plimsol.lst"));
+  ASSERT_TRUE(list.Open(dir / "plimsol.lst"));
   EXPECT_FALSE(ReadAhead(list));
 }
 

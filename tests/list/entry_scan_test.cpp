@@ -4,13 +4,14 @@
 
 #include <vector>
 
+#include "filter/filter_settings.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_layout.h"
 #include "list/geography.h"
 #include "list/list_entry.h"
 #include "list/list_file.h"
+#include "support/console_fixture.h"
 #include "support/list_lines.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -37,22 +38,23 @@ class EntryScan : public ::testing::Test {
       line = list.NextLine();
       EXPECT_TRUE(line);
     } while (line && !line->starts_with("(Leading"));
-    const FilterPlan plan(p.filter, p.tables, p.geo);
-    EntryWalk walk(list, p.geo);
+    const FilterPlan plan(filter, t.tables, geo);
+    EntryWalk walk(list, geo);
     std::vector<Taken> taken;
     while (const std::optional<EntryWalk::Step> step = walk.Next()) {
       ++numbers_read;
       const bool passed = plan.Passes(step->entry);
       numbers_passed += passed;
-      FillTakenEntry(last, step->entry, step->next, p.geo);
+      FillTakenEntry(last, step->entry, step->next, geo);
       taken.push_back({last.phone, last.inactive, passed, last.next_line, last.next_line_pending});
     }
     reached_end_marker = walk.ReachedEndMarker();
     return taken;
   }
 
-  test::TestProgram t;
-  Program& p = t.program;
+  test::ConsoleFixture t;  // the scratch directory and the code tables
+  FilterSettings filter;
+  Geography geo;
   int numbers_read = 0;
   int numbers_passed = 0;
   bool reached_end_marker = false;
@@ -62,8 +64,8 @@ class EntryScan : public ::testing::Test {
 std::string Lines(std::initializer_list<std::string_view> lines) { return test::Crlf(lines); }
 
 TEST_F(EntryScan, CountsReadAndPassed) {
-  p.geo.home_area_choice = 6;
-  BuildAreaChoiceTexts(p.geo);
+  geo.home_area_choice = 6;
+  BuildAreaChoiceTexts(geo);
   const auto taken = Scan(Lines({
       "Boards of the front range",
       EntryLine({.phone = "303-555-0142"}),
@@ -88,7 +90,7 @@ TEST_F(EntryScan, CountsReadAndPassed) {
 }
 
 TEST_F(EntryScan, InactiveBoardsPassWhenNotSkipped) {
-  p.filter.skip_inactive = 0;
+  filter.skip_inactive = 0;
   const auto taken = Scan(Lines({"*" + EntryLine({}), "*not an entry", "  BBS TYPE"}));
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_TRUE(taken[0].inactive);
@@ -165,9 +167,9 @@ TEST_F(EntryScan, ReadCountCountsEveryEntry) {
 }
 
 TEST_F(EntryScan, TakeEntryLineKeepsTheListedPhone) {
-  p.geo.home_area_choice = 6;
-  BuildAreaChoiceTexts(p.geo);
-  p.geo.local_prefix[555] = true;
+  geo.home_area_choice = 6;
+  BuildAreaChoiceTexts(geo);
+  geo.local_prefix[555] = true;
   Scan(Lines({EntryLine({.phone = "303-555-0142"}), "  BBS TYPE"}));
   EXPECT_EQ(last.phone, "555-0142");
   EXPECT_EQ(last.list_phone, "303-555-0142");

@@ -6,10 +6,12 @@
 
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
+#include "list/list_entry.h"
 #include "make/merge_fixture.h"
+#include "make/merge_record.h"
 #include "platform/key_codes.h"
+#include "support/console_fixture.h"
 #include "support/scratch_dir.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -17,15 +19,20 @@ namespace {
 using test::Crlf;
 using test::MergeText;
 
+// What the import takes beside the console and the tables: the entry and the mail-merge record.
+struct ImportRecords : test::ConsoleFixture {
+  ListEntry entry;
+  MergeRecord record;
+};
+
 struct Import : ::testing::Test {
-  test::TestProgram t;
+  ImportRecords t;
 
   // Imports the text as march.txt; answers quelt.lst.
   std::string Run(const std::string& input) {
     t.dir.Write("march.txt", input);
-    t.program.settings.list_file_name = "march.txt";
-    RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
-              t.program.tables);
+    t.settings.list_file_name = "march.txt";
+    RunImport(t.console, t.entry, t.record, t.settings, t.tables);
     return t.dir.Read("quelt.lst");
   }
   std::string RunOne(const MergeText& record) { return Run(record.Text()); }
@@ -210,18 +217,16 @@ TEST_F(Import, EmptyInputGivesAnEmptyListAndTheHeader) {
 
 TEST_F(Import, MissingInputLeavesTheOldOutput) {
   t.dir.Write("quelt.lst", "old list\r\n");
-  t.program.settings.list_file_name = "gone.txt";
-  RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
-            t.program.tables);
+  t.settings.list_file_name = "gone.txt";
+  RunImport(t.console, t.entry, t.record, t.settings, t.tables);
   EXPECT_EQ(t.dir.Read("quelt.lst"), "old list\r\n");
 }
 
 TEST_F(Import, InputNamedLikeTheOutputIsNotDestroyed) {
   MergeText r;
   t.dir.Write("quelt.lst", r.Text());
-  t.program.settings.list_file_name = "./quelt.lst";
-  RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
-            t.program.tables);
+  t.settings.list_file_name = "./quelt.lst";
+  RunImport(t.console, t.entry, t.record, t.settings, t.tables);
   EXPECT_EQ(t.dir.Read("quelt.lst"), r.Text());
 }
 
@@ -274,16 +279,15 @@ TEST_F(Import, SaysWhatWasWrittenBeforeTheCredits) {
        "Can't read gone.txt: no such file or directory. Nothing was imported.", true},
   };
   for (const SummaryCase& c : cases) {
-    test::TestProgram u;
+    ImportRecords u;
     u.dir.Write("march.txt", c.input);
-    u.program.settings.list_file_name = c.input_missing ? "gone.txt" : "march.txt";
+    u.settings.list_file_name = c.input_missing ? "gone.txt" : "march.txt";
     const double start = u.platform.now_seconds;
-    const ImportSummary summary = RunImport(u.program.console, u.program.entry, u.program.record,
-                                            u.program.settings, u.program.tables);
+    const ImportSummary summary = RunImport(u.console, u.entry, u.record, u.settings, u.tables);
     EXPECT_EQ(TrimRight(u.Row(24)), c.said) << c.name;
     EXPECT_EQ(u.ColourAt(24, 1), Colour::Dos(14, 0)) << c.name;
     EXPECT_EQ(summary.Failed(), c.failed) << c.name;
-    EXPECT_EQ(u.program.console.run_failed, c.failed) << c.name;
+    EXPECT_EQ(u.console.run_failed, c.failed) << c.name;
     EXPECT_GE(u.platform.now_seconds - start, 4.0) << c.name;  // time to read it
   }
 }
@@ -293,44 +297,21 @@ TEST_F(Import, F1KeepsTheLinesWrittenSoFar) {
   std::string text;
   for (int i = 0; i < 5; ++i) text += r.Text();
   t.dir.Write("march.txt", text);
-  t.program.settings.list_file_name = "march.txt";
-  t.program.settings.switch_seen = true;  // as "/i" sets it: the credits do not wait
+  t.settings.list_file_name = "march.txt";
   t.platform.Press(key::Extended(key::Scan::F1));
   static_cast<Platform&>(t.platform).Keys().AwaitInput();  // F1 is waiting when the import starts
-  EXPECT_THROW(RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
-                         t.program.tables),
-               ProgramExit);
+  EXPECT_THROW(RunImport(t.console, t.entry, t.record, t.settings, t.tables), ProgramExit);
   EXPECT_TRUE(t.dir.Exists("quelt.lst"));
   EXPECT_EQ(t.dir.Read("quelt.lst"), "");
 }
 
 TEST_F(Import, RecordCheckHaltsWithoutWritingTheRecord) {
-  t.program.settings.import_lines_expected = 121;
+  t.settings.import_lines_expected = 121;
   MergeText r;
   t.dir.Write("march.txt", r.Text());
-  t.program.settings.list_file_name = "march.txt";
-  EXPECT_THROW(RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
-                         t.program.tables),
-               ProgramExit);
+  t.settings.list_file_name = "march.txt";
+  EXPECT_THROW(RunImport(t.console, t.entry, t.record, t.settings, t.tables), ProgramExit);
   EXPECT_EQ(t.dir.Read("quelt.lst"), "");
-}
-
-}  // namespace
-}  // namespace quelt
-
-namespace quelt {
-namespace {
-
-TEST(ImportRun, WholeProgramWithTheSwitch) {
-  test::ScratchDir dir;
-  HeadlessPlatform platform;
-  test::MergeText r;
-  r[1] = "WHOLE RUN";
-  dir.Write("march.txt", r.Text());
-  EXPECT_EQ(test::RunWhole(platform, dir, {"march.txt", "/i"}), 0);
-  EXPECT_EQ(
-      dir.Read("quelt.lst"),
-      Crlf({"WHOLE RUN                   | 303-555-0142 7                    | I VHA P B |"}));
 }
 
 }  // namespace

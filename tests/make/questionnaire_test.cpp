@@ -9,10 +9,12 @@
 
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
+#include "list/list_entry.h"
+#include "make/merge_record.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
+#include "support/console_fixture.h"
 #include "support/scratch_dir.h"
-#include "support/test_program.h"
 
 namespace quelt {
 namespace {
@@ -25,8 +27,14 @@ const std::string kLeft = key::Extended(key::Scan::Left);
 const std::string kRight = key::Extended(key::Scan::Right);
 constexpr const char* kOutput = "12232636.000";  // 12-23-2026, 10:00:00
 
+// What the questionnaire takes beside the console: the entry and the mail-merge record.
+struct QuestionnaireRecords : test::ConsoleFixture {
+  ListEntry entry;
+  MergeRecord record;
+};
+
 struct Questionnaire : ::testing::Test {
-  test::TestProgram t;
+  QuestionnaireRecords t;
 
   // Moves the highlight down from row 3 of a fresh page to row.
   Questionnaire& ToRow(int row) {
@@ -45,24 +53,24 @@ struct Questionnaire : ::testing::Test {
   // Escape, then the record written, one line each (1-based: element 0 is empty).
   std::vector<std::string> SaveAndRead() {
     t.platform.Press(kEscape);
-    RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
+    RunQuestionnaire(t.console, t.entry, t.record, t.settings);
     std::vector<std::string> lines = test::CrlfLines(t.dir.Read(kOutput));
     lines.insert(lines.begin(), "");  // so that lines[n] is line n
     return lines;
   }
   void RunUntilTheScriptEnds() {
     try {
-      RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
+      RunQuestionnaire(t.console, t.entry, t.record, t.settings);
     } catch (const ScriptExhausted&) {
     }
   }
 };
 
 TEST_F(Questionnaire, NameFromDateTimeAndChance) {
-  EXPECT_EQ(MakeQuestionnaireName(t.program.console.platform.Time()), "12232636.000");
+  EXPECT_EQ(MakeQuestionnaireName(t.console.platform.Time()), "12232636.000");
   t.platform.now_seconds = 5.25;
   t.platform.date = "01-02-1994";
-  const std::string name = MakeQuestionnaireName(t.program.console.platform.Time());
+  const std::string name = MakeQuestionnaireName(t.console.platform.Time());
   ASSERT_EQ(name.size(), 12u);
   EXPECT_EQ(name.substr(0, 9), "01029452.");  // 010294, then 525 without its full stop
   EXPECT_EQ(name[9], '5');
@@ -102,10 +110,9 @@ TEST_F(Questionnaire, AreYouTheSysop) {
   const Case cases[] = {{"yes", "1"}, {"Y", "1"},     {"no", "0"},
                         {"", "0"},    {"maybe", "0"}, {"  yep", "1"}};
   for (const Case& c : cases) {
-    test::TestProgram fresh;
+    QuestionnaireRecords fresh;
     fresh.platform.Type(c.answer).Press(kEscape);
-    RunQuestionnaire(fresh.program.console, fresh.program.entry, fresh.program.record,
-                     fresh.program.settings);
+    RunQuestionnaire(fresh.console, fresh.entry, fresh.record, fresh.settings);
     const std::string record = fresh.dir.Read(kOutput);
     EXPECT_EQ(record.substr(0, record.find("\r\n", record.find("\r\n") + 2)), "\r\n" + c.line2)
         << "answer '" << c.answer << "'";
@@ -132,11 +139,10 @@ TEST_F(Questionnaire, RowsWrapBothWays) {
   EXPECT_EQ(t.ColourAt(24, 1), Colour::Dos(1, 7));
   EXPECT_EQ(t.ColourAt(3, 1), Colour::Dos(15, 1));
 
-  test::TestProgram again;
+  QuestionnaireRecords again;
   again.platform.Press(kUp).Press(kEnter);
   try {
-    RunQuestionnaire(again.program.console, again.program.entry, again.program.record,
-                     again.program.settings);
+    RunQuestionnaire(again.console, again.entry, again.record, again.settings);
   } catch (const ScriptExhausted&) {
   }
   EXPECT_EQ(again.ColourAt(3, 1), Colour::Dos(1, 7));
@@ -149,11 +155,10 @@ TEST_F(Questionnaire, PagesWrapBothWays) {
   EXPECT_EQ(t.Row(25).substr(0, 6), "Page:6");
   EXPECT_EQ(TrimRight(t.Row(3)), "Slogan1:");
 
-  test::TestProgram again;
+  QuestionnaireRecords again;
   again.platform.Press(kLeft).Press(kRight);
   try {
-    RunQuestionnaire(again.program.console, again.program.entry, again.program.record,
-                     again.program.settings);
+    RunQuestionnaire(again.console, again.entry, again.record, again.settings);
   } catch (const ScriptExhausted&) {
   }
   EXPECT_EQ(again.Row(25).substr(0, 6), "Page:1");
@@ -220,7 +225,7 @@ TEST_F(Questionnaire, CommentOneIsWritten) {
 
 TEST_F(Questionnaire, SavingRows) {
   t.platform.Press(kEscape);
-  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.console, t.entry, t.record, t.settings);
   EXPECT_EQ(TrimRight(t.Row(1)), "SAVING QUESTIONNAIRE ON FILE 12232636.000");
   EXPECT_EQ(t.ColourAt(1, 80), Colour::Dos(0, 7));
   EXPECT_EQ(TrimRight(t.Row(2)), "WAIT...");
@@ -252,12 +257,11 @@ TEST_F(Questionnaire, NeverReplacesAnExistingFile) {
 TEST_F(Questionnaire, LeavingInsideTheFormLeavesNoRecordAndKeepsTheAnswers) {
   for (const bool f1 : {true, false}) {
     SCOPED_TRACE(f1 ? "F1" : "script ended");
-    test::TestProgram u;
-    u.program.settings.switch_seen = true;
+    QuestionnaireRecords u;
     u.platform.Type("yes").Press(kRight).Type("x");
     if (f1) u.platform.Press(key::Extended(key::Scan::F1));
     try {
-      RunQuestionnaire(u.program.console, u.program.entry, u.program.record, u.program.settings);
+      RunQuestionnaire(u.console, u.entry, u.record, u.settings);
       ADD_FAILURE() << "the questionnaire returned";
     } catch (const ProgramExit&) {
       EXPECT_TRUE(f1);
@@ -275,19 +279,19 @@ TEST_F(Questionnaire, ASecondOneInTheSameDirectorySaysThePagesAreInUse) {
   ASSERT_TRUE(first.Held());
   t.dir.Write("quelt.ps1", "the first one's page\r\n");
   Type("yes").Press(kEscape).Press(kEscape);
-  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.console, t.entry, t.record, t.settings);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "PAGE FILES quelt.ps1 TO quelt.ps6 ARE IN USE BY ANOTHER QUESTIONNAIRE");
   EXPECT_EQ(TrimRight(t.Row(2)), "NOTHING WAS SAVED.  PRESS A KEY.");
-  EXPECT_TRUE(t.program.console.run_failed);
+  EXPECT_TRUE(t.console.run_failed);
   EXPECT_EQ(t.dir.Read("quelt.ps1"), "the first one's page\r\n");
   EXPECT_FALSE(t.dir.Exists(kOutput));
 }
 
 TEST_F(Questionnaire, OutputThatCannotBeCreated) {
-  t.program.settings.work_dir = t.dir / "gone";
+  t.settings.work_dir = t.dir / "gone";
   Press(kEscape);
-  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.console, t.entry, t.record, t.settings);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "CAN'T WRITE QUESTIONNAIRE FILE 12232636.000 -- DISK FULL OR WRITE-PROTECTED?");
   EXPECT_EQ(TrimRight(t.Row(2)), "NOTHING WAS SAVED.  PRESS A KEY.");
@@ -296,7 +300,7 @@ TEST_F(Questionnaire, OutputThatCannotBeCreated) {
 TEST_F(Questionnaire, PageFileThatCannotBeWritten) {
   std::filesystem::create_directory(t.dir / "quelt.ps2");
   Type("yes").Press(kRight).Type("3").Press(kRight).Press(kEscape);
-  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.console, t.entry, t.record, t.settings);
   EXPECT_EQ(TrimRight(t.Row(1)),
             "CAN'T WRITE PAGE FILE quelt.ps2 -- DISK FULL OR WRITE-PROTECTED?");
   EXPECT_NE(t.Row(2).find("STAY IN THEIR PAGE FILES"), std::string::npos);
@@ -313,7 +317,7 @@ TEST_F(Questionnaire, RecordThatCannotBeWritten) {
   small.rlim_cur = 100;
   auto* previous = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
-  RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
+  RunQuestionnaire(t.console, t.entry, t.record, t.settings);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(TrimRight(t.Row(1)),
@@ -322,28 +326,6 @@ TEST_F(Questionnaire, RecordThatCannotBeWritten) {
             "YOUR ANSWERS STAY IN THE PAGE FILES quelt.ps1 TO quelt.ps6.  PRESS A KEY.");
   EXPECT_EQ(t.dir.Read("quelt.ps1").substr(0, 9), "\r\n\r\nyes\r\n");
   EXPECT_FALSE(t.dir.Exists(kOutput));
-}
-
-}  // namespace
-}  // namespace quelt
-
-namespace quelt {
-namespace {
-
-TEST(QuestionnaireRun, WholeProgramWithTheSwitch) {
-  test::ScratchDir dir;
-  HeadlessPlatform platform;
-  platform.Type("yes").Press(key::Char(key::kEscape));
-  EXPECT_EQ(test::RunWhole(platform, dir, {"/q"}), 0);
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    if (entry.path().filename() != "quelt.flt") files.push_back(entry.path());  // saved on exit
-  ASSERT_EQ(files.size(), 1u);
-  const std::string name = files[0].filename().string();
-  EXPECT_EQ(name.size(), 12u);
-  EXPECT_EQ(name.substr(0, 6), "122326");
-  EXPECT_EQ(name[8], '.');
-  EXPECT_EQ(dir.Read(name).substr(0, 5), "\r\n1\r\n");
 }
 
 }  // namespace

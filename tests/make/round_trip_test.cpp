@@ -9,12 +9,15 @@
 #include <sstream>
 #include <vector>
 
-#include "app/program.h"
+#include "core/house_style.h"
 #include "list/entry_decoding.h"
 #include "list/entry_scan.h"
+#include "list/geography.h"
+#include "list/list_entry.h"
+#include "list/list_file.h"
 #include "make/import.h"
 #include "make/merge_record.h"
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -36,22 +39,29 @@ std::string LettersOf(std::string flags) {
   return flags;
 }
 
+// The records a reading of the list and an import take.
+struct Records {
+  test::ConsoleFixture t;
+  ListEntry entry;
+  MergeRecord record;
+  Geography geo;
+};
+
 // Reads every entry of the list file, decoded as the detail view decodes it; each entry is
 // also written as a record to records when it is given.
-std::vector<Board> ReadBoards(test::TestProgram& t, const std::string& file,
-                              std::ostream* records) {
-  Program& p = t.program;
-  EXPECT_TRUE(p.browser.list.Open(t.dir / file));
+std::vector<Board> ReadBoards(Records& r, const std::string& file, std::ostream* records) {
+  LineReader list;
+  EXPECT_TRUE(list.Open(r.t.dir / file));
   std::vector<Board> boards;
-  EntryWalk walk(p.browser.list, p.geo);
+  EntryWalk walk(list, r.geo);
   while (const std::optional<EntryWalk::Step> step = walk.Next()) {
-    FillTakenEntry(p.entry, step->entry, step->next, p.geo);
-    DecodeForDetail(p.entry, p.tables, p.settings);
-    const ListEntry& e = p.entry;
+    FillTakenEntry(r.entry, step->entry, step->next, r.geo);
+    DecodeForDetail(r.entry, r.t.tables, r.t.settings, HouseStyle{});
+    const ListEntry& e = r.entry;
     boards.push_back({e.name, e.sysop, e.phone, e.codes, LettersOf(e.flags), e.rating});
     if (records) {
-      p.record.is_sysop = "2";
-      WriteMergeRecord(p.entry, p.record, p.console.platform.Time(), *records);
+      r.record.is_sysop = "2";
+      WriteMergeRecord(r.entry, r.record, r.t.console.platform.Time(), *records);
     }
   }
   return boards;
@@ -80,21 +90,21 @@ TEST(MergeRoundTrip, BoardsSurviveRecordAndImport) {
       "",
       "  BBS TYPE",
   });
-  test::TestProgram source;
-  source.dir.Write("plimsol.lst", list);
+  Records source;
+  source.t.dir.Write("plimsol.lst", list);
   std::ostringstream records;
   const std::vector<Board> before = ReadBoards(source, "plimsol.lst", &records);
   ASSERT_EQ(before.size(), 4u);
   EXPECT_EQ(before[1].sysop, "Maria Lopez");
 
-  test::TestProgram imported;
-  imported.dir.Write("march.txt", records.str());
-  imported.program.settings.list_file_name = "march.txt";
-  RunImport(imported.program.console, imported.program.entry, imported.program.record,
-            imported.program.settings, imported.program.tables);
-  const std::string new_list = imported.dir.Read("quelt.lst");
-  test::TestProgram reader;
-  reader.dir.Write("quelt.lst", new_list + test::Crlf({"", "  BBS TYPE"}));
+  Records imported;
+  imported.t.dir.Write("march.txt", records.str());
+  imported.t.settings.list_file_name = "march.txt";
+  RunImport(imported.t.console, imported.entry, imported.record, imported.t.settings,
+            imported.t.tables);
+  const std::string new_list = imported.t.dir.Read("quelt.lst");
+  Records reader;
+  reader.t.dir.Write("quelt.lst", new_list + test::Crlf({"", "  BBS TYPE"}));
   const std::vector<Board> after = ReadBoards(reader, "quelt.lst", nullptr);
   EXPECT_EQ(after, before) << new_list;
 }

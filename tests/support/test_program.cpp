@@ -9,12 +9,6 @@ TestProgram::TestProgram() {
   FillCodeTables(program.tables);
 }
 
-std::string Padded(std::string_view text) {
-  std::string row(text);
-  if (row.size() < static_cast<std::size_t>(kScreenCols)) row.resize(kScreenCols, ' ');
-  return row;
-}
-
 int RunWhole(HeadlessPlatform& platform, const ScratchDir& dir, std::vector<std::string> args) {
   return RunProgram(platform, args, dir.path()).status;
 }

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "platform/headless/headless_platform.h"
+#include "support/console_fixture.h"  // Padded
 #include "support/scratch_dir.h"
 
 namespace quelt::test {
@@ -19,9 +20,6 @@ struct TestProgram {
   std::string Row(int row) const { return platform.Screen().RowText(row); }
   Colour ColourAt(int row, int col) const { return platform.Screen().At(row, col).colour; }
 };
-
-// An ASCII text padded with blanks to a full screen row, as Row() answers it.
-std::string Padded(std::string_view text);
 
 // Runs the whole program (RunProgram) in dir with args; answers the exit status.
 int RunWhole(HeadlessPlatform& platform, const ScratchDir& dir, std::vector<std::string> args);

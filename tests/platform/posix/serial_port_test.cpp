@@ -24,7 +24,7 @@
 #include "core/text_helpers.h"
 #include "dial/dialer.h"
 #include "platform/key_codes.h"
-#include "support/test_program.h"
+#include "support/console_fixture.h"
 
 namespace quelt {
 namespace {
@@ -257,7 +257,7 @@ class SerialLine : public ::testing::Test {
           [this] { screen_during_call = t.platform.Screen(); });
       return opened;
     };
-    t.program.dialer.dial_port = 1;
+    dialer.dial_port = 1;
   }
   ~SerialLine() override {
     ::unsetenv("QUELT_COM1");
@@ -272,7 +272,8 @@ class SerialLine : public ::testing::Test {
   termios line_during_call{};
   CellBuffer screen_during_call;  // as the dialer last wrote to the line
   PosixSerialPorts ports;
-  test::TestProgram t;
+  test::ConsoleFixture t;
+  DialerState dialer;
 };
 
 std::string OwnLock() {
@@ -284,7 +285,7 @@ std::string OwnLock() {
 TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
   t.platform.Type("2400\r1,\r").Type("hi").Press(key::Char(key::kBackspace));
   t.platform.Press(key::Extended(key::Scan::F2)).Press(key::Extended(key::Scan::AltX));
-  DialNumber(t.program.console, t.program.dialer, t.program.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
 
   const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
   EXPECT_EQ(modem.ReceivedEndingWith("\0-"s), sent);
@@ -314,8 +315,8 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
 // A signal ends the program the same way, by unwinding: the port closes and the lock goes.
 TEST_F(SerialLine, AnEndOfTheProgramDuringACallHangsUpAndUnlocks) {
   t.platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");
-  EXPECT_THROW(DialNumber(t.program.console, t.program.dialer, t.program.settings, "5551234"),
-               ProgramExit);
+  t.CreditsWaitForAKey();  // x ends them
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ProgramExit);
   EXPECT_EQ(modem.ReceivedEndingWith("a"), "ATZ\rATDT5551234\ra");
   EXPECT_EQ(lock_during_call, OwnLock());
   EXPECT_FALSE(locks.Exists(lock_name));
@@ -325,7 +326,7 @@ TEST_F(SerialLine, AMissingDeviceSaysSoAndEndsTheCallWithoutOpeningAnything) {
   const std::string device = (locks.path() / "ttyNone").string();
   ::setenv("QUELT_COM1", device.c_str(), 1);
   t.platform.Type("2400\r\r");
-  EXPECT_THROW(DialNumber(t.program.console, t.program.dialer, t.program.settings, "5551234"),
+  EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"),
                ScriptExhausted);  // the reason waits for a key
   EXPECT_EQ(TrimRight(t.Row(24) + t.Row(25)),
             "COM1 (" + device + "): no such device -- press a key");
@@ -365,7 +366,7 @@ TEST_F(SerialLine, AFailedOpenSaysWhy) {
 
 TEST_F(SerialLine, AnUnsupportedRateEndsTheCallWithoutOpeningAnything) {
   t.platform.Type("2401\r\rx");
-  DialNumber(t.program.console, t.program.dialer, t.program.settings, "5551234");
+  DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(t.platform.serial_opens, std::vector<int>{1});
   EXPECT_EQ(t.platform.suspends, 0);
   EXPECT_TRUE(std::filesystem::is_empty(locks.path()));
