@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
   quelt::HeadlessPlatform platform;
   quelt::Program p(platform);
   p.settings.work_dir = argv[1];
-  quelt::FillCodeTables(p.tables);
   quelt::BuildAreaChoiceTexts(p.geo);
   p.settings.list_stem = "plimsol";
   p.settings.list_ext = "lst";

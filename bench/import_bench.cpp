@@ -25,7 +25,6 @@ int main(int argc, char** argv) {
   quelt::HeadlessPlatform platform;
   quelt::Program p(platform);
   p.settings.work_dir = argc == 3 ? fs::path(argv[2]) : fs::current_path();
-  quelt::FillCodeTables(p.tables);
   p.settings.list_file_name = fs::absolute(argv[1]).string();
 
   const auto start = std::chrono::steady_clock::now();

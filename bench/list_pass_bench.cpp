@@ -30,7 +30,6 @@ struct PassCounts {
 
 void SetUp(quelt::Program& p, const std::filesystem::path& dir) {
   p.settings.work_dir = dir;
-  quelt::FillCodeTables(p.tables);
   p.geo.home_area_choice = 6;
   quelt::BuildAreaChoiceTexts(p.geo);
   for (int prefix = 500; prefix < 560; ++prefix)

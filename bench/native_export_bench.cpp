@@ -46,7 +46,6 @@ int main(int argc, char** argv) {
   quelt::Program p(platform);
   p.settings.work_dir = list.parent_path();
   p.settings.list_file_name = list.filename().string();
-  quelt::FillCodeTables(p.tables);
   p.geo.home_area_choice = 6;
   quelt::BuildAreaChoiceTexts(p.geo);
   platform.Press(quelt::key::Char(quelt::key::kEnter));  // the result screen's key

@@ -10,7 +10,6 @@ namespace quelt::fuzz {
 
 inline void StartInWorkDir(Program& p) {
   p.settings.work_dir = WorkDir();
-  FillCodeTables(p.tables);
 }
 
 }  // namespace quelt::fuzz

@@ -202,7 +202,6 @@ void LoadFilesAndTables(Program& p) {
   ClearAllTags(p.tags);
   Settings& s = p.settings;
   s.compiler_is_keeper = s.compiler_name == "Plimsol's";
-  FillCodeTables(p.tables);
 }
 
 }  // namespace quelt

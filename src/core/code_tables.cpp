@@ -226,14 +226,13 @@ CodeTable MakeTable(const Rows& rows, int first_searched) {
 
 }  // namespace
 
-void FillCodeTables(CodeTables& tables) {
-  tables.baud_class = MakeTable(kBaudClassRows, 1);
-  tables.modem_maker = MakeTable(kModemMakerRows, 1);
-  tables.computer_type = MakeTable(kComputerTypeRows, 1);
-  tables.software = MakeTable(kSoftwareRows, 1);
-  tables.mailer = MakeTable(kMailerRows, 1);
-  tables.flag = MakeTable(kFlagRows, 1);
-}
+CodeTables::CodeTables()
+    : baud_class(MakeTable(kBaudClassRows, 1)),
+      modem_maker(MakeTable(kModemMakerRows, 1)),
+      computer_type(MakeTable(kComputerTypeRows, 1)),
+      software(MakeTable(kSoftwareRows, 1)),
+      mailer(MakeTable(kMailerRows, 1)),
+      flag(MakeTable(kFlagRows, 1)) {}
 
 const std::string& LookUpCode(const CodeTable& table, std::string_view code) {
   static const std::string none;

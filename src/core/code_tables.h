@@ -21,7 +21,9 @@ struct CodeTable {
 // The flag table's rows are 1..kFlagRowCount; an entry has at most that many flags named.
 constexpr int kFlagRowCount = 61;
 
+// Built with every table's exact rows: nothing is read from a file into them.
 struct CodeTables {
+  CodeTables();
   CodeTable baud_class;     // rows 0..11
   CodeTable modem_maker;    // rows 0..25
   CodeTable computer_type;  // rows 0..9
@@ -29,9 +31,6 @@ struct CodeTables {
   CodeTable mailer;         // rows 0..7
   CodeTable flag;           // rows 1..kFlagRowCount
 };
-
-// Fills every table with its exact rows (start-up does this once).
-void FillCodeTables(CodeTables& tables);
 
 // The name of the first searched row whose code equals code; row 0's name when none does.
 const std::string& LookUpCode(const CodeTable& table, std::string_view code);

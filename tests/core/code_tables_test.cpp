@@ -7,14 +7,8 @@
 namespace quelt {
 namespace {
 
-CodeTables Filled() {
-  CodeTables tables;
-  FillCodeTables(tables);
-  return tables;
-}
-
 TEST(CodeTables, RowCountsAndSearchedRanges) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   struct Case {
     const CodeTable* table;
     std::size_t rows;
@@ -47,7 +41,7 @@ const CodeTable& TableNamed(const CodeTables& t, std::string_view name) {
 }
 
 TEST(CodeTables, LookUpFindsTheFirstSearchedRowOrFallsBackToRowZero) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   const LookUpCase cases[] = {
       {"baud", "O", "Other/Unknown"},      {"baud", "x", "Other/Unknown"},
       {"baud", "v", "V.fc 24K-28.8K"},     {"baud", "V", "V.32 9600"},
@@ -67,7 +61,7 @@ TEST(CodeTables, LookUpFindsTheFirstSearchedRowOrFallsBackToRowZero) {
 }
 
 TEST(CodeTables, DuplicatedOIsFoundAtItsLaterRow) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   EXPECT_EQ(t.baud_class.codes[11], "O");
   EXPECT_EQ(t.computer_type.codes[6], "O");
   EXPECT_EQ(t.software.codes[15], "O");
@@ -76,7 +70,7 @@ TEST(CodeTables, DuplicatedOIsFoundAtItsLaterRow) {
 }
 
 TEST(CodeTables, FlagCodesAreDistinctAndOnlyLowerUHasNoRow) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   std::set<std::string> codes(t.flag.codes.begin() + 1, t.flag.codes.end());
   EXPECT_EQ(codes.size(), 61u);
   for (char c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(codes.count(std::string(1, c))) << c;
@@ -84,7 +78,7 @@ TEST(CodeTables, FlagCodesAreDistinctAndOnlyLowerUHasNoRow) {
 }
 
 TEST(CodeTables, FlagPresenceIgnoresOrder) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   std::vector<int> present;
   for (int row = 1; row <= 61; ++row)
     if (FlagPresent(t, row, "b*A")) present.push_back(row);
@@ -92,7 +86,7 @@ TEST(CodeTables, FlagPresenceIgnoresOrder) {
 }
 
 TEST(CodeTables, FlagNamesKeepTheirExactText) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   EXPECT_EQ(t.flag.names[39], "Lines on Hunt Group, Call 1st ");
   EXPECT_EQ(t.flag.names[44], "Multiline (node");
   EXPECT_EQ(t.flag.names[1], "Boycott List");
@@ -107,7 +101,7 @@ CodeTable Unindexed(CodeTable table) {
 }
 
 TEST(CodeTables, IndexedLookUpAnswersAsTheSearch) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   for (const CodeTable* table :
        {&t.baud_class, &t.modem_maker, &t.computer_type, &t.software, &t.mailer}) {
     const CodeTable plain = Unindexed(*table);
@@ -121,7 +115,7 @@ TEST(CodeTables, IndexedLookUpAnswersAsTheSearch) {
 }
 
 TEST(CodeTables, FlagRowsPresentAnswersAsFlagPresent) {
-  CodeTables t = Filled();
+  CodeTables t;
   const CodeTables plain = [&] {
     CodeTables copy = t;
     copy.flag.indexed = false;
@@ -141,7 +135,7 @@ TEST(CodeTables, FlagRowsPresentAnswersAsFlagPresent) {
 }
 
 TEST(CodeTables, FlagCodesAreAllDifferent) {
-  const CodeTables t = Filled();
+  const CodeTables t;
   std::set<std::string> codes(t.flag.codes.begin() + 1, t.flag.codes.end());
   EXPECT_EQ(codes.size(), 61u);
 }

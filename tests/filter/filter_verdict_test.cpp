@@ -20,7 +20,6 @@ constexpr int kRowPcBoard = 16;  // software "P"
 class FilterTest : public ::testing::Test {
  protected:
   FilterTest() {
-    FillCodeTables(tables);
     e.baud_rate = 9600;
     e.software_name = "PCBoard";
     e.codes = "I VUA P B";

@@ -12,7 +12,6 @@ namespace {
 
 class EntryDecoding : public ::testing::Test {
  protected:
-  EntryDecoding() { FillCodeTables(tables); }
   Settings settings;
   CodeTables tables;
   HouseStyle style;

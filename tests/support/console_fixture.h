@@ -15,10 +15,7 @@
 namespace quelt::test {
 
 struct ConsoleFixture {
-  ConsoleFixture() {
-    settings.work_dir = dir.path();
-    FillCodeTables(tables);
-  }
+  ConsoleFixture() { settings.work_dir = dir.path(); }
   ScratchDir dir;
   HeadlessPlatform platform;
   Console console{platform};

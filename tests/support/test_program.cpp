@@ -6,7 +6,6 @@ namespace quelt::test {
 
 TestProgram::TestProgram() {
   program.settings.work_dir = dir.path();
-  FillCodeTables(program.tables);
 }
 
 int RunWhole(HeadlessPlatform& platform, const ScratchDir& dir, std::vector<std::string> args) {
