@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   quelt::FillCodeTables(p.tables);
   p.geo.home_area_choice = 6;
   quelt::BuildAreaChoiceTexts(p.geo);
-  platform.Press(quelt::key::Char(quelt::key::kEnter));  // the result screen's key
+  platform.Press(quelt::Key::Of(quelt::key::kEnter));  // the result screen's key
   const auto start = std::chrono::steady_clock::now();
   quelt::ExportNative(
       p.console, p.settings, p.tables, p.geo, [](long) { return true; }, format);

@@ -83,7 +83,7 @@ struct TypedText {
 struct CommandStep {
   explicit CommandStep(BrowserRecords& program) : p(program) {}
   BrowserRecords& p;
-  std::string key;
+  Key key;
   TypedText typed;
   MouseLook look = MouseLook::Never();
 };
@@ -262,32 +262,28 @@ void Echo(Console& con, TypedText& typed, const std::string& key) {
   typed.text += key;
 }
 
-Step Typing(Console& con, ListEntry& entry, BrowserState& browser, TypedText& typed,
-            const std::string& key) {
-  if (key.empty()) return kKeepPolling;
-  if (key == key::Char(key::kBackspace)) {
+Step Typing(Console& con, ListEntry& entry, BrowserState& browser, TypedText& typed, Key key) {
+  if (key == Key::Of(key::kBackspace)) {
     Backspace(con, typed);
     return kKeepPolling;
   }
-  if (key == key::Char(key::kEnter)) return EnterTyped(con, entry, browser, typed);
-  Echo(con, typed, key);
+  if (key == Key::Of(key::kEnter)) return EnterTyped(con, entry, browser, typed);
+  Echo(con, typed, DosText(key));
   return kKeepPolling;
 }
 
 Step Dispatch(CommandStep& s) {
   BrowserRecords& p = s.p;
   BrowserState& b = p.browser;
-  if (s.key == key::Char(key::kEscape)) CreditsAndExit(p.con);
+  if (s.key == Key::Of(key::kEscape)) CreditsAndExit(p.con);
   // While a text is being typed, command characters are just text.
   if (!s.typed.text.empty()) return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
   for (const MoveKey& m : kMoveKeys)
-    if (key::IsExtended(s.key, m.scan)) return m.run(s.p.con, s.p.browser);
-  if (s.key.size() == 1) {
-    for (const Command& c : kCommands) {
-      if (c.key != s.key[0]) continue;
-      if (c.outside_search_only && b.search_mode == SearchMode::TextSearch) continue;
-      return c.run(s);
-    }
+    if (s.key == Key::Extended(m.scan)) return m.run(s.p.con, s.p.browser);
+  for (const Command& c : kCommands) {
+    if (s.key != Key::Of(c.key)) continue;
+    if (c.outside_search_only && b.search_mode == SearchMode::TextSearch) continue;
+    return c.run(s);
   }
   return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
 }
@@ -301,21 +297,21 @@ Step TakeArrow(Console& con, BrowserState& browser, const TypedText& typed, Arro
 
 Step TakeClick(CommandStep& s, ScreenPos pos) {
   if (pos.row == kBarRow) {
-    s.key = std::string(1, BarClickCommand(s.p.con, s.p.browser, pos.col));
+    s.key = Key::Of(BarClickCommand(s.p.con, s.p.browser, pos.col));
     return Dispatch(s);
   }
   if (pos.row != kLetterRow) return kKeepPolling;
   const std::optional<char> letter = LetterLineClick(pos.col);
   if (!letter) return kKeepPolling;
   s.typed.text = std::string(1, *letter);
-  s.key = key::Char(key::kEnter);
+  s.key = Key::Of(key::kEnter);
   return EnterTyped(s.p.con, s.p.entry, s.p.browser, s.typed);
 }
 
 Step Take(CommandStep& s, InputEvent event) {
   switch (event.kind) {
     case InputEvent::Kind::Key:
-      s.key = std::move(event.key);
+      s.key = event.key;
       return Dispatch(s);
     case InputEvent::Kind::Arrow:
       return TakeArrow(s.p.con, s.p.browser, s.typed, event.arrow);
@@ -348,7 +344,7 @@ void BeginPolling(Console& con, const Settings& settings, const BrowserState& br
 CommandOutcome TagAllStep(Console& con, const Settings& settings, ListEntry& entry,
                           MergeRecord& record, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           BrowserState& browser) {
-  if (InKey(con) == key::Char(key::kEscape) ||
+  if (InKey(con) == Key::Of(key::kEscape) ||
       !ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser)) {
     EndTagAll(con, settings, tags, tag_file, browser);
     return CommandOutcome::RedrawEntry;

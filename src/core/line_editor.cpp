@@ -14,17 +14,17 @@ namespace {
 std::optional<std::string> Edit(Console& p, const LineRules& rules, bool escape_gives_up) {
   std::string line;
   for (;;) {
-    const std::string key = WaitKey(p);
-    if (key == key::Char(key::kEnter)) break;
-    if (escape_gives_up && key == key::Char(key::kEscape)) return std::nullopt;
-    if (key == key::Char(key::kBackspace)) {
+    const Key key = WaitKey(p);
+    if (key == Key::Of(key::kEnter)) break;
+    if (escape_gives_up && key == Key::Of(key::kEscape)) return std::nullopt;
+    if (key == Key::Of(key::kBackspace)) {
       if (!line.empty()) {
         line.pop_back();
         RubOut(p);
       }
-    } else if (key.size() == 1 && rules.takes(key[0]) && line.size() < rules.max_length) {
-      line += key;
-      Print(p, key);
+    } else if (!key.IsExtended() && rules.takes(key.Char()) && line.size() < rules.max_length) {
+      line += DosText(key);
+      Print(p, DosText(key));
     }
   }
   if (rules.ends_screen_line) p.screen().NewLine();

@@ -211,9 +211,9 @@ void PaintRow(Console& p, int row, Colour pen) {
 
 // Keys that stand for no character (function keys, Home, Insert, ...) and control codes
 // are not answers: a cell holds one character, and the page file one byte per cell.
-bool IsAnswerCharacter(const std::string& key) {
-  if (key.size() != 1) return false;
-  const auto code = static_cast<unsigned char>(key[0]);
+bool IsAnswerCharacter(Key key) {
+  if (key.IsExtended()) return false;
+  const auto code = static_cast<unsigned char>(key.Char());
   return code >= 32 && code != 127;
 }
 
@@ -241,7 +241,7 @@ void EraseCharacter(Console& p, Form& form, int row) {
 
 // Enter moves down a row as the Down arrow does.
 std::optional<Arrow> Move(const InputEvent& event) {
-  if (event.IsKey(key::Char(key::kEnter))) return Arrow{1, 0};
+  if (event.IsKey(Key::Of(key::kEnter))) return Arrow{1, 0};
   if (event.IsArrow()) return event.arrow;
   return std::nullopt;
 }
@@ -256,7 +256,7 @@ int EditPage(Console& p, Form& form) {
     Locate(p, row, page.answer_col[row]);
     for (;;) {
       const InputEvent event = WaitEvent(p, keys_only);
-      if (event.IsKey(key::Char(key::kEscape))) return 0;
+      if (event.IsKey(Key::Of(key::kEscape))) return 0;
       if (const std::optional<Arrow> move = Move(event)) {
         if (move->dx != 0) return move->dx;
         PaintRow(p, row, kPagePen);
@@ -266,10 +266,10 @@ int EditPage(Console& p, Form& form) {
         page.row = row;
         break;
       }
-      if (event.IsKey(key::Char(key::kBackspace))) {
+      if (event.IsKey(Key::Of(key::kBackspace))) {
         EraseCharacter(p, form, row);
       } else if (IsAnswerCharacter(event.key)) {
-        TypeCharacter(p, form, row, event.key[0]);
+        TypeCharacter(p, form, row, event.key.Char());
       }
     }
   }

@@ -13,16 +13,16 @@
 namespace quelt {
 namespace {
 
-const std::string kBackspace = key::Char(key::kBackspace);
-const std::string kEnter = key::Char(key::kEnter);
-const std::string kEscape = key::Char(key::kEscape);
-const std::string kF2 = key::Extended(key::Scan::F2);
-const std::string kUp = key::Extended(key::Scan::Up);
+constexpr Key kBackspace = Key::Of(key::kBackspace);
+constexpr Key kEnter = Key::Of(key::kEnter);
+constexpr Key kEscape = Key::Of(key::kEscape);
+constexpr Key kF2 = Key::Extended(key::Scan::F2);
+constexpr Key kUp = Key::Extended(key::Scan::Up);
 
 TEST(LineInput, EchoesEditsAndEndsTheLine) {
   test::ConsoleFixture t;
-  t.platform.Type("24x").Press(key::Char(key::kBackspace)).Press(key::Extended(key::Scan::F2));
-  t.platform.Type("\t0").Press(key::Char(key::kEscape)).Type("0\r");
+  t.platform.Type("24x").Press(Key::Of(key::kBackspace)).Press(Key::Extended(key::Scan::F2));
+  t.platform.Type("\t0").Press(Key::Of(key::kEscape)).Type("0\r");
   Locate(t.console, 6, 1);
   EXPECT_EQ(LineInput(t.console, "Baud Rate"), "2400");
   EXPECT_EQ(t.Row(6).substr(0, 16), "Baud Rate? 2400 ");
@@ -33,26 +33,33 @@ TEST(LineInput, EchoesEditsAndEndsTheLine) {
 // No blanks, three characters at most, and the cursor stays on the row after Enter.
 constexpr LineRules kShortNoBlanks{3, [](char c) { return c != ' '; }, false};
 
+// A key as a case writes it: a character as itself, any other key by name.
+struct Stroke {
+  Stroke(char c) : key(Key::Of(c)) {}
+  Stroke(Key k) : key(k) {}
+  Key key;
+};
+
 struct EditCase {
   const char* name;
   const LineRules* rules;
-  std::vector<std::string> keys;  // Enter is typed after them
-  std::string line;               // what the editor answers
-  std::string echo;               // row 3 from column 1, as the terminal shows it
+  std::vector<Stroke> keys;  // Enter is typed after them
+  std::string line;          // what the editor answers
+  std::string echo;          // row 3 from column 1, as the terminal shows it
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 const EditCase kEditCases[] = {
-    {"ConsoleTakesBlanks", &kConsoleLine, {"a", " ", "b"}, "a b", "a b "},
-    {"ConsoleDropsControlCodes", &kConsoleLine, {"a", kEscape, "\t", "b"}, "ab", "ab  "},
-    {"ExtendedKeysAndArrowsAreIgnored", &kConsoleLine, {kF2, "x", kUp}, "x", "x   "},
-    {"BackspaceOnAnEmptyLineDoesNothing", &kConsoleLine, {kBackspace, "z"}, "z", "z   "},
-    {"BackspaceRubsOutTheLast", &kShortNoBlanks, {"a", "b", kBackspace, "c"}, "ac", "ac  "},
-    {"RulesDropBlanks", &kShortNoBlanks, {"*", " ", "6"}, "*6", "*6  "},
-    {"RulesMayTakeControlCodes", &kShortNoBlanks, {"\t", "1"}, "\t1", "\u25CB1  "},
-    {"StopsAtTheLongestLine", &kShortNoBlanks, {"1", "2", "3", "4", "5"}, "123", "123 "},
-    {"MakesRoomAfterARubOut", &kShortNoBlanks, {"1", "2", "3", kBackspace, "4"}, "124", "124 "},
+    {"ConsoleTakesBlanks", &kConsoleLine, {'a', ' ', 'b'}, "a b", "a b "},
+    {"ConsoleDropsControlCodes", &kConsoleLine, {'a', kEscape, '\t', 'b'}, "ab", "ab  "},
+    {"ExtendedKeysAndArrowsAreIgnored", &kConsoleLine, {kF2, 'x', kUp}, "x", "x   "},
+    {"BackspaceOnAnEmptyLineDoesNothing", &kConsoleLine, {kBackspace, 'z'}, "z", "z   "},
+    {"BackspaceRubsOutTheLast", &kShortNoBlanks, {'a', 'b', kBackspace, 'c'}, "ac", "ac  "},
+    {"RulesDropBlanks", &kShortNoBlanks, {'*', ' ', '6'}, "*6", "*6  "},
+    {"RulesMayTakeControlCodes", &kShortNoBlanks, {'\t', '1'}, "\t1", "\u25CB1  "},
+    {"StopsAtTheLongestLine", &kShortNoBlanks, {'1', '2', '3', '4', '5'}, "123", "123 "},
+    {"MakesRoomAfterARubOut", &kShortNoBlanks, {'1', '2', '3', kBackspace, '4'}, "124", "124 "},
 };
 
 class EditLineTest : public ::testing::TestWithParam<EditCase> {};
@@ -60,7 +67,7 @@ class EditLineTest : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditLineTest, AnswersAndEchoesTheLine) {
   const EditCase& c = GetParam();
   test::ConsoleFixture t;
-  for (const std::string& k : c.keys) t.platform.Press(k);
+  for (const Stroke& k : c.keys) t.platform.Press(k.key);
   t.platform.Press(kEnter);
   Locate(t.console, 3, 1);
   EXPECT_EQ(EditLine(t.console, *c.rules), c.line);

@@ -19,8 +19,8 @@ namespace {
 
 using test::EntryLine;
 
-const std::string kEnter = key::Char(key::kEnter);
-const std::string kDown = key::Extended(key::Scan::Down);
+constexpr Key kEnter = Key::Of(key::kEnter);
+constexpr Key kDown = Key::Extended(key::Scan::Down);
 
 class NativeExportTest : public ::testing::Test {
  protected:
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Files, NativeScreenRefusalTest, ::testing::ValuesIn(kSc
 TEST_F(NativeExportTest, EscapeAfterTheExportLeavesTheProgram) {
   p().settings.switch_seen = true;
   for (int r = 5; r < 16; ++r) t.platform.Press(kDown);
-  t.platform.Press(kEnter).Press(key::Char(key::kEscape));
+  t.platform.Press(kEnter).Press(Key::Of(key::kEscape));
   EXPECT_ANY_THROW(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo,
                                 p().settings, p().tables, true));
   EXPECT_TRUE(t.dir.Exists("quelt.csv"));

@@ -295,7 +295,7 @@ TEST_F(Import, F1KeepsTheLinesWrittenSoFar) {
   t.dir.Write("march.txt", text);
   t.program.settings.list_file_name = "march.txt";
   t.program.settings.switch_seen = true;  // as "/i" sets it: the credits do not wait
-  t.platform.Press(key::Extended(key::Scan::F1));
+  t.platform.Press(Key::Extended(key::Scan::F1));
   static_cast<Platform&>(t.platform).Keys().AwaitInput();  // F1 is waiting when the import starts
   EXPECT_THROW(RunImport(t.program.console, t.program.entry, t.program.record, t.program.settings,
                          t.program.tables),

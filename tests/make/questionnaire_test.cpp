@@ -17,12 +17,12 @@
 namespace quelt {
 namespace {
 
-const std::string kEscape = key::Char(key::kEscape);
-const std::string kEnter = key::Char(key::kEnter);
-const std::string kBackspace = key::Char(key::kBackspace);
-const std::string kUp = key::Extended(key::Scan::Up);
-const std::string kLeft = key::Extended(key::Scan::Left);
-const std::string kRight = key::Extended(key::Scan::Right);
+constexpr Key kEscape = Key::Of(key::kEscape);
+constexpr Key kEnter = Key::Of(key::kEnter);
+constexpr Key kBackspace = Key::Of(key::kBackspace);
+constexpr Key kUp = Key::Extended(key::Scan::Up);
+constexpr Key kLeft = Key::Extended(key::Scan::Left);
+constexpr Key kRight = Key::Extended(key::Scan::Right);
 constexpr const char* kOutput = "12232636.000";  // 12-23-2026, 10:00:00
 
 struct Questionnaire : ::testing::Test {
@@ -37,7 +37,7 @@ struct Questionnaire : ::testing::Test {
     t.platform.Type(text);
     return *this;
   }
-  Questionnaire& Press(const std::string& key) {
+  Questionnaire& Press(Key key) {
     t.platform.Press(key);
     return *this;
   }
@@ -229,7 +229,7 @@ TEST_F(Questionnaire, SavingRows) {
 }
 
 TEST_F(Questionnaire, KeysWithoutACharacterAreNotTyped) {
-  Press(key::Extended(key::Scan::Home)).Press(key::Char(key::kTab)).Type("y");
+  Press(Key::Extended(key::Scan::Home)).Press(Key::Of(key::kTab)).Type("y");
   RunUntilTheScriptEnds();
   EXPECT_EQ(TrimRight(t.Row(3)), "Are you the sysop? y");
 }
@@ -255,7 +255,7 @@ TEST_F(Questionnaire, LeavingInsideTheFormLeavesNoRecordAndKeepsTheAnswers) {
     test::TestProgram u;
     u.program.settings.switch_seen = true;
     u.platform.Type("yes").Press(kRight).Type("x");
-    if (f1) u.platform.Press(key::Extended(key::Scan::F1));
+    if (f1) u.platform.Press(Key::Extended(key::Scan::F1));
     try {
       RunQuestionnaire(u.program.console, u.program.entry, u.program.record, u.program.settings);
       ADD_FAILURE() << "the questionnaire returned";
@@ -333,7 +333,7 @@ namespace {
 TEST(QuestionnaireRun, WholeProgramWithTheSwitch) {
   test::ScratchDir dir;
   HeadlessPlatform platform;
-  platform.Type("yes").Press(key::Char(key::kEscape));
+  platform.Type("yes").Press(Key::Of(key::kEscape));
   EXPECT_EQ(test::RunWhole(platform, dir, {"/q"}), 0);
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

@@ -282,8 +282,8 @@ std::string OwnLock() {
 }
 
 TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
-  t.platform.Type("2400\r1,\r").Type("hi").Press(key::Char(key::kBackspace));
-  t.platform.Press(key::Extended(key::Scan::F2)).Press(key::Extended(key::Scan::AltX));
+  t.platform.Type("2400\r1,\r").Type("hi").Press(Key::Of(key::kBackspace));
+  t.platform.Press(Key::Extended(key::Scan::F2)).Press(Key::Extended(key::Scan::AltX));
   DialNumber(t.program.console, t.program.dialer, t.program.settings, "5551234");
 
   const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
@@ -313,7 +313,7 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
 
 // A signal ends the program the same way, by unwinding: the port closes and the lock goes.
 TEST_F(SerialLine, AnEndOfTheProgramDuringACallHangsUpAndUnlocks) {
-  t.platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");
+  t.platform.Type("2400\r\r").Type("a").Press(Key::Extended(key::Scan::F1)).Type("x");
   EXPECT_THROW(DialNumber(t.program.console, t.program.dialer, t.program.settings, "5551234"),
                ProgramExit);
   EXPECT_EQ(modem.ReceivedEndingWith("a"), "ATZ\rATDT5551234\ra");
