@@ -66,7 +66,7 @@ TEST_P(BarClickTest, GivesTheZoneOrTheCharacterShown) {
   test::TestProgram t;
   DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, GetParam().col),
-            GetParam().command)
+            Key::Of(GetParam().command))
       << "column " << GetParam().col;
 }
 
@@ -87,9 +87,9 @@ TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;
   DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   t.program.browser.search_mode = SearchMode::TextSearch;
-  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 58), ' ');
-  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 59), ',');
-  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 61), 'f');
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 58), Key::Of(' '));
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 59), Key::Of(','));
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 61), Key::Of('f'));
 }
 
 TEST(LetterLineClick, GivesCodeZeroAndTheLetters) {
