@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
 
   quelt::HeadlessPlatform platform;
   quelt::CallConsole console(platform.Screen(), platform.Time(), dir);
-  console.TakeKey(quelt::InputEvent::OfKey(quelt::key::Extended(quelt::key::Scan::AltL)));
+  console.TakeKey(quelt::InputEvent::OfKey(quelt::Key::Extended(quelt::key::Scan::AltL)));
   const double around = Seconds(art, [&](std::string_view bytes) {
     console.Capture(bytes);
     console.Feed(bytes);
   });
-  console.TakeKey(quelt::InputEvent::OfKey(quelt::key::Extended(quelt::key::Scan::AltL)));
+  console.TakeKey(quelt::InputEvent::OfKey(quelt::Key::Extended(quelt::key::Scan::AltL)));
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   p.settings.list_file_name = list.filename().string();
   p.geo.home_area_choice = 6;
   quelt::BuildAreaChoiceTexts(p.geo);
-  platform.Press(quelt::key::Char(quelt::key::kEnter));  // the result screen's key
+  platform.Press(quelt::Key::Of(quelt::key::kEnter));  // the result screen's key
   const auto start = std::chrono::steady_clock::now();
   quelt::ExportNative(
       p.console, p.settings, p.tables, p.browser.style, p.geo, [](long) { return true; }, format);

@@ -111,7 +111,7 @@ void StartPass(Console& con, const Settings& settings, TagSet& tags, TagFile& ta
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
 void CheckKeyBetweenLines(Console& con, BrowserState& browser) {
-  if (InKey(con) == key::Char(key::kEscape) && browser.search_mode != SearchMode::None)
+  if (InKey(con) == Key::Of(key::kEscape) && browser.search_mode != SearchMode::None)
     browser.search_mode = SearchMode::None;
 }
 

@@ -1,9 +1,10 @@
 #include "browse/command_bar.h"
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "browse/browser_records.h"
 #include "browse/companion_document.h"
@@ -27,30 +28,8 @@ constexpr int kBarRow = 23;
 constexpr int kLetterRow = 24;
 constexpr double kMousePollSeconds = 0.2;
 
-struct BarPiece {
-  std::string_view text;
-  bool is_key;
-};
-
-constexpr BarPiece kBarPieces[] = {
-    {".", true}, {"=tag ", false},       {"!", true},   {"=filter ", false},
-    {"E", true}, {"sc=quit ", false},    {"*/&", true}, {"=tag/untag all ", false},
-    {"#", true}, {"=cvtfon ", false},    {"/", true},   {"=dial ", false},
-    {",", true}, {"=find text ", false}, {"%", true},   {"=fondir", false},
-};
-
 // A click on the entry above the bar is Enter.
 constexpr ClickArea kEntryAreas[] = {{1, 1, kScreenCols, key::kEnter, kBarRow - 1}};
-
-// Wider targets on the bar than the single key characters; every other column gives what it
-// shows.
-constexpr ClickArea kBarAreas[] = {
-    {kBarRow, 1, 5, '.'},   {kBarRow, 7, 14, '!'},  {kBarRow, 16, 23, key::kEscape},
-    {kBarRow, 25, 25, '*'}, {kBarRow, 26, 26, '&'}, {kBarRow, 42, 49, '#'},
-    {kBarRow, 51, 56, '/'}, {kBarRow, 70, 77, '%'},
-};
-// "find text" arms a search only when none is running.
-constexpr ClickArea kFindTextArea[] = {{kBarRow, 58, 68, ','}};
 
 constexpr std::string_view kLetterLine = "0ABCDEFGHIJKLMNOPQRSTUVWXYZ (<- or point and click";
 constexpr int kLetterZeroCol = 6;
@@ -87,7 +66,7 @@ LineEditor NewTypedText() { return LineEditor(kTypedText, ScreenPos{kLetterRow, 
 struct CommandStep {
   explicit CommandStep(BrowserRecords& program) : p(program) {}
   BrowserRecords& p;
-  std::string key;
+  Key key;
   LineEditor typed = NewTypedText();
   MouseLook look = MouseLook::Never();
 };
@@ -106,14 +85,6 @@ Step PreviousBoard(Console& con, BrowserState& browser) {
   browser.back_to_passed = shown - 1;
   return Restart(con, browser);
 }
-
-// The cursor keys that move between boards while nothing is typed; Home is the "0" command.
-struct MoveKey {
-  key::Scan scan;
-  Step (*run)(Console&, BrowserState&);
-};
-
-constexpr MoveKey kMoveKeys[] = {{key::Scan::PgUp, PreviousBoard}, {key::Scan::Home, Restart}};
 
 void ClearRow24(Console& con, LineEditor& typed) {
   Locate(con, kLetterRow, 1);
@@ -191,53 +162,142 @@ Step TagAll(Console& con, BrowserState& browser) {
   return Restart(con, browser);
 }
 
-// Each command's row hands its step the records that command uses.
+Step Quit(Console& con) { CreditsAndExit(con); }
+
+template <bool kViaCvtfon>
+Step ExportCommand(CommandStep& s) {
+  BrowserRecords& p = s.p;
+  return Export(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, p.browser,
+                kViaCvtfon);
+}
+
+// A command's label on row 23: its key in the key pen, then what it does in the text pen.
+struct BarLabel {
+  std::string_view key_text;
+  std::string_view description;
+};
+
+// The columns of row 23 a click on which gives the command; none while first_col is 0. They
+// are the bar's own targets, not the label's width.
+struct BarColumns {
+  int first_col = 0;
+  int last_col = 0;
+  constexpr bool Holds(int col) const {
+    return first_col != 0 && col >= first_col && col <= last_col;
+  }
+};
+
+// When a key is its command: always (Escape leaves even in the middle of a typed text), only
+// while nothing is typed, or only while nothing is typed and no text search is armed (its click
+// columns then rest too). Otherwise the key is typed text.
+enum class Taken { Always, NothingTyped, NoTextSearch };
+
+// One command of the bar: its key (and a second one for the same command), its label and click
+// columns on row 23, when it is taken, and its step, handed the records that command uses. The
+// bar is drawn from the labels in the table's order.
 struct Command {
-  char key;
-  Step (*run)(CommandStep&);
-  bool outside_search_only;
+  Key key;
+  std::optional<Key> other_key = std::nullopt;
+  BarLabel label = {};  // none: the command has no label on the bar
+  BarColumns clicks = {};
+  Taken taken = Taken::NothingTyped;
+  Step (*run)(CommandStep&) = nullptr;
+
+  constexpr bool Answers(Key k) const { return k == key || k == other_key; }
 };
 
 constexpr Command kCommands[] = {
-    {'(', [](CommandStep& s) { return FlipFeTagging(s.p.con, s.p.settings, s.p.browser); }, false},
-    {'|', [](CommandStep& s) { return FlipOrderCheck(s.p.con, s.p.settings, s.p.browser); }, false},
-    {'?', [](CommandStep& s) { return ShowDocument(s.p.con, s.p.settings); }, false},
-    {'.',
-     [](CommandStep& s) {
-       BrowserRecords& p = s.p;
-       return Tag(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch, p.browser);
-     },
-     false},
-    {',', [](CommandStep& s) { return ArmTextSearch(s.p.con, s.typed, s.p.browser); }, true},
-    {'/', [](CommandStep& s) { return Dial(s.p.con, s.p.dialer, s.p.settings, s.p.entry); }, false},
-    {'!',
-     [](CommandStep& s) {
-       BrowserRecords& p = s.p;
-       return EditFilter(p.con, p.filter, p.geo, p.settings, p.tables, p.browser);
-     },
-     false},
-    {'%',
-     [](CommandStep& s) {
-       BrowserRecords& p = s.p;
-       return Export(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, p.browser,
-                     false);
-     },
-     false},
-    {'#',
-     [](CommandStep& s) {
-       BrowserRecords& p = s.p;
-       return Export(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, p.browser,
-                     true);
-     },
-     false},
-    {'0', [](CommandStep& s) { return Restart(s.p.con, s.p.browser); }, false},
-    {'&',
-     [](CommandStep& s) {
-       return UntagAllCommand(s.p.con, s.p.settings, s.p.tags, s.p.tag_file, s.p.batch);
-     },
-     false},
-    {'*', [](CommandStep& s) { return TagAll(s.p.con, s.p.browser); }, false},
+    {.key = Key::Of('.'),
+     .label = {".", "=tag "},
+     .clicks = {1, 5},
+     .run =
+         [](CommandStep& s) {
+           BrowserRecords& p = s.p;
+           return Tag(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch, p.browser);
+         }},
+    {.key = Key::Of('!'),
+     .label = {"!", "=filter "},
+     .clicks = {7, 14},
+     .run =
+         [](CommandStep& s) {
+           BrowserRecords& p = s.p;
+           return EditFilter(p.con, p.filter, p.geo, p.settings, p.tables, p.browser);
+         }},
+    {.key = Key::Of(key::kEscape),
+     .label = {"E", "sc=quit "},
+     .clicks = {16, 23},
+     .taken = Taken::Always,
+     .run = [](CommandStep& s) { return Quit(s.p.con); }},
+    // "*/&=tag/untag all": the two share one description.
+    {.key = Key::Of('*'),
+     .label = {"*/", ""},
+     .clicks = {25, 25},
+     .run = [](CommandStep& s) { return TagAll(s.p.con, s.p.browser); }},
+    {.key = Key::Of('&'),
+     .label = {"&", "=tag/untag all "},
+     .clicks = {26, 26},
+     .run =
+         [](CommandStep& s) {
+           return UntagAllCommand(s.p.con, s.p.settings, s.p.tags, s.p.tag_file, s.p.batch);
+         }},
+    {.key = Key::Of('#'),
+     .label = {"#", "=cvtfon "},
+     .clicks = {42, 49},
+     .run = ExportCommand<true>},
+    {.key = Key::Of('/'),
+     .label = {"/", "=dial "},
+     .clicks = {51, 56},
+     .run = [](CommandStep& s) { return Dial(s.p.con, s.p.dialer, s.p.settings, s.p.entry); }},
+    {.key = Key::Of(','),
+     .label = {",", "=find text "},
+     .clicks = {58, 68},
+     .taken = Taken::NoTextSearch,
+     .run = [](CommandStep& s) { return ArmTextSearch(s.p.con, s.typed, s.p.browser); }},
+    {.key = Key::Of('%'),
+     .label = {"%", "=fondir"},
+     .clicks = {70, 77},
+     .run = ExportCommand<false>},
+    {.key = Key::Of('('),
+     .run = [](CommandStep& s) { return FlipFeTagging(s.p.con, s.p.settings, s.p.browser); }},
+    {.key = Key::Of('|'),
+     .run = [](CommandStep& s) { return FlipOrderCheck(s.p.con, s.p.settings, s.p.browser); }},
+    {.key = Key::Of('?'),
+     .run = [](CommandStep& s) { return ShowDocument(s.p.con, s.p.settings); }},
+    {.key = Key::Of('0'),
+     .other_key = Key::Extended(key::Scan::Home),
+     .run = [](CommandStep& s) { return Restart(s.p.con, s.p.browser); }},
+    // The Up arrow does the same while nothing is typed (TakeArrow).
+    {.key = Key::Extended(key::Scan::PgUp),
+     .run = [](CommandStep& s) { return PreviousBoard(s.p.con, s.p.browser); }},
 };
+
+// A new row must not take a key or a column of row 23 that another row has.
+constexpr bool Overlap(BarColumns a, BarColumns b) {
+  return a.first_col != 0 && b.first_col != 0 && a.first_col <= b.last_col &&
+         b.first_col <= a.last_col;
+}
+constexpr bool RowsApart() {
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    for (std::size_t j = i + 1; j < std::size(kCommands); ++j) {
+      const Command& a = kCommands[i];
+      const Command& b = kCommands[j];
+      if (b.Answers(a.key) || (a.other_key && b.Answers(*a.other_key))) return false;
+      if (Overlap(a.clicks, b.clicks)) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsApart(), "two commands share a key or click columns");
+
+// Whether the row's clicks and key work now: only "find text" rests during a text search.
+bool WorksInSearch(const Command& c, const BrowserState& browser) {
+  return c.taken != Taken::NoTextSearch || browser.search_mode != SearchMode::TextSearch;
+}
+
+bool TakenNow(const Command& c, const LineEditor& typed, const BrowserState& browser) {
+  if (c.taken == Taken::Always) return true;
+  return typed.text().empty() && WorksInSearch(c, browser);
+}
 
 Step EnterTyped(Console& con, ListEntry& entry, BrowserState& browser, const std::string& typed) {
   if (typed.empty()) return Finish(CommandOutcome::NextEntry);
@@ -248,27 +308,15 @@ Step EnterTyped(Console& con, ListEntry& entry, BrowserState& browser, const std
                                             : Restart(con, browser);
 }
 
-Step Typing(Console& con, ListEntry& entry, BrowserState& browser, LineEditor& typed,
-            const std::string& key) {
+Step Typing(Console& con, ListEntry& entry, BrowserState& browser, LineEditor& typed, Key key) {
   if (typed.Take(con, key) == LineStep::Editing) return kKeepPolling;
   return EnterTyped(con, entry, browser, typed.text());
 }
 
+// While a text is being typed, command characters are just text.
 Step Dispatch(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  BrowserState& b = p.browser;
-  if (s.key == key::Char(key::kEscape)) CreditsAndExit(p.con);
-  // While a text is being typed, command characters are just text.
-  if (!s.typed.text().empty()) return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
-  for (const MoveKey& m : kMoveKeys)
-    if (key::IsExtended(s.key, m.scan)) return m.run(s.p.con, s.p.browser);
-  if (s.key.size() == 1) {
-    for (const Command& c : kCommands) {
-      if (c.key != s.key[0]) continue;
-      if (c.outside_search_only && b.search_mode == SearchMode::TextSearch) continue;
-      return c.run(s);
-    }
-  }
+  for (const Command& c : kCommands)
+    if (c.Answers(s.key) && TakenNow(c, s.typed, s.p.browser)) return c.run(s);
   return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
 }
 
@@ -281,7 +329,7 @@ Step TakeArrow(Console& con, BrowserState& browser, const LineEditor& typed, Arr
 
 Step TakeClick(CommandStep& s, ScreenPos pos) {
   if (pos.row == kBarRow) {
-    s.key = std::string(1, BarClickCommand(s.p.con, s.p.browser, pos.col));
+    s.key = BarClickCommand(s.p.con, s.p.browser, pos.col);
     return Dispatch(s);
   }
   if (pos.row != kLetterRow) return kKeepPolling;
@@ -293,7 +341,7 @@ Step TakeClick(CommandStep& s, ScreenPos pos) {
 Step Take(CommandStep& s, InputEvent event) {
   switch (event.kind) {
     case InputEvent::Kind::Key:
-      s.key = std::move(event.key);
+      s.key = event.key;
       return Dispatch(s);
     case InputEvent::Kind::Arrow:
       return TakeArrow(s.p.con, s.p.browser, s.typed, event.arrow);
@@ -326,7 +374,7 @@ void BeginPolling(Console& con, const Settings& settings, const BrowserState& br
 CommandOutcome TagAllStep(Console& con, const Settings& settings, ListEntry& entry,
                           MergeRecord& record, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           BrowserState& browser) {
-  if (InKey(con) == key::Char(key::kEscape) ||
+  if (InKey(con) == Key::Of(key::kEscape) ||
       !ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser)) {
     EndTagAll(con, settings, tags, tag_file, browser);
     return CommandOutcome::RedrawEntry;
@@ -341,9 +389,12 @@ void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& 
   Color(con, kBarBlankPen);
   ClearToEndOfLine(con);
   Locate(con, kBarRow, 1);
-  for (const BarPiece& piece : kBarPieces) {
-    Color(con, piece.is_key ? kBarKeyPen : kBarTextPen);
-    Print(con, piece.text);
+  for (const Command& c : kCommands) {
+    if (c.label.key_text.empty()) continue;
+    Color(con, kBarKeyPen);
+    Print(con, c.label.key_text);
+    Color(con, kBarTextPen);
+    Print(con, c.label.description);
   }
   Color(con, browser.order_check ? kOrderCheckPen : kConsolePen);
   Print(con, browser.order_check ? "D" : " ");
@@ -374,14 +425,13 @@ CommandOutcome WaitForCommand(BrowserRecords& p) {
   }
 }
 
-char BarClickCommand(const Console& con, const BrowserState& browser, int col) {
-  const ScreenPos pos{kBarRow, col};
-  if (browser.search_mode != SearchMode::TextSearch) {
-    if (const std::optional<char> key = KeyForClick(kFindTextArea, pos)) return *key;
-  }
-  if (const std::optional<char> key = KeyForClick(kBarAreas, pos)) return *key;
+Key BarClickCommand(const Console& con, const BrowserState& browser, int col) {
+  for (const Command& c : kCommands)
+    if (c.clicks.Holds(col) && WorksInSearch(c, browser)) return c.key;
   const char shown = static_cast<char>(con.platform.Screen().At(kBarRow, col).ch);
-  return shown == 'E' ? key::kEscape : shown;
+  for (const Command& c : kCommands)
+    if (!c.label.key_text.empty() && c.label.key_text.front() == shown) return c.key;
+  return Key::Of(shown);
 }
 
 std::optional<char> LetterLineClick(int col) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "browse/browser_state.h"
+#include "platform/key_codes.h"
 
 namespace quelt {
 
@@ -17,9 +18,10 @@ void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& 
 // Waits for a command and carries it out; Escape leaves the program.
 CommandOutcome WaitForCommand(BrowserRecords& p);
 
-// The command a click on row 23 gives, from the click zones or the character under the
-// pointer (Escape for the "E"). Exposed for its table test.
-char BarClickCommand(const Console& con, const BrowserState& browser, int col);
+// The command a click on row 23 gives: the command whose click columns hold it, else the key
+// of the label that begins with the character under the pointer (Escape for the "E"), else that
+// character. Exposed for its table test.
+Key BarClickCommand(const Console& con, const BrowserState& browser, int col);
 // The typed text a click on row 24 gives (the "0" is the character with code 0); nothing
 // outside the letter line.
 std::optional<char> LetterLineClick(int col);

@@ -75,10 +75,9 @@ Choice AwaitChoice(Console& con, BrowserState& browser) {
   browser.search_mode = SearchMode::None;
   for (;;) {
     const InputEvent event = WaitEvent(con, kPromptAreas);
-    const std::string key = event.IsKey() ? Upper(event.key) : std::string{};
-    if (key == key::Char(key::kEscape)) CreditsAndExit(con);
-    if (key == " " || key == key::Char(key::kEnter)) return Choice::Restart;
-    if (key == "!") return Choice::EditFilter;
+    if (event.IsKey(Key::Of(key::kEscape))) CreditsAndExit(con);
+    if (event.IsKey(Key::Of(' ')) || event.IsKey(Key::Of(key::kEnter))) return Choice::Restart;
+    if (event.IsKey(Key::Of('!'))) return Choice::EditFilter;
   }
 }
 

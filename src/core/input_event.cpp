@@ -1,13 +1,11 @@
 #include "core/input_event.h"
 
-#include <utility>
-
 namespace quelt {
 
-InputEvent InputEvent::OfKey(std::string dos_key) {
+InputEvent InputEvent::OfKey(Key key) {
   InputEvent event;
   event.kind = Kind::Key;
-  event.key = std::move(dos_key);
+  event.key = key;
   return event;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// What the user did, as one value: a key in DOS codes, an arrow, or a click; and the click
+// What the user did, as one value: a key, an arrow, or a click; and the click
 // rules of a screen as a table of the areas that stand for keys.
 #include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/screen_types.h"
 
 namespace quelt {
@@ -26,20 +25,20 @@ struct Click {
 struct InputEvent {
   enum class Kind { None, Key, Arrow, Click };
 
-  static InputEvent OfKey(std::string dos_key);
+  static InputEvent OfKey(Key key);
   static InputEvent OfArrow(Arrow arrow);
   static InputEvent OfClick(Click click);
 
   explicit operator bool() const { return kind != Kind::None; }
   bool IsKey() const { return kind == Kind::Key; }
-  bool IsKey(std::string_view dos_key) const { return IsKey() && key == dos_key; }
+  bool IsKey(Key k) const { return IsKey() && key == k; }
   bool IsArrow() const { return kind == Kind::Arrow; }
   bool IsClick() const { return kind == Kind::Click; }
 
   Kind kind = Kind::None;
-  std::string key;  // Kind::Key
-  Arrow arrow;      // Kind::Arrow
-  Click click;      // Kind::Click
+  Key key;      // Kind::Key
+  Arrow arrow;  // Kind::Arrow
+  Click click;  // Kind::Click
 };
 
 // Cells of the screen that stand for a key when clicked with either button: `rows` rows from

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <utility>
 
 #include "core/console.h"
 #include "core/console_helpers.h"
@@ -28,12 +27,12 @@ constexpr ArrowKey kArrowKeys[] = {{key::Scan::Up, {-1, 0}},
                                    {key::Scan::Right, {0, 1}}};
 
 // The global traps for a key straight from the keyboard.
-InputEvent Trapped(Console& p, std::string key) {
-  if (key.empty()) return {};
-  if (key::IsExtended(key, key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
+InputEvent Trapped(Console& p, std::optional<Key> key) {
+  if (!key) return {};
+  if (*key == Key::Extended(key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
   for (const ArrowKey& a : kArrowKeys)
-    if (key::IsExtended(key, a.scan)) return InputEvent::OfArrow(a.arrow);
-  return InputEvent::OfKey(std::move(key));
+    if (*key == Key::Extended(a.scan)) return InputEvent::OfArrow(a.arrow);
+  return InputEvent::OfKey(*key);
 }
 
 std::optional<MouseButton> ClickButton(int buttons) {
@@ -53,7 +52,7 @@ InputEvent LookAtMouse(Console& p, MouseLook& look) {
 InputEvent AsAreaKey(InputEvent event, std::span<const ClickArea> areas) {
   if (!event.IsClick()) return event;
   if (const std::optional<char> key = KeyForClick(areas, event.click.pos))
-    return InputEvent::OfKey(key::Char(*key));
+    return InputEvent::OfKey(Key::Of(*key));
   return event;
 }
 
@@ -79,22 +78,23 @@ double MouseLook::Timer(Clock& clock) const {
 
 InputEvent NextKeyEvent(Console& p) {
   if (!p.input.typeahead.empty()) {
-    std::string key = std::move(p.input.typeahead.front());
+    const Key key = p.input.typeahead.front();
     p.input.typeahead.pop_front();
-    return InputEvent::OfKey(std::move(key));
+    return InputEvent::OfKey(key);
   }
   return Trapped(p, p.platform.Keys().PollKey());
 }
 
-std::string InKey(Console& p) {
-  InputEvent event = NextKeyEvent(p);
-  return event.IsKey() ? std::move(event.key) : std::string{};
+std::optional<Key> InKey(Console& p) {
+  const InputEvent event = NextKeyEvent(p);
+  if (!event.IsKey()) return std::nullopt;
+  return event.key;
 }
 
 void ServeEvents(Console& p) {
-  InputEvent event = Trapped(p, p.platform.Keys().PollKey());
+  const InputEvent event = Trapped(p, p.platform.Keys().PollKey());
   if (event.IsKey() && p.input.typeahead.size() < kTypeaheadSize)
-    p.input.typeahead.push_back(std::move(event.key));
+    p.input.typeahead.push_back(event.key);
 }
 
 void FlushKeys(Console& p) {
@@ -103,9 +103,9 @@ void FlushKeys(Console& p) {
   }
 }
 
-std::string WaitKey(Console& p) {
+Key WaitKey(Console& p) {
   for (;;) {
-    if (std::string key = InKey(p); !key.empty()) return key;
+    if (const std::optional<Key> key = InKey(p)) return *key;
     AwaitInput(p);
   }
 }
@@ -121,7 +121,7 @@ InputEvent NextEvent(Console& p, MouseLook& look) {
 
 InputEvent WaitEvent(Console& p, MouseLook& look, std::span<const ClickArea> areas) {
   for (;;) {
-    if (InputEvent event = NextEvent(p, look)) return AsAreaKey(std::move(event), areas);
+    if (InputEvent event = NextEvent(p, look)) return AsAreaKey(event, areas);
     AwaitInput(p, p.input.pointer_shown ? look.Timer(p.platform.Time()) : Keyboard::kNoTimer);
   }
 }
@@ -171,7 +171,7 @@ bool WaitKeyOrClick(Console& p) {
   FlushKeys(p);
   for (;;) {
     const InputEvent event = WaitEvent(p);
-    if (event.IsKey(key::Char(key::kEscape))) return true;
+    if (event.IsKey(Key::Of(key::kEscape))) return true;
     if (event.IsKey() || event.IsClick()) break;
   }
   Pause(p, 0.25);

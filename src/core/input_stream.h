@@ -2,8 +2,8 @@
 // The one way a screen takes input: it asks for the next event, which the keyboard (its global
 // traps served first) or, while the pointer is shown, the mouse gives.
 #include <deque>
+#include <optional>
 #include <span>
-#include <string>
 
 #include "core/input_event.h"
 #include "platform/keyboard.h"
@@ -16,10 +16,10 @@ struct Console;
 
 // The keyboard and mouse as one run has them.
 struct InputState {
-  bool pointer_shown = false;         // the mouse is read only while this is true
-  bool leaving = false;               // the program is ending: the pointer stays hidden
-  int driver_answer = 0;              // the mouse driver's reset answer, kept between calls
-  std::deque<std::string> typeahead;  // keys seen by ServeEvents, not yet read
+  bool pointer_shown = false;  // the mouse is read only while this is true
+  bool leaving = false;        // the program is ending: the pointer stays hidden
+  int driver_answer = 0;       // the mouse driver's reset answer, kept between calls
+  std::deque<Key> typeahead;   // keys seen by ServeEvents, not yet read
 };
 
 // When a screen looks at the mouse while the pointer is shown: at every turn, never, or once
@@ -43,14 +43,15 @@ class MouseLook {
 
 // Keys and the global traps: F1 leaves the program (outside the credits), an arrow key comes
 // as an arrow. NextKeyEvent takes one without waiting: a key ServeEvents kept, else the
-// keyboard's. InKey is the same for screens that take keys only: it drops arrows.
+// keyboard's. InKey is the same for screens that take keys only: it drops arrows; none when
+// no key came.
 InputEvent NextKeyEvent(Console& p);
-std::string InKey(Console& p);
+std::optional<Key> InKey(Console& p);
 // The cheap check that long loops call between steps: keys are kept for later, arrows dropped.
 void ServeEvents(Console& p);
 void FlushKeys(Console& p);
 // Waits for a key; arrows are dropped and the mouse is not looked at.
-std::string WaitKey(Console& p);
+Key WaitKey(Console& p);
 // Nothing to do until the user acts, or until the screen's next timer (seconds from now).
 void AwaitInput(Console& p, double timer_seconds = Keyboard::kNoTimer);
 // The same, also until what `also` names (a line's descriptor, a timer) is due.

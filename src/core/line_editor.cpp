@@ -20,16 +20,18 @@ LineEditor::LineEditor(const LineRules& rules, ScreenPos start, std::string text
       start_(start),
       col_(start.col + static_cast<int>(text_.size())) {}
 
-LineStep LineEditor::Take(Console& p, std::string_view key) {
-  if (key == key::Char(key::kEnter)) {
+LineStep LineEditor::Take(Console& p, Key key) {
+  if (key == Key::Of(key::kEnter)) {
     if (rules_->ends_screen_line) p.screen().NewLine();
     return LineStep::Ended;
   }
-  if (key == key::Char(key::kBackspace)) {
+  if (key == Key::Of(key::kBackspace)) {
     Backspace(p);
-  } else if (Takes(key)) {
-    Echo(p, key);
+    return LineStep::Editing;
   }
+  // The line holds its keys as DOS text: an extended key as its two characters.
+  const std::string text = DosText(key);
+  if (Takes(text)) Echo(p, text);
   return LineStep::Editing;
 }
 
@@ -85,8 +87,8 @@ namespace {
 std::optional<std::string> Edit(Console& p, const LineRules& rules, bool escape_gives_up) {
   LineEditor line(rules);
   for (;;) {
-    const std::string key = WaitKey(p);
-    if (escape_gives_up && key == key::Char(key::kEscape)) return std::nullopt;
+    const Key key = WaitKey(p);
+    if (escape_gives_up && key == Key::Of(key::kEscape)) return std::nullopt;
     if (line.Take(p, key) == LineStep::Ended) return line.text();
   }
 }

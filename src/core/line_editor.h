@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/screen_types.h"
 
 namespace quelt {
@@ -44,7 +45,7 @@ class LineEditor {
   // it holds already, standing there. A character goes in while its cell is on the row.
   LineEditor(const LineRules& rules, ScreenPos start, std::string text = {});
 
-  LineStep Take(Console& p, std::string_view key);
+  LineStep Take(Console& p, Key key);
   const std::string& text() const { return text_; }
 
  private:

@@ -64,29 +64,31 @@ void CallConsole::Capture(std::string_view from_board) {
   if (std::optional<std::string> failure = capture_.Take(from_board)) Say(std::move(*failure));
 }
 
-std::string CallConsole::TakeKey(const InputEvent& event) {
-  if (event.IsKey(key::Extended(key::Scan::AltL))) {
+std::optional<Key> CallConsole::TakeKey(const InputEvent& event) {
+  if (event.IsKey(Key::Extended(key::Scan::AltL))) {
     ToggleCapture();
   } else if (view_) {
     TakeHistoryKey(event);
-  } else if (event.IsKey(key::Extended(key::Scan::AltB))) {
+  } else if (event.IsKey(Key::Extended(key::Scan::AltB))) {
     view_.emplace(history_, call_screen_);
+  } else if (event.IsKey()) {
+    return event.key;
   } else {
-    return event.IsKey() ? event.key : std::string{};
+    return std::nullopt;
   }
   Show();
-  return {};
+  return std::nullopt;
 }
 
 void CallConsole::TakeHistoryKey(const InputEvent& event) {
   if (event.IsArrow()) view_->Scroll(event.arrow.dy);
   if (!event.IsKey()) return;
-  if (event.IsKey(key::Char(key::kEscape))) {
+  if (event.IsKey(Key::Of(key::kEscape))) {
     view_.reset();
     return;
   }
   for (const HistoryKey& k : kHistoryKeys)
-    if (key::IsExtended(event.key, k.scan)) view_->Scroll(k.lines);
+    if (event.key == Key::Extended(k.scan)) view_->Scroll(k.lines);
 }
 
 void CallConsole::ToggleCapture() {

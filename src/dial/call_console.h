@@ -37,9 +37,9 @@ class CallConsole {
   void CarrierLost() { terminal_.CarrierLost(); }
   // The board's bytes as they arrived, for the capture when one is on.
   void Capture(std::string_view from_board);
-  // What of the event goes to the board: a key; "" for the keys the console takes, for every
+  // What of the event goes to the board: a key; none for the keys the console takes, for every
   // key while the history is shown, and for anything not a key.
-  std::string TakeKey(const InputEvent& event);
+  std::optional<Key> TakeKey(const InputEvent& event);
   // Seconds until the notice goes, Wake::kNoTimer when none is shown.
   double SecondsToTimer() const;
 

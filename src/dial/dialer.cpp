@@ -62,7 +62,7 @@ bool ConfirmModem(Console& p) {
   FlushKeys(p);
   for (;;) {
     const InputEvent event = WaitEvent(p, kConfirmAreas);
-    if (event.IsKey()) return event.key != key::Char(key::kEscape);
+    if (event.IsKey()) return event.key != Key::Of(key::kEscape);
     if (event.IsClick()) return true;
   }
 }
@@ -80,11 +80,11 @@ int AskPort(Console& p) {
   DrawPortQuestion(p);
   for (;;) {
     const InputEvent event = WaitEvent(p, kPortAreas);
-    if (event.IsKey(key::Char(key::kEscape))) return 0;
-    if (event.IsKey("1") || event.IsKey("2")) {
+    if (event.IsKey(Key::Of(key::kEscape))) return 0;
+    if (event.IsKey(Key::Of('1')) || event.IsKey(Key::Of('2'))) {
       HidePointer(p);
-      PrintLine(p, event.key);
-      return event.key[0] - '0';
+      PrintLine(p, DosText(event.key));
+      return event.key.Char() - '0';
     }
   }
 }
@@ -172,9 +172,9 @@ void Talk(Console& p, const Settings& settings, SerialLink& link, const std::str
   if (!Deliver(p, call.Start(), link, con, bells)) return;
   ZmodemDetector zmodem;
   for (;;) {
-    const std::string key = con.TakeKey(NextKeyEvent(p));  // the call's own keys stay here
-    if (call.Phase() == CallPhase::Talking && IsTransferKey(key)) {
-      TransferOnKey(p, link, key);
+    const std::optional<Key> key = con.TakeKey(NextKeyEvent(p));  // the call's own keys stay here
+    if (call.Phase() == CallPhase::Talking && key && IsTransferKey(*key)) {
+      TransferOnKey(p, link, *key);
       continue;
     }
     CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);

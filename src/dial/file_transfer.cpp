@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/console.h"
@@ -150,10 +153,10 @@ const Protocol* AskProtocol(Console& p, Direction direction) {
   DrawBox(p, direction == Direction::Download ? "Download" : "Upload", lines);
   FlushKeys(p);
   for (;;) {
-    const std::string key = WaitKey(p);
-    if (key == key::Char(key::kEscape)) return nullptr;
-    if (key.size() != 1) continue;
-    const char letter = Upper(key)[0];
+    const Key key = WaitKey(p);
+    if (key == Key::Of(key::kEscape)) return nullptr;
+    if (key.IsExtended()) continue;
+    const auto letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key.Char())));
     for (const Protocol& protocol : kProtocols)
       if (protocol.key == letter) return &protocol;
   }
@@ -190,7 +193,7 @@ class TransferRun {
     Draw();
     if (!first_bytes.empty()) child_.Write(first_bytes);
     for (;;) {
-      if (InKey(p_) == key::Char(key::kEscape)) return Cancel();
+      if (InKey(p_) == Key::Of(key::kEscape)) return Cancel();
       const std::string from_child = child_.Read();
       if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
       report_.Feed(child_.ReadErrors());
@@ -390,15 +393,15 @@ void Upload(Console& p, SerialLink& link, const Protocol& protocol, const std::s
 
 }  // namespace
 
-bool IsTransferKey(std::string_view key) {
-  return key::IsExtended(key, key::Scan::AltD) || key::IsExtended(key, key::Scan::AltU);
+bool IsTransferKey(Key key) {
+  return key == Key::Extended(key::Scan::AltD) || key == Key::Extended(key::Scan::AltU);
 }
 
-void TransferOnKey(Console& p, SerialLink& link, std::string_view key) {
+void TransferOnKey(Console& p, SerialLink& link, Key key) {
   const KeptScreen call_screen(p.screen());
   const HiddenPointer hidden(p);
   const Direction direction =
-      key::IsExtended(key, key::Scan::AltD) ? Direction::Download : Direction::Upload;
+      key == Key::Extended(key::Scan::AltD) ? Direction::Download : Direction::Upload;
   const Protocol* protocol = AskProtocol(p, direction);
   if (protocol == nullptr) return;
   if (direction == Direction::Upload) {

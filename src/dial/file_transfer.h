@@ -5,7 +5,8 @@
 // a key, the outcome; then the call screen comes back as it was. Where the files go is
 // dial/download_folder.h's business.
 #include <string>
-#include <string_view>
+
+#include "platform/key_codes.h"
 
 namespace quelt {
 
@@ -13,10 +14,10 @@ struct Console;
 class SerialLink;
 
 // ALT-D and ALT-U while talking.
-bool IsTransferKey(std::string_view key);
+bool IsTransferKey(Key key);
 // Asks the protocol (and for XMODEM the name to save under, for an upload the file) and runs
 // the transfer; Escape at a question goes back to the call.
-void TransferOnKey(Console& p, SerialLink& link, std::string_view key);
+void TransferOnKey(Console& p, SerialLink& link, Key key);
 // The board started a ZMODEM send: from_header is its request and all that followed it.
 void ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header);
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kCommandEnd = "\r";  // a Hayes command line ends in CR
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr Key kAltX = Key::Extended(key::Scan::AltX);
 
 }  // namespace
 
@@ -28,10 +29,10 @@ CallOutput HayesSession::Start() {
   return out;
 }
 
-CallOutput HayesSession::Turn(double now, std::string_view from_modem, std::string_view key) {
+CallOutput HayesSession::Turn(double now, std::string_view from_modem, std::optional<Key> key) {
   switch (phase_) {
     case CallPhase::Settling:
-      if (key::IsExtended(key, key::Scan::AltX)) phase_ = CallPhase::Abandoned;
+      if (key == kAltX) phase_ = CallPhase::Abandoned;
       return Settle(now);
     case CallPhase::AwaitingEcho:
       return AwaitEcho(now, from_modem, key);
@@ -60,7 +61,8 @@ CallOutput HayesSession::Settle(double now) {
 
 // Keys other than ALT-X mean nothing before the board answers and are dropped. What follows
 // the echo in the same arrival is the board's (or the modem's CONNECT) and goes on.
-CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem, std::string_view key) {
+CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem,
+                                   std::optional<Key> key) {
   heard_ += from_modem;
   const std::size_t at = heard_.find(dial_command_);
   if (at != std::string::npos) {
@@ -72,20 +74,20 @@ CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem, std:
   // Only a tail shorter than the echo can still be the start of it.
   if (heard_.size() >= dial_command_.size())
     heard_.erase(0, heard_.size() - (dial_command_.size() - 1));
-  if (key::IsExtended(key, key::Scan::AltX) || Elapsed(now) >= kEchoTimeoutSeconds)
-    phase_ = CallPhase::Abandoned;
+  if (key == kAltX || Elapsed(now) >= kEchoTimeoutSeconds) phase_ = CallPhase::Abandoned;
   return {};
 }
 
-CallOutput HayesSession::Talk(std::string_view from_modem, std::string_view key) {
+// A key goes to the board as DOS sends it: its character, or code 0 and the scan code.
+CallOutput HayesSession::Talk(std::string_view from_modem, std::optional<Key> key) {
   CallOutput out;
   out.to_console = from_modem;
-  if (key == std::string_view(&key::kBackspace, 1)) {
+  if (key == Key::Of(key::kBackspace)) {
     out.to_modem = "\b \b";
-  } else {
-    out.to_modem = key;
+  } else if (key) {
+    out.to_modem = DosText(*key);
   }
-  if (key::IsExtended(key, key::Scan::AltX)) phase_ = CallPhase::Ended;
+  if (key == kAltX) phase_ = CallPhase::Ended;
   return out;
 }
 

@@ -2,9 +2,12 @@
 // One call through a Hayes modem as bytes in, bytes out: reset, settle, dial, wait for the
 // modem's echo of the dial command, then relay between the board and the user. It knows no
 // screen, port or keyboard: each turn the caller hands in the time, what the modem sent and
-// the key typed, and passes on what comes back.
+// the key typed (none when none was), and passes on what comes back.
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/key_codes.h"
 
 namespace quelt {
 
@@ -30,7 +33,7 @@ class HayesSession {
   HayesSession(std::string number, double now);
 
   CallOutput Start();  // the console greeting and the modem reset
-  CallOutput Turn(double now, std::string_view from_modem, std::string_view key);
+  CallOutput Turn(double now, std::string_view from_modem, std::optional<Key> key);
 
   // Seconds from now to the phase's time limit, Wake::kNoTimer when it has none.
   double SecondsToTimer(double now) const;
@@ -39,8 +42,8 @@ class HayesSession {
 
  private:
   CallOutput Settle(double now);
-  CallOutput AwaitEcho(double now, std::string_view from_modem, std::string_view key);
-  CallOutput Talk(std::string_view from_modem, std::string_view key);
+  CallOutput AwaitEcho(double now, std::string_view from_modem, std::optional<Key> key);
+  CallOutput Talk(std::string_view from_modem, std::optional<Key> key);
   double Elapsed(double now) const;
 
   std::string number_;

@@ -30,19 +30,19 @@ std::string ScreenText(std::string_view text) {
   return shown;
 }
 
-bool IsAltX(std::string_view key) { return key::IsExtended(key, key::Scan::AltX); }
-bool IsEscape(std::string_view key) { return key == key::Char(key::kEscape); }
+bool IsAltX(Key key) { return key == Key::Extended(key::Scan::AltX); }
+bool IsEscape(Key key) { return key == Key::Of(key::kEscape); }
 
 // Only "Y" takes the key; "N" or Escape refuses it, other keys wait.
 bool AskYesNo(Console& p, SerialLink& modem, const CallScreenFeed& draw) {
   for (;;) {
-    const std::string key = WaitKey(p);
-    if (key == "Y" || key == "y") {
+    const Key key = WaitKey(p);
+    if (key == Key::Of('Y') || key == Key::Of('y')) {
       draw("Y\r\n");
       modem.Answer(SecretText("Y"));
       return true;
     }
-    if (key == "N" || key == "n" || IsEscape(key) || IsAltX(key)) {
+    if (key == Key::Of('N') || key == Key::Of('n') || IsEscape(key) || IsAltX(key)) {
       draw("N\r\n");
       modem.Refuse();
       return !IsAltX(key);
@@ -54,8 +54,8 @@ bool AskYesNo(Console& p, SerialLink& modem, const CallScreenFeed& draw) {
 bool AskLine(Console& p, SerialLink& modem, const CallScreenFeed& draw, bool echo) {
   SecretText typed;
   for (;;) {
-    const std::string key = WaitKey(p);
-    if (key == key::Char(key::kEnter)) {
+    const Key key = WaitKey(p);
+    if (key == Key::Of(key::kEnter)) {
       draw("\r\n");
       modem.Answer(typed);
       return true;
@@ -65,12 +65,14 @@ bool AskLine(Console& p, SerialLink& modem, const CallScreenFeed& draw, bool ech
       modem.Refuse();
       return !IsAltX(key);
     }
-    if (key == key::Char(key::kBackspace)) {
+    if (key == Key::Of(key::kBackspace)) {
       if (typed.Empty()) continue;
       typed.DropLastCharacter();
       if (echo) draw("\b \b");
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && key[0] != '\x7F') {
-      if (typed.Append(Cp437ToUtf8(key)) && echo) draw(key);
+    } else if (!key.IsExtended() && static_cast<unsigned char>(key.Char()) >= ' ' &&
+               key.Char() != '\x7F') {
+      const std::string text = DosText(key);
+      if (typed.Append(Cp437ToUtf8(text)) && echo) draw(text);
     }
   }
 }

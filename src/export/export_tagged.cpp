@@ -123,8 +123,8 @@ void DrawMenuScreen(Console& p, const Settings& settings, Converter c, const Men
 bool AskToRun(Console& p) {
   for (;;) {
     const InputEvent event = WaitEvent(p);
-    if (event.IsKey(key::Char(key::kEscape))) return false;
-    if (event.IsKey(key::Char(key::kEnter))) return true;
+    if (event.IsKey(Key::Of(key::kEscape))) return false;
+    if (event.IsKey(Key::Of(key::kEnter))) return true;
     if (event.IsClick()) return event.click.button == MouseButton::Left;
   }
 }
@@ -165,12 +165,12 @@ MenuChoice ChooseDirectoryType(Console& p, const Settings& settings, Converter c
   DrawItemIn(p, menu, menu.row, kHighlightPen);
   for (;;) {
     const InputEvent event = WaitEvent(p, kMenuAreas);
-    if (event.IsKey(key::Char(key::kEnter))) {
+    if (event.IsKey(Key::Of(key::kEnter))) {
       const MenuItem& item = menu.items[static_cast<std::size_t>(menu.row - menu.top)];
       if (item.native) return {true, item.native};
       return {WriteBatch(p, batch, BatchText(settings, converter, item)), std::nullopt};
     }
-    if (event.IsKey(key::Char(key::kEscape))) return {};
+    if (event.IsKey(Key::Of(key::kEscape))) return {};
     if (event.IsArrow()) MoveHighlight(p, menu, event.arrow);
   }
 }

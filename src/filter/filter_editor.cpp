@@ -307,7 +307,7 @@ void MoveCursor(EditorScreen& p, Cursor& c, Arrow arrow) {
 
 // Waits for a key, moving the cursor on every arrow on the way; a click on "Clickme" is
 // Escape.
-std::string NextEditorKey(EditorScreen& p, Cursor& c) {
+Key NextEditorKey(EditorScreen& p, Cursor& c) {
   for (;;) {
     const InputEvent event = WaitEvent(p.con, kClickAreas);
     if (event.IsArrow()) MoveCursor(p, c, event.arrow);
@@ -352,13 +352,13 @@ LoopEnd RunInputLoop(EditorScreen& p) {
   Cursor c;
   for (;;) {
     ShowHighlight(p, c);
-    const std::string key = NextEditorKey(p, c);
-    if (key == key::Char(key::kEscape)) return LoopEnd::Leave;
-    if (key == "h" || key == "H") {
+    const Key key = NextEditorKey(p, c);
+    if (key == Key::Of(key::kEscape)) return LoopEnd::Leave;
+    if (key == Key::Of('h') || key == Key::Of('H')) {
       NextHomeArea(p.geo);
       return LoopEnd::Redraw;
     }
-    if (key == " " || key == key::Char(key::kEnter)) ChangeField(p.filter, c);
+    if (key == Key::Of(' ') || key == Key::Of(key::kEnter)) ChangeField(p.filter, c);
   }
 }
 

@@ -243,7 +243,7 @@ void KeepAnswer(Form& form, int row, const LineEditor& line) {
 
 // Enter moves down a row as the Down arrow does.
 std::optional<Arrow> Move(const InputEvent& event) {
-  if (event.IsKey(key::Char(key::kEnter))) return Arrow{1, 0};
+  if (event.IsKey(Key::Of(key::kEnter))) return Arrow{1, 0};
   if (event.IsArrow()) return event.arrow;
   return std::nullopt;
 }
@@ -259,7 +259,7 @@ int EditPage(Console& p, Form& form) {
     LineEditor answer = AnswerLine(form, row);
     for (;;) {
       const InputEvent event = WaitEvent(p, keys_only);
-      if (event.IsKey(key::Char(key::kEscape))) return 0;
+      if (event.IsKey(Key::Of(key::kEscape))) return 0;
       if (const std::optional<Arrow> move = Move(event)) {
         if (move->dx != 0) return move->dx;
         PaintRow(p, row, kPagePen);

@@ -1,10 +1,11 @@
 #pragma once
-// Keys in DOS codes: a key is a text of 0, 1 or 2 characters; an extended key is code 0
-// followed by its PC scan code.
+// Keys as values: a key is a character, or an extended key (a PC scan code), which DOS reads as
+// code 0 followed by the scan code. DosText gives that DOS form where a key is kept as text.
+#include <optional>
 #include <string>
-#include <string_view>
 
-namespace quelt::key {
+namespace quelt {
+namespace key {
 
 inline constexpr char kEscape = 27;
 inline constexpr char kEnter = 13;
@@ -39,14 +40,37 @@ enum class Scan : unsigned char {
   Delete = 83,
 };
 
-inline std::string Extended(Scan s) { return std::string{'\0', static_cast<char>(s)}; }
-inline std::string Char(char c) { return std::string(1, c); }
-inline bool IsExtended(std::string_view k, Scan s) {
-  return k.size() == 2 && k[0] == '\0' &&
-         static_cast<unsigned char>(k[1]) == static_cast<unsigned char>(s);
-}
+}  // namespace key
 
-// Scan code of Alt plus a letter (Alt-A .. Alt-Z), 0 for anything else.
-unsigned char AltLetterScan(char letter);
+class Key {
+ public:
+  // Code 0 alone, which no keyboard gives: what an input event that is no key holds.
+  constexpr Key() = default;
+  static constexpr Key Of(char c) { return Key(false, static_cast<unsigned char>(c)); }
+  static constexpr Key Extended(key::Scan scan) {
+    return Key(true, static_cast<unsigned char>(scan));
+  }
 
-}  // namespace quelt::key
+  constexpr bool IsExtended() const { return extended_; }
+  // The character; code 0 for an extended key, as DOS reads it first.
+  constexpr char Char() const { return extended_ ? '\0' : static_cast<char>(code_); }
+  // The scan code of an extended key.
+  constexpr key::Scan ScanCode() const { return static_cast<key::Scan>(code_); }
+  friend constexpr bool operator==(Key, Key) = default;
+
+ private:
+  constexpr Key(bool extended, unsigned char code) : extended_(extended), code_(code) {}
+  bool extended_ = false;
+  unsigned char code_ = 0;
+};
+
+// The key as DOS text: its character, or code 0 and the scan code. For the places that keep
+// keys as text (a typed line, what goes to the board); keys are compared as keys.
+std::string DosText(Key k);
+
+namespace key {
+// Alt plus a letter (Alt-A .. Alt-Z); nothing for any other character.
+std::optional<Key> AltLetter(char letter);
+}  // namespace key
+
+}  // namespace quelt

@@ -31,12 +31,12 @@ TEST(Credits, DrawsTheMagentaBandAndFiveLines) {
 TEST(Credits, EscapeDrawsThemAgainAndAnotherKeyEnds) {
   test::TestProgram t;
   t.program.browser.style.quips = false;
-  t.platform.Press(key::Char(key::kEscape));
+  t.platform.Press(Key::Of(key::kEscape));
   EXPECT_THROW(CreditsAndExit(t.program.console), ScriptExhausted);  // waiting again after Escape
   EXPECT_TRUE(ShowsCredits(t));
 
   test::TestProgram u;
-  u.platform.Press(key::Char(key::kEscape)).Type("x");
+  u.platform.Press(Key::Of(key::kEscape)).Type("x");
   try {
     CreditsAndExit(u.program.console);
     FAIL() << "CreditsAndExit returned";
@@ -48,7 +48,7 @@ TEST(Credits, EscapeDrawsThemAgainAndAnotherKeyEnds) {
 
 TEST(Credits, F1AndAClickAreOrdinaryWaysOn) {
   test::TestProgram t;
-  t.platform.Press(key::Extended(key::Scan::F1));
+  t.platform.Press(Key::Extended(key::Scan::F1));
   EXPECT_THROW(CreditsAndExit(t.program.console), ProgramExit);
 
   test::TestProgram u;

@@ -31,7 +31,7 @@ TEST(ImportRun, WholeProgramWithTheSwitch) {
 TEST(QuestionnaireRun, WholeProgramWithTheSwitch) {
   test::ScratchDir dir;
   HeadlessPlatform platform;
-  platform.Type("yes").Press(key::Char(key::kEscape));
+  platform.Type("yes").Press(Key::Of(key::kEscape));
   EXPECT_EQ(test::RunWhole(platform, dir, {"/q"}), 0);
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

@@ -231,22 +231,27 @@ struct ExitCase {
   const char* name;
   std::vector<std::string> args;
   std::string file_name, file_text;  // one file in the directory, when named
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   int status;
 };
 
 // 1 where the run failed, 0 where it did its job.
 TEST(StartupRoles, ExitStatusSaysWhetherTheRunDidItsJob) {
   const std::string board_list = test::ListText({"A preamble"}, {test::Board("First Board")});
-  const std::string f1 = key::Extended(key::Scan::F1);
+  const Key f1 = Key::Extended(key::Scan::F1);
   const ExitCase cases[] = {
-      {"help", {"/?"}, "", "", {"a", "b"}, 0},
-      {"browse left with Escape", {}, "plimsol.lst", board_list, {"\x1b", "x"}, 0},
-      {"browse left with F1", {}, "plimsol.lst", board_list, {f1, "x"}, 0},
-      {"refused list name", {"quelt.dat"}, "", "", {"x"}, 1},
-      {"refused list name, F1 in the pause", {"quelt.dat"}, "", "", {f1, "x"}, 1},
-      {"list not found", {"march"}, "", "", {"x", "x"}, 1},
-      {"list not found, F1 on the screen", {"march"}, "", "", {f1, "x"}, 1},
+      {"help", {"/?"}, "", "", {Key::Of('a'), Key::Of('b')}, 0},
+      {"browse left with Escape",
+       {},
+       "plimsol.lst",
+       board_list,
+       {Key::Of(key::kEscape), Key::Of('x')},
+       0},
+      {"browse left with F1", {}, "plimsol.lst", board_list, {f1, Key::Of('x')}, 0},
+      {"refused list name", {"quelt.dat"}, "", "", {Key::Of('x')}, 1},
+      {"refused list name, F1 in the pause", {"quelt.dat"}, "", "", {f1, Key::Of('x')}, 1},
+      {"list not found", {"march"}, "", "", {Key::Of('x'), Key::Of('x')}, 1},
+      {"list not found, F1 on the screen", {"march"}, "", "", {f1, Key::Of('x')}, 1},
       {"import input missing", {"none.txt", "/i"}, "", "", {}, 1},
       {"import of an empty input", {"empty.txt", "/i"}, "empty.txt", "", {}, 0},
       {"import of one record", {"march.txt", "/i"}, "march.txt", test::MergeText().Text(), {}, 0},
@@ -260,7 +265,7 @@ TEST(StartupRoles, ExitStatusSaysWhetherTheRunDidItsJob) {
   for (const ExitCase& c : cases) {
     test::TestProgram t;
     if (!c.file_name.empty()) t.dir.Write(c.file_name, c.file_text);
-    for (const std::string& k : c.keys) t.platform.Press(k);
+    for (const Key k : c.keys) t.platform.Press(k);
     EXPECT_EQ(test::RunWhole(t.platform, t.dir, c.args), c.status) << c.name;
   }
 }

@@ -91,7 +91,7 @@ TEST_F(BrowserTest, AfterTheHiddenWaitsTheEntriesBegin) {
 
 TEST_F(BrowserTest, EscapeAtAPreambleWaitLeaves) {
   test::WriteList(t, Lines(29), kTwoBoards);
-  t.platform.Press(key::Char(key::kEscape));
+  t.platform.Press(Key::Of(key::kEscape));
   EXPECT_THROW(RunBrowser(p.browsing), ProgramExit);
 }
 
@@ -145,9 +145,9 @@ TEST(BrowserNoList, AFileWithoutALeadingLineIsToldNoListAndFails) {
       {"named in another case on the disk", {"March"}, "MARCH.LST", "words\n", "MARCH.LST"},
       {"in a directory", {"lists/march"}, "lists/march.lst", "words\n", "lists/march.lst"},
   };
-  const std::string f1 = key::Extended(key::Scan::F1);
+  const Key f1 = Key::Extended(key::Scan::F1);
   for (const NoListCase& c : cases) {
-    for (const std::string& first_key : {std::string("x"), f1}) {
+    for (const Key first_key : {Key::Of('x'), f1}) {
       test::TestProgram t;
       std::filesystem::create_directories((t.dir / c.file_name).parent_path());
       t.dir.Write(c.file_name, c.text);
@@ -254,7 +254,7 @@ TEST(BrowserCutList, EveryBoardToTheEndOfTheFileThenTheEndScreen) {
         << c.name;
     EXPECT_EQ(TrimRight(t.Row(9)), "        (use mouse to point/clink above)") << c.name;
     // Escape leaves through the credits: the run did its job.
-    t.platform.Press(key::Char(key::kEscape)).Type("x");
+    t.platform.Press(Key::Of(key::kEscape)).Type("x");
     EXPECT_EQ(test::RunWhole(t.platform, t.dir, {}), 0) << c.name;
     EXPECT_TRUE(t.platform.ScriptDone()) << c.name;
   }
@@ -267,11 +267,11 @@ TEST(BrowserCutList, ATagAllPassThenARestartAndAnExport) {
   test::TestProgram t;
   t.dir.Write("plimsol.lst", "A preamble line\r\n(Leading boards follow)\r\n" + Entry("Abacus") +
                                  "\r\n" + Entry("Kestrel") + "\r\n" + Entry("Zebra"));
-  const std::string up = key::Extended(key::Scan::Up);
-  const std::string down = key::Extended(key::Scan::Down);
-  t.platform.Type("*");                                 // at Abacus: tag every board
-  t.platform.Type("!").Press(key::Char(key::kEscape));  // the filter editor, and back
-  t.platform.Type(" ");                                 // the end screen's restart
+  const Key up = Key::Extended(key::Scan::Up);
+  const Key down = Key::Extended(key::Scan::Down);
+  t.platform.Type("*");                               // at Abacus: tag every board
+  t.platform.Type("!").Press(Key::Of(key::kEscape));  // the filter editor, and back
+  t.platform.Type(" ");                               // the end screen's restart
   t.platform.Type("#").Press(up).Press(down).Press(down).Press(down).Type("\r");  // CSV
   EXPECT_THROW(test::RunWhole(t.platform, t.dir, {}), ScriptExhausted);
   const std::string screen = t.platform.Screen().Text();
@@ -284,7 +284,7 @@ TEST(BrowserCutList, ATagAllPassThenARestartAndAnExport) {
 
   test::TestProgram u;
   u.dir.Write("plimsol.lst", t.dir.Read("plimsol.lst"));
-  u.platform.Type("*!").Press(key::Char(key::kEscape));
+  u.platform.Type("*!").Press(Key::Of(key::kEscape));
   EXPECT_THROW(test::RunWhole(u.platform, u.dir, {}), ScriptExhausted);
   EXPECT_EQ(TrimRight(u.Row(1)), "End of List reached");
   EXPECT_EQ(TrimRight(u.Row(3)), "There were 3 modem numbers read, of which 3 passed the filter.");
@@ -370,7 +370,7 @@ TEST_F(BrowserTest, EscapeBetweenListLinesStopsASearch) {
   test::WriteList(t, {}, {{"Alpha"}, {"Bravo"}, {"Charlie"}});
   p.browser.search_mode = SearchMode::TextSearch;
   p.browser.search_text = "ZZZ";
-  p.console.input.typeahead.push_back(key::Char(key::kEscape));  // typed while the list is scanned
+  p.console.input.typeahead.push_back(Key::Of(key::kEscape));  // typed while the list is scanned
   RunUntilTheScriptEnds();
   EXPECT_EQ(p.browser.search_mode, SearchMode::None);
   EXPECT_EQ(t.Row(2).substr(20, 5), "Alpha");
@@ -475,7 +475,7 @@ TEST_F(GoingBack, UpAndPgUpShowTheBoardsInReverseOrder) {
   // To the last board untagged, then back to the first tagging each, then forward to the end.
   for (int i = 1; i < boards; ++i) t.platform.Type("\r");
   for (int i = 0; i < boards; ++i)
-    t.platform.Type(".").Press(key::Extended(i % 2 == 0 ? key::Scan::Up : key::Scan::PgUp));
+    t.platform.Type(".").Press(Key::Extended(i % 2 == 0 ? key::Scan::Up : key::Scan::PgUp));
   for (int i = 0; i < boards; ++i) t.platform.Type("\r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(3), forward.Row(3));  // the counts of the end screen
@@ -489,8 +489,8 @@ TEST_F(GoingBack, UpAndPgUpShowTheBoardsInReverseOrder) {
 
 TEST_F(BrowserTest, HomeShowsTheFirstBoardAndUpThereDoesNothing) {
   test::WriteList(t, {}, {{"Abacus"}, {"Kestrel"}, {"Zebra"}});
-  t.platform.Type("\r\r").Press(key::Extended(key::Scan::Home));
-  t.platform.Press(key::Extended(key::Scan::Up)).Press(key::Extended(key::Scan::PgUp));
+  t.platform.Type("\r\r").Press(Key::Extended(key::Scan::Home));
+  t.platform.Press(Key::Extended(key::Scan::Up)).Press(Key::Extended(key::Scan::PgUp));
   RunUntilTheScriptEnds();
   EXPECT_TRUE(t.platform.ScriptDone());
   EXPECT_EQ(t.Row(2).substr(20, 6), "Abacus");
@@ -499,7 +499,7 @@ TEST_F(BrowserTest, HomeShowsTheFirstBoardAndUpThereDoesNothing) {
 
 TEST_F(BrowserTest, UpWhileTypingIsNoCommand) {
   test::WriteList(t, {}, {{"Abacus"}, {"Kestrel"}, {"Zebra"}});
-  t.platform.Type("\rk").Press(key::Extended(key::Scan::Up));
+  t.platform.Type("\rk").Press(Key::Extended(key::Scan::Up));
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Kestrel");
   EXPECT_EQ(t.Row(24).substr(0, 2), "k ");  // still typed, not taken as a command

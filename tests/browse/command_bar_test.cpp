@@ -66,7 +66,7 @@ TEST_P(BarClickTest, GivesTheZoneOrTheCharacterShown) {
   test::TestProgram t;
   DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, GetParam().col),
-            GetParam().command)
+            Key::Of(GetParam().command))
       << "column " << GetParam().col;
 }
 
@@ -87,9 +87,9 @@ TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;
   DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
   t.program.browser.search_mode = SearchMode::TextSearch;
-  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 58), ' ');
-  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 59), ',');
-  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 61), 'f');
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 58), Key::Of(' '));
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 59), Key::Of(','));
+  EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 61), Key::Of('f'));
 }
 
 TEST(LetterLineClick, GivesCodeZeroAndTheLetters) {
@@ -124,7 +124,7 @@ TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
 }
 
 TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
-  keys.Type("abc").Press(key::Char(key::kBackspace)).Press(key::Char(key::kBackspace)).Type("\r");
+  keys.Type("abc").Press(Key::Of(key::kBackspace)).Press(Key::Of(key::kBackspace)).Type("\r");
   EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
   EXPECT_EQ(p.browser.search_text, "A");
   EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
@@ -146,7 +146,7 @@ TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
 
 TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
   p.settings.switch_seen = true;  // the credits then end without a key
-  keys.Type("ab").Press(key::Char(key::kEscape));
+  keys.Type("ab").Press(Key::Of(key::kEscape));
   EXPECT_THROW(WaitForCommand(p.browsing), ProgramExit);
 }
 
@@ -283,7 +283,7 @@ TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
   EXPECT_TRUE(IsTagged(p.tags, 4));
   EXPECT_TRUE(keys.tones.empty());
   EXPECT_EQ(t.Row(23), std::string(80, ' '));
-  keys.Press(key::Char(key::kEscape));
+  keys.Press(Key::Of(key::kEscape));
   AwaitInput(p.console);  // hands the Escape over, as if typed while the entry was drawn
   EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
   EXPECT_FALSE(p.browser.auto_run);
@@ -297,7 +297,7 @@ TEST_F(WaitForCommandTest, AClickMadeWhileThePointerWasHiddenIsGone) {
   keys.Click(23, 79);
   AwaitInput(p.console);  // hands the click over while no screen reads the mouse
   keys.Type(".");
-  keys.Press(key::Char(key::kEscape));
+  keys.Press(Key::Of(key::kEscape));
   keys.Type("x");  // leaves the credits
   EXPECT_THROW(WaitForCommand(p.browsing), ProgramExit);
   EXPECT_TRUE(IsTagged(p.tags, 4));

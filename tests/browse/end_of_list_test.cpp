@@ -59,7 +59,7 @@ TEST_F(EndOfListTest, SpaceEnterOrAClickOnSpacebarStartsANewPass) {
 }
 
 TEST_F(EndOfListTest, EscapeOrAClickOnEscLeaves) {
-  t.platform.Press(key::Char(key::kEscape));
+  t.platform.Press(Key::Of(key::kEscape));
   EXPECT_THROW(RunBrowser(p.browsing), ProgramExit);
   test::TestProgram other;
   test::WriteList(other, {}, {Board("Abacus")});
@@ -76,7 +76,7 @@ TEST_F(EndOfListTest, OtherKeysAndClicksDoNothing) {
 }
 
 TEST_F(EndOfListTest, TheFilterEditorReturnsToTheEndScreenWithTheOldCounts) {
-  t.platform.Click(7, 7).Press(key::Char(key::kEscape));
+  t.platform.Click(7, 7).Press(Key::Of(key::kEscape));
   Run();
   EXPECT_TRUE(t.platform.ScriptDone());
   ASSERT_TRUE(OnEndScreen());

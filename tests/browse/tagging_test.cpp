@@ -142,7 +142,7 @@ TEST_F(TaggingTest, UntagAllEmptiesTheFile) {
 }
 
 TEST_F(TaggingTest, AnExportAfterAnUntagConvertsOnlyTheBoardsStillTagged) {
-  t.platform.Type(".\r.\r.0\r.%\r").Press(key::Char(key::kEscape));  // untag the second
+  t.platform.Type(".\r.\r.0\r.%\r").Press(Key::Of(key::kEscape));  // untag the second
   Run();
   const std::string kept =
       "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
@@ -307,7 +307,7 @@ TEST_F(LongListTest, ABoardAfterThe1400thHasATagOfItsOwn) {
 }
 
 TEST_F(LongListTest, AnExportConvertsEveryTaggedBoard) {
-  t.platform.Type("* %\r").Press(key::Char(key::kEscape));
+  t.platform.Type("* %\r").Press(Key::Of(key::kEscape));
   Run();
   const std::vector<std::string> lines = test::CrlfLines(t.dir.Read("quelt.fo1"));
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBoards) + 1);
@@ -367,7 +367,7 @@ class BatchTest : public testing::TestWithParam<BatchCase> {
       else if (c == '@')
         t.platform.Then([this] { notices.push_back(t.Row(24) + t.Row(25)); });
       else if (c == 'v')
-        t.platform.Press(key::Extended(key::Scan::Down));
+        t.platform.Press(Key::Extended(key::Scan::Down));
       else
         t.platform.Type(std::string(1, c));
     }

@@ -32,9 +32,9 @@ TEST(KeyForClick, NoAreasNoKey) { EXPECT_EQ(KeyForClick({}, ScreenPos{5, 5}), st
 
 TEST(InputEvent, SaysWhatItHolds) {
   EXPECT_FALSE(InputEvent{});
-  const InputEvent key = InputEvent::OfKey("a");
-  EXPECT_TRUE(key.IsKey("a"));
-  EXPECT_FALSE(key.IsKey("b"));
+  const InputEvent key = InputEvent::OfKey(Key::Of('a'));
+  EXPECT_TRUE(key.IsKey(Key::Of('a')));
+  EXPECT_FALSE(key.IsKey(Key::Of('b')));
   EXPECT_FALSE(key.IsArrow());
   const InputEvent arrow = InputEvent::OfArrow(Arrow{-1, 0});
   EXPECT_TRUE(arrow.IsArrow());

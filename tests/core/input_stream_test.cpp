@@ -30,7 +30,7 @@ TEST_F(InputStreamTest, ArrowKeysComeAsArrowsWithTheirDirection) {
                              {key::Scan::Down, {1, 0}},
                              {key::Scan::Left, {0, -1}},
                              {key::Scan::Right, {0, 1}}};
-  for (const ArrowCase& c : cases) t.platform.Press(key::Extended(c.scan));
+  for (const ArrowCase& c : cases) t.platform.Press(Key::Extended(c.scan));
   for (const ArrowCase& c : cases) {
     const InputEvent event = WaitEvent(p);
     ASSERT_TRUE(event.IsArrow());
@@ -39,9 +39,9 @@ TEST_F(InputStreamTest, ArrowKeysComeAsArrowsWithTheirDirection) {
 }
 
 TEST_F(InputStreamTest, OtherKeysComeAsTheirDosCodes) {
-  t.platform.Type("a").Press(key::Extended(key::Scan::PgUp));
-  EXPECT_TRUE(WaitEvent(p).IsKey("a"));
-  EXPECT_TRUE(WaitEvent(p).IsKey(key::Extended(key::Scan::PgUp)));
+  t.platform.Type("a").Press(Key::Extended(key::Scan::PgUp));
+  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Of('a')));
+  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Extended(key::Scan::PgUp)));
 }
 
 TEST_F(InputStreamTest, NothingWaitingIsNoEvent) {
@@ -73,7 +73,7 @@ TEST_F(InputStreamTest, AClickIsExactlyTheLeftOrTheRightButton) {
 TEST_F(InputStreamTest, TheMouseIsNotReadWhileThePointerIsHidden) {
   HidePointer(p);
   t.platform.Click(6, 11).Type("k");
-  EXPECT_TRUE(WaitEvent(p).IsKey("k"));
+  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Of('k')));
 }
 
 TEST_F(InputStreamTest, AScreenThatNeverLooksGetsNoClicks) {
@@ -88,7 +88,7 @@ TEST_F(InputStreamTest, AClickOnAnAreaComesAsItsKeyAndElsewhereAsTheClick) {
   constexpr ClickArea kAreas[] = {{2, 1, 16, key::kEscape}};
   ShowPointer(p);
   t.platform.Click(2, 16).Click(2, 17);
-  EXPECT_TRUE(WaitEvent(p, kAreas).IsKey(key::Char(key::kEscape)));
+  EXPECT_TRUE(WaitEvent(p, kAreas).IsKey(Key::Of(key::kEscape)));
   const InputEvent elsewhere = WaitEvent(p, kAreas);
   ASSERT_TRUE(elsewhere.IsClick());
   EXPECT_EQ(elsewhere.click.pos, (ScreenPos{2, 17}));
@@ -118,7 +118,7 @@ TEST(MouseLook, TimerIsTheRestOfThePeriod) {
 }
 
 TEST_F(InputStreamTest, InKeyAndServeEventsDropArrowsAndKeepKeys) {
-  t.platform.Press(key::Extended(key::Scan::Down)).Type("a").Press(key::Extended(key::Scan::Up));
+  t.platform.Press(Key::Extended(key::Scan::Down)).Type("a").Press(Key::Extended(key::Scan::Up));
   t.platform.Type("b");
   for (int step = 0; step < 2; ++step) {
     AwaitInput(p);
@@ -126,9 +126,9 @@ TEST_F(InputStreamTest, InKeyAndServeEventsDropArrowsAndKeepKeys) {
   }
   EXPECT_EQ(p.input.typeahead.size(), 1u);
   AwaitInput(p);
-  EXPECT_EQ(InKey(p), "a");  // kept by ServeEvents, ahead of the keyboard
-  EXPECT_EQ(InKey(p), "");   // the Up arrow
-  EXPECT_EQ(WaitKey(p), "b");
+  EXPECT_EQ(InKey(p), Key::Of('a'));  // kept by ServeEvents, ahead of the keyboard
+  EXPECT_EQ(InKey(p), std::nullopt);  // the Up arrow
+  EXPECT_EQ(WaitKey(p), Key::Of('b'));
 }
 
 struct HiddenPointerCase {
@@ -216,7 +216,7 @@ TEST(HiddenPointer, AClickMadeWhileItHidThePointerIsGone) {
   }
   ASSERT_TRUE(PointerShown(p));
   t.platform.Type("k");
-  EXPECT_TRUE(WaitEvent(p).IsKey("k"));
+  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Of('k')));
 }
 
 }  // namespace

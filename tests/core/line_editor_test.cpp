@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,16 +15,16 @@
 namespace quelt {
 namespace {
 
-const std::string kBackspace = key::Char(key::kBackspace);
-const std::string kEnter = key::Char(key::kEnter);
-const std::string kEscape = key::Char(key::kEscape);
-const std::string kF2 = key::Extended(key::Scan::F2);
-const std::string kUp = key::Extended(key::Scan::Up);
+constexpr Key kBackspace = Key::Of(key::kBackspace);
+constexpr Key kEnter = Key::Of(key::kEnter);
+constexpr Key kEscape = Key::Of(key::kEscape);
+constexpr Key kF2 = Key::Extended(key::Scan::F2);
+constexpr Key kUp = Key::Extended(key::Scan::Up);
 
 TEST(LineInput, EchoesEditsAndEndsTheLine) {
   test::ConsoleFixture t;
-  t.platform.Type("24x").Press(key::Char(key::kBackspace)).Press(key::Extended(key::Scan::F2));
-  t.platform.Type("\t0").Press(key::Char(key::kEscape)).Type("0\r");
+  t.platform.Type("24x").Press(Key::Of(key::kBackspace)).Press(Key::Extended(key::Scan::F2));
+  t.platform.Type("\t0").Press(Key::Of(key::kEscape)).Type("0\r");
   Locate(t.console, 6, 1);
   EXPECT_EQ(LineInput(t.console, "Baud Rate"), "2400");
   EXPECT_EQ(t.Row(6).substr(0, 16), "Baud Rate? 2400 ");
@@ -34,26 +35,33 @@ TEST(LineInput, EchoesEditsAndEndsTheLine) {
 // No blanks, three characters at most, and the cursor stays on the row after Enter.
 constexpr LineRules kShortNoBlanks{3, [](char c) { return c != ' '; }, false};
 
+// A key as a case writes it: a character as itself, any other key by name.
+struct Stroke {
+  Stroke(char c) : key(Key::Of(c)) {}
+  Stroke(Key k) : key(k) {}
+  Key key;
+};
+
 struct EditCase {
   const char* name;
   const LineRules* rules;
-  std::vector<std::string> keys;  // Enter is typed after them
-  std::string line;               // what the editor answers
-  std::string echo;               // row 3 from column 1, as the terminal shows it
+  std::vector<Stroke> keys;  // Enter is typed after them
+  std::string line;          // what the editor answers
+  std::string echo;          // row 3 from column 1, as the terminal shows it
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 const EditCase kEditCases[] = {
-    {"ConsoleTakesBlanks", &kConsoleLine, {"a", " ", "b"}, "a b", "a b "},
-    {"ConsoleDropsControlCodes", &kConsoleLine, {"a", kEscape, "\t", "b"}, "ab", "ab  "},
-    {"ExtendedKeysAndArrowsAreIgnored", &kConsoleLine, {kF2, "x", kUp}, "x", "x   "},
-    {"BackspaceOnAnEmptyLineDoesNothing", &kConsoleLine, {kBackspace, "z"}, "z", "z   "},
-    {"BackspaceRubsOutTheLast", &kShortNoBlanks, {"a", "b", kBackspace, "c"}, "ac", "ac  "},
-    {"RulesDropBlanks", &kShortNoBlanks, {"*", " ", "6"}, "*6", "*6  "},
-    {"RulesMayTakeControlCodes", &kShortNoBlanks, {"\t", "1"}, "\t1", "\u25CB1  "},
-    {"StopsAtTheLongestLine", &kShortNoBlanks, {"1", "2", "3", "4", "5"}, "123", "123 "},
-    {"MakesRoomAfterARubOut", &kShortNoBlanks, {"1", "2", "3", kBackspace, "4"}, "124", "124 "},
+    {"ConsoleTakesBlanks", &kConsoleLine, {'a', ' ', 'b'}, "a b", "a b "},
+    {"ConsoleDropsControlCodes", &kConsoleLine, {'a', kEscape, '\t', 'b'}, "ab", "ab  "},
+    {"ExtendedKeysAndArrowsAreIgnored", &kConsoleLine, {kF2, 'x', kUp}, "x", "x   "},
+    {"BackspaceOnAnEmptyLineDoesNothing", &kConsoleLine, {kBackspace, 'z'}, "z", "z   "},
+    {"BackspaceRubsOutTheLast", &kShortNoBlanks, {'a', 'b', kBackspace, 'c'}, "ac", "ac  "},
+    {"RulesDropBlanks", &kShortNoBlanks, {'*', ' ', '6'}, "*6", "*6  "},
+    {"RulesMayTakeControlCodes", &kShortNoBlanks, {'\t', '1'}, "\t1", "\u25CB1  "},
+    {"StopsAtTheLongestLine", &kShortNoBlanks, {'1', '2', '3', '4', '5'}, "123", "123 "},
+    {"MakesRoomAfterARubOut", &kShortNoBlanks, {'1', '2', '3', kBackspace, '4'}, "124", "124 "},
 };
 
 class EditLineTest : public ::testing::TestWithParam<EditCase> {};
@@ -61,7 +69,7 @@ class EditLineTest : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditLineTest, AnswersAndEchoesTheLine) {
   const EditCase& c = GetParam();
   test::ConsoleFixture t;
-  for (const std::string& k : c.keys) t.platform.Press(k);
+  for (const Stroke& k : c.keys) t.platform.Press(k.key);
   t.platform.Press(kEnter);
   Locate(t.console, 3, 1);
   EXPECT_EQ(EditLine(t.console, *c.rules), c.line);
@@ -100,8 +108,8 @@ constexpr LineRules kPlacedInAPen{.max_length = std::string::npos,
 
 struct PlacedLine : ::testing::Test {
   test::ConsoleFixture t;
-  void Take(LineEditor& line, const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) EXPECT_EQ(line.Take(t.console, k), LineStep::Editing) << k;
+  void Take(LineEditor& line, std::initializer_list<Key> keys) {
+    for (const Key k : keys) EXPECT_EQ(line.Take(t.console, k), LineStep::Editing) << DosText(k);
   }
   void ExpectCursor(int row, int col) const {
     EXPECT_EQ(t.platform.Screen().CursorRow(), row);
@@ -113,7 +121,7 @@ TEST_F(PlacedLine, EchoesAtItsPlaceAfterWhatItHolds) {
   PrintAt(t.console, 5, 10, "xy");
   Locate(t.console, 1, 1);
   LineEditor line(kPlaced, ScreenPos{5, 10}, "xy");
-  Take(line, {"a", " ", kF2, "b"});
+  Take(line, {Key::Of('a'), Key::Of(' '), kF2, Key::Of('b')});
   EXPECT_EQ(line.text(), "xyab");
   EXPECT_EQ(t.Row(5).substr(9, 5), "xyab ");
   ExpectCursor(5, 14);
@@ -127,19 +135,19 @@ TEST_F(PlacedLine, EchoesAtItsPlaceAfterWhatItHolds) {
 
 TEST_F(PlacedLine, TakesKeysWhileTheirCellIsOnTheRow) {
   LineEditor line(kPlaced, ScreenPos{2, 78});
-  Take(line, {"a", "b", "c", "d"});
+  Take(line, {Key::Of('a'), Key::Of('b'), Key::Of('c'), Key::Of('d')});
   EXPECT_EQ(line.text(), "abc");
   EXPECT_EQ(t.Row(2).substr(77), "abc");
   EXPECT_EQ(t.Row(3), std::string(80, ' '));
-  Take(line, {kBackspace, "e", "f"});
+  Take(line, {kBackspace, Key::Of('e'), Key::Of('f')});
   EXPECT_EQ(line.text(), "abe");
   EXPECT_EQ(t.Row(2).substr(77), "abe");
 }
 
 TEST_F(PlacedLine, RulesMayTakeExtendedKeysWhole) {
   LineEditor line(kPlacedWholeKeys, ScreenPos{4, 1});
-  Take(line, {"a", kF2, " "});
-  EXPECT_EQ(line.text(), "a" + kF2 + " ");
+  Take(line, {Key::Of('a'), kF2, Key::Of(' ')});
+  EXPECT_EQ(line.text(), "a" + DosText(kF2) + " ");
   EXPECT_EQ(t.Row(4).substr(2, 1), "<");  // the scan code of F2
   ExpectCursor(4, 5);
 }
@@ -149,12 +157,12 @@ TEST_F(PlacedLine, RulesMayClearTheRowAtTheFirstCharacter) {
     test::ConsoleFixture fresh;
     PrintAt(fresh.console, 4, 1, "Type here");
     LineEditor line(*rules, ScreenPos{4, 3});
-    line.Take(fresh.console, "x");
+    line.Take(fresh.console, Key::Of('x'));
     const bool clears = rules->clears_row_first;
     EXPECT_EQ(fresh.Row(4).substr(0, 9), clears ? "Tyx      " : "Tyxe here");
     line.Take(fresh.console, kBackspace);
     PrintAt(fresh.console, 4, 4, "again");
-    line.Take(fresh.console, "z");  // at the start again
+    line.Take(fresh.console, Key::Of('z'));  // at the start again
     EXPECT_EQ(fresh.Row(4).substr(0, 9), clears ? "Tyz      " : "Tyzagaine");
   }
 }
@@ -162,7 +170,7 @@ TEST_F(PlacedLine, RulesMayClearTheRowAtTheFirstCharacter) {
 TEST_F(PlacedLine, EchoesAndRubsOutInItsPen) {
   Color(t.console, Colour::Dos(14, 0));
   LineEditor line(kPlacedInAPen, ScreenPos{6, 20});
-  Take(line, {"a", "b", kBackspace});
+  Take(line, {Key::Of('a'), Key::Of('b'), kBackspace});
   EXPECT_EQ(t.ColourAt(6, 20), kPen);
   EXPECT_EQ(t.ColourAt(6, 21), kPen);
   EXPECT_EQ(t.ColourAt(6, 22), Colour{});
@@ -189,7 +197,7 @@ TEST_F(PlacedLine, ALineThatStartsBeyondTheRowTakesNothingAndBlanksNothing) {
   PrintAt(t.console, 7, 1, std::string(80, 'q'));
   Locate(t.console, 7, 80);
   LineEditor line(kPlacedInAPen, ScreenPos{7, 82});
-  Take(line, {"a", kBackspace});
+  Take(line, {Key::Of('a'), kBackspace});
   EXPECT_EQ(line.text(), "");
   EXPECT_EQ(t.Row(7), std::string(80, 'q'));
   EXPECT_EQ(t.ColourAt(7, 80), Colour{});

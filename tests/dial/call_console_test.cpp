@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/headless/headless_platform.h"
@@ -11,13 +12,13 @@
 namespace quelt {
 namespace {
 
-const std::string kAltB = key::Extended(key::Scan::AltB);
-const std::string kAltL = key::Extended(key::Scan::AltL);
-const std::string kAltX = key::Extended(key::Scan::AltX);
-const std::string kEscape = key::Char(key::kEscape);
+constexpr Key kAltB = Key::Extended(key::Scan::AltB);
+constexpr Key kAltL = Key::Extended(key::Scan::AltL);
+constexpr Key kAltX = Key::Extended(key::Scan::AltX);
+constexpr Key kEscape = Key::Of(key::kEscape);
 
-InputEvent Key(std::string key) { return InputEvent::OfKey(std::move(key)); }
-InputEvent ExtendedKey(key::Scan scan) { return Key(key::Extended(scan)); }
+InputEvent KeyEvent(Key key) { return InputEvent::OfKey(key); }
+InputEvent ExtendedKey(key::Scan scan) { return KeyEvent(Key::Extended(scan)); }
 
 std::string RowOf(const CellBuffer& screen, int row) {
   std::string text;
@@ -48,7 +49,7 @@ struct CallConsoleTest : ::testing::Test {
   }
   bool ShowsTheCallScreen() const { return SameScreen(shown, reference); }
   // The next key at the moment it is typed.
-  std::string Type(const InputEvent& event) { return console.TakeKey(event); }
+  std::optional<Key> Type(const InputEvent& event) { return console.TakeKey(event); }
 
   HeadlessPlatform platform;
   test::ScratchDir dir;
@@ -59,25 +60,25 @@ struct CallConsoleTest : ::testing::Test {
 };
 
 TEST_F(CallConsoleTest, KeysGoToTheBoardButTheCallsOwn) {
-  for (const std::string& key : {std::string("a"), key::Char(key::kEnter), kEscape, kAltX,
-                                 key::Extended(key::Scan::F2), key::Extended(key::Scan::PgUp)})
-    EXPECT_EQ(Type(Key(key)), key);
-  EXPECT_EQ(Type(InputEvent::OfArrow({-1, 0})), "");
-  EXPECT_EQ(Type(InputEvent{}), "");
-  EXPECT_EQ(Type(Key(kAltL)), "");
-  EXPECT_EQ(Type(Key(kAltL)), "");
-  EXPECT_EQ(Type(Key(kAltB)), "");
+  for (const Key key : {Key::Of('a'), Key::Of(key::kEnter), kEscape, kAltX,
+                        Key::Extended(key::Scan::F2), Key::Extended(key::Scan::PgUp)})
+    EXPECT_EQ(Type(KeyEvent(key)), key);
+  EXPECT_EQ(Type(InputEvent::OfArrow({-1, 0})), std::nullopt);
+  EXPECT_EQ(Type(InputEvent{}), std::nullopt);
+  EXPECT_EQ(Type(KeyEvent(kAltL)), std::nullopt);
+  EXPECT_EQ(Type(KeyEvent(kAltL)), std::nullopt);
+  EXPECT_EQ(Type(KeyEvent(kAltB)), std::nullopt);
   // The history is shown: no key reaches the board until Escape.
-  for (const std::string& key : {std::string("a"), key::Char(key::kEnter), kAltX, kAltB})
-    EXPECT_EQ(Type(Key(key)), "") << key;
-  EXPECT_EQ(Type(Key(kEscape)), "");
-  EXPECT_EQ(Type(Key("a")), "a");
+  for (const Key key : {Key::Of('a'), Key::Of(key::kEnter), kAltX, kAltB})
+    EXPECT_EQ(Type(KeyEvent(key)), std::nullopt) << DosText(key);
+  EXPECT_EQ(Type(KeyEvent(kEscape)), std::nullopt);
+  EXPECT_EQ(Type(KeyEvent(Key::Of('a'))), Key::Of('a'));
 }
 
 TEST_F(CallConsoleTest, AltBShowsTheHistoryAndItsKeysMoveThroughIt) {
   Feed(Lines(1, 30000));
   EXPECT_TRUE(ShowsTheCallScreen());
-  Type(Key(kAltB));
+  Type(KeyEvent(kAltB));
   EXPECT_EQ(RowOf(shown, 1), "line 29952");
   EXPECT_EQ(RowOf(shown, 25), "line 29976");
   EXPECT_FALSE(shown.CursorVisible());
@@ -85,34 +86,34 @@ TEST_F(CallConsoleTest, AltBShowsTheHistoryAndItsKeysMoveThroughIt) {
     InputEvent event;
     const char* row_1;
   };
-  for (const Step& step :
-       {Step{ExtendedKey(key::Scan::Home), "line 19977"},
-        Step{ExtendedKey(key::Scan::PgDn), "line 20002"},
-        Step{InputEvent::OfArrow({1, 0}), "line 20003"},
-        Step{InputEvent::OfArrow({0, 1}), "line 20003"},
-        Step{ExtendedKey(key::Scan::End), "line 29977"},
-        Step{InputEvent::OfArrow({-1, 0}), "line 29976"},
-        Step{ExtendedKey(key::Scan::PgUp), "line 29951"}, Step{Key("x"), "line 29951"}}) {
+  for (const Step& step : {Step{ExtendedKey(key::Scan::Home), "line 19977"},
+                           Step{ExtendedKey(key::Scan::PgDn), "line 20002"},
+                           Step{InputEvent::OfArrow({1, 0}), "line 20003"},
+                           Step{InputEvent::OfArrow({0, 1}), "line 20003"},
+                           Step{ExtendedKey(key::Scan::End), "line 29977"},
+                           Step{InputEvent::OfArrow({-1, 0}), "line 29976"},
+                           Step{ExtendedKey(key::Scan::PgUp), "line 29951"},
+                           Step{KeyEvent(Key::Of('x')), "line 29951"}}) {
     Type(step.event);
     EXPECT_EQ(RowOf(shown, 1), step.row_1) << RowOf(shown, 1);
   }
-  Type(Key(kEscape));
+  Type(KeyEvent(kEscape));
   EXPECT_TRUE(ShowsTheCallScreen());
 }
 
 TEST_F(CallConsoleTest, WhatArrivesWhileTheHistoryIsShownAppearsOnEscape) {
   Feed(Lines(1, 100));
-  Type(Key(kAltB));
+  Type(KeyEvent(kAltB));
   const CellBuffer history = shown;
   Feed("\x1b[2J\x1b[1;32mnew screen");
   Feed(Lines(101, 140));
   EXPECT_TRUE(SameScreen(shown, history));
-  Type(Key(kEscape));
+  Type(KeyEvent(kEscape));
   EXPECT_TRUE(ShowsTheCallScreen());
   EXPECT_EQ(RowOf(shown, 24), "line 140");
   EXPECT_TRUE(shown.CursorVisible());
   // Those lines went to the history too.
-  Type(Key(kAltB));
+  Type(KeyEvent(kAltB));
   EXPECT_EQ(RowOf(shown, 25), "line 116");
 }
 
@@ -121,7 +122,7 @@ TEST_F(CallConsoleTest, ACaptureIsSaidInABoxThatGoesAfterTwoSeconds) {
   Feed(Lines(1, 30));
   platform.now_seconds = 63901.0;  // 17:45:01
   platform.date = "12-25-2026";
-  Type(Key(kAltL));
+  Type(KeyEvent(kAltL));
   const std::string words = "Capturing to quelt-20261225-174501.ans";
   const int col = (80 - static_cast<int>(words.size()) - 4) / 2 + 1;
   EXPECT_EQ(RowOf(shown, 11).substr(static_cast<std::size_t>(col - 1)),
@@ -145,15 +146,15 @@ TEST_F(CallConsoleTest, ACaptureIsSaidInABoxThatGoesAfterTwoSeconds) {
 }
 
 TEST_F(CallConsoleTest, AltLStartsAndStopsACaptureOfTheBoardsBytes) {
-  Type(Key(kAltL));
+  Type(KeyEvent(kAltL));
   console.Capture("\x1b[1;31mboard\r\n");
   console.Capture(std::string("\0\xff", 2));
-  Type(Key(kAltL));
+  Type(KeyEvent(kAltL));
   EXPECT_NE(RowOf(shown, 12).find("Capture saved: quelt-20261223-100000.ans"), std::string::npos);
   console.Capture("after");
-  Type(Key(kAltL));  // the same second: a second file
+  Type(KeyEvent(kAltL));  // the same second: a second file
   console.Capture("second");
-  Type(Key(kAltL));
+  Type(KeyEvent(kAltL));
   EXPECT_EQ(dir.Read("quelt-20261223-100000.ans"), std::string("\x1b[1;31mboard\r\n\0\xff", 16));
   EXPECT_EQ(dir.Read("quelt-20261223-100000-2.ans"), "second");
 }
@@ -161,7 +162,7 @@ TEST_F(CallConsoleTest, AltLStartsAndStopsACaptureOfTheBoardsBytes) {
 TEST_F(CallConsoleTest, ACaptureThatCannotStartSaysWhy) {
   CellBuffer screen;
   CallConsole nowhere(screen, platform.Time(), dir / "gone");
-  nowhere.TakeKey(Key(kAltL));
+  nowhere.TakeKey(KeyEvent(kAltL));
   EXPECT_NE(RowOf(screen, 12)
                 .find("Cannot capture: quelt-20261223-100000.ans: no such file or directory"),
             std::string::npos);

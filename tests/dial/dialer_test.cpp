@@ -16,9 +16,9 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kAltX = key::Extended(key::Scan::AltX);
-const std::string kBackspace = key::Char(key::kBackspace);
-const std::string kEscape = key::Char(key::kEscape);
+constexpr Key kAltX = Key::Extended(key::Scan::AltX);
+constexpr Key kBackspace = Key::Of(key::kBackspace);
+constexpr Key kEscape = Key::Of(key::kEscape);
 
 // A row as its CP437 bytes, so that columns are byte offsets.
 std::string Cp437Row(const CellBuffer& screen, int row) {
@@ -151,9 +151,9 @@ TEST_P(DialerFirstUse, QuestionsAnswerWithKeysAndClicks) {
 INSTANTIATE_TEST_SUITE_P(
     Dialer, DialerFirstUse,
     ::testing::Values(
-        FirstUseCase{"EscapeAtTheWarning", [](HeadlessPlatform& h) { h.Type(kEscape); }, 0},
+        FirstUseCase{"EscapeAtTheWarning", [](HeadlessPlatform& h) { h.Press(kEscape); }, 0},
         FirstUseCase{"ClickOnEscapeAtTheWarning", [](HeadlessPlatform& h) { h.Click(3, 21); }, 0},
-        FirstUseCase{"EscapeAtThePort", [](HeadlessPlatform& h) { h.Type("x").Type(kEscape); }, 0},
+        FirstUseCase{"EscapeAtThePort", [](HeadlessPlatform& h) { h.Type("x").Press(kEscape); }, 0},
         FirstUseCase{"ClickOnEscapeAtThePort",
                      [](HeadlessPlatform& h) { h.Type("x").Click(3, 21, 2); }, 0},
         FirstUseCase{"KeyTwo", [](HeadlessPlatform& h) { h.Type("x2"); }, 2},
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialerTest, ExtendedKeysAreNoPartOfAPrefix) {
   Known(1);
-  platform.Type("2400\r9").Press(key::Extended(key::Scan::F2)).Type(",\r").Press(kAltX);
+  platform.Type("2400\r9").Press(Key::Extended(key::Scan::F2)).Type(",\r").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(dialer.dial_prefix, "9,");
 }
@@ -265,7 +265,7 @@ TEST_F(DialerTest, SixCharactersAndAPrefixAreDialled) {
 
 TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
   platform.Type("x1").Type("2400\r*67,\r");
-  platform.Type("ab").Press(kBackspace).Press(key::Extended(key::Scan::F2)).Type("\r");
+  platform.Type("ab").Press(kBackspace).Press(Key::Extended(key::Scan::F2)).Type("\r");
   platform.Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
 
@@ -313,7 +313,7 @@ TEST_F(DialerTest, TheTerminalAnswersACursorRequestAndDropsWhatWouldReachTheUser
       "\x1b[20;30H\x1b[6nok";
   platform.Type("2400\r\r").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R" + kAltX);
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R" + DosText(kAltX));
   EXPECT_EQ(AtEnd(20), std::string(29, ' ') + "ok" + std::string(49, ' '));
   EXPECT_EQ(AtEnd(13).substr(0, 13), "CONNECT 2400 ");
   EXPECT_EQ(AtEnd(14), std::string(80, ' '));
@@ -401,7 +401,7 @@ TEST_F(DialerTest, F1DuringACallEndsTheProgramAndHangsUp) {
   Known(1);
   platform.Type("2400\r\r")
       .Type("a")
-      .Press(key::Extended(key::Scan::F1))
+      .Press(Key::Extended(key::Scan::F1))
       .Type("x");  // x ends the credits
   t.CreditsWaitForAKey();
   EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ProgramExit);
@@ -414,27 +414,27 @@ TEST_F(DialerTest, AltBShowsTheLinesThatLeftTheTopUntilEscape) {
   Known(1);
   modem.answer = "\r\nCONNECT 2400\r\n";
   for (int n = 1; n <= 40; ++n) modem.answer += "line " + std::to_string(n) + "\r\n";
-  platform.Type("2400\r\r").Press(key::Extended(key::Scan::AltB));
-  platform.Press(key::Extended(key::Scan::Home)).Type("a").Press(kAltX);
+  platform.Type("2400\r\r").Press(Key::Extended(key::Scan::AltB));
+  platform.Press(Key::Extended(key::Scan::Home)).Type("a").Press(kAltX);
   EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ScriptExhausted);
   EXPECT_EQ(Row(1), "\xC9" + std::string(78, '\xCD') + "\xBB");  // the dialer's box went first
   EXPECT_EQ(Row(8).substr(0, 24), "Hayes modem is required.");
   EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r");
 
   modem.received.clear();
-  platform.Type("2400\r\r").Press(key::Extended(key::Scan::AltB));
-  platform.Press(key::Extended(key::Scan::End)).Press(kEscape).Type("b").Press(kAltX);
+  platform.Type("2400\r\r").Press(Key::Extended(key::Scan::AltB));
+  platform.Press(Key::Extended(key::Scan::End)).Press(kEscape).Type("b").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb" + kAltX);
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb" + DosText(kAltX));
   EXPECT_EQ(AtEnd(24).substr(0, 8), "line 40 ");
 }
 
 TEST_F(DialerTest, AltLCapturesWhatTheLineSendsIntoANewFile) {
   Known(1);
-  const std::string alt_l = key::Extended(key::Scan::AltL);
+  const Key alt_l = Key::Extended(key::Scan::AltL);
   platform.Type("2400\r\r").Press(alt_l).Type("xy").Press(alt_l).Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy" + kAltX);
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy" + DosText(kAltX));
   // From the end of the dial's echo to the echo of the last key before the second ALT-L.
   EXPECT_EQ(t.dir.Read("quelt-20261223-100003.ans"), "\r" + modem.answer + "x");
 }
@@ -481,7 +481,7 @@ TEST_F(NetworkDialerTest, AltXHangsUpAndReturns) {
 
 TEST_F(NetworkDialerTest, LeavingTheProgramDuringACallHangsUp) {
   board.state = NetState::Open;
-  platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");
+  platform.Type("2400\r\r").Type("a").Press(Key::Extended(key::Scan::F1)).Type("x");
   t.CreditsWaitForAKey();  // x ends them
   EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "555-1234"), ProgramExit);
   EXPECT_TRUE(board.closed_by_modem);

@@ -23,10 +23,10 @@ namespace {
 
 using test::Crlf;
 
-const std::string kUp = key::Extended(key::Scan::Up);
-const std::string kDown = key::Extended(key::Scan::Down);
-const std::string kEnter = key::Char(key::kEnter);
-const std::string kEscape = key::Char(key::kEscape);
+constexpr Key kUp = Key::Extended(key::Scan::Up);
+constexpr Key kDown = Key::Extended(key::Scan::Down);
+constexpr Key kEnter = Key::Of(key::kEnter);
+constexpr Key kEscape = Key::Of(key::kEscape);
 
 const std::string kTagFile =
     Crlf({R"("Bob's BBS","555-1234","2400","N81",)", R"("A","555-1234","300","???",)"});
@@ -41,8 +41,8 @@ class ExportTaggedTest : public ::testing::Test {
     };
   }
   void Tag() { SetTagBit(tags, 7, true); }
-  void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) t.platform.Press(k);
+  void Keys(const std::vector<Key>& keys) {
+    for (const Key k : keys) t.platform.Press(k);
   }
   ExportResult Export(bool via_cvtfon) {
     const ExportResult result = ExportTagged(t.console, tags, tag_file, batch, geo, t.settings,
@@ -51,7 +51,7 @@ class ExportTaggedTest : public ::testing::Test {
     return result;
   }
   // Enter on the menu item reached by the moves, then Escape on the run screen.
-  std::string BatchAfter(bool via_cvtfon, std::vector<std::string> moves) {
+  std::string BatchAfter(bool via_cvtfon, const std::vector<Key>& moves) {
     Tag();
     Keys(moves);
     Keys({kEnter, kEscape});
@@ -116,7 +116,7 @@ TEST_F(ExportTaggedTest, FondirMenuHighlightsTheChosenItem) {
 struct BatchCase {
   const char* name;
   bool via_cvtfon;
-  std::vector<std::string> moves;
+  std::vector<Key> moves;
   std::string batch;
 };
 
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, ExportBatchTest, ::testing::ValuesIn(kBatches),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(ExportTaggedTest, LeftAndRightOnlyClearTheEvent) {
-  EXPECT_EQ(BatchAfter(true, {key::Extended(key::Scan::Right), key::Extended(key::Scan::Left)}),
+  EXPECT_EQ(BatchAfter(true, {Key::Extended(key::Scan::Right), Key::Extended(key::Scan::Left)}),
             "cvtfon quelt.fon=Comma quelt.dir=Telix\r\n");
 }
 
@@ -220,7 +220,7 @@ TEST_F(ExportTaggedTest, ARightClickSkipsTheRun) {
 TEST_F(ExportTaggedTest, EnterRunsTheBatchAndWaitsOnTheSameTerminal) {
   t.dir.Write("fondir", "x");
   Tag();
-  Keys({kDown, kDown, kEnter, kEnter, "x"});
+  Keys({kDown, kDown, kEnter, kEnter, Key::Of('x')});
   EXPECT_EQ(Export(false), ExportResult::ConverterPrepared);
   ASSERT_EQ(run_args.size(), 1u);
   EXPECT_EQ(run_args[0],
@@ -250,7 +250,7 @@ TEST_F(ExportTaggedTest, EscapeAtHitEnterToReturnLeavesTheProgram) {
 TEST_F(ExportTaggedTest, F1AtHitEnterToReturnTakesTheScreenBackForTheCredits) {
   Tag();
   t.CreditsWaitForAKey();
-  Keys({kEnter, kEnter, key::Extended(key::Scan::F1), "x"});  // x ends the credits
+  Keys({kEnter, kEnter, Key::Extended(key::Scan::F1), Key::Of('x')});  // x ends the credits
   EXPECT_THROW(
       ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true),
       ProgramExit);
@@ -264,7 +264,7 @@ TEST_F(ExportTaggedTest, ADeletedTagFileEndsTheFondirExportWithANotice) {
   t.dir.Write("quelt.fo1", "earlier\r\n");
   t.dir.Write("runcvt.bat", "earlier\r\n");
   Tag();
-  Keys({" "});
+  Keys({Key::Of(' ')});
   EXPECT_EQ(Export(false), ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("quelt.fo1"), "earlier\r\n");
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "earlier\r\n");
@@ -276,7 +276,7 @@ TEST_F(ExportTaggedTest, AFifoAsTheTagFileEndsTheFondirExportWithoutWaiting) {
   std::filesystem::remove(t.dir / "quelt.fon");
   test::Plant(t.dir, "quelt.fon", test::Hostile::Fifo);
   Tag();
-  Keys({" "});
+  Keys({Key::Of(' ')});
   EXPECT_EQ(Export(false), ExportResult::MenuLeft);
   EXPECT_FALSE(t.dir.Exists("quelt.fo1"));
   EXPECT_EQ(t.Row(24).substr(0, 36), "Can't make quelt.fo1 from quelt.fon ");
@@ -285,7 +285,7 @@ TEST_F(ExportTaggedTest, AFifoAsTheTagFileEndsTheFondirExportWithoutWaiting) {
 TEST_F(ExportTaggedTest, ABatchFileThatCannotBeWrittenEndsTheExportWithANotice) {
   std::filesystem::create_directory(t.dir / "runcvt.bat");
   Tag();
-  Keys({" "});
+  Keys({Key::Of(' ')});
   EXPECT_EQ(Export(true), ExportResult::MenuLeft);
   EXPECT_TRUE(std::filesystem::is_directory(t.dir / "runcvt.bat"));
   EXPECT_EQ(t.Row(24).substr(0, 68),

@@ -23,8 +23,8 @@ namespace {
 
 using test::EntryLine;
 
-const std::string kEnter = key::Char(key::kEnter);
-const std::string kDown = key::Extended(key::Scan::Down);
+constexpr Key kEnter = Key::Of(key::kEnter);
+constexpr Key kDown = Key::Extended(key::Scan::Down);
 
 class NativeExportTest : public ::testing::Test {
  protected:
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Files, NativeScreenRefusalTest, ::testing::ValuesIn(kSc
 
 TEST_F(NativeExportTest, EscapeAfterTheExportLeavesTheProgram) {
   for (int r = 5; r < 16; ++r) t.platform.Press(kDown);
-  t.platform.Press(kEnter).Press(key::Char(key::kEscape));
+  t.platform.Press(kEnter).Press(Key::Of(key::kEscape));
   EXPECT_ANY_THROW(
       ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true));
   EXPECT_TRUE(t.dir.Exists("quelt.csv"));

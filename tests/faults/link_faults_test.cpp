@@ -38,7 +38,7 @@ void Import(test::TestProgram& t) {
 }
 
 void ExportBatch(test::TestProgram& t) {
-  t.platform.Press(key::Char(key::kEscape));
+  t.platform.Press(Key::Of(key::kEscape));
   ChooseDirectoryType(t.program.console, t.program.settings, Converter::Cvtfon);
 }
 
@@ -56,7 +56,7 @@ void Tag(test::TestProgram& t) {
 }
 
 void Questionnaire(test::TestProgram& t) {
-  t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
+  t.platform.Type("yes").Press(Key::Of(key::kEscape)).Press(Key::Of(key::kEscape));
   RunQuestionnaire(t.program.console, t.program.entry, t.program.record, t.program.settings);
 }
 

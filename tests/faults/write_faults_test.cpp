@@ -183,7 +183,7 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   const std::string old_batch = GetParam() == Fault::ReadOnly ? "old batch\r\n" : "";
   t.dir.Write("runcvt.bat", old_batch);
   SetTagBit(p().tags, 5, true);
-  t.platform.Press(key::Char(key::kEnter));
+  t.platform.Press(Key::Of(key::kEnter));
   Break();
   t.platform.Type(" ");
   EXPECT_EQ(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
@@ -201,7 +201,7 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
   const std::string old = "[Old]\r\n\tAddress=old.example\r\n";
   t.dir.Write("syncterm.lst", old);
   Break();
-  t.platform.Press(key::Char(key::kEnter));
+  t.platform.Press(Key::Of(key::kEnter));
   ExportNative(
       p().console, p().settings, p().tables, p().browser.style, p().geo,
       [](long n) { return n == 1; }, NativeFormat::SyncTerm);
@@ -214,7 +214,7 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
 }
 
 TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {
-  t.platform.Type("yes").Press(key::Char(key::kEscape)).Press(key::Char(key::kEscape));
+  t.platform.Type("yes").Press(Key::Of(key::kEscape)).Press(Key::Of(key::kEscape));
   Break(GetParam() == Fault::FullDisk ? 600 : 0);
   RunQuestionnaire(p().console, p().entry, p().record, p().settings);
   EXPECT_NE(t.Row(1).find("CAN'T WRITE"), std::string::npos) << t.Row(1);

@@ -15,11 +15,11 @@
 namespace quelt {
 namespace {
 
-const std::string kUp = key::Extended(key::Scan::Up);
-const std::string kDown = key::Extended(key::Scan::Down);
-const std::string kLeft = key::Extended(key::Scan::Left);
-const std::string kRight = key::Extended(key::Scan::Right);
-const std::string kEscape = key::Char(key::kEscape);
+constexpr Key kUp = Key::Extended(key::Scan::Up);
+constexpr Key kDown = Key::Extended(key::Scan::Down);
+constexpr Key kLeft = Key::Extended(key::Scan::Left);
+constexpr Key kRight = Key::Extended(key::Scan::Right);
+constexpr Key kEscape = Key::Of(key::kEscape);
 
 class FilterEditorTest : public ::testing::Test {
  protected:
@@ -36,10 +36,10 @@ class FilterEditorTest : public ::testing::Test {
     geo.home_area = texts[6];
   }
 
-  void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) t.platform.Press(k);
+  void Keys(const std::vector<Key>& keys) {
+    for (const Key k : keys) t.platform.Press(k);
   }
-  void Repeat(const std::string& k, int times) {
+  void Repeat(Key k, int times) {
     for (int i = 0; i < times; ++i) t.platform.Press(k);
   }
   // Runs the editor on the scripted keys, then Escape.
@@ -148,7 +148,7 @@ TEST_F(FilterEditorTest, SkipInactiveMarksNoWhenOff) {
 
 struct MoveCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::vector<ScreenPos> cursor;  // the blinking cell; none on rows 14, 17 and 20
   bool skip_inverted;
 };
@@ -156,8 +156,8 @@ struct MoveCase {
 class FilterEditorMoveTest : public FilterEditorTest,
                              public ::testing::WithParamInterface<MoveCase> {};
 
-std::vector<std::string> Times(const std::string& k, int n, std::vector<std::string> then = {}) {
-  std::vector<std::string> keys(static_cast<std::size_t>(n), k);
+std::vector<Key> Times(Key k, int n, std::vector<Key> then = {}) {
+  std::vector<Key> keys(static_cast<std::size_t>(n), k);
   keys.insert(keys.end(), then.begin(), then.end());
   return keys;
 }
@@ -240,18 +240,18 @@ TEST_F(FilterEditorTest, LeftAndRightOnRows14And17ChangeNothingOnScreen) {
 
 struct SpaceCase {
   const char* name;
-  std::vector<std::string> keys;  // moves to the field, then Space or Enter
-  ScreenPos cell;                 // the cell that must now be set (row 0: no cell)
+  std::vector<Key> keys;  // moves to the field, then Space or Enter
+  ScreenPos cell;         // the cell that must now be set (row 0: no cell)
 };
 
 class FilterEditorSpaceTest : public FilterEditorTest,
                               public ::testing::WithParamInterface<SpaceCase> {};
 
 const SpaceCase kSpaces[] = {
-    {"AvoidFlag", {kRight, " "}, {2, 2}},
-    {"ComputerType", {kDown, key::Char(key::kEnter)}, {5, 1}},
-    {"MustFlag", {kDown, kDown, kLeft, " "}, {8, 61}},
-    {"Class", {kDown, kDown, kDown, kRight, " "}, {11, 2}},
+    {"AvoidFlag", {kRight, Key::Of(' ')}, {2, 2}},
+    {"ComputerType", {kDown, Key::Of(key::kEnter)}, {5, 1}},
+    {"MustFlag", {kDown, kDown, kLeft, Key::Of(' ')}, {8, 61}},
+    {"Class", {kDown, kDown, kDown, kRight, Key::Of(' ')}, {11, 2}},
 };
 
 TEST_P(FilterEditorSpaceTest, FlipsTheCellUnderTheCursor) {
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, FilterEditorSpaceTest, ::testing::ValuesIn(kSpac
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(FilterEditorTest, SpaceTwiceClearsACellAgain) {
-  Keys({" ", " ", kRight});
+  Keys({Key::Of(' '), Key::Of(' '), kRight});
   Run();
   EXPECT_EQ(filter.avoid_flags[1], 0);
   EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(6, 0));
@@ -279,14 +279,14 @@ TEST_F(FilterEditorTest, SpaceTwiceClearsACellAgain) {
 
 TEST_F(FilterEditorTest, SpaceOnAHandEditedCellTakesOneMinusIt) {
   filter.avoid_flags[1] = 5;
-  Keys({" "});
+  Keys({Key::Of(' ')});
   Run();
   EXPECT_EQ(filter.avoid_flags[1], -4);
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow14AfterTheLastStepShows300) {
   filter.min_baud_index = 8;
-  Keys(Times(kDown, 4, {" "}));
+  Keys(Times(kDown, 4, {Key::Of(' ')}));
   Run();
   EXPECT_EQ(filter.min_baud_index, 1);
   EXPECT_EQ(filter.min_baud, 300);
@@ -294,7 +294,7 @@ TEST_F(FilterEditorTest, SpaceOnRow14AfterTheLastStepShows300) {
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow14StepsUp) {
-  Keys(Times(kDown, 4, {" ", " ", " "}));
+  Keys(Times(kDown, 4, {Key::Of(' '), Key::Of(' '), Key::Of(' ')}));
   Run();
   EXPECT_EQ(filter.min_baud_index, 4);
   EXPECT_EQ(Text(14, 5, 6), "9600  ");
@@ -302,14 +302,14 @@ TEST_F(FilterEditorTest, SpaceOnRow14StepsUp) {
 
 TEST_F(FilterEditorTest, SpaceOnRow17AfterTheLastSoftwareShowsAny) {
   filter.software_choice = 73;
-  Keys(Times(kDown, 5, {" "}));
+  Keys(Times(kDown, 5, {Key::Of(' ')}));
   Run();
   EXPECT_EQ(filter.software_choice, 0);
   EXPECT_EQ(t.Row(17), "Any" + std::string(77, ' '));
 }
 
 TEST_F(FilterEditorTest, EnterOnRow17ShowsTheNextSoftware) {
-  Keys(Times(kDown, 5, {key::Char(key::kEnter)}));
+  Keys(Times(kDown, 5, {Key::Of(key::kEnter)}));
   Run();
   EXPECT_EQ(filter.software_choice, 1);
   const std::string& name = t.tables.software.names[1];
@@ -317,21 +317,21 @@ TEST_F(FilterEditorTest, EnterOnRow17ShowsTheNextSoftware) {
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow20InvertsSkipInactive) {
-  Keys({kUp, " "});  // the move inverts it once, the space once more
+  Keys({kUp, Key::Of(' ')});  // the move inverts it once, the space once more
   Run();
   EXPECT_EQ(filter.skip_inactive, -1);
   EXPECT_EQ(t.ColourAt(20, 2), Colour::Dos(4, 7));
 }
 
 TEST_F(FilterEditorTest, OtherKeysChangeNothing) {
-  t.platform.Type("xq1").Press(key::Extended(key::Scan::F2));
+  t.platform.Type("xq1").Press(Key::Extended(key::Scan::F2));
   Run();
   EXPECT_EQ(filter.avoid_flags[1], 0);
   EXPECT_EQ(Blinking(), (std::vector<ScreenPos>{{2, 1}}));
 }
 
 TEST_F(FilterEditorTest, HRedrawsWithTheNextHomeAreaAndTheCursorHome) {
-  Keys({kDown, kRight, "H"});
+  Keys({kDown, kRight, Key::Of('H')});
   Run();
   EXPECT_EQ(geo.home_area_choice, 2);
   EXPECT_EQ(geo.home_area, "719");
@@ -340,7 +340,7 @@ TEST_F(FilterEditorTest, HRedrawsWithTheNextHomeAreaAndTheCursorHome) {
 }
 
 TEST_F(FilterEditorTest, HFiveTimesComesBackToTheStart) {
-  for (int i = 0; i < 5; ++i) Keys({kRight, i % 2 ? "h" : "H"});
+  for (int i = 0; i < 5; ++i) Keys({kRight, Key::Of(i % 2 ? 'h' : 'H')});
   Run();
   EXPECT_EQ(geo.home_area_choice, 6);
   EXPECT_EQ(geo.home_area, "303 With Prefixes In 303.1");
@@ -385,7 +385,7 @@ TEST_F(FilterEditorTest, AVerticalMoveHidesThePointer) {
 }
 
 TEST_F(FilterEditorTest, AKeyAfterAVerticalMoveShowsThePointerAgain) {
-  Keys({kDown, "x"});
+  Keys({kDown, Key::Of('x')});
   t.platform.Click(23, 36);
   FilterEditor(t.console, filter, geo, t.settings, t.tables, style);
   EXPECT_TRUE(t.platform.pointer_shown);
@@ -402,7 +402,7 @@ TEST_F(FilterEditorTest, AClickAfterAVerticalMoveIsIgnored) {
 TEST_F(FilterEditorTest, AClickWhileThePointerIsHiddenIsNotReadLater) {
   Keys({kDown});
   t.platform.Click(23, 36);
-  Keys({"x"});
+  Keys({Key::Of('x')});
   Run();  // the editor is still open for the Escape
 }
 

@@ -298,7 +298,7 @@ TEST_F(Import, F1KeepsTheLinesWrittenSoFar) {
   for (int i = 0; i < 5; ++i) text += r.Text();
   t.dir.Write("march.txt", text);
   t.settings.list_file_name = "march.txt";
-  t.platform.Press(key::Extended(key::Scan::F1));
+  t.platform.Press(Key::Extended(key::Scan::F1));
   static_cast<Platform&>(t.platform).Keys().AwaitInput();  // F1 is waiting when the import starts
   EXPECT_THROW(RunImport(t.console, t.entry, t.record, t.settings, t.tables), ProgramExit);
   EXPECT_TRUE(t.dir.Exists("quelt.lst"));

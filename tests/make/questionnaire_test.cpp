@@ -19,12 +19,12 @@
 namespace quelt {
 namespace {
 
-const std::string kEscape = key::Char(key::kEscape);
-const std::string kEnter = key::Char(key::kEnter);
-const std::string kBackspace = key::Char(key::kBackspace);
-const std::string kUp = key::Extended(key::Scan::Up);
-const std::string kLeft = key::Extended(key::Scan::Left);
-const std::string kRight = key::Extended(key::Scan::Right);
+constexpr Key kEscape = Key::Of(key::kEscape);
+constexpr Key kEnter = Key::Of(key::kEnter);
+constexpr Key kBackspace = Key::Of(key::kBackspace);
+constexpr Key kUp = Key::Extended(key::Scan::Up);
+constexpr Key kLeft = Key::Extended(key::Scan::Left);
+constexpr Key kRight = Key::Extended(key::Scan::Right);
 constexpr const char* kOutput = "12232636.000";  // 12-23-2026, 10:00:00
 
 // What the questionnaire takes beside the console: the entry and the mail-merge record.
@@ -45,7 +45,7 @@ struct Questionnaire : ::testing::Test {
     t.platform.Type(text);
     return *this;
   }
-  Questionnaire& Press(const std::string& key) {
+  Questionnaire& Press(Key key) {
     t.platform.Press(key);
     return *this;
   }
@@ -234,7 +234,7 @@ TEST_F(Questionnaire, SavingRows) {
 }
 
 TEST_F(Questionnaire, KeysWithoutACharacterAreNotTyped) {
-  Press(key::Extended(key::Scan::Home)).Press(key::Char(key::kTab)).Type("y");
+  Press(Key::Extended(key::Scan::Home)).Press(Key::Of(key::kTab)).Type("y");
   RunUntilTheScriptEnds();
   EXPECT_EQ(TrimRight(t.Row(3)), "Are you the sysop? y");
 }
@@ -259,7 +259,7 @@ TEST_F(Questionnaire, LeavingInsideTheFormLeavesNoRecordAndKeepsTheAnswers) {
     SCOPED_TRACE(f1 ? "F1" : "script ended");
     QuestionnaireRecords u;
     u.platform.Type("yes").Press(kRight).Type("x");
-    if (f1) u.platform.Press(key::Extended(key::Scan::F1));
+    if (f1) u.platform.Press(Key::Extended(key::Scan::F1));
     try {
       RunQuestionnaire(u.console, u.entry, u.record, u.settings);
       ADD_FAILURE() << "the questionnaire returned";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quelt {
 namespace {
@@ -14,29 +15,28 @@ constexpr long kMaxStalledWaits = 200000;
 HeadlessPlatform::HeadlessPlatform() = default;
 
 HeadlessPlatform& HeadlessPlatform::Type(std::string_view keys) {
-  for (char c : keys) script_.push_back(Step{std::string(1, c)});
+  for (char c : keys) script_.push_back(Step{Key::Of(c)});
   return *this;
 }
 
-HeadlessPlatform& HeadlessPlatform::Press(std::string dos_key) {
-  script_.push_back(Step{std::move(dos_key)});
+HeadlessPlatform& HeadlessPlatform::Press(Key key) {
+  script_.push_back(Step{key});
   return *this;
 }
 
 HeadlessPlatform& HeadlessPlatform::Click(int row, int col, int buttons) {
-  script_.push_back(Step{"", row, col, buttons});
+  script_.push_back(Step{std::nullopt, row, col, buttons});
   return *this;
 }
 
 HeadlessPlatform& HeadlessPlatform::Then(std::function<void()> act) {
-  script_.push_back(Step{"", 0, 0, 0, 0, std::move(act)});
+  script_.push_back(Step{std::nullopt, 0, 0, 0, 0, std::move(act)});
   return *this;
 }
 
-std::string HeadlessPlatform::PollKey() {
-  std::string key;
-  key.swap(pending_key_);
-  if (!key.empty()) stalled_waits_ = 0;
+std::optional<Key> HeadlessPlatform::PollKey() {
+  const std::optional<Key> key = std::exchange(pending_key_, std::nullopt);
+  if (key) stalled_waits_ = 0;
   return key;
 }
 
@@ -47,7 +47,7 @@ void HeadlessPlatform::AwaitInput(const Wake& also) {
   last_wake = also;
   Advance(0.01);
   if (click_pending_ && !pointer_shown) click_pending_ = false;  // nobody reads the mouse
-  if (!pending_key_.empty() || click_pending_) {
+  if (pending_key_ || click_pending_) {
     if (++stalled_waits_ > kMaxStalledWaits)
       throw ScriptExhausted("the program waits but does not take its input; screen:\n" +
                             Screen().Text());
@@ -65,8 +65,8 @@ void HeadlessPlatform::AwaitInput(const Wake& also) {
   script_.pop_front();
   stalled_waits_ = 0;
   if (step.signal_number != 0) throw ProgramExit{128 + step.signal_number, true};
-  if (!step.key.empty()) {
-    pending_key_ = std::move(step.key);
+  if (step.key) {
+    pending_key_ = step.key;
   } else {
     click_pending_ = true;
     click_ = MouseReading{(step.col - 1) * 8, (step.row - 1) * 8, step.buttons};
@@ -74,7 +74,7 @@ void HeadlessPlatform::AwaitInput(const Wake& also) {
 }
 
 HeadlessPlatform& HeadlessPlatform::Signal(int signal_number) {
-  script_.push_back(Step{"", 0, 0, 0, signal_number});
+  script_.push_back(Step{std::nullopt, 0, 0, 0, signal_number});
   return *this;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,14 +49,14 @@ class HeadlessPlatform final : public Platform,
 
   // Script building; each returns *this so steps chain.
   HeadlessPlatform& Type(std::string_view keys);  // one step per character
-  HeadlessPlatform& Press(std::string dos_key);   // one step, e.g. key::Extended(Scan::F1)
+  HeadlessPlatform& Press(Key key);               // one step, e.g. Key::Extended(key::Scan::F1)
   HeadlessPlatform& Click(int row, int col, int buttons = 1);  // press, released once read
   // The run ends by this signal when the program next waits, as the terminal's does.
   HeadlessPlatform& Signal(int signal_number);
   // Something the outside world does (a file changed, say) when the program next waits for
   // input, before the step after it is handed over.
   HeadlessPlatform& Then(std::function<void()> act);
-  bool ScriptDone() const { return script_.empty() && pending_key_.empty() && !click_pending_; }
+  bool ScriptDone() const { return script_.empty() && !pending_key_ && !click_pending_; }
 
   // Settings of the virtual world.
   bool mouse_present = true;
@@ -96,14 +97,14 @@ class HeadlessPlatform final : public Platform,
 
  private:
   struct Step {
-    std::string key;  // empty for a click
+    std::optional<Key> key;  // none for a click
     int row = 0, col = 0, buttons = 0;
     int signal_number = 0;        // a signal, not a key or a click
     std::function<void()> act{};  // set for a Then step
   };
 
   // Keyboard
-  std::string PollKey() override;
+  std::optional<Key> PollKey() override;
   // The line's descriptor is only recorded: a script's timing must not depend on the outside.
   void AwaitInput(const Wake& also) override;
   // Mouse
@@ -142,7 +143,7 @@ class HeadlessPlatform final : public Platform,
   void Advance(double seconds);
 
   std::deque<Step> script_;
-  std::string pending_key_;
+  std::optional<Key> pending_key_;
   bool click_pending_ = false;
   MouseReading click_{};
   long stalled_waits_ = 0;

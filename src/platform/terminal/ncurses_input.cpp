@@ -22,13 +22,13 @@ constexpr wint_t kCtrlZ = 26;
 
 }  // namespace
 
-void TerminalInput::Queue(std::string key) {
-  if (!key.empty() && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+void TerminalInput::Queue(std::optional<Key> key) {
+  if (key && keys_.size() < kMaxQueuedKeys) keys_.push_back(*key);
 }
 
-std::string TerminalInput::TakeKey() {
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
+std::optional<Key> TerminalInput::TakeKey() {
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
@@ -69,7 +69,7 @@ void TerminalInput::TakeKeyCode(int key_code) {
   } else if (key_code == KEY_MOUSE) {
     TakeMouse();
   } else {
-    Queue(DosKeyForKeyCode(key_code));
+    Queue(KeyForKeyCode(key_code));
   }
 }
 
@@ -81,7 +81,7 @@ void TerminalInput::TakeChar(WINDOW* win, wint_t ch) {
   } else if (ch == static_cast<wint_t>(key::kEscape)) {
     TakeEscape(win);
   } else {
-    Queue(DosKeyForChar(static_cast<char32_t>(ch)));
+    Queue(KeyForChar(static_cast<char32_t>(ch)));
   }
 }
 
@@ -93,18 +93,17 @@ void TerminalInput::TakeEscape(WINDOW* win) {
   int rc = wget_wch(win, &next);
   // An Escape right behind an Escape: the first one was a plain Escape.
   while (rc == OK && next == static_cast<wint_t>(key::kEscape)) {
-    Queue(key::Char(key::kEscape));
+    Queue(Key::Of(key::kEscape));
     rc = wget_wch(win, &next);
   }
   if (rc == OK && (next == '[' || next == 'O') && SkipSequence(win, next == '[')) return;
   if (rc == OK) {
-    std::string alt = DosKeyForAlt(static_cast<char32_t>(next));
-    if (!alt.empty()) {
-      Queue(std::move(alt));
+    if (const std::optional<Key> alt = KeyForAlt(static_cast<char32_t>(next))) {
+      Queue(alt);
       return;
     }
   }
-  Queue(key::Char(key::kEscape));
+  Queue(Key::Of(key::kEscape));
   if (rc == OK) TakeChar(win, next);
   if (rc == KEY_CODE_YES) TakeKeyCode(static_cast<int>(next));
 }
@@ -162,7 +161,7 @@ void TerminalInput::ReadTty() {
     const bool waiting = tty_partial_since_ != std::chrono::steady_clock::time_point{};
     const bool at_end = waiting && now - tty_partial_since_ >= kEscapeWait;
     std::size_t used = 0;
-    const std::string key = DecodeTtyKey(tty_bytes_, at_end, used);
+    const std::optional<Key> key = DecodeTtyKey(tty_bytes_, at_end, used);
     if (used == 0) {
       if (!waiting) tty_partial_since_ = now;
       return;
@@ -173,10 +172,10 @@ void TerminalInput::ReadTty() {
   }
 }
 
-void TerminalInput::TakeTtyKey(const std::string& key) {
-  if (key == key::Char(static_cast<char>(kCtrlC))) {
+void TerminalInput::TakeTtyKey(std::optional<Key> key) {
+  if (key == Key::Of(static_cast<char>(kCtrlC))) {
     signals_.NoteEnd(SIGINT);
-  } else if (key == key::Char(static_cast<char>(kCtrlZ))) {
+  } else if (key == Key::Of(static_cast<char>(kCtrlZ))) {
     stop_requested_ = true;
   } else {
     Queue(key);

@@ -1,14 +1,16 @@
 #pragma once
-// What the terminal sends, turned into DOS keys and the mouse buttons held now: through curses
-// while the screen is up, straight from the tty in raw mode while it is suspended.
+// What the terminal sends, turned into the program's keys and the mouse buttons held now: through
+// curses while the screen is up, straight from the tty in raw mode while it is suspended.
 #include <curses.h>
 #include <poll.h>
 #include <termios.h>
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/mouse.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -35,7 +37,7 @@ class TerminalInput {
   bool NeedsAnotherLook() const { return pointer_.buttons != 0 || !tty_bytes_.empty(); }
 
   bool HasKey() const { return !keys_.empty(); }
-  std::string TakeKey();
+  std::optional<Key> TakeKey();
   bool TakeStopRequest();  // Ctrl-Z was typed
 
   // The buttons held now, and any pressed since the last reading even if already released:
@@ -46,16 +48,16 @@ class TerminalInput {
   void ForgetUnreadPresses() { pressed_unread_ = 0; }
 
  private:
-  void Queue(std::string key);
+  void Queue(std::optional<Key> key);
   void TakeKeyCode(int key_code);
   void TakeChar(WINDOW* win, wint_t ch);
   void TakeEscape(WINDOW* win);
   bool SkipSequence(WINDOW* win, bool control_sequence);
   void TakeMouse();
-  void TakeTtyKey(const std::string& key);
+  void TakeTtyKey(std::optional<Key> key);
 
   SignalTraps& signals_;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
   MouseReading pointer_;
   bool resized_ = false;
   bool stop_requested_ = false;

@@ -44,24 +44,26 @@ std::uint8_t Cp437FromUnicode(char32_t ch) {
 
 struct SequenceRow {
   std::string_view bytes;
-  std::string_view dos;
+  Key key;
 };
+
+constexpr Key Ext(Scan scan) { return Key::Extended(scan); }
 
 // What xterm-like terminals (and the Linux console, for F1-F5) send in either cursor-key mode.
 constexpr SequenceRow kSequences[] = {
-    {"\x1b[A", {"\0H", 2}},   {"\x1b[B", {"\0P", 2}},   {"\x1b[C", {"\0M", 2}},
-    {"\x1b[D", {"\0K", 2}},   {"\x1bOA", {"\0H", 2}},   {"\x1bOB", {"\0P", 2}},
-    {"\x1bOC", {"\0M", 2}},   {"\x1bOD", {"\0K", 2}},   {"\x1b[H", {"\0G", 2}},
-    {"\x1b[F", {"\0O", 2}},   {"\x1bOH", {"\0G", 2}},   {"\x1bOF", {"\0O", 2}},
-    {"\x1b[1~", {"\0G", 2}},  {"\x1b[4~", {"\0O", 2}},  {"\x1b[2~", {"\0R", 2}},
-    {"\x1b[3~", {"\0S", 2}},  {"\x1b[5~", {"\0I", 2}},  {"\x1b[6~", {"\0Q", 2}},
-    {"\x1bOP", {"\0;", 2}},   {"\x1bOQ", {"\0<", 2}},   {"\x1bOR", {"\0=", 2}},
-    {"\x1bOS", {"\0>", 2}},   {"\x1b[11~", {"\0;", 2}}, {"\x1b[12~", {"\0<", 2}},
-    {"\x1b[13~", {"\0=", 2}}, {"\x1b[14~", {"\0>", 2}}, {"\x1b[15~", {"\0?", 2}},
-    {"\x1b[17~", {"\0@", 2}}, {"\x1b[18~", {"\0A", 2}}, {"\x1b[19~", {"\0B", 2}},
-    {"\x1b[20~", {"\0C", 2}}, {"\x1b[21~", {"\0D", 2}}, {"\x1bOM", "\r"},
-    {"\x1b[[A", {"\0;", 2}},  {"\x1b[[B", {"\0<", 2}},  {"\x1b[[C", {"\0=", 2}},
-    {"\x1b[[D", {"\0>", 2}},  {"\x1b[[E", {"\0?", 2}},
+    {"\x1b[A", Ext(Scan::Up)},      {"\x1b[B", Ext(Scan::Down)},  {"\x1b[C", Ext(Scan::Right)},
+    {"\x1b[D", Ext(Scan::Left)},    {"\x1bOA", Ext(Scan::Up)},    {"\x1bOB", Ext(Scan::Down)},
+    {"\x1bOC", Ext(Scan::Right)},   {"\x1bOD", Ext(Scan::Left)},  {"\x1b[H", Ext(Scan::Home)},
+    {"\x1b[F", Ext(Scan::End)},     {"\x1bOH", Ext(Scan::Home)},  {"\x1bOF", Ext(Scan::End)},
+    {"\x1b[1~", Ext(Scan::Home)},   {"\x1b[4~", Ext(Scan::End)},  {"\x1b[2~", Ext(Scan::Insert)},
+    {"\x1b[3~", Ext(Scan::Delete)}, {"\x1b[5~", Ext(Scan::PgUp)}, {"\x1b[6~", Ext(Scan::PgDn)},
+    {"\x1bOP", Ext(Scan::F1)},      {"\x1bOQ", Ext(Scan::F2)},    {"\x1bOR", Ext(Scan::F3)},
+    {"\x1bOS", Ext(Scan::F4)},      {"\x1b[11~", Ext(Scan::F1)},  {"\x1b[12~", Ext(Scan::F2)},
+    {"\x1b[13~", Ext(Scan::F3)},    {"\x1b[14~", Ext(Scan::F4)},  {"\x1b[15~", Ext(Scan::F5)},
+    {"\x1b[17~", Ext(Scan::F6)},    {"\x1b[18~", Ext(Scan::F7)},  {"\x1b[19~", Ext(Scan::F8)},
+    {"\x1b[20~", Ext(Scan::F9)},    {"\x1b[21~", Ext(Scan::F10)}, {"\x1bOM", Key::Of(key::kEnter)},
+    {"\x1b[[A", Ext(Scan::F1)},     {"\x1b[[B", Ext(Scan::F2)},   {"\x1b[[C", Ext(Scan::F3)},
+    {"\x1b[[D", Ext(Scan::F4)},     {"\x1b[[E", Ext(Scan::F5)},
 };
 
 // The length of a UTF-8 sequence from its first byte; 0 for a byte that cannot start one.
@@ -82,7 +84,7 @@ char32_t DecodeUtf8(std::string_view bytes, std::size_t length) {
 }
 
 // A character (one UTF-8 sequence) at the front of bytes.
-std::string DecodeChar(std::string_view bytes, bool at_end, std::size_t& used) {
+std::optional<Key> DecodeChar(std::string_view bytes, bool at_end, std::size_t& used) {
   const std::size_t length = Utf8Length(static_cast<unsigned char>(bytes[0]));
   if (length == 0) {
     used = 1;
@@ -93,11 +95,11 @@ std::string DecodeChar(std::string_view bytes, bool at_end, std::size_t& used) {
     return {};
   }
   used = length;
-  return DosKeyForChar(DecodeUtf8(bytes, length));
+  return KeyForChar(DecodeUtf8(bytes, length));
 }
 
 // A control sequence of a key we have no code for (F11, a modified arrow): swallowed whole.
-std::string SkipControlSequence(std::string_view bytes, bool at_end, std::size_t& used) {
+std::optional<Key> SkipControlSequence(std::string_view bytes, bool at_end, std::size_t& used) {
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b >= 0x40 && b <= 0x7E) {
@@ -115,61 +117,58 @@ std::size_t FallbackSequenceCount() { return std::size(kSequences); }
 
 std::string_view FallbackSequence(std::size_t index) { return kSequences[index].bytes; }
 
-std::string DosKeyForKeyCode(int key_code) {
+std::optional<Key> KeyForKeyCode(int key_code) {
   const auto fallback = static_cast<std::size_t>(key_code - kFallbackKeyBase);
   if (key_code >= kFallbackKeyBase && fallback < std::size(kSequences))
-    return std::string(kSequences[fallback].dos);
-  if (key_code == KEY_ENTER) return key::Char(key::kEnter);
-  if (key_code == KEY_BACKSPACE) return key::Char(key::kBackspace);
+    return kSequences[fallback].key;
+  if (key_code == KEY_ENTER) return Key::Of(key::kEnter);
+  if (key_code == KEY_BACKSPACE) return Key::Of(key::kBackspace);
   for (const KeyCodeRow& row : kKeyCodes)
-    if (row.key_code == key_code) return key::Extended(row.scan);
-  return {};
+    if (row.key_code == key_code) return Key::Extended(row.scan);
+  return std::nullopt;
 }
 
-std::string DosKeyForChar(char32_t ch) {
-  if (ch == '\n' || ch == '\r') return key::Char(key::kEnter);
-  if (ch == 127 || ch == 8) return key::Char(key::kBackspace);
-  if (ch == 0) return {};
-  if (ch < 127) return key::Char(static_cast<char>(ch));
+std::optional<Key> KeyForChar(char32_t ch) {
+  if (ch == '\n' || ch == '\r') return Key::Of(key::kEnter);
+  if (ch == 127 || ch == 8) return Key::Of(key::kBackspace);
+  if (ch == 0) return std::nullopt;
+  if (ch < 127) return Key::Of(static_cast<char>(ch));
   const std::uint8_t cp437 = Cp437FromUnicode(ch);
-  if (cp437 == 0) return {};
-  return key::Char(static_cast<char>(cp437));
+  if (cp437 == 0) return std::nullopt;
+  return Key::Of(static_cast<char>(cp437));
 }
 
-std::string DosKeyForAlt(char32_t ch) {
-  if (ch > 127) return {};
-  const unsigned char scan = key::AltLetterScan(static_cast<char>(ch));
-  if (scan == 0) return {};
-  return std::string{'\0', static_cast<char>(scan)};
+std::optional<Key> KeyForAlt(char32_t ch) {
+  if (ch > 127) return std::nullopt;
+  return key::AltLetter(static_cast<char>(ch));
 }
 
-std::string DecodeTtyKey(std::string_view bytes, bool at_end, std::size_t& used) {
+std::optional<Key> DecodeTtyKey(std::string_view bytes, bool at_end, std::size_t& used) {
   used = 0;
-  if (bytes.empty()) return {};
+  if (bytes.empty()) return std::nullopt;
   if (bytes[0] != '\x1b') return DecodeChar(bytes, at_end, used);
   bool may_grow = false;
   for (const SequenceRow& row : kSequences) {
     if (bytes.substr(0, row.bytes.size()) == row.bytes) {
       used = row.bytes.size();
-      return std::string(row.dos);
+      return row.key;
     }
     if (row.bytes.substr(0, bytes.size()) == bytes) may_grow = true;
   }
-  if (may_grow && !at_end) return {};
+  if (may_grow && !at_end) return std::nullopt;
   if (bytes.size() >= 2 && bytes[1] == '[') return SkipControlSequence(bytes, at_end, used);
   if (bytes.size() >= 3 && bytes[1] == 'O') {
     used = 3;
-    return {};
+    return std::nullopt;
   }
   if (bytes.size() >= 2) {
-    std::string alt = DosKeyForAlt(static_cast<unsigned char>(bytes[1]));
-    if (!alt.empty()) {
+    if (const std::optional<Key> alt = KeyForAlt(static_cast<unsigned char>(bytes[1]))) {
       used = 2;
       return alt;
     }
   }
   used = 1;
-  return key::Char(key::kEscape);
+  return Key::Of(key::kEscape);
 }
 
 }  // namespace quelt

@@ -123,7 +123,7 @@ class TerminalPlatform final : public Platform, Keyboard, Mouse, Clock, Speaker,
 
  private:
   // Keyboard
-  std::string PollKey() override;
+  std::optional<Key> PollKey() override;
   void AwaitInput(const Wake& also) override;
   // Mouse
   int Reset() override { return mouse_ ? -1 : 0; }
@@ -262,8 +262,8 @@ void TerminalPlatform::HoldWhileTooSmall() {
 // are dropped, since no screen of the program is there to read them.
 void TerminalPlatform::LeaveOnEscapeOrF1() {
   while (input_.HasKey()) {
-    const std::string typed = input_.TakeKey();
-    if (typed == key::Char(key::kEscape) || key::IsExtended(typed, key::Scan::F1)) {
+    const std::optional<Key> typed = input_.TakeKey();
+    if (typed == Key::Of(key::kEscape) || typed == Key::Extended(key::Scan::F1)) {
       Shutdown();
       throw ProgramExit{1};
     }
@@ -298,11 +298,11 @@ void TerminalPlatform::ServeSignals() {
   }
 }
 
-std::string TerminalPlatform::PollKey() {
+std::optional<Key> TerminalPlatform::PollKey() {
   ServeSignals();
   if (!input_.HasKey()) {
     const std::int64_t now = CoarseMilliseconds();
-    if (now - last_look_ < kLookInterval) return {};
+    if (now - last_look_ < kLookInterval) return std::nullopt;
     if (now - last_present_ >= kPresentInterval) {
       HoldWhileTooSmall();
       Present();

@@ -283,8 +283,8 @@ std::string OwnLock() {
 }
 
 TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
-  t.platform.Type("2400\r1,\r").Type("hi").Press(key::Char(key::kBackspace));
-  t.platform.Press(key::Extended(key::Scan::F2)).Press(key::Extended(key::Scan::AltX));
+  t.platform.Type("2400\r1,\r").Type("hi").Press(Key::Of(key::kBackspace));
+  t.platform.Press(Key::Extended(key::Scan::F2)).Press(Key::Extended(key::Scan::AltX));
   DialNumber(t.console, dialer, t.settings, "5551234");
 
   const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
@@ -314,7 +314,7 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
 
 // A signal ends the program the same way, by unwinding: the port closes and the lock goes.
 TEST_F(SerialLine, AnEndOfTheProgramDuringACallHangsUpAndUnlocks) {
-  t.platform.Type("2400\r\r").Type("a").Press(key::Extended(key::Scan::F1)).Type("x");
+  t.platform.Type("2400\r\r").Type("a").Press(Key::Extended(key::Scan::F1)).Type("x");
   t.CreditsWaitForAKey();  // x ends them
   EXPECT_THROW(DialNumber(t.console, dialer, t.settings, "5551234"), ProgramExit);
   EXPECT_EQ(modem.ReceivedEndingWith("a"), "ATZ\rATDT5551234\ra");
