@@ -93,8 +93,6 @@ cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 export QUELT_COM1=telnet HOME=$E2E_DIR/home
 mkdir -p "$HOME"
 known_hosts=$HOME/.ssh/known_hosts
-# The first board of the list is 303-555-0101, dialed as 555-0101.
-map_board() { printf '303-555-0101 %s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
 # Back at the entry no socket of the call is left open.
 hang_up() {
   e2e_hang_up
@@ -124,7 +122,7 @@ log_in() {
 }
 
 # A host key never seen, refused: nothing is written, and no login is asked for.
-map_board "127.0.0.1:$password_port ssh $user"
+e2e_map_board "127.0.0.1:$password_port ssh $user"
 e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400
@@ -160,7 +158,7 @@ grep -qx "board hung up" "$SSHD_DIR/board.log" || e2e_fail "the board did not ha
 hang_up
 
 # Keyboard-interactive; the key known from then on; ALT-X closes the session.
-map_board "127.0.0.1:$kbd_port ssh $user"
+e2e_map_board "127.0.0.1:$kbd_port ssh $user"
 e2e_dial_again
 expect_key_question
 e2e_type "y"
@@ -179,13 +177,13 @@ e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
 grep -q "userauth-request for user $user service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
   e2e_fail "the login did not start with none as $user"
 hang_up
-map_board "127.0.0.1:$kbd_port ssh"
+e2e_map_board "127.0.0.1:$kbd_port ssh"
 e2e_dial_again
 e2e_wait_for "Password:"
 grep -q "userauth-request for user $(id -un) service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
   e2e_fail "a line without a user did not log in as $(id -un)"
 hang_up
-map_board "127.0.0.1:$kbd_port ssh $user"
+e2e_map_board "127.0.0.1:$kbd_port ssh $user"
 e2e_dial_again
 
 # A wrong password, three times: the login is refused.
