@@ -54,7 +54,6 @@ E2E_PEER_PID=$!
 e2e_wait_file "$E2E_ROOT/ports" || e2e_fail "the flood board did not start"
 source "$E2E_ROOT/ports"
 export QUELT_COM1=telnet
-map_to() { printf '303-555-0101 127.0.0.1:%s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
 dial() {
   e2e_type "/"
   e2e_wait_for "Dialer is set for COM1"
@@ -69,7 +68,7 @@ hang_up() {
 }
 connected_ns() { awk -v n="$1" '/^connected/ && ++seen == n { print $2 }' "$E2E_ROOT/board.log"; }
 
-map_to "$once_port"
+e2e_map_board "127.0.0.1:$once_port"
 e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400
@@ -83,7 +82,7 @@ for ((run = 1; run <= runs; run++)); do
   hang_up
 done
 
-map_to "$endless_port"
+e2e_map_board "127.0.0.1:$endless_port"
 dial
 sleep 1  # well into the flood
 for ((k = 1; k <= keys; k++)); do

@@ -41,7 +41,7 @@ _e2e_tmux kill-server  # the next server takes the network modem's environment
 e2e_start_peer telnet_board.py ports 60 "the boards"
 source "$E2E_PEER_DIR/ports"
 export QUELT_COM1=telnet
-printf '303-555-0101 127.0.0.1:%s\r\n' "$art_port" >"$E2E_DIR/quelt.tel"
+e2e_map_board "127.0.0.1:$art_port"
 e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400

@@ -43,7 +43,7 @@ PEER
 )
 
 export QUELT_COM1=telnet QUELT_DOWNLOADS=$E2E_ROOT/Downloads
-printf '303-555-0101 127.0.0.1:%s\r\n' "$telnet_port" >"$E2E_DIR/quelt.tel"
+e2e_map_board "127.0.0.1:$telnet_port"
 e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400

@@ -15,10 +15,13 @@ Usage:
 """
 import os
 import random
-import socket
 import sys
 import threading
 import time
+
+# The end-to-end tests' boards listen and tell their ports the same way.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from telnet_board import listen, write_ports  # noqa: E402
 
 ESC = b"\x1b"
 IAC = 255
@@ -130,16 +133,10 @@ def main():
     log = {"lock": threading.Lock(), "path": log_file}
     ports = {}
     for name, times in (("once", 1), ("endless", None)):
-        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        s.bind(("127.0.0.1", 0))
-        s.listen(4)
+        s = listen()
         ports[name] = s.getsockname()[1]
         threading.Thread(target=serve, args=(s, art, log, times), daemon=True).start()
-    with open(ports_file + ".tmp", "w") as out:
-        for name, port in ports.items():
-            out.write("%s_port=%d\n" % (name, port))
-    os.rename(ports_file + ".tmp", ports_file)
+    write_ports(ports_file, ports)
     time.sleep(seconds)
 
 

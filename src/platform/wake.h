@@ -10,7 +10,7 @@ struct Wake {
 
   double timer_seconds = kNoTimer;  // from now
   int descriptor = -1;              // a file descriptor to watch; -1: none
-  bool for_writing = false;         // ready once it can be written (a connection being made)
+  bool for_writing = false;         // ready once it can be written, as well as read
 
   // The same wake, due no later than `seconds` from now (kNoTimer: no earlier).
   Wake DueWithin(double seconds) const {

@@ -7,7 +7,7 @@ cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 e2e_start_peer hostile_boards.py ports 170 "the boards"
 source "$E2E_PEER_DIR/ports"
 export QUELT_COM1=telnet
-printf '303-555-0101 127.0.0.1:%s\r\n' "$glyphs_port" >"$E2E_DIR/quelt.tel"
+e2e_map_board "127.0.0.1:$glyphs_port"
 
 e2e_start
 e2e_first_board

@@ -16,7 +16,7 @@ import sys
 import threading
 import time
 
-from telnet_board import ESC, IAC, Log, Telnet, listen, negotiate, serve
+from telnet_board import ESC, IAC, Log, Telnet, listen, negotiate, serve, write_ports
 
 LINES = b"".join(b"line %05d\r\n" % n for n in range(1, 30001))
 PROMPT = ESC + b"[1;33mready>" + ESC + b"[0m "
@@ -64,9 +64,7 @@ def main():
     board.__name__ = "history_board"
     listener = listen()
     threading.Thread(target=serve, args=(listener, board, log), daemon=True).start()
-    with open(ports_file + ".tmp", "w") as out:
-        out.write("history_port=%d\n" % listener.getsockname()[1])
-    os.rename(ports_file + ".tmp", ports_file)
+    write_ports(ports_file, {"history": listener.getsockname()[1]})
     time.sleep(seconds)
 
 

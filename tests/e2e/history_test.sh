@@ -9,7 +9,7 @@ cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 e2e_start_peer history_board.py ports 170 "the board"
 source "$E2E_PEER_DIR/ports"
 export QUELT_COM1=telnet
-printf '303-555-0101 127.0.0.1:%s\r\n' "$history_port" >"$E2E_DIR/quelt.tel"
+e2e_map_board "127.0.0.1:$history_port"
 
 # Rows FIRST to FIRST+COUNT-1 of the screen hold consecutive lines from line number N on.
 expect_lines() {  # FIRST_ROW N COUNT

@@ -21,7 +21,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from telnet_board import ESC, IAC, SB, SE, Log, listen, serve  # noqa: E402
+from telnet_board import ESC, IAC, SB, SE, Log, listen, serve, write_ports  # noqa: E402
 
 COMPRESS2 = 86
 BOMB_SIZE = 256 << 20
@@ -94,10 +94,7 @@ def main():
         s = listen()
         ports[name] = s.getsockname()[1]
         threading.Thread(target=serve, args=(s, board, log), daemon=True).start()
-    with open(ports_file + ".tmp", "w") as out:
-        for name, port in ports.items():
-            out.write("%s_port=%d\n" % (name, port))
-    os.rename(ports_file + ".tmp", ports_file)
+    write_ports(ports_file, ports)
     time.sleep(seconds)
 
 

@@ -11,9 +11,7 @@ e2e_start_peer hostile_boards.py ports 170 "the hostile boards"
 source "$E2E_PEER_DIR/ports"
 export QUELT_COM1=telnet
 
-map_board() { printf '303-555-0101 127.0.0.1:%s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
-
-map_board "$bomb_port"
+e2e_map_board "127.0.0.1:$bomb_port"
 e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400
@@ -28,7 +26,7 @@ e2e_hang_up
 
 for board in csi osc music; do
   port_name=${board}_port
-  map_board "${!port_name}"
+  e2e_map_board "127.0.0.1:${!port_name}"
   e2e_dial_again
   e2e_wait_for "NO CARRIER"
   e2e_expect_row 1 "Last words"
@@ -41,7 +39,7 @@ done
 # What quelt writes to its terminal is kept, to count the bells in it.
 output=$E2E_META/output
 _e2e_tmux pipe-pane -t app -o "cat >$(printf '%q' "$output")"
-map_board "$bells_port"
+e2e_map_board "127.0.0.1:$bells_port"
 e2e_dial_again
 e2e_wait_for "BELLS DONE" 30
 e2e_hang_up

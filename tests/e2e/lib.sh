@@ -60,6 +60,9 @@
 #   e2e_dial_again                 "/" on a board once the dialer knows its port: the rate 2400
 #                                  and an empty prefix, and the call is on its way
 #   e2e_hang_up                    ALT-X, then back at the sample list's first board
+#   e2e_map_board TARGET           quelt.tel with one line: the sample list's first board,
+#                                  303-555-0101 (dialled as 555-0101), at TARGET, a HOST:PORT
+#                                  and what may follow it ("127.0.0.1:23 raw", "HOST:22 ssh USER")
 #   e2e_wait_row N TEXT [SECONDS]  wait until row N contains TEXT, else fail
 #   e2e_expect_row N TEXT          fail unless row N contains TEXT now (a screen may be shown
 #                                  while it is being drawn: prefer the waits)
@@ -249,6 +252,8 @@ e2e_dial_first_use() {
   e2e_keys Enter
   e2e_wait_for "Dialing Prefix (if any), e.g. '*67,'?"
 }
+
+e2e_map_board() { printf '303-555-0101 %s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
 
 e2e_dial_again() {
   e2e_type "/"

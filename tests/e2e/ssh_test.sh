@@ -1,10 +1,11 @@
 # The dialer with COM1 set to "telnet" and a quelt.tel line that says ssh: calls to Debian's
 # own OpenSSH server on the loopback, with a host key and a configuration of the test's, a
 # test user with a password, and a board (the ForceCommand) that draws in colour, tells its
-# terminal, echoes lines and hangs up on "bye". Cases: a host key never seen refused with N,
-# then taken with Y and known from then on; a login through keyboard-interactive and one
-# through a password; a wrong password three times; a changed host key; the board hanging up;
-# ALT-X. The password is never on the screen.
+# terminal, echoes lines, answers "big" with more than one read of the link takes, and hangs
+# up on "bye". Cases: a host key never seen refused with N, then taken with Y and known from
+# then on; a login through keyboard-interactive and one through a password; each answer shown
+# with nothing more typed; a wrong password three times; a changed host key; the board hanging
+# up; ALT-X. The password is never on the screen.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
@@ -45,13 +46,18 @@ fingerprint=$(ssh-keygen -l -E sha256 -f "$SSHD_DIR/host_key.pub" | cut -d' ' -f
 chmod 666 "$SSHD_DIR/board.log"
 cat >"$SSHD_DIR/board.sh" <<BOARD
 #!/bin/sh
+echo "board \$\$" >>$SSHD_DIR/board.log
 printf '\033[1;33mWelcome to the SSH board\033[0m\r\n'
 printf 'terminal %s of %s\r\n' "\$TERM" "\$(stty size)"
 while IFS= read -r line; do
-  case "\$line" in bye*) printf 'Goodbye\r\n'; echo "board hung up" >>$SSHD_DIR/board.log; exit 0;; esac
-  printf 'you said: %s\r\n' "\$line"
+  case "\$line" in
+    bye*) printf 'Goodbye\r\n'; echo "board hung up" >>$SSHD_DIR/board.log; exit 0;;
+    # More than one read of the link takes, in many packets.
+    big*) i=0; while [ \$i -lt 1500 ]; do printf 'row %04d of the big answer, padded out to most of the width\r\n' \$i; i=\$((i + 1)); done
+          printf 'end of the big answer\r\n';;
+    *) printf 'you said: %s\r\n' "\$line";;
+  esac
 done
-echo "caller left" >>$SSHD_DIR/board.log
 BOARD
 chmod 755 "$SSHD_DIR/board.sh"
 
@@ -87,8 +93,6 @@ cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 export QUELT_COM1=telnet HOME=$E2E_DIR/home
 mkdir -p "$HOME"
 known_hosts=$HOME/.ssh/known_hosts
-# The first board of the list is 303-555-0101, dialed as 555-0101.
-map_board() { printf '303-555-0101 %s\r\n' "$1" >"$E2E_DIR/quelt.tel"; }
 # Back at the entry no socket of the call is left open.
 hang_up() {
   e2e_hang_up
@@ -118,7 +122,7 @@ log_in() {
 }
 
 # A host key never seen, refused: nothing is written, and no login is asked for.
-map_board "127.0.0.1:$password_port ssh $user"
+e2e_map_board "127.0.0.1:$password_port ssh $user"
 e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400
@@ -138,16 +142,14 @@ e2e_type "Y"
 log_in
 grep -qF "[127.0.0.1]:$password_port ssh-ed25519 $(cut -d' ' -f2 "$SSHD_DIR/host_key.pub")" "$known_hosts" ||
   e2e_fail "known_hosts lacks the key: $(cat "$known_hosts" 2>&1)"
+# Each answer shows with nothing more typed.
 e2e_type "hello board"
 e2e_keys Enter
-# Known fault, seen once in six sanitizer runs: the board's answer stayed unshown until more
-# was typed. Until it is found, a second Enter is allowed once, and the log says so.
-_said_hello() { e2e_screen | grep -qF "you said: hello board"; }
-if ! _e2e_poll _said_hello 10; then
-  echo "NOTE: the board's answer needed a second key (known SSH read stall)"
-  e2e_keys Enter
-  e2e_wait_for "you said: hello board"
-fi
+e2e_wait_for "you said: hello board"
+e2e_type "big"
+e2e_keys Enter
+e2e_wait_for "end of the big answer"
+e2e_expect_row 23 "row 1499 of the big answer"
 e2e_type "bye"
 e2e_keys Enter
 e2e_wait_for "Goodbye"
@@ -156,14 +158,17 @@ grep -qx "board hung up" "$SSHD_DIR/board.log" || e2e_fail "the board did not ha
 hang_up
 
 # Keyboard-interactive; the key known from then on; ALT-X closes the session.
-map_board "127.0.0.1:$kbd_port ssh $user"
+e2e_map_board "127.0.0.1:$kbd_port ssh $user"
 e2e_dial_again
 expect_key_question
 e2e_type "y"
 log_in
+board_pid=$(sed -n 's/^board //p' "$SSHD_DIR/board.log" | tail -n 1)
 hang_up
-e2e_poll_log() { grep -qx "caller left" "$SSHD_DIR/board.log"; }
-_e2e_poll e2e_poll_log 5 || e2e_fail "ALT-X left the board's session open"
+# The board may end on its hang-up signal before it reads the end of its input: its process
+# ending is what tells that the session was closed.
+board_gone() { ! kill -0 "$board_pid" 2>/dev/null; }
+_e2e_poll board_gone 5 || e2e_fail "ALT-X left the board's session open"
 e2e_dial_again
 e2e_wait_for "Password:"
 e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
@@ -172,13 +177,13 @@ e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
 grep -q "userauth-request for user $user service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
   e2e_fail "the login did not start with none as $user"
 hang_up
-map_board "127.0.0.1:$kbd_port ssh"
+e2e_map_board "127.0.0.1:$kbd_port ssh"
 e2e_dial_again
 e2e_wait_for "Password:"
 grep -q "userauth-request for user $(id -un) service ssh-connection method none" "$SSHD_DIR/kbdint.log" ||
   e2e_fail "a line without a user did not log in as $(id -un)"
 hang_up
-map_board "127.0.0.1:$kbd_port ssh $user"
+e2e_map_board "127.0.0.1:$kbd_port ssh $user"
 e2e_dial_again
 
 # A wrong password, three times: the login is refused.

@@ -189,6 +189,15 @@ def listen(backlog=4):
     return s
 
 
+def write_ports(ports_file, ports):
+    """PORTS_FILE as shell assignments NAME_port=PORT, in place at once: a test that waits
+    for the file never reads half of it."""
+    with open(ports_file + ".tmp", "w") as out:
+        for name, port in ports.items():
+            out.write("%s_port=%d\n" % (name, port))
+    os.rename(ports_file + ".tmp", ports_file)
+
+
 def main():
     ports_file, log_file = sys.argv[1], sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 120.0
@@ -214,10 +223,7 @@ def main():
         except BlockingIOError:
             pass
         fillers.append(f)
-    with open(ports_file + ".tmp", "w") as out:
-        for name, port in ports.items():
-            out.write("%s_port=%d\n" % (name, port))
-    os.rename(ports_file + ".tmp", ports_file)
+    write_ports(ports_file, ports)
     time.sleep(seconds)
 
 

@@ -25,7 +25,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from telnet_board import IAC, Log, Telnet, listen, negotiate  # noqa: E402
+from telnet_board import IAC, Log, Telnet, listen, negotiate, write_ports  # noqa: E402
 
 PROMPT = b"\r\nfiles> "
 PROGRAMS = {
@@ -162,10 +162,7 @@ def main():
         s = listen()
         ports[name] = s.getsockname()[1]
         threading.Thread(target=serve, args=(s, log, telnet, folder), daemon=True).start()
-    with open(ports_file + ".tmp", "w") as out:
-        for name, port in ports.items():
-            out.write("%s_port=%d\n" % (name, port))
-    os.rename(ports_file + ".tmp", ports_file)
+    write_ports(ports_file, ports)
     time.sleep(seconds)
 
 

@@ -29,7 +29,6 @@ printf 'cp437\n' >"$files/$(printf 'caf\202.txt')"
 printf 'ctl\n' >"$files/$(printf 'bad\001name')"
 head -c 300000 /dev/urandom >"$E2E_ROOT/upload.bin"
 
-map_board() { printf '303-555-0101 127.0.0.1:%s%s\r\n' "$1" "${2:-}" >"$E2E_DIR/quelt.tel"; }
 same() {  # BOARD_FILE RECEIVED_FILE
   cmp -s "$1" "$2" || e2e_fail "$2 differs from $1: $(ls -l "$1" "$2" 2>&1)"
 }
@@ -49,7 +48,7 @@ command_line() {  # types a board command at its prompt and waits for its echo
   e2e_keys Enter
 }
 
-map_board "$telnet_port"
+e2e_map_board "127.0.0.1:$telnet_port"
 e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400
@@ -177,7 +176,7 @@ refused "$E2E_ROOT/etc/passwd" "Received no file: file exists, skipped:"
 [ "$(cat "$E2E_ROOT/etc/passwd")" = abs ] || e2e_fail "an absolute name was written"
 
 # A raw TCP board: 20 MB whole, then a board that hangs up in the middle of a file.
-map_board "$raw_port" " raw"
+e2e_map_board "127.0.0.1:$raw_port raw"
 call_again
 command_line "send big.bin"
 e2e_wait_for "Received big.bin, 20,971,520 bytes, into" 60
@@ -197,7 +196,7 @@ e2e_leave_through_credits x
 # Without lrzsz on PATH the box says what is needed, and the call goes on.
 nolrzsz=$E2E_ROOT/bin
 mkdir -p "$nolrzsz"
-map_board "$telnet_port"
+e2e_map_board "127.0.0.1:$telnet_port"
 quelt=$E2E_QUELT
 E2E_QUELT=$(command -v env)
 e2e_start PATH="$nolrzsz" "$quelt"

@@ -85,7 +85,7 @@ class PosixPipedChild final : public PipedChild {
       if (watched_ >= 0) epoll_ctl(poll_, EPOLL_CTL_DEL, watched_, nullptr);
       watched_ = also.descriptor;
       watched_for_writing_ = also.for_writing;
-      if (watched_ >= 0) Watch(watched_, also.for_writing ? EPOLLOUT : EPOLLIN);
+      if (watched_ >= 0) Watch(watched_, also.for_writing ? EPOLLIN | EPOLLOUT : EPOLLIN);
     }
     Wake wake{also.timer_seconds, poll_};
     if (line_ < 0 && errors_ < 0 && !status_) wake = wake.DueWithin(kReapLookSeconds);

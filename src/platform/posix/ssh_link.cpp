@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/posix/ssh_wake.h"
 #include "platform/posix/tcp_link.h"
 
 namespace quelt {
@@ -63,6 +64,21 @@ class SocketCopy {
   int copy_;
 };
 
+// The open channel's buffers and the session's socket, as the wake asks about them.
+class ChannelHoldings final : public SshHoldings {
+ public:
+  ChannelHoldings(ssh_session session, ssh_channel channel, const ssh_counter_struct& taken_in)
+      : session_(session), channel_(channel), taken_in_(taken_in) {}
+  int Poll(bool is_stderr) override { return ssh_channel_poll(channel_, is_stderr ? 1 : 0); }
+  std::uint64_t BytesTakenIn() override { return taken_in_.in_bytes; }
+  bool OutputWaiting() override { return (ssh_get_status(session_) & SSH_WRITE_PENDING) != 0; }
+
+ private:
+  ssh_session session_;
+  ssh_channel channel_;
+  const ssh_counter_struct& taken_in_;
+};
+
 using SessionHandle = std::unique_ptr<ssh_session_struct, SessionEnd>;
 using ChannelHandle = std::unique_ptr<ssh_channel_struct, ChannelEnd>;
 
@@ -100,12 +116,13 @@ class SshLink final : public NetLink {
   Wake NextWake() override {
     if (step_ == Step::Tcp) return tcp_->NextWake();
     if (state_ == NetState::Refused || state_ == NetState::Closed || question_) return {};
-    // What libssh took in already is in no socket any more: it is due at once.
-    if (state_ == NetState::Open &&
-        (ssh_channel_poll(channel_.get(), 0) != 0 || ssh_channel_poll(channel_.get(), 1) != 0))
-      return Wake{0};
+    const socket_t socket = ssh_get_fd(session_.get());
+    if (state_ == NetState::Open) {
+      ChannelHoldings holdings(session_.get(), channel_.get(), taken_in_);
+      return SshWake(holdings, socket);
+    }
     const bool writing = (ssh_get_poll_flags(session_.get()) & SSH_WRITE_PENDING) != 0;
-    return Wake{Wake::kNoTimer, ssh_get_fd(session_.get()), writing};
+    return Wake{Wake::kNoTimer, socket, writing};
   }
 
   std::string Failure() override { return failure_; }
@@ -208,6 +225,7 @@ class SshLink final : public NetLink {
     ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, known_hosts.c_str());
     if (!login_.user.empty()) ssh_options_set(s, SSH_OPTIONS_USER, login_.user.c_str());
     ssh_set_blocking(s, 0);
+    ssh_set_counters(s, &taken_in_, nullptr);
     step_ = Step::Handshake;
     return true;
   }
@@ -377,6 +395,7 @@ class SshLink final : public NetLink {
 
   std::unique_ptr<NetLink> tcp_;  // keeps the socket libssh has a copy of
   std::optional<SocketCopy> socket_copy_;
+  ssh_counter_struct taken_in_{};  // what libssh read from its socket; it outlives the session
   SshLogin login_;
   SessionHandle session_;  // before the copy goes
   ChannelHandle channel_;  // before the session goes

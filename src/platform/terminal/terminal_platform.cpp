@@ -51,7 +51,7 @@ constexpr std::string_view kMouseDragsOff = "\x1b[?1002l";
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
 pollfd LinePoll(const Wake& also) {
-  return {also.descriptor, static_cast<short>(also.for_writing ? POLLOUT : POLLIN), 0};
+  return {also.descriptor, static_cast<short>(also.for_writing ? POLLIN | POLLOUT : POLLIN), 0};
 }
 
 // The line has more for the program at once: a flood keeps it so.
