@@ -4,9 +4,7 @@
 
 namespace quelt::test {
 
-TestProgram::TestProgram() {
-  program.settings.work_dir = dir.path();
-}
+TestProgram::TestProgram() { program.settings.work_dir = dir.path(); }
 
 int RunWhole(HeadlessPlatform& platform, const ScratchDir& dir, std::vector<std::string> args) {
   return RunProgram(platform, args, dir.path()).status;
