@@ -52,7 +52,7 @@ void ChooseSettings(quelt::Program& p, const std::uint8_t* s) {
   p.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
   for (int bit = 0; bit < 6; ++bit)
     p.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
-  p.filter.min_baud = p.settings.baud_steps[static_cast<std::size_t>(1 + s[2] % 8)];
+  p.filter.min_baud = p.settings.baud_steps[static_cast<std::size_t>(s[2] % 8)];
   p.filter.software_choice = static_cast<std::int16_t>(s[3] % 74);
   p.filter.skip_inactive = (s[4] & 1) ? -1 : 0;
   p.filter.avoid_flags[static_cast<std::size_t>(1 + s[4] % 61)] = 1;

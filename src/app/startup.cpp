@@ -76,7 +76,7 @@ KeeperTexts ReadKeeperTexts(const std::filesystem::path& path) {
 
 // Every file that is replaced through a temporary one.
 std::vector<std::string> WrittenFileNames(const Program& p) {
-  std::vector<std::string> names(p.settings.reserved_names.begin() + 1,
+  std::vector<std::string> names(p.settings.reserved_names.begin(),
                                  p.settings.reserved_names.end());
   for (int page = 1; page <= kQuestionnairePages; ++page) names.push_back(PageFileName(page));
   return names;
@@ -88,7 +88,7 @@ std::vector<std::string> WrittenFileNames(const Program& p) {
   CreditsAndExit(p.console);
 }
 
-[[noreturn]] void RefuseReservedName(Program& p, int index) {
+[[noreturn]] void RefuseReservedName(Program& p, OwnFile index) {
   p.console.run_failed = true;  // F1 during the pause too
   ShowProhibitedName(p, index);
   Pause(p.console, kRefusalPause);
@@ -122,7 +122,8 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
     ReadCommandLine(p.settings);
     if (p.settings.help_requested) RunHelpRole(p);
     SettleListFileName(p.settings);
-    if (const int reserved = ReservedNameIndex(p.settings)) RefuseReservedName(p, reserved);
+    if (const std::optional<OwnFile> reserved = ReservedNameIndex(p.settings))
+      RefuseReservedName(p, *reserved);
     RemoveStaleTemporaries(p.settings.work_dir, WrittenFileNames(p));
     LoadFilesAndTables(p);
     RunRole(p);
@@ -169,14 +170,14 @@ void SettleListFileName(Settings& s) {
   s.list_ext = at == std::string::npos ? "" : name.substr(at + 1);
 }
 
-int ReservedNameIndex(const Settings& s) {
-  for (int i = 1; i < static_cast<int>(s.reserved_names.size()); ++i)
-    if (s.list_file_name == s.reserved_names[static_cast<std::size_t>(i)]) return i;
-  return 0;
+std::optional<OwnFile> ReservedNameIndex(const Settings& s) {
+  for (std::size_t i = 0; i < s.reserved_names.size(); ++i)
+    if (s.list_file_name == s.reserved_names[i]) return static_cast<OwnFile>(i);
+  return std::nullopt;
 }
 
-void ShowProhibitedName(Program& p, int reserved_index) {
-  const std::string& name = p.settings.reserved_names[static_cast<std::size_t>(reserved_index)];
+void ShowProhibitedName(Program& p, OwnFile reserved) {
+  const std::string& name = p.settings.reserved_names[reserved];
   Color(p.console, kConsolePen);
   p.console.screen().Cls();
   PrintLine(p.console, "Input file can't be named " + name + " -- prohibited name!");

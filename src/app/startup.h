@@ -1,15 +1,17 @@
 #pragma once
 // Program entry: command line, list name, files and tables, then one role.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/settings.h"
 
 namespace quelt {
 
 class Platform;
 struct Program;
-struct Settings;
 
 struct RunEnd {
   int status = 0;
@@ -25,8 +27,8 @@ void ReadCommandLine(Settings& s);  // the help request, else the role its first
 // The list's name from the command tail: the default name, stem or extension filled in, all
 // in its last path component.
 void SettleListFileName(Settings& s);
-int ReservedNameIndex(const Settings& s);  // the program's own file it names; 0 when it is free
-void ShowProhibitedName(Program& p, int reserved_index);
+std::optional<OwnFile> ReservedNameIndex(const Settings& s);  // the own file it names, if any
+void ShowProhibitedName(Program& p, OwnFile reserved);
 void ReadCompilerFile(Program& p);  // compiler.dat
 // compiler.dat, the area codes, the filter, the local prefixes and the code tables.
 void LoadFilesAndTables(Program& p);

@@ -13,7 +13,7 @@ namespace quelt {
 
 // The program's own files, by their place in Settings::reserved_names.
 enum OwnFile : std::size_t {
-  kScratchFile = 1,  // quelt.dat
+  kScratchFile,      // quelt.dat
   kFilterFile,       // quelt.flt
   kTagFile,          // quelt.fon
   kFondirInputFile,  // quelt.fo1
@@ -22,6 +22,7 @@ enum OwnFile : std::size_t {
   kBatchFile,        // runcvt.bat
   kImportListFile,   // quelt.lst
   kDialingMapFile,   // quelt.tel
+  kOwnFileCount,
 };
 
 struct Settings {
@@ -38,14 +39,14 @@ struct Settings {
   std::string list_stem;
   std::string list_ext;
 
-  // The built-in lists are numbered from 1; slot 0 stays unused.
-  std::array<std::string, 10> reserved_names{
-      "",           "quelt.dat",  "quelt.flt", "quelt.fon", "quelt.fo1", "compiler.dat",
-      "acodes.dat", "runcvt.bat", "quelt.lst", "quelt.tel"};
-  std::array<int, 9> baud_steps{0, 300, 1200, 2400, 9600, 14400, 16800, 19200, 24000};
-  std::array<std::string, 19> title_words{"",     "mr",   "dr",   "ms",  "jr",  "sr",  "rev",
-                                          "maj",  "gen",  "pvt",  "lt",  "adm", "col", "cmdr",
-                                          "prof", "pres", "chmn", "hon", "capt"};
+  std::array<std::string, kOwnFileCount> reserved_names{"quelt.dat",  "quelt.flt",    "quelt.fon",
+                                                        "quelt.fo1",  "compiler.dat", "acodes.dat",
+                                                        "runcvt.bat", "quelt.lst",    "quelt.tel"};
+  // The filter's minimum baud steps; quelt.flt names a step by its place counted from 1.
+  std::array<int, 8> baud_steps{300, 1200, 2400, 9600, 14400, 16800, 19200, 24000};
+  std::array<std::string, 18> title_words{"mr",   "dr",   "ms",   "jr",   "sr",  "rev",
+                                          "maj",  "gen",  "pvt",  "lt",   "adm", "col",
+                                          "cmdr", "prof", "pres", "chmn", "hon", "capt"};
 
   std::string compiler_name = "Plimsol's";
   std::string kicked_suffix = " -- take it your way Nyuk!";

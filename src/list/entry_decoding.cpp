@@ -68,7 +68,7 @@ std::string CountAnswer(std::string_view flags, char letter) {
 
 bool IsTitleWord(const Settings& s, std::string_view word) {
   const auto& words = s.title_words;
-  return std::find(words.begin() + 1, words.end(), word) != words.end();
+  return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 }  // namespace

@@ -20,49 +20,61 @@ struct CommandCase {
   std::string list_file_name;
   std::string stem, ext;
   bool import_mode, questionnaire_mode;
-  int reserved;  // index of the reserved name it hits, 0 for a free name
+  std::optional<OwnFile> reserved;  // the reserved name it hits, none for a free name
 };
 
 TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
   const CommandCase cases[] = {
-      {{}, "plimsol.lst", "plimsol", "lst", false, false, 0},
-      {{"MARCH"}, "march.lst", "march", "lst", false, false, 0},
-      {{"  March.TXT  "}, "march.txt", "march", "txt", false, false, 0},
-      {{"march.txt", "/i"}, "march.txt", "march", "txt", true, false, 0},
-      {{"/i"}, "plimsol.lst", "plimsol", "lst", true, false, 0},
-      {{"march", "/q", "/i"}, "march.lst", "march", "lst", false, true, 0},
-      {{"march", "/i", "/q"}, "march.lst", "march", "lst", true, false, 0},
-      {{"march/I"}, "march.lst", "march", "lst", true, false, 0},
-      {{".txt"}, "plimsol.txt", "plimsol", "txt", false, false, 0},
-      {{"march."}, "march", "march", "", false, false, 0},
-      {{"."}, "plimsol", "plimsol", "", false, false, 0},
-      {{"a.b.c"}, "a.b.c", "a", "b.c", false, false, 0},
-      {{"quelt.dat"}, "quelt.dat", "quelt", "dat", false, false, 1},
-      {{"QUELT.FLT"}, "quelt.flt", "quelt", "flt", false, false, 2},
-      {{"quelt.fon"}, "quelt.fon", "quelt", "fon", false, false, 3},
-      {{"quelt.fo1"}, "quelt.fo1", "quelt", "fo1", false, false, 4},
-      {{"Compiler.Dat", "/q"}, "compiler.dat", "compiler", "dat", false, true, 5},
-      {{"acodes.dat"}, "acodes.dat", "acodes", "dat", false, false, 6},
-      {{"runcvt.bat", "/i"}, "runcvt.bat", "runcvt", "bat", true, false, 7},
-      {{"quelt"}, "quelt.lst", "quelt", "lst", false, false, 8},
-      {{"Quelt.Tel"}, "quelt.tel", "quelt", "tel", false, false, 9},
-      {{"x/compiler.dat"}, "x/compiler.dat", "x/compiler", "dat", false, false, 0},
+      {{}, "plimsol.lst", "plimsol", "lst", false, false, std::nullopt},
+      {{"MARCH"}, "march.lst", "march", "lst", false, false, std::nullopt},
+      {{"  March.TXT  "}, "march.txt", "march", "txt", false, false, std::nullopt},
+      {{"march.txt", "/i"}, "march.txt", "march", "txt", true, false, std::nullopt},
+      {{"/i"}, "plimsol.lst", "plimsol", "lst", true, false, std::nullopt},
+      {{"march", "/q", "/i"}, "march.lst", "march", "lst", false, true, std::nullopt},
+      {{"march", "/i", "/q"}, "march.lst", "march", "lst", true, false, std::nullopt},
+      {{"march/I"}, "march.lst", "march", "lst", true, false, std::nullopt},
+      {{".txt"}, "plimsol.txt", "plimsol", "txt", false, false, std::nullopt},
+      {{"march."}, "march", "march", "", false, false, std::nullopt},
+      {{"."}, "plimsol", "plimsol", "", false, false, std::nullopt},
+      {{"a.b.c"}, "a.b.c", "a", "b.c", false, false, std::nullopt},
+      {{"quelt.dat"}, "quelt.dat", "quelt", "dat", false, false, kScratchFile},
+      {{"QUELT.FLT"}, "quelt.flt", "quelt", "flt", false, false, kFilterFile},
+      {{"quelt.fon"}, "quelt.fon", "quelt", "fon", false, false, kTagFile},
+      {{"quelt.fo1"}, "quelt.fo1", "quelt", "fo1", false, false, kFondirInputFile},
+      {{"Compiler.Dat", "/q"}, "compiler.dat", "compiler", "dat", false, true, kKeeperFile},
+      {{"acodes.dat"}, "acodes.dat", "acodes", "dat", false, false, kAreaCodeFile},
+      {{"runcvt.bat", "/i"}, "runcvt.bat", "runcvt", "bat", true, false, kBatchFile},
+      {{"quelt"}, "quelt.lst", "quelt", "lst", false, false, kImportListFile},
+      {{"Quelt.Tel"}, "quelt.tel", "quelt", "tel", false, false, kDialingMapFile},
+      {{"x/compiler.dat"}, "x/compiler.dat", "x/compiler", "dat", false, false, std::nullopt},
       // A "/" with more of a path after it is a directory separator, not a switch.
-      {{"lists/home.lst"}, "lists/home.lst", "lists/home", "lst", false, false, 0},
-      {{"/quiet/march.txt"}, "/quiet/march.txt", "/quiet/march", "txt", false, false, 0},
-      {{"lists/in.txt", "/i"}, "lists/in.txt", "lists/in", "txt", true, false, 0},
-      {{"lists/march.txt/i"}, "lists/march.txt", "lists/march", "txt", true, false, 0},
-      {{"march/q/i"}, "march.lst", "march", "lst", false, true, 0},
-      {{"/ix"}, "/ix.lst", "/ix", "lst", false, false, 0},
+      {{"lists/home.lst"}, "lists/home.lst", "lists/home", "lst", false, false, std::nullopt},
+      {{"/quiet/march.txt"}, "/quiet/march.txt", "/quiet/march", "txt", false, false, std::nullopt},
+      {{"lists/in.txt", "/i"}, "lists/in.txt", "lists/in", "txt", true, false, std::nullopt},
+      {{"lists/march.txt/i"}, "lists/march.txt", "lists/march", "txt", true, false, std::nullopt},
+      {{"march/q/i"}, "march.lst", "march", "lst", false, true, std::nullopt},
+      {{"/ix"}, "/ix.lst", "/ix", "lst", false, false, std::nullopt},
       // The name's rules look at its last path component alone.
-      {{"lists/march"}, "lists/march.lst", "lists/march", "lst", false, false, 0},
-      {{"./plimsol.lst"}, "./plimsol.lst", "./plimsol", "lst", false, false, 0},
-      {{"../lists.d/march"}, "../lists.d/march.lst", "../lists.d/march", "lst", false, false, 0},
-      {{"lists.d/.txt"}, "lists.d/plimsol.txt", "lists.d/plimsol", "txt", false, false, 0},
-      {{"lists.d/march."}, "lists.d/march", "lists.d/march", "", false, false, 0},
-      {{"lists.d/"}, "lists.d/plimsol.lst", "lists.d/plimsol", "lst", false, false, 0},
-      {{"./-x"}, "./-x.lst", "./-x", "lst", false, false, 0},
-      {{"./quelt.tel"}, "./quelt.tel", "./quelt", "tel", false, false, 0},
+      {{"lists/march"}, "lists/march.lst", "lists/march", "lst", false, false, std::nullopt},
+      {{"./plimsol.lst"}, "./plimsol.lst", "./plimsol", "lst", false, false, std::nullopt},
+      {{"../lists.d/march"},
+       "../lists.d/march.lst",
+       "../lists.d/march",
+       "lst",
+       false,
+       false,
+       std::nullopt},
+      {{"lists.d/.txt"},
+       "lists.d/plimsol.txt",
+       "lists.d/plimsol",
+       "txt",
+       false,
+       false,
+       std::nullopt},
+      {{"lists.d/march."}, "lists.d/march", "lists.d/march", "", false, false, std::nullopt},
+      {{"lists.d/"}, "lists.d/plimsol.lst", "lists.d/plimsol", "lst", false, false, std::nullopt},
+      {{"./-x"}, "./-x.lst", "./-x", "lst", false, false, std::nullopt},
+      {{"./quelt.tel"}, "./quelt.tel", "./quelt", "tel", false, false, std::nullopt},
   };
   for (const auto& c : cases) {
     test::TestProgram t;
@@ -157,7 +169,7 @@ TEST(StartupFiles, KeeperFlagFollowsTheCompilerName) {
 TEST(StartupRoles, ProhibitedNameMessage) {
   test::TestProgram t;
   t.program.settings.list_file_name = "quelt.fon";
-  ShowProhibitedName(t.program, 3);
+  ShowProhibitedName(t.program, kTagFile);
   EXPECT_EQ(t.Row(1), test::Padded("Input file can't be named quelt.fon -- prohibited name!"));
   EXPECT_EQ(t.Row(2), test::Padded("Try again with another name."));
   EXPECT_EQ(t.ColourAt(1, 1), Colour::Dos(7, 0));

@@ -9,14 +9,14 @@ namespace {
 TEST(StartingValues, BuiltInListsAreNumberedFromOne) {
   test::TestProgram t;
   const Settings& s = t.program.settings;
-  EXPECT_EQ(s.reserved_names[1], "quelt.dat");
-  EXPECT_EQ(s.reserved_names[2], "quelt.flt");
-  EXPECT_EQ(s.reserved_names[8], "quelt.lst");
-  EXPECT_EQ(s.reserved_names[9], "quelt.tel");
-  EXPECT_EQ(s.baud_steps[1], 300);
-  EXPECT_EQ(s.baud_steps[8], 24000);
-  EXPECT_EQ(s.title_words[1], "mr");
-  EXPECT_EQ(s.title_words[18], "capt");
+  EXPECT_EQ(s.reserved_names[kScratchFile], "quelt.dat");
+  EXPECT_EQ(s.reserved_names[kFilterFile], "quelt.flt");
+  EXPECT_EQ(s.reserved_names[kImportListFile], "quelt.lst");
+  EXPECT_EQ(s.reserved_names[kDialingMapFile], "quelt.tel");
+  EXPECT_EQ(s.baud_steps[0], 300);
+  EXPECT_EQ(s.baud_steps[7], 24000);
+  EXPECT_EQ(s.title_words[0], "mr");
+  EXPECT_EQ(s.title_words[17], "capt");
   EXPECT_EQ(s.version_text, "7.7");
 }
 

@@ -55,7 +55,6 @@ TEST(UnixOptions, TheUsageNamesEveryRefusedListName) {
   test::TestProgram t;
   std::size_t refused = 0;
   for (const std::string& name : t.program.settings.reserved_names) {
-    if (name.empty()) continue;  // slot 0
     ++refused;
     EXPECT_NE(sentence.find(name), std::string::npos) << name;
   }
