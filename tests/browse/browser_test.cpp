@@ -248,7 +248,9 @@ TEST(BrowserCutList, EveryBoardToTheEndOfTheFileThenTheEndScreen) {
                        : "The list ends without its \"  BBS TYPE\" line: it may have been cut "
                          "short.")
         << c.name;
-    if (!c.marker) EXPECT_EQ(t.ColourAt(5, 1), Colour::Dos(14, 0)) << c.name;
+    if (!c.marker) {
+      EXPECT_EQ(t.ColourAt(5, 1), Colour::Dos(14, 0)) << c.name;
+    }
     for (const int row : {2, 4, 6, 8}) EXPECT_EQ(TrimRight(t.Row(row)), "") << c.name << row;
     EXPECT_EQ(TrimRight(t.Row(7)), "Press ! to change filter, Spacebar to restart, ESC to quit")
         << c.name;

@@ -394,8 +394,9 @@ TEST_P(BatchTest, TagsMeanTheBoardsTheyWereGivenTo) {
     EXPECT_EQ(IsTagged(t.program.tags, n), std::count(c.tagged.begin(), c.tagged.end(), n) > 0)
         << n;
   EXPECT_EQ(t.Row(1).substr(0, c.top_row.size()), c.top_row);
-  if (c.shown_tagged >= 0)
+  if (c.shown_tagged >= 0) {
     EXPECT_EQ(t.ColourAt(2, 21), c.shown_tagged ? Colour::Dos(15, 3) : Colour::Dos(0, 7));
+  }
   EXPECT_EQ(t.dir.Exists("syncterm.lst"), c.syncterm_written);
 }
 
@@ -524,7 +525,7 @@ const BatchCase kBatchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchTest, testing::ValuesIn(kBatchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(WriteQuotedField, TrimsAndQuotes) {
   std::string record = "x";

@@ -163,9 +163,9 @@ TEST(QodemPhonebook, AnOpenLastEntryIsClosedSoThatTheNextIsAnEntry) {
 
 class QodemExportTest : public ::testing::Test {
  protected:
-  NativeOutcome Export(const std::string& old, const std::vector<DirectoryBoard>& boards) {
+  NativeOutcome Export(const std::string& old, const std::vector<DirectoryBoard>& written) {
     if (!old.empty()) dir.Write("fonebook.txt", old);
-    return WriteNativeDirectory(dir / "fonebook.txt", NativeFormat::Qodem, test::WalkOf(boards));
+    return WriteNativeDirectory(dir / "fonebook.txt", NativeFormat::Qodem, test::WalkOf(written));
   }
   test::ScratchDir dir;
   const std::vector<DirectoryBoard> boards = test::SampleBoards();

@@ -160,9 +160,10 @@ TEST(SyncTermList, AnUpdateKeepsWhatTheUserKeptOfTheBoard) {
 // The whole export through SyncTERM's reader: each fault of the past has its case.
 class SyncTermExportTest : public ::testing::Test {
  protected:
-  NativeOutcome Export(const std::string& old, const std::vector<DirectoryBoard>& boards) {
+  NativeOutcome Export(const std::string& old, const std::vector<DirectoryBoard>& written) {
     if (!old.empty()) dir.Write("syncterm.lst", old);
-    return WriteNativeDirectory(dir / "syncterm.lst", NativeFormat::SyncTerm, test::WalkOf(boards));
+    return WriteNativeDirectory(dir / "syncterm.lst", NativeFormat::SyncTerm,
+                                test::WalkOf(written));
   }
   std::vector<test::SyncTermEntry> Entries() { return Read(dir.Read("syncterm.lst")); }
   const test::SyncTermEntry* Find(const std::vector<test::SyncTermEntry>& entries,
