@@ -1,7 +1,9 @@
 #include "dial/dialer.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/console.h"
 #include "core/console_helpers.h"
@@ -171,20 +173,23 @@ void Talk(Console& p, const Settings& settings, SerialLink& link, const std::str
   HayesSession call(number, clock.SecondsSinceMidnight());
   if (!Deliver(p, call.Start(), link, con, bells)) return;
   ZmodemDetector zmodem;
+  std::string after_transfer;  // the board's words past a transfer's end, as if they came now
   for (;;) {
     const std::optional<Key> key = con.TakeKey(NextKeyEvent(p));  // the call's own keys stay here
     if (call.Phase() == CallPhase::Talking && key && IsTransferKey(*key)) {
-      TransferOnKey(p, link, *key);
+      after_transfer = TransferOnKey(p, link, *key);
       continue;
     }
-    CallOutput out = call.Turn(clock.SecondsSinceMidnight(), link.Read(), key);
+    CallOutput out = call.Turn(clock.SecondsSinceMidnight(),
+                               std::exchange(after_transfer, {}) + link.Read(), key);
     std::string from_header;
     if (call.Phase() == CallPhase::Talking) StartOfDownload(zmodem, out, from_header);
     if (FromTheLine(call)) con.Capture(out.to_console);
     if (!Deliver(p, out, link, con, bells) || call.Over()) return;
     if (link.TakeCarrierLoss()) con.CarrierLost();
     if (!ServeModemQuestions(p, link, [&con](std::string_view words) { con.Feed(words); })) return;
-    if (!from_header.empty()) ReceiveStartedDownload(p, link, from_header);
+    if (!from_header.empty()) after_transfer = ReceiveStartedDownload(p, link, from_header);
+    if (!after_transfer.empty()) continue;
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (call.Phase() == CallPhase::Settling) {
       clock.Idle();

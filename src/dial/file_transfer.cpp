@@ -22,6 +22,7 @@
 #include "core/text_helpers.h"
 #include "dial/download_folder.h"
 #include "dial/lrzsz_report.h"
+#include "dial/zmodem_detect.h"
 #include "platform/key_codes.h"
 #include "platform/serial.h"
 
@@ -38,12 +39,13 @@ struct Protocol {
   std::string_view receiver;  // lrzsz's program for each way
   std::string_view sender;
   bool receiver_needs_name;  // XMODEM carries no file name
+  bool end_seen;             // the session's end shows in the board's bytes (ZMODEM's ZFIN)
 };
 
 constexpr Protocol kProtocols[] = {
-    {'Z', "ZMODEM", "rz", "sz", false},
-    {'Y', "YMODEM", "rb", "sb", false},
-    {'X', "XMODEM", "rx", "sx", true},
+    {'Z', "ZMODEM", "rz", "sz", false, true},
+    {'Y', "YMODEM", "rb", "sb", false, false},
+    {'X', "XMODEM", "rx", "sx", true, false},
 };
 const Protocol& kZmodem = kProtocols[0];
 
@@ -179,19 +181,21 @@ std::optional<std::string> AskLine(Console& p, std::string_view prompt) {
 struct Outcome {
   enum class Kind { Done, Cancelled, Failed };
   Kind kind = Kind::Done;
-  std::string why;  // for Failed
+  std::string why;          // for Failed
+  std::string board_after;  // for Done: what the board sent past the session's end
 };
 
 // One run of an lrzsz program with the call's data, its progress in the box.
 class TransferRun {
  public:
-  TransferRun(Console& p, SerialLink& link, PipedChild& child, std::string title)
-      : p_(p), link_(link), child_(child), title_(std::move(title)) {}
+  TransferRun(Console& p, SerialLink& link, PipedChild& child, std::string title,
+              std::optional<ZmodemEndWatch> end)
+      : p_(p), link_(link), child_(child), title_(std::move(title)), end_(end) {}
 
   Outcome Pump(std::string_view first_bytes) {
     start_ = Now();
     Draw();
-    if (!first_bytes.empty()) child_.Write(first_bytes);
+    if (!first_bytes.empty()) ToChild(first_bytes);
     for (;;) {
       if (InKey(p_) == Key::Of(key::kEscape)) return Cancel();
       const std::string from_child = child_.Read();
@@ -201,7 +205,7 @@ class TransferRun {
       // line is not read for a receiver that would drop it.
       if (const std::optional<int> status = child_.Ended()) return Finished(*status);
       const std::string from_board = link_.Read();
-      if (!from_board.empty()) child_.Write(from_board);
+      if (!from_board.empty()) ToChild(from_board);
       const Wake line = link_.NextWake();
       if (line.descriptor < 0 && line.timer_seconds < 0) return HungUp();
       if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
@@ -216,24 +220,31 @@ class TransferRun {
  private:
   double Now() { return p_.platform.Time().SecondsSinceMidnight(); }
 
+  // Past the session's end the board speaks to the call again (its prompt), not to the child.
+  void ToChild(std::string_view bytes) {
+    const std::size_t session = end_ ? end_->SessionPart(bytes) : bytes.size();
+    if (session > 0) child_.Write(bytes.substr(0, session));
+    board_after_ += bytes.substr(session);
+  }
+
   Outcome Cancel() {
     child_.Kill();
     link_.Write(kCancelSequence);
-    return {Outcome::Kind::Cancelled, {}};
+    return {Outcome::Kind::Cancelled, {}, {}};
   }
 
   Outcome HungUp() {
     child_.Kill();
-    return {Outcome::Kind::Failed, "the board hung up"};
+    return {Outcome::Kind::Failed, "the board hung up", {}};
   }
 
   Outcome Finished(int status) {
     report_.Feed(child_.ReadErrors());
-    if (status == 0) return {};
+    if (status == 0) return {Outcome::Kind::Done, {}, board_after_};
     std::string why = report_.State().last_words;
     if (why.empty()) why = "lrzsz ended with status " + std::to_string(status);
     link_.Write(kCancelSequence);  // the board's end would go on trying
-    return {Outcome::Kind::Failed, why};
+    return {Outcome::Kind::Failed, why, {}};
   }
 
   void Draw() {
@@ -261,6 +272,8 @@ class TransferRun {
   SerialLink& link_;
   PipedChild& child_;
   std::string title_;
+  std::optional<ZmodemEndWatch> end_;
+  std::string board_after_;
   LrzszReport report_;
   double start_ = 0;
   double drawn_at_ = 0;
@@ -332,11 +345,23 @@ std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector
   return lines;
 }
 
-void Download(Console& p, SerialLink& link, const Protocol& protocol, std::string_view first_bytes,
-              const std::string& save_name) {
+std::optional<ZmodemEndWatch> EndWatch(const Protocol& protocol, ZmodemEndWatch::Ours ours) {
+  if (!protocol.end_seen) return std::nullopt;
+  return ZmodemEndWatch(ours);
+}
+
+std::string AfterDone(const Outcome& outcome) {
+  return outcome.kind == Outcome::Kind::Done ? outcome.board_after : std::string();
+}
+
+std::string Download(Console& p, SerialLink& link, const Protocol& protocol,
+                     std::string_view first_bytes, const std::string& save_name) {
   ReceivingFolder folder(DownloadsFolder());
   const std::string title = Title(protocol, Direction::Download);
-  if (!folder.Made()) return ShowOutcomeUntilKey(p, title, {"Failed: " + folder.Failure()});
+  if (!folder.Made()) {
+    ShowOutcomeUntilKey(p, title, {"Failed: " + folder.Failure()});
+    return {};
+  }
   std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
   if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
   const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, folder.Path());
@@ -346,9 +371,10 @@ void Download(Console& p, SerialLink& link, const Protocol& protocol, std::strin
       link.Write(kCancelSequence);
       DrainLine(p, link);
     }
-    return ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+    ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+    return {};
   }
-  TransferRun run(p, link, *child, title);
+  TransferRun run(p, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver));
   const Outcome outcome = run.Pump(first_bytes);
   child->Kill();
   const std::string current = run.State().file;
@@ -360,6 +386,7 @@ void Download(Console& p, SerialLink& link, const Protocol& protocol, std::strin
   ShowOutcomeUntilKey(
       p, title,
       DownloadLines(outcome, files, ShownFolder(folder.Downloads()), run.State().last_words));
+  return AfterDone(outcome);
 }
 
 fs::path Expanded(const std::string& typed) {
@@ -369,18 +396,24 @@ fs::path Expanded(const std::string& typed) {
   return fs::absolute(typed);
 }
 
-void Upload(Console& p, SerialLink& link, const Protocol& protocol, const std::string& typed) {
+std::string Upload(Console& p, SerialLink& link, const Protocol& protocol,
+                   const std::string& typed) {
   const std::string title = Title(protocol, Direction::Upload);
   const fs::path path = Expanded(typed);
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0)
-    return ShowOutcomeUntilKey(p, title, {"Failed: no file to read at " + typed});
+  if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0) {
+    ShowOutcomeUntilKey(p, title, {"Failed: no file to read at " + typed});
+    return {};
+  }
   // Restricted, the sender reads only below its own folder: the file's.
   const std::vector<std::string> argv{std::string(protocol.sender), "-R", "-vv",
                                       "./" + path.filename().string()};
   const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, path.parent_path());
-  if (!child) return ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
-  TransferRun run(p, link, *child, title);
+  if (!child) {
+    ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+    return {};
+  }
+  TransferRun run(p, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Sender));
   const Outcome outcome = run.Pump({});
   child->Kill();
   std::vector<std::string> lines = OutcomeLines(outcome);
@@ -389,6 +422,7 @@ void Upload(Console& p, SerialLink& link, const Protocol& protocol, const std::s
                     " bytes");
   if (outcome.kind != Outcome::Kind::Done) DrainLine(p, link);
   ShowOutcomeUntilKey(p, title, lines);
+  return AfterDone(outcome);
 }
 
 }  // namespace
@@ -397,33 +431,33 @@ bool IsTransferKey(Key key) {
   return key == Key::Extended(key::Scan::AltD) || key == Key::Extended(key::Scan::AltU);
 }
 
-void TransferOnKey(Console& p, SerialLink& link, Key key) {
+std::string TransferOnKey(Console& p, SerialLink& link, Key key) {
   const KeptScreen call_screen(p.screen());
   const HiddenPointer hidden(p);
   const Direction direction =
       key == Key::Extended(key::Scan::AltD) ? Direction::Download : Direction::Upload;
   const Protocol* protocol = AskProtocol(p, direction);
-  if (protocol == nullptr) return;
+  if (protocol == nullptr) return {};
   if (direction == Direction::Upload) {
     const std::optional<std::string> typed = AskLine(p, "File to send: ");
-    if (typed && !Trim(*typed).empty()) Upload(p, link, *protocol, *typed);
-    return;
+    if (!typed || Trim(*typed).empty()) return {};
+    return Upload(p, link, *protocol, *typed);
   }
   std::string save_name;
   if (protocol->receiver_needs_name) {
     const std::optional<std::string> typed = AskLine(p, "Save as: ");
-    if (!typed || Trim(*typed).empty()) return;
+    if (!typed || Trim(*typed).empty()) return {};
     const std::optional<std::string> kept = KeptName(*typed);
-    if (!kept) return;
+    if (!kept) return {};
     save_name = *kept;
   }
-  Download(p, link, *protocol, {}, save_name);
+  return Download(p, link, *protocol, {}, save_name);
 }
 
-void ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header) {
+std::string ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header) {
   const KeptScreen call_screen(p.screen());
   const HiddenPointer hidden(p);
-  Download(p, link, kZmodem, from_header, {});
+  return Download(p, link, kZmodem, from_header, {});
 }
 
 }  // namespace quelt

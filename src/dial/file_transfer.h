@@ -2,8 +2,9 @@
 // Files from and to the board during a call, with ZMODEM, YMODEM or XMODEM through lrzsz run
 // beside the program in its restricted mode; its input and output are the call's data, above
 // the telnet layer. A box over the call screen shows the progress (Escape cancels) and, until
-// a key, the outcome; then the call screen comes back as it was. Where the files go is
-// dial/download_folder.h's business.
+// a key, the outcome; then the call screen comes back as it was, and what the board sent past
+// the end of a ZMODEM session that went well (its prompt) is handed back, for the call to draw.
+// Where the files go is dial/download_folder.h's business.
 #include <string>
 
 #include "platform/key_codes.h"
@@ -17,8 +18,8 @@ class SerialLink;
 bool IsTransferKey(Key key);
 // Asks the protocol (and for XMODEM the name to save under, for an upload the file) and runs
 // the transfer; Escape at a question goes back to the call.
-void TransferOnKey(Console& p, SerialLink& link, Key key);
+std::string TransferOnKey(Console& p, SerialLink& link, Key key);
 // The board started a ZMODEM send: from_header is its request and all that followed it.
-void ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header);
+std::string ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header);
 
 }  // namespace quelt
