@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <deque>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
+#include "platform/piped_child.h"
 #include "support/case_name.h"
 #include "support/console_fixture.h"
 #include "support/fake_network.h"
@@ -40,13 +45,19 @@ struct FakeModem {
   std::vector<std::string> screen_at_call;  // rows 1..25 as CP437, when the modem was reset
   CellBuffer screen_at_end;                 // when the dialer last wrote to the modem
   Wake wake;                                // what the line says to wait on
+  std::deque<std::string> reads;            // one a read once `waiting` is empty
 };
 
 class FakeLink final : public SerialLink {
  public:
   explicit FakeLink(FakeModem& modem) : modem_(modem) { ++modem_.links_open; }
   ~FakeLink() override { --modem_.links_open; }
-  std::string Read() override { return std::exchange(modem_.waiting, {}); }
+  std::string Read() override {
+    if (!modem_.waiting.empty() || modem_.reads.empty()) return std::exchange(modem_.waiting, {});
+    std::string read = std::move(modem_.reads.front());
+    modem_.reads.pop_front();
+    return read;
+  }
   Wake NextWake() override { return modem_.wake; }
   bool Write(std::string_view bytes) override {
     if (std::exchange(first_write_, false)) {
@@ -90,6 +101,35 @@ struct DialerTest : ::testing::Test {
   DialerState dialer;
   HeadlessPlatform& platform = t.platform;
   FakeModem modem;
+};
+
+// An lrzsz program of a transfer in the call: it says nothing and ends once it was given the
+// session's end.
+struct FakeTransfer {
+  std::string session_end;
+  int status = 0;
+  std::string given;
+  std::vector<std::string> argv;
+};
+
+class FakeChild final : public PipedChild {
+ public:
+  explicit FakeChild(FakeTransfer& transfer) : transfer_(transfer) {}
+  std::string Read() override { return {}; }
+  std::string ReadErrors() override { return {}; }
+  bool Write(std::string_view bytes) override {
+    transfer_.given += bytes;
+    return true;
+  }
+  void Kill() override {}
+  std::optional<int> Ended() override {
+    if (transfer_.given.find(transfer_.session_end) == std::string::npos) return std::nullopt;
+    return transfer_.status;
+  }
+  Wake NextWake(const Wake& also) override { return also; }
+
+ private:
+  FakeTransfer& transfer_;
 };
 
 std::string Centred(std::string_view text) {
@@ -587,6 +627,102 @@ TEST_F(SshDialerTest, AltXAtAQuestionRefusesAndEndsTheCall) {
   DialNumber(t.console, dialer, t.settings, "555-1234");
   EXPECT_EQ(board.answers, std::vector<std::string>{"<refused>"});
   EXPECT_TRUE(board.closed_by_modem);
+}
+
+// The board's prompt in the read that ends a ZMODEM session is the call's, drawn once the box
+// is gone: after a download the board's sz says "OO" past its ZFIN, after an upload its rz's ZFIN
+// ends the session. The reads come as a board running lrzsz sends them, the end split or not.
+// The click, which the call does not read, lets the board's answer come before the first key.
+struct TransferInACall : DialerTest {
+  TransferInACall() {
+    modem.answer = "\r\nCONNECT 2400\r\nfiles> ";
+    modem.wake = Wake{Wake::kNoTimer, 42};  // the line is up
+    platform.on_start = [this](const std::vector<std::string>& argv, const std::filesystem::path&) {
+      transfer.argv = argv;
+      modem.reads = std::move(board_reads);
+      return std::make_unique<FakeChild>(transfer);
+    };
+    setenv("QUELT_DOWNLOADS", (t.dir.path() / "downloads").c_str(), 1);
+  }
+  ~TransferInACall() override { unsetenv("QUELT_DOWNLOADS"); }
+
+  FakeTransfer transfer;
+  std::deque<std::string> board_reads;
+};
+
+const std::string kFin =
+    "**\x18"
+    "B0800000000022d\r\x8a";
+const std::string kBoardPrompt = "\r\nfiles> ";
+constexpr Key kAltD = Key::Extended(key::Scan::AltD);
+constexpr Key kAltU = Key::Extended(key::Scan::AltU);
+
+TEST_F(TransferInACall, TheBoardsPromptPastTheSessionsEndIsDrawnAfterTheBox) {
+  const std::string file_data =
+      "*\x18"
+      "C\x0a\x00\x00\x00\x00\x98Oae**\x18X"s;
+  const struct {
+    const char* what;
+    Key key;
+    std::string session_end;
+    std::deque<std::string> reads;
+  } cases[] = {
+      {"download, OO and the prompt in one read",
+       kAltD,
+       kFin + "OO",
+       {file_data, kFin, "OO" + kBoardPrompt}},
+      {"download, all in one read", kAltD, kFin + "OO", {file_data + kFin + "OO" + kBoardPrompt}},
+      {"download, the ZFIN split",
+       kAltD,
+       kFin + "OO",
+       {file_data + kFin.substr(0, 9), kFin.substr(9) + "O", "O" + kBoardPrompt}},
+      {"upload, the ZFIN and the prompt in one read",
+       kAltU,
+       kFin,
+       {"**\x18"
+        "B0100000023be50\r\x8a\x11",
+        kFin + kBoardPrompt}},
+      {"upload, the ZFIN split",
+       kAltU,
+       kFin,
+       {kFin.substr(0, 3), kFin.substr(3, 14), kFin.substr(17) + kBoardPrompt}},
+  };
+  const std::filesystem::path sent = t.dir.path() / "up.txt";
+  std::ofstream(sent) << "hello";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    transfer = {c.session_end, 0, {}, {}};
+    std::string session;
+    for (const std::string& read : c.reads) session += read;
+    session.resize(session.size() - kBoardPrompt.size());
+    board_reads = c.reads;
+    Known(1);
+    platform.Type("2400\r\r").Click(1, 1).Press(c.key).Type("Z");
+    if (c.key == kAltU) platform.Type(sent.string() + "\r");
+    platform.Type(" ").Press(kAltX);
+    DialNumber(t.console, dialer, t.settings, "5551234");
+    EXPECT_EQ(transfer.argv.at(0), c.key == kAltD ? "rz" : "sz");
+    EXPECT_EQ(transfer.given, session);
+    EXPECT_EQ(AtEnd(13), "CONNECT 2400" + std::string(68, ' '));
+    EXPECT_EQ(AtEnd(14), "files> " + std::string(73, ' '));
+    EXPECT_EQ(AtEnd(15), "files> " + std::string(73, ' '));
+    EXPECT_EQ(AtEnd(16), std::string(80, ' '));
+  }
+}
+
+// A transfer that fails leaves the line drained as before: nothing of it reaches the screen.
+TEST_F(TransferInACall, WhatFollowsAFailedTransferIsNotDrawn) {
+  transfer = {kFin + "OO", 1, {}, {}};
+  board_reads = {
+      "**\x18"
+      "B0100000023be50\r\x8a\x11",
+      kFin + "OO" + kBoardPrompt};
+  Known(1);
+  platform.Type("2400\r\r").Click(1, 1).Press(kAltD).Type("Z");
+  platform.Type("  ").Press(kAltX);  // the first key, typed while the line drains, is flushed
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_EQ(AtEnd(14), "files> " + std::string(73, ' '));
+  EXPECT_EQ(AtEnd(15), std::string(80, ' '));
 }
 
 }  // namespace
