@@ -13,6 +13,8 @@ The board echoes what is typed and takes a command per line:
   hangup N NAME    sz NAME, hanging up once N bytes of it went out
   slow NAME        sz NAME, 64 KiB a second
   recv             rz into uploads   recvy  rb      recvx NAME  rx NAME
+  sendp NAME...    sz -f NAME..., its "OO" and the prompt in one write once it ends
+  recvp            rz into uploads, its ZFIN and the prompt in one write, none after
 Only lrzsz talks protocol; the board passes bytes. Each end is noted in LOG_FILE as
 "<command> ended <status>". Ends after SECONDS (default 120) in any case.
 """
@@ -31,7 +33,10 @@ PROMPT = b"\r\nfiles> "
 PROGRAMS = {
     "send": ["sz", "-f"], "sendy": ["sb", "-f"], "sendx": ["sx"], "hangup": ["sz"], "slow": ["sz"],
     "recv": ["rz", "-b", "-y"], "recvy": ["rb", "-b", "-y"], "recvx": ["rx", "-b", "-c", "-y"],
+    "sendp": ["sz", "-f"], "recvp": ["rz", "-b", "-y"],
 }
+# lrzsz's ZFIN hex header, as its sz and rz send it to end a session.
+ZFIN = b"**\x18B0800000000022d\r\x8a"
 
 
 class Line:
@@ -64,12 +69,17 @@ class Line:
         self.conn.sendall(data)
 
 
-def run(line, argv, cwd, limit=None, pace=None):
-    """Runs a program of lrzsz with the caller's data; one thread, so no turn waits on another."""
+def run(line, argv, cwd, limit=None, pace=None, prompt_with=None):
+    """Runs a program of lrzsz with the caller's data; one thread, so no turn waits on another.
+
+    prompt_with "OO": the sender's last write is held until it ends and goes out with PROMPT;
+    "ZFIN": the receiver's write holding its ZFIN goes out with PROMPT. True once it went."""
     child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, bufsize=0)
     out, into = child.stdout.fileno(), child.stdin.fileno()
     sent = 0
+    held = b""
+    prompted = False
     while True:
         readable, _, _ = select.select([out, line.conn], [], [])
         if line.conn in readable:
@@ -87,6 +97,9 @@ def run(line, argv, cwd, limit=None, pace=None):
         if out in readable:
             got = os.read(out, 4096 if pace else 262144)
             if not got:
+                if held:
+                    line.write(held + PROMPT)
+                    prompted = True
                 break
             if limit is not None and sent + len(got) >= limit:
                 line.write(got[:max(0, limit - sent)])
@@ -94,10 +107,16 @@ def run(line, argv, cwd, limit=None, pace=None):
                 child.wait()
                 raise EOFError  # the board hangs up
             sent += len(got)
+            if prompt_with == "OO" and got.endswith(b"OO"):
+                held = got
+                continue
+            if prompt_with == "ZFIN" and not prompted and ZFIN in got:
+                got += PROMPT
+                prompted = True
             line.write(got)
             if pace:
                 time.sleep(len(got) / pace)
-    return child.wait()
+    return child.wait(), prompted
 
 
 def board(conn, log, telnet, folder):
@@ -109,9 +128,10 @@ def board(conn, log, telnet, folder):
         for byte in got:
             if byte in (13, 10):
                 if typed:
-                    command(line, log, typed.decode("latin-1").split(), folder)
+                    prompted = command(line, log, typed.decode("latin-1").split(), folder)
                     typed = b""
-                    line.write(PROMPT)
+                    if not prompted:
+                        line.write(PROMPT)
             elif byte in (8, 127):
                 typed = typed[:-1]
                 line.write(b"\b \b")
@@ -124,7 +144,7 @@ def command(line, log, words, folder):
     verb, args = words[0], words[1:]
     if verb not in PROGRAMS:
         line.write(b"\r\nno such command")
-        return
+        return False
     limit = None
     if verb == "hangup":
         limit, args = int(args[0]), args[1:]
@@ -132,8 +152,10 @@ def command(line, log, words, folder):
     os.makedirs(cwd, exist_ok=True)
     line.write(b"\r\n")
     argv = PROGRAMS[verb] + [urllib.parse.unquote_to_bytes(a) for a in args]
-    status = run(line, argv, cwd, limit, 65536 if verb == "slow" else None)
+    prompt_with = {"sendp": "OO", "recvp": "ZFIN"}.get(verb)
+    status, prompted = run(line, argv, cwd, limit, 65536 if verb == "slow" else None, prompt_with)
     log.note("%s ended %d" % (verb, status))
+    return prompted
 
 
 def serve(listener, log, telnet, folder):

@@ -27,6 +27,7 @@ printf 'abs\n' >"$E2E_ROOT/etc/passwd"
 printf 'blank\n' >"$files/two words.txt"
 printf 'cp437\n' >"$files/$(printf 'caf\202.txt')"
 printf 'ctl\n' >"$files/$(printf 'bad\001name')"
+printf 'tail\n' >"$files/tail.txt"
 head -c 300000 /dev/urandom >"$E2E_ROOT/upload.bin"
 
 same() {  # BOARD_FILE RECEIVED_FILE
@@ -46,6 +47,22 @@ command_line() {  # types a board command at its prompt and waits for its echo
   e2e_type "$1"
   e2e_wait_for "files> $1"
   e2e_keys Enter
+}
+
+# ALT-U: the path typed on the bottom row, Backspace rubbing out.
+upload() {  # BOARD_COMMAND KEY NAME_ON_BOARD
+  command_line "$1"
+  e2e_keys M-u
+  e2e_wait_for "Escape goes back to the call."
+  e2e_keys "$2"
+  e2e_wait_for "File to send:"
+  e2e_type "$E2E_ROOT/upload.binX"
+  e2e_keys BSpace Enter
+  e2e_wait_for "Sent upload.bin, 300,000 bytes" 30
+  board_says "$1 ended 0"
+  same "$E2E_ROOT/upload.bin" "$uploads/$3"
+  rm -f "$uploads/$3"
+  back_to_call
 }
 
 e2e_map_board "127.0.0.1:$telnet_port"
@@ -89,6 +106,17 @@ leftover=$(cd "$downloads" && ls -A | grep -v -e '^one' -e '^zero$' -e '^random.
   -e '^blocks' -e '^two words.txt$' -e '^caf')
 [ -z "$leftover" ] || e2e_fail "unexpected files in the downloads folder: $leftover"
 
+# The board's prompt in the very write that ends a ZMODEM session, past its sz's "OO" or its
+# rz's ZFIN, is the call's: lrzsz here does not swallow it, and it shows once the box is gone.
+command_line "sendp tail.txt"
+e2e_wait_for "Received tail.txt, 5 bytes, into" 30
+board_says "sendp ended 0"
+same "$files/tail.txt" "$downloads/tail.txt"
+back_to_call
+_e2e_poll _prompt_last 10 || e2e_fail "the prompt that came with the download's end was lost"
+upload recvp z upload.bin
+_e2e_poll _prompt_last 10 || e2e_fail "the prompt that came with the upload's end was lost"
+
 # ALT-D: YMODEM and XMODEM, which the board cannot start by itself.
 command_line "sendy random.bin"
 e2e_keys M-d
@@ -116,21 +144,7 @@ e2e_keys Escape
 e2e_wait_gone "Escape goes back to the call."
 [ "$(e2e_screen)" = "$before" ] || e2e_fail "the call screen did not come back as it was: $(diff <(echo "$before") <(e2e_screen))"
 
-# ALT-U with each protocol: the path typed on the bottom row, Backspace rubbing out.
-upload() {  # BOARD_COMMAND KEY NAME_ON_BOARD
-  command_line "$1"
-  e2e_keys M-u
-  e2e_wait_for "Escape goes back to the call."
-  e2e_keys "$2"
-  e2e_wait_for "File to send:"
-  e2e_type "$E2E_ROOT/upload.binX"
-  e2e_keys BSpace Enter
-  e2e_wait_for "Sent upload.bin, 300,000 bytes" 30
-  board_says "$1 ended 0"
-  same "$E2E_ROOT/upload.bin" "$uploads/$3"
-  rm -f "$uploads/$3"
-  back_to_call
-}
+# ALT-U with each protocol.
 upload recv z upload.bin
 upload recvy y upload.bin
 command_line "recvx xup.bin"
