@@ -54,14 +54,6 @@ E2E_PEER_PID=$!
 e2e_wait_file "$E2E_ROOT/ports" || e2e_fail "the flood board did not start"
 source "$E2E_ROOT/ports"
 export QUELT_COM1=telnet
-dial() {
-  e2e_type "/"
-  e2e_wait_for "Dialer is set for COM1"
-  e2e_type "2400"
-  e2e_keys Enter
-  e2e_wait_for "Dialing Prefix"
-  e2e_keys Enter
-}
 hang_up() {
   e2e_keys M-x
   e2e_wait_board "   1 2400 Club" 60
@@ -74,7 +66,7 @@ e2e_first_board
 e2e_dial_first_use 1 2400
 e2e_keys Enter
 for ((run = 1; run <= runs; run++)); do
-  [ "$run" -gt 1 ] && dial
+  [ "$run" -gt 1 ] && e2e_dial_again
   end=$(seen_ns marker_shown) || e2e_fail "the end of the flood never showed"
   start=$(connected_ns "$run")
   echo $((end - start)) >>"$call_times"
@@ -83,7 +75,7 @@ for ((run = 1; run <= runs; run++)); do
 done
 
 e2e_map_board "127.0.0.1:$endless_port"
-dial
+e2e_dial_again
 sleep 1  # well into the flood
 for ((k = 1; k <= keys; k++)); do
   start=$(now_ns)
