@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "dial/ansi_terminal.h"
-#include "dial/call_console.h"
+#include "call_screen/ansi_terminal.h"
+#include "call_screen/call_console.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_codes.h"
 

@@ -28,12 +28,12 @@ struct PassCounts {
   long passed = 0;
 };
 
-void SetUp(quelt::Program& p, const std::filesystem::path& dir) {
-  p.settings.work_dir = dir;
-  p.geo.home_area_choice = 6;
-  quelt::BuildAreaChoiceTexts(p.geo);
+void SetUp(quelt::Program& program, const std::filesystem::path& dir) {
+  program.settings.work_dir = dir;
+  program.geo.home_area_choice = 6;
+  quelt::BuildAreaChoiceTexts(program.geo);
   for (int prefix = 500; prefix < 560; ++prefix)
-    p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
+    program.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
 
 // The preamble read silently, as every pass after the first reads it.
@@ -46,9 +46,9 @@ bool SkipPreamble(quelt::LineReader& list) {
 }
 
 // The bench keeps its own count of entries taken.
-PassCounts RunEntries(quelt::Program& p, quelt::LineReader& list) {
-  const quelt::FilterPlan plan(p.filter, p.tables, p.geo);
-  quelt::EntryWalk walk(list, p.geo);
+PassCounts RunEntries(quelt::Program& program, quelt::LineReader& list) {
+  const quelt::FilterPlan plan(program.filter, program.tables, program.geo);
+  quelt::EntryWalk walk(list, program.geo);
   PassCounts counts;
   while (const std::optional<quelt::EntryWalk::Step> step = walk.Next()) {
     ++counts.read;

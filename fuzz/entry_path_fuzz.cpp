@@ -46,20 +46,20 @@ std::filesystem::path WriteList(const std::string& text) {
   return path;
 }
 
-void ChooseSettings(quelt::Program& p, const std::uint8_t* s) {
-  p.geo.home_area_choice = 1 + s[0] % 6;
-  quelt::BuildAreaChoiceTexts(p.geo);
-  p.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
+void ChooseSettings(quelt::Program& program, const std::uint8_t* s) {
+  program.geo.home_area_choice = 1 + s[0] % 6;
+  quelt::BuildAreaChoiceTexts(program.geo);
+  program.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
   for (int bit = 0; bit < 6; ++bit)
-    p.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
-  p.filter.min_baud = p.settings.baud_steps[static_cast<std::size_t>(s[2] % 8)];
-  p.filter.software_choice = static_cast<std::int16_t>(s[3] % 74);
-  p.filter.skip_inactive = (s[4] & 1) ? -1 : 0;
-  p.filter.avoid_flags[static_cast<std::size_t>(1 + s[4] % 61)] = 1;
-  p.filter.must_flags[static_cast<std::size_t>(1 + s[2] % 61)] = (s[3] >> 7) & 1;
-  p.filter.avoid_computer_types[static_cast<std::size_t>(1 + s[1] % 9)] = (s[1] >> 6) & 1;
+    program.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
+  program.filter.min_baud = program.settings.baud_steps[static_cast<std::size_t>(s[2] % 8)];
+  program.filter.software_choice = static_cast<std::int16_t>(s[3] % 74);
+  program.filter.skip_inactive = (s[4] & 1) ? -1 : 0;
+  program.filter.avoid_flags[static_cast<std::size_t>(1 + s[4] % 61)] = 1;
+  program.filter.must_flags[static_cast<std::size_t>(1 + s[2] % 61)] = (s[3] >> 7) & 1;
+  program.filter.avoid_computer_types[static_cast<std::size_t>(1 + s[1] % 9)] = (s[1] >> 6) & 1;
   for (int prefix = 0; prefix < 1000; prefix += 1 + s[0] % 7)
-    p.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
+    program.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
 
 struct Walked {
@@ -102,7 +102,7 @@ std::optional<quelt::ListEntry> PlainTake(std::string line, const quelt::Geograp
   return e;
 }
 
-Walk PlainWalk(const quelt::Program& p, const std::string& text) {
+Walk PlainWalk(const quelt::Program& program, const std::string& text) {
   const std::vector<std::string> lines = PlainLines(text);
   Walk walk;
   std::size_t next = 0;
@@ -116,7 +116,7 @@ Walk PlainWalk(const quelt::Program& p, const std::string& text) {
       walk.reached_end_marker = true;
       return walk;
     }
-    std::optional<quelt::ListEntry> e = PlainTake(line, p.geo);
+    std::optional<quelt::ListEntry> e = PlainTake(line, program.geo);
     line.clear();
     if (!e) continue;
     if (next == lines.size()) return walk;
@@ -126,23 +126,23 @@ Walk PlainWalk(const quelt::Program& p, const std::string& text) {
     e->next_line = e->next_line_pending ? after : quelt::Trim(after);
     if (e->next_line_pending) line = after;
     quelt::CutEntryFields(*e);
-    quelt::DecodeFilterFields(*e, p.tables);
-    const bool passes = quelt::FilterVerdict(*e, p.filter, p.tables, p.geo);
-    quelt::DecodeForDetail(*e, p.tables, p.settings, p.browser.style);
+    quelt::DecodeFilterFields(*e, program.tables);
+    const bool passes = quelt::FilterVerdict(*e, program.filter, program.tables, program.geo);
+    quelt::DecodeForDetail(*e, program.tables, program.settings, program.browser.style);
     walk.entries.push_back({std::move(*e), passes});
   }
 }
 
-Walk FastWalk(quelt::Program& p, const std::string& text) {
-  if (!p.browser.list.Open(WriteList(text))) std::abort();
-  const quelt::FilterPlan plan(p.filter, p.tables, p.geo);
-  quelt::EntryWalk entries(p.browser.list, p.geo);
+Walk FastWalk(quelt::Program& program, const std::string& text) {
+  if (!program.browser.list.Open(WriteList(text))) std::abort();
+  const quelt::FilterPlan plan(program.filter, program.tables, program.geo);
+  quelt::EntryWalk entries(program.browser.list, program.geo);
   Walk walk;
   while (const std::optional<quelt::EntryWalk::Step> step = entries.Next()) {
     Walked w;
     w.passes = plan.Passes(step->entry);
-    quelt::FillTakenEntry(w.entry, step->entry, step->next, p.geo);
-    quelt::DecodeForDetail(w.entry, p.tables, p.settings, p.browser.style);
+    quelt::FillTakenEntry(w.entry, step->entry, step->next, program.geo);
+    quelt::DecodeForDetail(w.entry, program.tables, program.settings, program.browser.style);
     walk.entries.push_back(std::move(w));
   }
   walk.reached_end_marker = entries.ReachedEndMarker();

@@ -8,6 +8,6 @@
 
 namespace quelt::fuzz {
 
-inline void StartInWorkDir(Program& p) { p.settings.work_dir = WorkDir(); }
+inline void StartInWorkDir(Program& program) { program.settings.work_dir = WorkDir(); }
 
 }  // namespace quelt::fuzz

@@ -29,44 +29,44 @@ constexpr CreditsLine kCredits[] = {
     {9, "questionnaire (/q), and shows its help with:  quelt /?"},
 };
 
-void DrawCredits(Program& p) {
-  Color(p.console, kTextPen);
-  p.console.screen().Cls();
-  Color(p.console, kBandPen);
+void DrawCredits(Program& program) {
+  Color(program.console, kTextPen);
+  program.console.screen().Cls();
+  Color(program.console, kBandPen);
   const std::string band(kScreenCols, static_cast<char>(kFullBlock));
   for (int row = 1; row <= kBandRows; ++row) {
-    Locate(p.console, row, 1);
-    Print(p.console, band);
+    Locate(program.console, row, 1);
+    Print(program.console, band);
   }
-  Color(p.console, kCreditsPen);
+  Color(program.console, kCreditsPen);
   for (const CreditsLine& line : kCredits) {
-    Locate(p.console, line.row, kCreditsCol);
-    Print(p.console, line.text);
+    Locate(program.console, line.row, kCreditsCol);
+    Print(program.console, line.text);
     if (line.row == 3) {
-      Print(p.console, p.settings.version_text);
-      PrintQuip(p.console, p.settings, p.browser.style);
+      Print(program.console, program.settings.version_text);
+      PrintQuip(program.console, program.settings, program.browser.style);
     }
   }
 }
 
 // Escape on the credits draws them again; any other key or a click goes on.
-void ShowCreditsUntilDismissed(Program& p) {
+void ShowCreditsUntilDismissed(Program& program) {
   for (;;) {
     {
-      const HiddenPointer hidden(p.console, PointerAfter::Shown);
-      DrawCredits(p);
-      Pause(p.console, 0.5);
+      const HiddenPointer hidden(program.console, PointerAfter::Shown);
+      DrawCredits(program);
+      Pause(program.console, 0.5);
     }
-    if (p.settings.switch_seen || !WaitKeyOrClick(p.console)) return;
+    if (program.settings.switch_seen || !WaitKeyOrClick(program.console)) return;
   }
 }
 
 }  // namespace
 
-void ShowCreditsAndSave(Program& p) {
-  ShowCreditsUntilDismissed(p);
-  HidePointer(p.console);
-  p.SaveFilterAtExit();
+void ShowCreditsAndSave(Program& program) {
+  ShowCreditsUntilDismissed(program);
+  HidePointer(program.console);
+  program.SaveFilterAtExit();
 }
 
 void Program::SaveFilterAtExit() {

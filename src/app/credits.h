@@ -6,6 +6,6 @@ struct Program;
 
 // Draws the credits and waits for a key unless the run used a switch (Escape draws them
 // again), then writes the filter file back if start-up read it.
-void ShowCreditsAndSave(Program& p);
+void ShowCreditsAndSave(Program& program);
 
 }  // namespace quelt

@@ -75,40 +75,40 @@ KeeperTexts ReadKeeperTexts(const std::filesystem::path& path) {
 }
 
 // Every file that is replaced through a temporary one.
-std::vector<std::string> WrittenFileNames(const Program& p) {
-  std::vector<std::string> names(p.settings.reserved_names.begin(),
-                                 p.settings.reserved_names.end());
+std::vector<std::string> WrittenFileNames(const Program& program) {
+  std::vector<std::string> names(program.settings.reserved_names.begin(),
+                                 program.settings.reserved_names.end());
   for (int page = 1; page <= kQuestionnairePages; ++page) names.push_back(PageFileName(page));
   return names;
 }
 
-[[noreturn]] void RunHelpRole(Program& p) {
-  TypeText(p.console.screen(), HelpFileText(p.settings));
-  WaitKeyOrClick(p.console);
-  CreditsAndExit(p.console);
+[[noreturn]] void RunHelpRole(Program& program) {
+  TypeText(program.console.screen(), HelpFileText(program.settings));
+  WaitKeyOrClick(program.console);
+  CreditsAndExit(program.console);
 }
 
-[[noreturn]] void RefuseReservedName(Program& p, OwnFile index) {
-  p.console.run_failed = true;  // F1 during the pause too
-  ShowProhibitedName(p, index);
-  Pause(p.console, kRefusalPause);
-  CreditsAndExit(p.console);
+[[noreturn]] void RefuseReservedName(Program& program, OwnFile index) {
+  program.console.run_failed = true;  // F1 during the pause too
+  ShowProhibitedName(program, index);
+  Pause(program.console, kRefusalPause);
+  CreditsAndExit(program.console);
 }
 
-[[noreturn]] void RunRole(Program& p) {
-  if (p.settings.import_mode) {
-    RunImport(p.console, p.entry, p.record, p.settings, p.tables);
-    CreditsAndExit(p.console);
+[[noreturn]] void RunRole(Program& program) {
+  if (program.settings.import_mode) {
+    RunImport(program.console, program.entry, program.record, program.settings, program.tables);
+    CreditsAndExit(program.console);
   }
-  if (p.settings.questionnaire_mode) {
-    RunQuestionnaire(p.console, p.entry, p.record, p.settings);
-    CreditsAndExit(p.console);
+  if (program.settings.questionnaire_mode) {
+    RunQuestionnaire(program.console, program.entry, program.record, program.settings);
+    CreditsAndExit(program.console);
   }
-  p.browser.preamble_done = false;
-  p.browser.search_text.clear();
-  p.browser.search_mode = SearchMode::None;
-  p.browser.auto_run = false;
-  RunBrowser(p.browsing);
+  program.browser.preamble_done = false;
+  program.browser.search_text.clear();
+  program.browser.search_mode = SearchMode::None;
+  program.browser.auto_run = false;
+  RunBrowser(program.browsing);
 }
 
 }  // namespace
@@ -176,32 +176,33 @@ std::optional<OwnFile> ReservedNameIndex(const Settings& s) {
   return std::nullopt;
 }
 
-void ShowProhibitedName(Program& p, OwnFile reserved) {
-  const std::string& name = p.settings.reserved_names[reserved];
-  Color(p.console, kConsolePen);
-  p.console.screen().Cls();
-  PrintLine(p.console, "Input file can't be named " + name + " -- prohibited name!");
-  PrintLine(p.console, "Try again with another name.");
+void ShowProhibitedName(Program& program, OwnFile reserved) {
+  const std::string& name = program.settings.reserved_names[reserved];
+  Color(program.console, kConsolePen);
+  program.console.screen().Cls();
+  PrintLine(program.console, "Input file can't be named " + name + " -- prohibited name!");
+  PrintLine(program.console, "Try again with another name.");
 }
 
-void ReadCompilerFile(Program& p) {
-  KeeperTexts texts = ReadKeeperTexts(FindFile(p.settings, p.settings.reserved_names[kKeeperFile]));
-  Settings& s = p.settings;
+void ReadCompilerFile(Program& program) {
+  KeeperTexts texts =
+      ReadKeeperTexts(FindFile(program.settings, program.settings.reserved_names[kKeeperFile]));
+  Settings& s = program.settings;
   s.compiler_name = std::move(texts.compiler_name);
   s.kicked_suffix = std::move(texts.kicked_suffix);
   s.no_new_users_suffix = std::move(texts.no_new_users_suffix);
   s.adult_age_text = std::move(texts.adult_age_text);
 }
 
-void LoadFilesAndTables(Program& p) {
-  ReadCompilerFile(p);
-  ReadAreaCodes(p.settings, p.geo);
-  BuildAreaChoiceTexts(p.geo);
-  LoadFilter(p.filter, p.geo, p.settings);
-  p.filter_loaded = true;
-  ReadLocalPrefixes(p.settings, p.geo);
-  ClearAllTags(p.tags);
-  Settings& s = p.settings;
+void LoadFilesAndTables(Program& program) {
+  ReadCompilerFile(program);
+  ReadAreaCodes(program.settings, program.geo);
+  BuildAreaChoiceTexts(program.geo);
+  LoadFilter(program.filter, program.geo, program.settings);
+  program.filter_loaded = true;
+  ReadLocalPrefixes(program.settings, program.geo);
+  ClearAllTags(program.tags);
+  Settings& s = program.settings;
   s.compiler_is_keeper = s.compiler_name == "Plimsol's";
 }
 

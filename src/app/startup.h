@@ -28,9 +28,9 @@ void ReadCommandLine(Settings& s);  // the help request, else the role its first
 // in its last path component.
 void SettleListFileName(Settings& s);
 std::optional<OwnFile> ReservedNameIndex(const Settings& s);  // the own file it names, if any
-void ShowProhibitedName(Program& p, OwnFile reserved);
-void ReadCompilerFile(Program& p);  // compiler.dat
+void ShowProhibitedName(Program& program, OwnFile reserved);
+void ReadCompilerFile(Program& program);  // compiler.dat
 // compiler.dat, the area codes, the filter, the local prefixes and the code tables.
-void LoadFilesAndTables(Program& p);
+void LoadFilesAndTables(Program& program);
 
 }  // namespace quelt

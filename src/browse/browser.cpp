@@ -128,15 +128,16 @@ bool ListRewrittenUnderTags(Console& con, const Settings& settings, TagSet& tags
 }
 
 // The detail screen and the command step, until the user moves on; true for a new pass.
-bool ShowAndCommand(BrowserRecords& p) {
+bool ShowAndCommand(BrowserRecords& records) {
   for (;;) {
-    if (ListRewrittenUnderTags(p.con, p.settings, p.tags, p.tag_file, p.batch, p.browser))
+    if (ListRewrittenUnderTags(records.con, records.settings, records.tags, records.tag_file,
+                               records.batch, records.browser))
       return true;
-    DecodeForDetail(p.entry, p.tables, p.settings, p.browser.style);
-    ShowEntryDetail(p.con, p.settings, p.entry, p.tags, p.browser);
+    DecodeForDetail(records.entry, records.tables, records.settings, records.browser.style);
+    ShowEntryDetail(records.con, records.settings, records.entry, records.tags, records.browser);
     // A running text search only flashes the entries it passes over.
-    if (p.browser.search_mode == SearchMode::TextSearch) return false;
-    switch (WaitForCommand(p)) {
+    if (records.browser.search_mode == SearchMode::TextSearch) return false;
+    switch (WaitForCommand(records)) {
       case CommandOutcome::NextEntry:
         return false;
       case CommandOutcome::RedrawEntry:
@@ -163,43 +164,46 @@ struct PassTables {
 
 // One entry of the pass: counted, tested, searched, shown and commanded; true for a new
 // pass. The entry record is filled only for an entry that passes.
-bool ProcessEntry(BrowserRecords& p, const PassTables& tables, const EntryWalk::Step& step) {
-  BrowserState& b = p.browser;
+bool ProcessEntry(BrowserRecords& records, const PassTables& tables, const EntryWalk::Step& step) {
+  BrowserState& b = records.browser;
   ++b.numbers_read;
   const bool passes = tables.filter.Passes(step.entry);
-  const SearchVerdict search =
-      SearchStep(p.con, p.entry, p.browser, tables.upper, step.entry.line, step.next);
+  const SearchVerdict search = SearchStep(records.con, records.entry, records.browser, tables.upper,
+                                          step.entry.line, step.next);
   if (!passes) return false;
-  FillTakenEntry(p.entry, step.entry, step.next, p.geo);
+  FillTakenEntry(records.entry, step.entry, step.next, records.geo);
   ++b.numbers_passed;
   if (search == SearchVerdict::Skip || PassedOverGoingBack(b)) return false;
-  return ShowAndCommand(p);
+  return ShowAndCommand(records);
 }
 
 }  // namespace
 
-void RunBrowser(BrowserRecords& p) {
-  for (;;) RunPass(p);
+void RunBrowser(BrowserRecords& records) {
+  for (;;) RunPass(records);
 }
 
-void RunPass(BrowserRecords& p) {
-  BrowserState& b = p.browser;
-  StartPass(p.con, p.settings, p.tags, p.tag_file, p.batch, p.browser);
-  ReadPreamble(p.con, p.settings, p.browser);
+void RunPass(BrowserRecords& records) {
+  BrowserState& b = records.browser;
+  StartPass(records.con, records.settings, records.tags, records.tag_file, records.batch,
+            records.browser);
+  ReadPreamble(records.con, records.settings, records.browser);
   b.preamble_done = true;
-  SettleHouseStyle(p.settings, p.geo, p.browser);
+  SettleHouseStyle(records.settings, records.geo, records.browser);
   // The filter cannot change during a pass: the editor restarts it.
-  const PassTables tables{FilterPlan(p.filter, p.tables, p.geo), UpperTable()};
-  EntryWalk walk(b.list, p.geo, [&p] { CheckKeyBetweenLines(p.con, p.browser); });
+  const PassTables tables{FilterPlan(records.filter, records.tables, records.geo), UpperTable()};
+  EntryWalk walk(b.list, records.geo,
+                 [&records] { CheckKeyBetweenLines(records.con, records.browser); });
   while (const std::optional<EntryWalk::Step> step = walk.Next())
-    if (ProcessEntry(p, tables, *step)) return;
+    if (ProcessEntry(records, tables, *step)) return;
   // A list cut before its end marker ends with its last board, as one with the marker does.
   const EntriesEnd end =
       walk.ReachedEndMarker() ? EntriesEnd::AtEndMarker : EntriesEnd::AtEndOfFile;
-  EndTagAll(p.con, p.settings, p.tags, p.tag_file, p.browser);
+  EndTagAll(records.con, records.settings, records.tags, records.tag_file, records.browser);
   b.back_to_passed = 0;
   b.list.Close();
-  EndOfListScreen(p.con, p.settings, p.tables, p.geo, p.filter, p.browser, end);
+  EndOfListScreen(records.con, records.settings, records.tables, records.geo, records.filter,
+                  records.browser, end);
 }
 
 }  // namespace quelt

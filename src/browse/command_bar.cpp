@@ -64,8 +64,8 @@ LineEditor NewTypedText() { return LineEditor(kTypedText, ScreenPos{kLetterRow, 
 // One wait for a command: the key being carried out, the typed text, and when the mouse is
 // looked at. The commands reach the browser's records through it.
 struct CommandStep {
-  explicit CommandStep(BrowserRecords& program) : p(program) {}
-  BrowserRecords& p;
+  explicit CommandStep(BrowserRecords& records_in) : records(records_in) {}
+  BrowserRecords& records;
   Key key;
   LineEditor typed = NewTypedText();
   MouseLook look = MouseLook::Never();
@@ -166,9 +166,9 @@ Step Quit(Console& con) { CreditsAndExit(con); }
 
 template <bool kViaCvtfon>
 Step ExportCommand(CommandStep& s) {
-  BrowserRecords& p = s.p;
-  return Export(p.con, p.tags, p.tag_file, p.batch, p.geo, p.settings, p.tables, p.browser,
-                kViaCvtfon);
+  BrowserRecords& records = s.records;
+  return Export(records.con, records.tags, records.tag_file, records.batch, records.geo,
+                records.settings, records.tables, records.browser, kViaCvtfon);
 }
 
 // A command's label on row 23: its key in the key pen, then what it does in the text pen.
@@ -212,33 +212,36 @@ constexpr Command kCommands[] = {
      .clicks = {1, 5},
      .run =
          [](CommandStep& s) {
-           BrowserRecords& p = s.p;
-           return Tag(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch, p.browser);
+           BrowserRecords& records = s.records;
+           return Tag(records.con, records.settings, records.entry, records.record, records.tags,
+                      records.tag_file, records.batch, records.browser);
          }},
     {.key = Key::Of('!'),
      .label = {"!", "=filter "},
      .clicks = {7, 14},
      .run =
          [](CommandStep& s) {
-           BrowserRecords& p = s.p;
-           return EditFilter(p.con, p.filter, p.geo, p.settings, p.tables, p.browser);
+           BrowserRecords& records = s.records;
+           return EditFilter(records.con, records.filter, records.geo, records.settings,
+                             records.tables, records.browser);
          }},
     {.key = Key::Of(key::kEscape),
      .label = {"E", "sc=quit "},
      .clicks = {16, 23},
      .taken = Taken::Always,
-     .run = [](CommandStep& s) { return Quit(s.p.con); }},
+     .run = [](CommandStep& s) { return Quit(s.records.con); }},
     // "*/&=tag/untag all": the two share one description.
     {.key = Key::Of('*'),
      .label = {"*/", ""},
      .clicks = {25, 25},
-     .run = [](CommandStep& s) { return TagAll(s.p.con, s.p.browser); }},
+     .run = [](CommandStep& s) { return TagAll(s.records.con, s.records.browser); }},
     {.key = Key::Of('&'),
      .label = {"&", "=tag/untag all "},
      .clicks = {26, 26},
      .run =
          [](CommandStep& s) {
-           return UntagAllCommand(s.p.con, s.p.settings, s.p.tags, s.p.tag_file, s.p.batch);
+           return UntagAllCommand(s.records.con, s.records.settings, s.records.tags,
+                                  s.records.tag_file, s.records.batch);
          }},
     {.key = Key::Of('#'),
      .label = {"#", "=cvtfon "},
@@ -247,28 +250,38 @@ constexpr Command kCommands[] = {
     {.key = Key::Of('/'),
      .label = {"/", "=dial "},
      .clicks = {51, 56},
-     .run = [](CommandStep& s) { return Dial(s.p.con, s.p.dialer, s.p.settings, s.p.entry); }},
+     .run =
+         [](CommandStep& s) {
+           return Dial(s.records.con, s.records.dialer, s.records.settings, s.records.entry);
+         }},
     {.key = Key::Of(','),
      .label = {",", "=find text "},
      .clicks = {58, 68},
      .taken = Taken::NoTextSearch,
-     .run = [](CommandStep& s) { return ArmTextSearch(s.p.con, s.typed, s.p.browser); }},
+     .run =
+         [](CommandStep& s) { return ArmTextSearch(s.records.con, s.typed, s.records.browser); }},
     {.key = Key::Of('%'),
      .label = {"%", "=fondir"},
      .clicks = {70, 77},
      .run = ExportCommand<false>},
     {.key = Key::Of('('),
-     .run = [](CommandStep& s) { return FlipFeTagging(s.p.con, s.p.settings, s.p.browser); }},
+     .run =
+         [](CommandStep& s) {
+           return FlipFeTagging(s.records.con, s.records.settings, s.records.browser);
+         }},
     {.key = Key::Of('|'),
-     .run = [](CommandStep& s) { return FlipOrderCheck(s.p.con, s.p.settings, s.p.browser); }},
+     .run =
+         [](CommandStep& s) {
+           return FlipOrderCheck(s.records.con, s.records.settings, s.records.browser);
+         }},
     {.key = Key::Of('?'),
-     .run = [](CommandStep& s) { return ShowDocument(s.p.con, s.p.settings); }},
+     .run = [](CommandStep& s) { return ShowDocument(s.records.con, s.records.settings); }},
     {.key = Key::Of('0'),
      .other_key = Key::Extended(key::Scan::Home),
-     .run = [](CommandStep& s) { return Restart(s.p.con, s.p.browser); }},
+     .run = [](CommandStep& s) { return Restart(s.records.con, s.records.browser); }},
     // The Up arrow does the same while nothing is typed (TakeArrow).
     {.key = Key::Extended(key::Scan::PgUp),
-     .run = [](CommandStep& s) { return PreviousBoard(s.p.con, s.p.browser); }},
+     .run = [](CommandStep& s) { return PreviousBoard(s.records.con, s.records.browser); }},
 };
 
 // A new row must not take a key or a column of row 23 that another row has.
@@ -316,8 +329,8 @@ Step Typing(Console& con, ListEntry& entry, BrowserState& browser, LineEditor& t
 // While a text is being typed, command characters are just text.
 Step Dispatch(CommandStep& s) {
   for (const Command& c : kCommands)
-    if (c.Answers(s.key) && TakenNow(c, s.typed, s.p.browser)) return c.run(s);
-  return Typing(s.p.con, s.p.entry, s.p.browser, s.typed, s.key);
+    if (c.Answers(s.key) && TakenNow(c, s.typed, s.records.browser)) return c.run(s);
+  return Typing(s.records.con, s.records.entry, s.records.browser, s.typed, s.key);
 }
 
 // The Up arrow shows the board before, as PgUp does, while nothing is typed; the other
@@ -329,13 +342,13 @@ Step TakeArrow(Console& con, BrowserState& browser, const LineEditor& typed, Arr
 
 Step TakeClick(CommandStep& s, ScreenPos pos) {
   if (pos.row == kBarRow) {
-    s.key = BarClickCommand(s.p.con, s.p.browser, pos.col);
+    s.key = BarClickCommand(s.records.con, s.records.browser, pos.col);
     return Dispatch(s);
   }
   if (pos.row != kLetterRow) return kKeepPolling;
   const std::optional<char> letter = LetterLineClick(pos.col);
   if (!letter) return kKeepPolling;
-  return EnterTyped(s.p.con, s.p.entry, s.p.browser, std::string(1, *letter));
+  return EnterTyped(s.records.con, s.records.entry, s.records.browser, std::string(1, *letter));
 }
 
 Step Take(CommandStep& s, InputEvent event) {
@@ -344,7 +357,7 @@ Step Take(CommandStep& s, InputEvent event) {
       s.key = event.key;
       return Dispatch(s);
     case InputEvent::Kind::Arrow:
-      return TakeArrow(s.p.con, s.p.browser, s.typed, event.arrow);
+      return TakeArrow(s.records.con, s.records.browser, s.typed, event.arrow);
     case InputEvent::Kind::Click:
       return TakeClick(s, event.click.pos);
     case InputEvent::Kind::None:
@@ -356,7 +369,7 @@ Step Take(CommandStep& s, InputEvent event) {
 // The mouse is looked at every 0.2 s: a button held at a look is a click.
 Step PollForCommand(CommandStep& s) {
   for (;;) {
-    const Step step = Take(s, WaitEvent(s.p.con, s.look, kEntryAreas));
+    const Step step = Take(s, WaitEvent(s.records.con, s.look, kEntryAreas));
     if (step.kind != Step::KeepPolling) return step;
   }
 }
@@ -410,16 +423,16 @@ void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& 
   Locate(con, kLetterRow, 1);
 }
 
-CommandOutcome WaitForCommand(BrowserRecords& p) {
-  BrowserState& b = p.browser;
+CommandOutcome WaitForCommand(BrowserRecords& records) {
+  BrowserState& b = records.browser;
   for (;;) {
     b.search_mode = SearchMode::None;
     b.search_text.clear();
     if (b.auto_run)
-      return TagAllStep(p.con, p.settings, p.entry, p.record, p.tags, p.tag_file, p.batch,
-                        p.browser);
-    CommandStep s(p);
-    BeginPolling(p.con, p.settings, p.browser, s.typed, s.look);
+      return TagAllStep(records.con, records.settings, records.entry, records.record, records.tags,
+                        records.tag_file, records.batch, records.browser);
+    CommandStep s(records);
+    BeginPolling(records.con, records.settings, records.browser, s.typed, s.look);
     const Step step = PollForCommand(s);
     if (step.kind == Step::Finish) return step.outcome;
   }

@@ -16,7 +16,7 @@ struct Settings;
 // on black.
 void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& browser);
 // Waits for a command and carries it out; Escape leaves the program.
-CommandOutcome WaitForCommand(BrowserRecords& p);
+CommandOutcome WaitForCommand(BrowserRecords& records);
 
 // The command a click on row 23 gives: the command whose click columns hold it, else the key
 // of the label that begins with the character under the pointer (Escape for the "E"), else that

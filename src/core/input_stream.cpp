@@ -27,9 +27,9 @@ constexpr ArrowKey kArrowKeys[] = {{key::Scan::Up, {-1, 0}},
                                    {key::Scan::Right, {0, 1}}};
 
 // The global traps for a key straight from the keyboard.
-InputEvent Trapped(Console& p, std::optional<Key> key) {
+InputEvent Trapped(Console& con, std::optional<Key> key) {
   if (!key) return {};
-  if (*key == Key::Extended(key::Scan::F1) && !p.in_credits) CreditsAndExit(p);
+  if (*key == Key::Extended(key::Scan::F1) && !con.in_credits) CreditsAndExit(con);
   for (const ArrowKey& a : kArrowKeys)
     if (*key == Key::Extended(a.scan)) return InputEvent::OfArrow(a.arrow);
   return InputEvent::OfKey(*key);
@@ -41,9 +41,9 @@ std::optional<MouseButton> ClickButton(int buttons) {
   return std::nullopt;
 }
 
-InputEvent LookAtMouse(Console& p, MouseLook& look) {
-  if (!p.input.pointer_shown || !look.Due(p.platform.Time())) return {};
-  const MouseReading r = p.platform.Pointer().Read();
+InputEvent LookAtMouse(Console& con, MouseLook& look) {
+  if (!con.input.pointer_shown || !look.Due(con.platform.Time())) return {};
+  const MouseReading r = con.platform.Pointer().Read();
   const std::optional<MouseButton> button = ClickButton(r.buttons);
   if (!button) return {};
   return InputEvent::OfClick(Click{ScreenPos{r.y_pixels / 8 + 1, r.x_pixels / 8 + 1}, *button});
@@ -76,105 +76,105 @@ double MouseLook::Timer(Clock& clock) const {
   return std::max(0.0, period_ - since) + kMouseTimerMargin;
 }
 
-InputEvent NextKeyEvent(Console& p) {
-  if (!p.input.typeahead.empty()) {
-    const Key key = p.input.typeahead.front();
-    p.input.typeahead.pop_front();
+InputEvent NextKeyEvent(Console& con) {
+  if (!con.input.typeahead.empty()) {
+    const Key key = con.input.typeahead.front();
+    con.input.typeahead.pop_front();
     return InputEvent::OfKey(key);
   }
-  return Trapped(p, p.platform.Keys().PollKey());
+  return Trapped(con, con.platform.Keys().PollKey());
 }
 
-std::optional<Key> InKey(Console& p) {
-  const InputEvent event = NextKeyEvent(p);
+std::optional<Key> InKey(Console& con) {
+  const InputEvent event = NextKeyEvent(con);
   if (!event.IsKey()) return std::nullopt;
   return event.key;
 }
 
-void ServeEvents(Console& p) {
-  const InputEvent event = Trapped(p, p.platform.Keys().PollKey());
-  if (event.IsKey() && p.input.typeahead.size() < kTypeaheadSize)
-    p.input.typeahead.push_back(event.key);
+void ServeEvents(Console& con) {
+  const InputEvent event = Trapped(con, con.platform.Keys().PollKey());
+  if (event.IsKey() && con.input.typeahead.size() < kTypeaheadSize)
+    con.input.typeahead.push_back(event.key);
 }
 
-void FlushKeys(Console& p) {
-  p.input.typeahead.clear();
-  while (NextKeyEvent(p)) {
+void FlushKeys(Console& con) {
+  con.input.typeahead.clear();
+  while (NextKeyEvent(con)) {
   }
 }
 
-Key WaitKey(Console& p) {
+Key WaitKey(Console& con) {
   for (;;) {
-    if (const std::optional<Key> key = InKey(p)) return *key;
-    AwaitInput(p);
+    if (const std::optional<Key> key = InKey(con)) return *key;
+    AwaitInput(con);
   }
 }
 
-void AwaitInput(Console& p, double timer_seconds) { AwaitInput(p, Wake{timer_seconds}); }
+void AwaitInput(Console& con, double timer_seconds) { AwaitInput(con, Wake{timer_seconds}); }
 
-void AwaitInput(Console& p, const Wake& also) { p.platform.Keys().AwaitInput(also); }
+void AwaitInput(Console& con, const Wake& also) { con.platform.Keys().AwaitInput(also); }
 
-InputEvent NextEvent(Console& p, MouseLook& look) {
-  if (InputEvent event = NextKeyEvent(p)) return event;
-  return LookAtMouse(p, look);
+InputEvent NextEvent(Console& con, MouseLook& look) {
+  if (InputEvent event = NextKeyEvent(con)) return event;
+  return LookAtMouse(con, look);
 }
 
-InputEvent WaitEvent(Console& p, MouseLook& look, std::span<const ClickArea> areas) {
+InputEvent WaitEvent(Console& con, MouseLook& look, std::span<const ClickArea> areas) {
   for (;;) {
-    if (InputEvent event = NextEvent(p, look)) return AsAreaKey(event, areas);
-    AwaitInput(p, p.input.pointer_shown ? look.Timer(p.platform.Time()) : Keyboard::kNoTimer);
+    if (InputEvent event = NextEvent(con, look)) return AsAreaKey(event, areas);
+    AwaitInput(con, con.input.pointer_shown ? look.Timer(con.platform.Time()) : Keyboard::kNoTimer);
   }
 }
 
-InputEvent WaitEvent(Console& p, std::span<const ClickArea> areas) {
+InputEvent WaitEvent(Console& con, std::span<const ClickArea> areas) {
   MouseLook look = MouseLook::EveryTurn();
-  return WaitEvent(p, look, areas);
+  return WaitEvent(con, look, areas);
 }
 
-int MouseDriverPresent(Console& p) {
-  if (p.input.driver_answer != -1) p.input.driver_answer = p.platform.Pointer().Reset();
-  return p.input.driver_answer;
+int MouseDriverPresent(Console& con) {
+  if (con.input.driver_answer != -1) con.input.driver_answer = con.platform.Pointer().Reset();
+  return con.input.driver_answer;
 }
 
-void ShowPointer(Console& p) {
-  if (MouseDriverPresent(p) == 0) return;
-  p.platform.Pointer().Show();
-  p.input.pointer_shown = true;
+void ShowPointer(Console& con) {
+  if (MouseDriverPresent(con) == 0) return;
+  con.platform.Pointer().Show();
+  con.input.pointer_shown = true;
 }
 
-void HidePointer(Console& p) {
-  p.platform.Pointer().Hide();
-  p.input.pointer_shown = false;
+void HidePointer(Console& con) {
+  con.platform.Pointer().Hide();
+  con.input.pointer_shown = false;
 }
 
-bool PointerShown(const Console& p) { return p.input.pointer_shown; }
+bool PointerShown(const Console& con) { return con.input.pointer_shown; }
 
-HiddenPointer::HiddenPointer(Console& p, PointerAfter after)
-    : p_(p),
+HiddenPointer::HiddenPointer(Console& con, PointerAfter after)
+    : con_(con),
       after_(after),
-      found_shown_(p.input.pointer_shown),
+      found_shown_(con.input.pointer_shown),
       exceptions_at_start_(std::uncaught_exceptions()) {
-  HidePointer(p_);
+  HidePointer(con_);
 }
 
 HiddenPointer::~HiddenPointer() {
-  if (p_.input.leaving) return;
+  if (con_.input.leaving) return;
   const bool unwinding = std::uncaught_exceptions() > exceptions_at_start_;
   const bool show = found_shown_ || (after_ == PointerAfter::Shown && !unwinding);
   if (show)
-    ShowPointer(p_);
-  else if (p_.input.pointer_shown)
-    HidePointer(p_);
+    ShowPointer(con_);
+  else if (con_.input.pointer_shown)
+    HidePointer(con_);
 }
 
-bool WaitKeyOrClick(Console& p) {
-  FlushKeys(p);
+bool WaitKeyOrClick(Console& con) {
+  FlushKeys(con);
   for (;;) {
-    const InputEvent event = WaitEvent(p);
+    const InputEvent event = WaitEvent(con);
     if (event.IsKey(Key::Of(key::kEscape))) return true;
     if (event.IsKey() || event.IsClick()) break;
   }
-  Pause(p, 0.25);
+  Pause(con, 0.25);
   return false;
 }
 

@@ -45,31 +45,31 @@ class MouseLook {
 // as an arrow. NextKeyEvent takes one without waiting: a key ServeEvents kept, else the
 // keyboard's. InKey is the same for screens that take keys only: it drops arrows; none when
 // no key came.
-InputEvent NextKeyEvent(Console& p);
-std::optional<Key> InKey(Console& p);
+InputEvent NextKeyEvent(Console& con);
+std::optional<Key> InKey(Console& con);
 // The cheap check that long loops call between steps: keys are kept for later, arrows dropped.
-void ServeEvents(Console& p);
-void FlushKeys(Console& p);
+void ServeEvents(Console& con);
+void FlushKeys(Console& con);
 // Waits for a key; arrows are dropped and the mouse is not looked at.
-Key WaitKey(Console& p);
+Key WaitKey(Console& con);
 // Nothing to do until the user acts, or until the screen's next timer (seconds from now).
-void AwaitInput(Console& p, double timer_seconds = Keyboard::kNoTimer);
+void AwaitInput(Console& con, double timer_seconds = Keyboard::kNoTimer);
 // The same, also until what `also` names (a line's descriptor, a timer) is due.
-void AwaitInput(Console& p, const Wake& also);
+void AwaitInput(Console& con, const Wake& also);
 
 // The next event without waiting: a key or an arrow, else a click the look finds; nothing
 // when neither came. A click is a look that finds exactly the left or the right button down.
-InputEvent NextEvent(Console& p, MouseLook& look);
+InputEvent NextEvent(Console& con, MouseLook& look);
 // Waits for the next event; a click on one of the areas comes as the key the area stands for.
-InputEvent WaitEvent(Console& p, MouseLook& look, std::span<const ClickArea> areas = {});
-InputEvent WaitEvent(Console& p, std::span<const ClickArea> areas = {});
+InputEvent WaitEvent(Console& con, MouseLook& look, std::span<const ClickArea> areas = {});
+InputEvent WaitEvent(Console& con, std::span<const ClickArea> areas = {});
 
 // The pointer. Screens hide it while they draw and show it while they wait; a click made
 // while it was hidden is gone when it shows again.
-int MouseDriverPresent(Console& p);
-void ShowPointer(Console& p);
-void HidePointer(Console& p);
-bool PointerShown(const Console& p);
+int MouseDriverPresent(Console& con);
+void ShowPointer(Console& con);
+void HidePointer(Console& con);
+bool PointerShown(const Console& con);
 
 // What a HiddenPointer leaves when it ends: the pointer as it found it, or shown for the wait
 // that follows the drawing.
@@ -79,13 +79,13 @@ enum class PointerAfter { AsFound, Shown };
 // an early return. Unwinding puts back the state it found; the program's exit keeps it hidden.
 class HiddenPointer {
  public:
-  explicit HiddenPointer(Console& p, PointerAfter after = PointerAfter::AsFound);
+  explicit HiddenPointer(Console& con, PointerAfter after = PointerAfter::AsFound);
   ~HiddenPointer();
   HiddenPointer(const HiddenPointer&) = delete;
   HiddenPointer& operator=(const HiddenPointer&) = delete;
 
  private:
-  Console& p_;
+  Console& con_;
   PointerAfter after_;
   bool found_shown_;
   int exceptions_at_start_;
@@ -93,6 +93,6 @@ class HiddenPointer {
 
 // Waits for a key or a click, dropping keys typed before; true for Escape, else false after
 // a quarter of a second.
-bool WaitKeyOrClick(Console& p);
+bool WaitKeyOrClick(Console& con);
 
 }  // namespace quelt

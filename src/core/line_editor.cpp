@@ -20,18 +20,18 @@ LineEditor::LineEditor(const LineRules& rules, ScreenPos start, std::string text
       start_(start),
       col_(start.col + static_cast<int>(text_.size())) {}
 
-LineStep LineEditor::Take(Console& p, Key key) {
+LineStep LineEditor::Take(Console& con, Key key) {
   if (key == Key::Of(key::kEnter)) {
-    if (rules_->ends_screen_line) p.screen().NewLine();
+    if (rules_->ends_screen_line) con.screen().NewLine();
     return LineStep::Ended;
   }
   if (key == Key::Of(key::kBackspace)) {
-    Backspace(p);
+    Backspace(con);
     return LineStep::Editing;
   }
   // The line holds its keys as DOS text: an extended key as its two characters.
   const std::string text = DosText(key);
-  if (Takes(text)) Echo(p, text);
+  if (Takes(text)) Echo(con, text);
   return LineStep::Editing;
 }
 
@@ -43,67 +43,67 @@ bool LineEditor::Takes(std::string_view key) const {
 }
 
 // A line with a place echoes at its own column, which the cursor after the write moves on.
-void LineEditor::Echo(Console& p, std::string_view key) {
+void LineEditor::Echo(Console& con, std::string_view key) {
   text_ += key;
   if (!start_) {
-    Print(p, key);
+    Print(con, key);
     return;
   }
-  if (rules_->pen) Color(p, *rules_->pen);
+  if (rules_->pen) Color(con, *rules_->pen);
   if (rules_->clears_row_first && col_ == start_->col) {
-    Locate(p, start_->row, col_);
-    ClearToEndOfLine(p);
+    Locate(con, start_->row, col_);
+    ClearToEndOfLine(con);
   }
-  Locate(p, start_->row, col_);
-  Print(p, key);
-  col_ = p.screen().CursorCol();
+  Locate(con, start_->row, col_);
+  Print(con, key);
+  col_ = con.screen().CursorCol();
 }
 
-void LineEditor::Backspace(Console& p) {
+void LineEditor::Backspace(Console& con) {
   if (!start_) {
     if (text_.empty()) return;
     text_.pop_back();
-    RubOut(p);
+    RubOut(con);
   } else if (!text_.empty()) {
-    BlankCell(p, col_ - 1);
+    BlankCell(con, col_ - 1);
     --col_;
-    Locate(p, start_->row, col_);
+    Locate(con, start_->row, col_);
     text_.pop_back();
   } else if (rules_->empty_backspace == EmptyBackspace::BlanksTheCellBefore &&
              start_->col - 1 <= kScreenCols) {
-    BlankCell(p, start_->col - 1);
-    Locate(p, start_->row, start_->col);
+    BlankCell(con, start_->col - 1);
+    Locate(con, start_->row, start_->col);
   }
 }
 
-void LineEditor::BlankCell(Console& p, int col) {
-  if (rules_->pen) Color(p, *rules_->pen);
-  Locate(p, start_->row, col);
-  Print(p, " ");
+void LineEditor::BlankCell(Console& con, int col) {
+  if (rules_->pen) Color(con, *rules_->pen);
+  Locate(con, start_->row, col);
+  Print(con, " ");
 }
 
 namespace {
 
-std::optional<std::string> Edit(Console& p, const LineRules& rules, bool escape_gives_up) {
+std::optional<std::string> Edit(Console& con, const LineRules& rules, bool escape_gives_up) {
   LineEditor line(rules);
   for (;;) {
-    const Key key = WaitKey(p);
+    const Key key = WaitKey(con);
     if (escape_gives_up && key == Key::Of(key::kEscape)) return std::nullopt;
-    if (line.Take(p, key) == LineStep::Ended) return line.text();
+    if (line.Take(con, key) == LineStep::Ended) return line.text();
   }
 }
 
 }  // namespace
 
-std::string EditLine(Console& p, const LineRules& rules) { return *Edit(p, rules, false); }
+std::string EditLine(Console& con, const LineRules& rules) { return *Edit(con, rules, false); }
 
-std::optional<std::string> EditLineOrEscape(Console& p, const LineRules& rules) {
-  return Edit(p, rules, true);
+std::optional<std::string> EditLineOrEscape(Console& con, const LineRules& rules) {
+  return Edit(con, rules, true);
 }
 
-std::string LineInput(Console& p, std::string_view prompt) {
-  Print(p, std::string(prompt) + "? ");
-  return EditLine(p, kConsoleLine);
+std::string LineInput(Console& con, std::string_view prompt) {
+  Print(con, std::string(prompt) + "? ");
+  return EditLine(con, kConsoleLine);
 }
 
 }  // namespace quelt

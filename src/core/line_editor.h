@@ -45,14 +45,14 @@ class LineEditor {
   // it holds already, standing there. A character goes in while its cell is on the row.
   LineEditor(const LineRules& rules, ScreenPos start, std::string text = {});
 
-  LineStep Take(Console& p, Key key);
+  LineStep Take(Console& con, Key key);
   const std::string& text() const { return text_; }
 
  private:
   bool Takes(std::string_view key) const;
-  void Echo(Console& p, std::string_view key);
-  void Backspace(Console& p);
-  void BlankCell(Console& p, int col);
+  void Echo(Console& con, std::string_view key);
+  void Backspace(Console& con);
+  void BlankCell(Console& con, int col);
 
   const LineRules* rules_;
   std::string text_;
@@ -60,10 +60,10 @@ class LineEditor {
   int col_ = 0;                     // where the next character goes, on a line with a place
 };
 
-std::string EditLine(Console& p, const LineRules& rules);
+std::string EditLine(Console& con, const LineRules& rules);
 // The same, where Escape gives the line up: none then.
-std::optional<std::string> EditLineOrEscape(Console& p, const LineRules& rules);
+std::optional<std::string> EditLineOrEscape(Console& con, const LineRules& rules);
 // Prints the prompt and "? ", then edits a console line. Answers the text typed.
-std::string LineInput(Console& p, std::string_view prompt);
+std::string LineInput(Console& con, std::string_view prompt);
 
 }  // namespace quelt

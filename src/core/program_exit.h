@@ -12,9 +12,9 @@ struct Console;
 // Credits screen, key wait (unless started with a switch), the filter saved, plain screen,
 // and the end of the program, with status 1 once the run failed (Console::run_failed),
 // however it leaves, 0 otherwise. Never returns.
-[[noreturn]] void CreditsAndExit(Console& c);
+[[noreturn]] void CreditsAndExit(Console& con);
 // The final exit without credits or save (a fatal halt); status 1 at least when closing the
 // files failed.
-[[noreturn]] void FinalExit(Console& c, int status);
+[[noreturn]] void FinalExit(Console& con, int status);
 
 }  // namespace quelt

@@ -5,21 +5,21 @@
 #include <string_view>
 #include <utility>
 
+#include "call_screen/bell_pacer.h"
+#include "call_screen/call_console.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
-#include "dial/bell_pacer.h"
-#include "dial/call_console.h"
 #include "dial/dialing_map.h"
-#include "dial/file_transfer.h"
 #include "dial/hayes_session.h"
 #include "dial/modem_questions.h"
 #include "dial/network_modem.h"
-#include "dial/zmodem_detect.h"
 #include "platform/key_codes.h"
+#include "transfer/file_transfer.h"
+#include "transfer/zmodem_detect.h"
 
 namespace quelt {
 namespace {
@@ -30,18 +30,18 @@ constexpr double kLowestBaud = 150;
 constexpr double kHighestBaud = 32762;
 constexpr Colour kMessagePen = Colour::Dos(12, 0);  // the two rows inside the box
 
-void DrawBox(Console& p) {
+void DrawBox(Console& con) {
   const std::string bar(78, '\xCD');
   const std::string inside(78, ' ');
-  Color(p, kTextPen);
-  Locate(p, 1, 1);
-  Print(p, "\xC9" + bar + "\xBB");
+  Color(con, kTextPen);
+  Locate(con, 1, 1);
+  Print(con, "\xC9" + bar + "\xBB");
   for (int row = 2; row <= 3; ++row) {
-    Locate(p, row, 1);
-    Print(p, "\xBA" + inside + "\xBA");
+    Locate(con, row, 1);
+    Print(con, "\xBA" + inside + "\xBA");
   }
-  Locate(p, 4, 1);
-  Print(p, "\xC8" + bar + "\xBC");
+  Locate(con, 4, 1);
+  Print(con, "\xC8" + bar + "\xBC");
 }
 
 constexpr std::string_view kAbortText = "Press Escape to abort or Any other key to continue.";
@@ -55,68 +55,68 @@ constexpr ClickArea kConfirmAreas[] = {kEscapeArea};
 constexpr ClickArea kPortAreas[] = {kEscapeArea, {5, 11, 11, '1'}, {5, 13, 13, '2'}};
 
 // False for Escape; any other key or a click elsewhere goes on.
-bool ConfirmModem(Console& p) {
+bool ConfirmModem(Console& con) {
   {
-    const HiddenPointer hidden(p, PointerAfter::Shown);
-    PrintCentred(p, 2, kMessagePen, "This Dialer requires a modem on COM 1 or 2 to work.");
-    PrintCentred(p, kAbortRow, kMessagePen, kAbortText);
+    const HiddenPointer hidden(con, PointerAfter::Shown);
+    PrintCentred(con, 2, kMessagePen, "This Dialer requires a modem on COM 1 or 2 to work.");
+    PrintCentred(con, kAbortRow, kMessagePen, kAbortText);
   }
-  FlushKeys(p);
+  FlushKeys(con);
   for (;;) {
-    const InputEvent event = WaitEvent(p, kConfirmAreas);
+    const InputEvent event = WaitEvent(con, kConfirmAreas);
     if (event.IsKey()) return event.key != Key::Of(key::kEscape);
     if (event.IsClick()) return true;
   }
 }
 
 // Keys typed before the question are not its answer.
-void DrawPortQuestion(Console& p) {
-  const HiddenPointer hidden(p, PointerAfter::Shown);
-  Locate(p, 5, 1);
-  Print(p, "COM Port (1,2 only)? ");
-  FlushKeys(p);
+void DrawPortQuestion(Console& con) {
+  const HiddenPointer hidden(con, PointerAfter::Shown);
+  Locate(con, 5, 1);
+  Print(con, "COM Port (1,2 only)? ");
+  FlushKeys(con);
 }
 
 // 1 or 2, or 0 for Escape.
-int AskPort(Console& p) {
-  DrawPortQuestion(p);
+int AskPort(Console& con) {
+  DrawPortQuestion(con);
   for (;;) {
-    const InputEvent event = WaitEvent(p, kPortAreas);
+    const InputEvent event = WaitEvent(con, kPortAreas);
     if (event.IsKey(Key::Of(key::kEscape))) return 0;
     if (event.IsKey(Key::Of('1')) || event.IsKey(Key::Of('2'))) {
-      HidePointer(p);
-      PrintLine(p, DosText(event.key));
+      HidePointer(con);
+      PrintLine(con, DosText(event.key));
       return event.key.Char() - '0';
     }
   }
 }
 
 // False when the user gave up at the first-use questions.
-bool ShowOrAskPort(Console& p, DialerState& dialer) {
+bool ShowOrAskPort(Console& con, DialerState& dialer) {
   if (dialer.dial_port > 0) {
-    PrintCentred(p, 2, kMessagePen, "Dialer is set for COM" + NumberText(dialer.dial_port));
-    PrintCentred(p, 3, kMessagePen, "Dialing prefix is " + dialer.dial_prefix);
+    PrintCentred(con, 2, kMessagePen, "Dialer is set for COM" + NumberText(dialer.dial_port));
+    PrintCentred(con, 3, kMessagePen, "Dialing prefix is " + dialer.dial_prefix);
     return true;
   }
-  if (!ConfirmModem(p)) return false;
-  const int port = AskPort(p);
+  if (!ConfirmModem(con)) return false;
+  const int port = AskPort(con);
   if (port == 0) return false;
   dialer.dial_port = port;
   return true;
 }
 
-void ClearRow(Console& p, int row) {
-  Color(p, kTextPen);
-  Locate(p, row, 1);
-  ClearToEndOfLine(p);
-  Locate(p, row, 1);
+void ClearRow(Console& con, int row) {
+  Color(con, kTextPen);
+  Locate(con, row, 1);
+  ClearToEndOfLine(con);
+  Locate(con, row, 1);
 }
 
 // The rate as typed: the port is opened with the text, not its number.
-std::string AskBaud(Console& p) {
+std::string AskBaud(Console& con) {
   for (;;) {
-    ClearRow(p, 6);
-    std::string typed = LineInput(p, "Baud Rate (150-32762)");
+    ClearRow(con, 6);
+    std::string typed = LineInput(con, "Baud Rate (150-32762)");
     const double rate = Val(typed);
     if (rate >= kLowestBaud && rate <= kHighestBaud) return typed;
   }
@@ -125,30 +125,30 @@ std::string AskBaud(Console& p) {
 // Blanks are dropped and extended keys ignored: neither belongs in a dial string.
 constexpr LineRules kPrefixLine{kPrefixSize, [](char c) { return c != ' '; }, false};
 
-void AskPrefix(Console& p, DialerState& dialer) {
-  ClearRow(p, 7);
-  Print(p, "Dialing Prefix (if any), e.g. '*67,'? ");
-  FlushKeys(p);
-  const std::string prefix = EditLine(p, kPrefixLine);
+void AskPrefix(Console& con, DialerState& dialer) {
+  ClearRow(con, 7);
+  Print(con, "Dialing Prefix (if any), e.g. '*67,'? ");
+  FlushKeys(con);
+  const std::string prefix = EditLine(con, kPrefixLine);
   if (!prefix.empty()) dialer.dial_prefix = prefix;
 }
 
 // The board's bytes are drawn by the program's own terminal; what it must answer (the cursor
 // report) goes to the modem ahead of the key typed meanwhile. False when the modem can no longer be
 // written to.
-bool Deliver(Console& p, const CallOutput& out, SerialLink& link, CallConsole& con,
+bool Deliver(Console& con, const CallOutput& out, SerialLink& link, CallConsole& call,
              BellPacer& bells) {
-  const TerminalEffects effects = con.Feed(out.to_console);
-  if (effects.bells > 0 && bells.Ring(p.platform.Time().SecondsSinceMidnight()))
-    p.platform.Sound().Beep();
+  const TerminalEffects effects = call.Feed(out.to_console);
+  if (effects.bells > 0 && bells.Ring(con.platform.Time().SecondsSinceMidnight()))
+    con.platform.Sound().Beep();
   const std::string to_modem = effects.reply + out.to_modem;
   return to_modem.empty() || link.Write(to_modem);
 }
 
 // Once the modem echoed the dial, what reaches the console comes from the line, as the board
 // (or its modem) sent it; before, the console shows the dialer's own words.
-bool FromTheLine(const HayesSession& call) {
-  return call.Phase() == CallPhase::Talking || call.Phase() == CallPhase::Ended;
+bool FromTheLine(const HayesSession& session) {
+  return session.Phase() == CallPhase::Talking || session.Phase() == CallPhase::Ended;
 }
 
 // Bytes that may begin a ZMODEM request wait this long for the rest of it.
@@ -166,81 +166,83 @@ void StartOfDownload(ZmodemDetector& zmodem, CallOutput& out, std::string& from_
   if (scan.started) from_header = std::move(scan.from_header);
 }
 
-void Talk(Console& p, const Settings& settings, SerialLink& link, const std::string& number) {
-  Clock& clock = p.platform.Time();
-  CallConsole con(p.screen(), clock, settings.work_dir);
+void Talk(Console& con, const Settings& settings, SerialLink& link, const std::string& number) {
+  Clock& clock = con.platform.Time();
+  CallConsole call(con.screen(), clock, settings.work_dir);
   BellPacer bells;
-  HayesSession call(number, clock.SecondsSinceMidnight());
-  if (!Deliver(p, call.Start(), link, con, bells)) return;
+  HayesSession session(number, clock.SecondsSinceMidnight());
+  if (!Deliver(con, session.Start(), link, call, bells)) return;
   ZmodemDetector zmodem;
   std::string after_transfer;  // the board's words past a transfer's end, as if they came now
   for (;;) {
-    const std::optional<Key> key = con.TakeKey(NextKeyEvent(p));  // the call's own keys stay here
-    if (call.Phase() == CallPhase::Talking && key && IsTransferKey(*key)) {
-      after_transfer = TransferOnKey(p, link, *key);
+    const std::optional<Key> key =
+        call.TakeKey(NextKeyEvent(con));  // the call's own keys stay here
+    if (session.Phase() == CallPhase::Talking && key && IsTransferKey(*key)) {
+      after_transfer = TransferOnKey(con, link, *key);
       continue;
     }
-    CallOutput out = call.Turn(clock.SecondsSinceMidnight(),
-                               std::exchange(after_transfer, {}) + link.Read(), key);
+    CallOutput out = session.Turn(clock.SecondsSinceMidnight(),
+                                  std::exchange(after_transfer, {}) + link.Read(), key);
     std::string from_header;
-    if (call.Phase() == CallPhase::Talking) StartOfDownload(zmodem, out, from_header);
-    if (FromTheLine(call)) con.Capture(out.to_console);
-    if (!Deliver(p, out, link, con, bells) || call.Over()) return;
-    if (link.TakeCarrierLoss()) con.CarrierLost();
-    if (!ServeModemQuestions(p, link, [&con](std::string_view words) { con.Feed(words); })) return;
-    if (!from_header.empty()) after_transfer = ReceiveStartedDownload(p, link, from_header);
+    if (session.Phase() == CallPhase::Talking) StartOfDownload(zmodem, out, from_header);
+    if (FromTheLine(session)) call.Capture(out.to_console);
+    if (!Deliver(con, out, link, call, bells) || session.Over()) return;
+    if (link.TakeCarrierLoss()) call.CarrierLost();
+    if (!ServeModemQuestions(con, link, [&call](std::string_view words) { call.Feed(words); }))
+      return;
+    if (!from_header.empty()) after_transfer = ReceiveStartedDownload(con, link, from_header);
     if (!after_transfer.empty()) continue;
     // The pause after the reset runs on the clock; from the dial on, the user may act.
-    if (call.Phase() == CallPhase::Settling) {
+    if (session.Phase() == CallPhase::Settling) {
       clock.Idle();
     } else {
       const double now = clock.SecondsSinceMidnight();
       const double held = zmodem.Holding() ? kHeldSeconds : Wake::kNoTimer;
-      AwaitInput(p, link.NextWake()
-                        .DueWithin(call.SecondsToTimer(now))
-                        .DueWithin(con.SecondsToTimer())
-                        .DueWithin(held));
+      AwaitInput(con, link.NextWake()
+                          .DueWithin(session.SecondsToTimer(now))
+                          .DueWithin(call.SecondsToTimer())
+                          .DueWithin(held));
     }
   }
 }
 
 // A port set to "telnet" has the program's own modem on the network in place of a device.
-PortOpening OpenModem(Console& p, const DialerState& dialer, const Settings& settings,
+PortOpening OpenModem(Console& con, const DialerState& dialer, const Settings& settings,
                       const std::string& baud) {
-  SerialPorts& ports = p.platform.Serial();
+  SerialPorts& ports = con.platform.Serial();
   if (!ports.OnNetwork(dialer.dial_port)) return ports.Open(dialer.dial_port, baud);
-  return {std::make_unique<NetworkModem>(p.platform.Net(), p.platform.Time(),
+  return {std::make_unique<NetworkModem>(con.platform.Net(), con.platform.Time(),
                                          LoadDialingMap(settings), baud),
           {}};
 }
 
-void PlaceCall(Console& p, const DialerState& dialer, const Settings& settings,
+void PlaceCall(Console& con, const DialerState& dialer, const Settings& settings,
                const std::string& number, const std::string& baud) {
-  const PortOpening opened = OpenModem(p, dialer, settings, baud);
+  const PortOpening opened = OpenModem(con, dialer, settings, baud);
   if (!opened.link) {
-    ShowNotice(p, opened.failure);
+    ShowNotice(con, opened.failure);
     return;
   }
-  PrintLine(p, "Hayes modem is required.  Press ALT-X to quit.");
-  Talk(p, settings, *opened.link, number);
+  PrintLine(con, "Hayes modem is required.  Press ALT-X to quit.");
+  Talk(con, settings, *opened.link, number);
 }
 
 }  // namespace
 
-void DialNumber(Console& p, DialerState& dialer, const Settings& settings,
+void DialNumber(Console& con, DialerState& dialer, const Settings& settings,
                 const std::string& number) {
-  HidePointer(p);
-  p.screen().Cls();
-  DrawBox(p);
-  if (ShowOrAskPort(p, dialer)) {
-    const std::string baud = AskBaud(p);
-    AskPrefix(p, dialer);
+  HidePointer(con);
+  con.screen().Cls();
+  DrawBox(con);
+  if (ShowOrAskPort(con, dialer)) {
+    const std::string baud = AskBaud(con);
+    AskPrefix(con, dialer);
     const std::string dialled = dialer.dial_prefix + number;
-    if (dialled.size() >= kShortestNumber) PlaceCall(p, dialer, settings, dialled, baud);
+    if (dialled.size() >= kShortestNumber) PlaceCall(con, dialer, settings, dialled, baud);
   }
-  HidePointer(p);
-  p.screen().Cls();
-  FlushKeys(p);
+  HidePointer(con);
+  con.screen().Cls();
+  FlushKeys(con);
 }
 
 }  // namespace quelt

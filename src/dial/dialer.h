@@ -13,7 +13,7 @@ struct DialerState {
   std::string dial_prefix;  // kept for the rest of the run
 };
 
-void DialNumber(Console& p, DialerState& dialer, const Settings& settings,
+void DialNumber(Console& con, DialerState& dialer, const Settings& settings,
                 const std::string& number);
 
 }  // namespace quelt

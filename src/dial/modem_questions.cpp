@@ -34,9 +34,9 @@ bool IsAltX(Key key) { return key == Key::Extended(key::Scan::AltX); }
 bool IsEscape(Key key) { return key == Key::Of(key::kEscape); }
 
 // Only "Y" takes the key; "N" or Escape refuses it, other keys wait.
-bool AskYesNo(Console& p, SerialLink& modem, const CallScreenFeed& draw) {
+bool AskYesNo(Console& con, SerialLink& modem, const CallScreenFeed& draw) {
   for (;;) {
-    const Key key = WaitKey(p);
+    const Key key = WaitKey(con);
     if (key == Key::Of('Y') || key == Key::Of('y')) {
       draw("Y\r\n");
       modem.Answer(SecretText("Y"));
@@ -51,10 +51,10 @@ bool AskYesNo(Console& p, SerialLink& modem, const CallScreenFeed& draw) {
 }
 
 // The typed line goes to the server in UTF-8; without echo nothing of it is drawn.
-bool AskLine(Console& p, SerialLink& modem, const CallScreenFeed& draw, bool echo) {
+bool AskLine(Console& con, SerialLink& modem, const CallScreenFeed& draw, bool echo) {
   SecretText typed;
   for (;;) {
-    const Key key = WaitKey(p);
+    const Key key = WaitKey(con);
     if (key == Key::Of(key::kEnter)) {
       draw("\r\n");
       modem.Answer(typed);
@@ -78,15 +78,15 @@ bool AskLine(Console& p, SerialLink& modem, const CallScreenFeed& draw, bool ech
 }
 
 // The notice is drawn over the board's bottom rows, which come back after the key.
-void ShowHangUpReason(Console& p, std::string_view reason) {
-  CellBuffer& screen = p.screen();
+void ShowHangUpReason(Console& con, std::string_view reason) {
+  CellBuffer& screen = con.screen();
   std::array<std::array<Cell, kScreenCols>, kNoticeRows> under{};
   for (int row = 0; row < kNoticeRows; ++row)
     for (int col = 0; col < kScreenCols; ++col)
       under[row][col] = screen.At(kFirstNoticeRow + row, col + 1);
   const int cursor_row = screen.CursorRow(), cursor_col = screen.CursorCol();
   const Colour colour = screen.CurrentColour();
-  ShowNotice(p, reason);
+  ShowNotice(con, reason);
   for (int row = 0; row < kNoticeRows; ++row)
     for (int col = 0; col < kScreenCols; ++col)
       screen.Put(kFirstNoticeRow + row, col + 1, under[row][col]);
@@ -96,15 +96,15 @@ void ShowHangUpReason(Console& p, std::string_view reason) {
 
 }  // namespace
 
-bool ServeModemQuestions(Console& p, SerialLink& modem, const CallScreenFeed& draw) {
+bool ServeModemQuestions(Console& con, SerialLink& modem, const CallScreenFeed& draw) {
   if (const std::optional<LinkQuestion> question = modem.Question()) {
-    FlushKeys(p);  // keys typed while dialing are no answer
+    FlushKeys(con);  // keys typed while dialing are no answer
     draw(ScreenText(question->text));
-    if (question->kind == LinkQuestion::Kind::YesNo) return AskYesNo(p, modem, draw);
-    return AskLine(p, modem, draw, question->echo);
+    if (question->kind == LinkQuestion::Kind::YesNo) return AskYesNo(con, modem, draw);
+    return AskLine(con, modem, draw, question->echo);
   }
   const std::string reason = modem.TakeHangUpReason();
-  if (!reason.empty()) ShowHangUpReason(p, reason);
+  if (!reason.empty()) ShowHangUpReason(con, reason);
   return true;
 }
 

@@ -15,6 +15,6 @@ using CallScreenFeed = std::function<void(std::string_view)>;
 
 // At most one question a turn, its answer handed to the modem. False when the user left the
 // call with ALT-X at a question.
-bool ServeModemQuestions(Console& p, SerialLink& modem, const CallScreenFeed& draw);
+bool ServeModemQuestions(Console& con, SerialLink& modem, const CallScreenFeed& draw);
 
 }  // namespace quelt

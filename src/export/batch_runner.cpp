@@ -44,8 +44,8 @@ std::optional<fs::path> FileInAnyCase(const fs::path& dir, const std::string& na
   return found;
 }
 
-void Erase(Console& p, const Settings& settings, const std::vector<std::string>& words) {
-  Children& console = p.platform.Programs();
+void Erase(Console& con, const Settings& settings, const std::vector<std::string>& words) {
+  Children& console = con.platform.Programs();
   if (words.size() < 2) {
     console.WriteConsole(kFileNotFound);
     return;
@@ -58,20 +58,20 @@ void Erase(Console& p, const Settings& settings, const std::vector<std::string>&
   }
 }
 
-void RunCommand(Console& p, const Settings& settings, std::vector<std::string> words) {
+void RunCommand(Console& con, const Settings& settings, std::vector<std::string> words) {
   if (Lower(words[0]) == "erase") {
-    Erase(p, settings, words);
+    Erase(con, settings, words);
     return;
   }
   const char* path_env = std::getenv("PATH");
   const auto program = FindProgram(settings.work_dir, words[0], path_env ? path_env : "");
   if (!program) {
-    p.platform.Programs().WriteConsole(kBadCommand);
+    con.platform.Programs().WriteConsole(kBadCommand);
     return;
   }
   words[0] = program->string();
-  if (p.platform.Programs().Run(words, settings.work_dir) == -1)
-    p.platform.Programs().WriteConsole(kBadCommand);
+  if (con.platform.Programs().Run(words, settings.work_dir) == -1)
+    con.platform.Programs().WriteConsole(kBadCommand);
 }
 
 }  // namespace
@@ -98,14 +98,14 @@ std::optional<fs::path> FindProgram(const fs::path& work_dir, std::string_view w
   return ResolveProgram(std::string(word), path_list);
 }
 
-void RunBatchFile(Console& p, const Settings& settings, std::string_view batch_name) {
+void RunBatchFile(Console& con, const Settings& settings, std::string_view batch_name) {
   LineReader batch;
   if (!batch.Open(FindFile(settings, batch_name))) return;
-  SuspendedScreen suspended(p.platform.Programs());
+  SuspendedScreen suspended(con.platform.Programs());
   std::string line;
   while (batch.ReadLine(line)) {
     std::vector<std::string> words = CommandWords(line);
-    if (!words.empty()) RunCommand(p, settings, std::move(words));
+    if (!words.empty()) RunCommand(con, settings, std::move(words));
   }
 }
 

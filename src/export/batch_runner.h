@@ -15,7 +15,7 @@ struct Settings;
 
 // Runs every line of the batch file in the work dir with the screen suspended; a command
 // that names no program prints "Bad command or file name" and the batch goes on.
-void RunBatchFile(Console& p, const Settings& settings, std::string_view batch_name);
+void RunBatchFile(Console& con, const Settings& settings, std::string_view batch_name);
 
 // A line split at blanks and tabs.
 std::vector<std::string> CommandWords(std::string_view line);

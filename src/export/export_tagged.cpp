@@ -81,22 +81,22 @@ struct Menu {
   }
 };
 
-void DrawItem(Console& p, const Menu& menu, int row) {
+void DrawItem(Console& con, const Menu& menu, int row) {
   if (row < menu.top || row > menu.Bottom()) return;
-  PrintAt(p, row, kItemCol, menu.items[static_cast<std::size_t>(row - menu.top)].shown);
+  PrintAt(con, row, kItemCol, menu.items[static_cast<std::size_t>(row - menu.top)].shown);
 }
 
-void DrawItemIn(Console& p, const Menu& menu, int row, Colour pen) {
-  Color(p, pen);
-  DrawItem(p, menu, row);
+void DrawItemIn(Console& con, const Menu& menu, int row, Colour pen) {
+  Color(con, pen);
+  DrawItem(con, menu, row);
 }
 
-void MoveHighlight(Console& p, Menu& menu, Arrow arrow) {
-  const HiddenPointer hidden(p);
-  DrawItemIn(p, menu, menu.row, kMenuPen);
+void MoveHighlight(Console& con, Menu& menu, Arrow arrow) {
+  const HiddenPointer hidden(con);
+  DrawItemIn(con, menu, menu.row, kMenuPen);
   if (arrow.dy < 0 && --menu.row < menu.top) menu.row = menu.UpWrapRow();
   if (arrow.dy > 0 && ++menu.row > menu.Bottom()) menu.row = menu.top;
-  DrawItemIn(p, menu, menu.row, kHighlightPen);
+  DrawItemIn(con, menu, menu.row, kHighlightPen);
 }
 
 std::string BatchText(const Settings& settings, Converter c, const MenuItem& item) {
@@ -108,21 +108,21 @@ std::string BatchText(const Settings& settings, Converter c, const MenuItem& ite
          std::string(kLineEnd) + "erase " + names[kFondirInputFile] + std::string(kLineEnd);
 }
 
-void DrawMenuScreen(Console& p, const Settings& settings, Converter c, const Menu& menu) {
-  Color(p, kMenuPen);
-  p.screen().Cls();
-  PrintLine(p, "Preparing to run " + ConverterName(c) + ".exe !");
-  PrintLine(p, "Just be sure you have a copy on same subdir!");
-  Print(p, "Using arrow keys on numeric key pad, select type of phone dir you want");
-  Print(p, settings.reserved_names[kTagFile] + " converted to, then hit Enter.");
-  PrintLine(p, "  Hit Esc to quit.");
-  for (int row = menu.top; row <= menu.Bottom(); ++row) DrawItem(p, menu, row);
+void DrawMenuScreen(Console& con, const Settings& settings, Converter c, const Menu& menu) {
+  Color(con, kMenuPen);
+  con.screen().Cls();
+  PrintLine(con, "Preparing to run " + ConverterName(c) + ".exe !");
+  PrintLine(con, "Just be sure you have a copy on same subdir!");
+  Print(con, "Using arrow keys on numeric key pad, select type of phone dir you want");
+  Print(con, settings.reserved_names[kTagFile] + " converted to, then hit Enter.");
+  PrintLine(con, "  Hit Esc to quit.");
+  for (int row = menu.top; row <= menu.Bottom(); ++row) DrawItem(con, menu, row);
 }
 
 // Enter or the left button (true), Escape or the right button (false).
-bool AskToRun(Console& p) {
+bool AskToRun(Console& con) {
   for (;;) {
-    const InputEvent event = WaitEvent(p);
+    const InputEvent event = WaitEvent(con);
     if (event.IsKey(Key::Of(key::kEscape))) return false;
     if (event.IsKey(Key::Of(key::kEnter))) return true;
     if (event.IsClick()) return event.click.button == MouseButton::Left;
@@ -130,70 +130,70 @@ bool AskToRun(Console& p) {
 }
 
 // A batch file that cannot be written is said on the bottom rows, not passed over.
-bool WriteBatch(Console& p, const std::filesystem::path& batch, std::string_view text) {
+bool WriteBatch(Console& con, const std::filesystem::path& batch, std::string_view text) {
   if (ReplaceFileSafely(batch, text)) return true;
-  ShowNotice(p, "Can't write " + batch.filename().string() + ": disk full or write-protected?");
+  ShowNotice(con, "Can't write " + batch.filename().string() + ": disk full or write-protected?");
   return false;
 }
 
-void DrawConverterQuestion(Console& p, Converter converter) {
-  const HiddenPointer hidden(p, PointerAfter::Shown);
-  Color(p, kTextPen);
-  p.screen().Cls();
-  Print(p, "Hit Enter or Left Mouse Button to Shell to Op System");
-  Print(p, " and run " + ConverterName(converter) + " now.");
-  PrintLine(p, "Hit Esc or Right Mouse Button to Skip.");
+void DrawConverterQuestion(Console& con, Converter converter) {
+  const HiddenPointer hidden(con, PointerAfter::Shown);
+  Color(con, kTextPen);
+  con.screen().Cls();
+  Print(con, "Hit Enter or Left Mouse Button to Shell to Op System");
+  Print(con, " and run " + ConverterName(converter) + " now.");
+  PrintLine(con, "Hit Esc or Right Mouse Button to Skip.");
 }
 
-void RunConverter(Console& p, const Settings& settings, const HouseStyle& style) {
-  const HiddenPointer hidden(p, PointerAfter::Shown);
-  RunBatchFile(p, settings, settings.reserved_names[kBatchFile]);
-  p.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" +
-                                     QuipText(settings, style) + std::string(kLineEnd));
+void RunConverter(Console& con, const Settings& settings, const HouseStyle& style) {
+  const HiddenPointer hidden(con, PointerAfter::Shown);
+  RunBatchFile(con, settings, settings.reserved_names[kBatchFile]);
+  con.platform.Programs().WriteConsole(std::string(kLineEnd) + "Hit Enter to Return" +
+                                       QuipText(settings, style) + std::string(kLineEnd));
 }
 
 }  // namespace
 
-MenuChoice ChooseDirectoryType(Console& p, const Settings& settings, Converter converter) {
+MenuChoice ChooseDirectoryType(Console& con, const Settings& settings, Converter converter) {
   const std::filesystem::path batch = FindFile(settings, settings.reserved_names[kBatchFile]);
   Menu menu{Targets(converter)};
   {
-    const HiddenPointer hidden(p, PointerAfter::Shown);
-    if (!WriteBatch(p, batch, "")) return {};
-    DrawMenuScreen(p, settings, converter, menu);
+    const HiddenPointer hidden(con, PointerAfter::Shown);
+    if (!WriteBatch(con, batch, "")) return {};
+    DrawMenuScreen(con, settings, converter, menu);
   }
-  DrawItemIn(p, menu, menu.row, kHighlightPen);
+  DrawItemIn(con, menu, menu.row, kHighlightPen);
   for (;;) {
-    const InputEvent event = WaitEvent(p, kMenuAreas);
+    const InputEvent event = WaitEvent(con, kMenuAreas);
     if (event.IsKey(Key::Of(key::kEnter))) {
       const MenuItem& item = menu.items[static_cast<std::size_t>(menu.row - menu.top)];
       if (item.native) return {true, item.native};
-      return {WriteBatch(p, batch, BatchText(settings, converter, item)), std::nullopt};
+      return {WriteBatch(con, batch, BatchText(settings, converter, item)), std::nullopt};
     }
     if (event.IsKey(Key::Of(key::kEscape))) return {};
-    if (event.IsArrow()) MoveHighlight(p, menu, event.arrow);
+    if (event.IsArrow()) MoveHighlight(con, menu, event.arrow);
   }
 }
 
-void RunConverterScreen(Console& p, const Settings& settings, const HouseStyle& style,
+void RunConverterScreen(Console& con, const Settings& settings, const HouseStyle& style,
                         Converter converter) {
-  DrawConverterQuestion(p, converter);
-  FlushKeys(p);
-  if (!AskToRun(p)) return;
+  DrawConverterQuestion(con, converter);
+  FlushKeys(con);
+  if (!AskToRun(con)) return;
   bool leave = false;
   {
-    SuspendedScreen suspended(p.platform.Programs());
-    RunConverter(p, settings, style);
-    leave = WaitKeyOrClick(p);
+    SuspendedScreen suspended(con.platform.Programs());
+    RunConverter(con, settings, style);
+    leave = WaitKeyOrClick(con);
   }
-  if (leave) CreditsAndExit(p);
+  if (leave) CreditsAndExit(con);
 }
 
-ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+ExportResult ExportTagged(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           const Geography& geo, const Settings& settings, const CodeTables& tables,
                           const HouseStyle& style, bool via_cvtfon) {
   if (!BatchHoldsBoards(tags, batch)) {
-    p.platform.Sound().Tone(60, 1);
+    con.platform.Sound().Tone(60, 1);
     return ExportResult::NothingTagged;
   }
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
@@ -204,23 +204,23 @@ ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch&
       tag_file.CloseForExport(FindFile(settings, names[kTagFile]), hold, &revived);
   for (const long n : revived) SetTagBit(tags, n, true);
   if (!held.Ok()) {
-    ShowNotice(p, TagFileFailureText(held, names[kTagFile]) + " -- nothing exported");
+    ShowNotice(con, TagFileFailureText(held, names[kTagFile]) + " -- nothing exported");
     return ExportResult::MenuLeft;
   }
   if (converter == Converter::Fondir && !MakeFondirInput(settings)) {
-    ShowNotice(p, "Can't make " + names[kFondirInputFile] + " from " + names[kTagFile]);
+    ShowNotice(con, "Can't make " + names[kFondirInputFile] + " from " + names[kTagFile]);
     return ExportResult::MenuLeft;
   }
-  const MenuChoice choice = ChooseDirectoryType(p, settings, converter);
+  const MenuChoice choice = ChooseDirectoryType(con, settings, converter);
   if (!choice.chosen) return ExportResult::MenuLeft;
-  if (choice.native && !TagsReadableFromList(p, tags, tag_file, batch, settings))
+  if (choice.native && !TagsReadableFromList(con, tags, tag_file, batch, settings))
     return ExportResult::MenuLeft;
   if (choice.native)
     ExportNative(
-        p, settings, tables, style, geo, [&tags](long n) { return IsTagged(tags, n); },
+        con, settings, tables, style, geo, [&tags](long n) { return IsTagged(tags, n); },
         *choice.native);
   else
-    RunConverterScreen(p, settings, style, converter);
+    RunConverterScreen(con, settings, style, converter);
   return ExportResult::ConverterPrepared;
 }
 

@@ -20,7 +20,7 @@ class TagFile;
 enum class ExportResult { NothingTagged, MenuLeft, ConverterPrepared };
 enum class Converter { Cvtfon, Fondir };
 
-ExportResult ExportTagged(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+ExportResult ExportTagged(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           const Geography& geo, const Settings& settings, const CodeTables& tables,
                           const HouseStyle& style, bool via_cvtfon);
 
@@ -33,9 +33,9 @@ struct MenuChoice {
 
 // The directory-type menu. Escape leaves runcvt.bat empty, and a batch file that cannot be
 // written ends it at once.
-MenuChoice ChooseDirectoryType(Console& p, const Settings& settings, Converter converter);
+MenuChoice ChooseDirectoryType(Console& con, const Settings& settings, Converter converter);
 // Asks, then runs runcvt.bat and waits for a key.
-void RunConverterScreen(Console& p, const Settings& settings, const HouseStyle& style,
+void RunConverterScreen(Console& con, const Settings& settings, const HouseStyle& style,
                         Converter converter);
 
 }  // namespace quelt

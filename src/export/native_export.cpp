@@ -66,20 +66,20 @@ std::string LeftOutLine(const MergeCounts& n) {
          " more, whose hosts are over the 64 bytes SyncTERM reads.";
 }
 
-void DrawOutcome(Console& p, const Settings& settings, const HouseStyle& style,
+void DrawOutcome(Console& con, const Settings& settings, const HouseStyle& style,
                  const std::vector<std::string>& lines) {
-  const HiddenPointer hidden(p, PointerAfter::Shown);
-  Color(p, kTextPen);
-  p.screen().Cls();
-  for (const std::string& line : lines) PrintLine(p, line);
-  PrintLine(p, "");
-  PrintLine(p, "Hit Enter to Return" + QuipText(settings, style));
+  const HiddenPointer hidden(con, PointerAfter::Shown);
+  Color(con, kTextPen);
+  con.screen().Cls();
+  for (const std::string& line : lines) PrintLine(con, line);
+  PrintLine(con, "");
+  PrintLine(con, "Hit Enter to Return" + QuipText(settings, style));
 }
 
-void ShowOutcome(Console& p, const Settings& settings, const HouseStyle& style,
+void ShowOutcome(Console& con, const Settings& settings, const HouseStyle& style,
                  const std::vector<std::string>& lines) {
-  DrawOutcome(p, settings, style, lines);
-  if (WaitKeyOrClick(p)) CreditsAndExit(p);
+  DrawOutcome(con, settings, style, lines);
+  if (WaitKeyOrClick(con)) CreditsAndExit(con);
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
   return outcome;
 }
 
-void ExportNative(Console& p, const Settings& settings, const CodeTables& tables,
+void ExportNative(Console& con, const Settings& settings, const CodeTables& tables,
                   const HouseStyle& style, const Geography& geo, const TaggedNumber& is_tagged,
                   NativeFormat format) {
   const DirectoryFormat& f = FormatOf(format);
@@ -130,10 +130,10 @@ void ExportNative(Console& p, const Settings& settings, const CodeTables& tables
   const NativeOutcome outcome = WriteNativeDirectory(path, format, walk);
   const MergeCounts& n = outcome.counts;
   if (!outcome.list_read)
-    return ShowOutcome(p, settings, style,
+    return ShowOutcome(con, settings, style,
                        {list + " could not be read; " + file + " is as it was."});
   if (outcome.failure.empty() && n.boards == 0 && n.left_out == 0)
-    return ShowOutcome(p, settings, style,
+    return ShowOutcome(con, settings, style,
                        {"No tagged board was found in " + list + "; " + file + " is as it was."});
   std::vector<std::string> lines;
   if (outcome.failure.empty() && n.boards == 0)
@@ -141,7 +141,7 @@ void ExportNative(Console& p, const Settings& settings, const CodeTables& tables
   else
     lines = OutcomeLines(f, file, outcome);
   if (n.left_out > 0 && (outcome.written || n.boards == 0)) lines.push_back(LeftOutLine(n));
-  ShowOutcome(p, settings, style, lines);
+  ShowOutcome(con, settings, style, lines);
 }
 
 }  // namespace quelt

@@ -37,7 +37,7 @@ NativeOutcome WriteNativeDirectory(const std::filesystem::path& path, NativeForm
 
 // Reads the tagged boards from the list, writes them, and shows what went where until a key
 // or a click; Escape there leaves the program.
-void ExportNative(Console& p, const Settings& settings, const CodeTables& tables,
+void ExportNative(Console& con, const Settings& settings, const CodeTables& tables,
                   const HouseStyle& style, const Geography& geo, const TaggedNumber& tagged,
                   NativeFormat format);
 

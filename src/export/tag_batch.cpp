@@ -40,7 +40,7 @@ bool BatchHoldsBoards(const TagSet& tags, const TagBatch& batch) {
   return AnyTagged(tags) || batch.of_earlier_list > 0;
 }
 
-bool LetGoOfTagsOnChange(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+bool LetGoOfTagsOnChange(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                          const Settings& settings, const std::optional<FileIdentity>& list_now) {
   // Marks pinned to no list (its pass could not tell what it read) are taken as they stand.
   if (!AnyTagged(tags) || !batch.list || list_now == batch.list) return false;
@@ -48,16 +48,16 @@ bool LetGoOfTagsOnChange(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& 
   batch.of_earlier_list += n;
   tag_file.Disown();
   ClearAllTags(tags);
-  ShowNotice(p, ChangedText(settings, n));
+  ShowNotice(con, ChangedText(settings, n));
   return true;
 }
 
-bool TagsReadableFromList(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+bool TagsReadableFromList(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           const Settings& settings) {
-  LetGoOfTagsOnChange(p, tags, tag_file, batch, settings,
+  LetGoOfTagsOnChange(con, tags, tag_file, batch, settings,
                       IdentityOf(FindFile(settings, settings.list_file_name)));
   if (batch.of_earlier_list == 0) return true;
-  ShowNotice(p, UnreadableText(settings, batch.of_earlier_list));
+  ShowNotice(con, UnreadableText(settings, batch.of_earlier_list));
   return false;
 }
 

@@ -26,11 +26,11 @@ void StartTagBatch(TagSet& tags, TagBatch& batch);
 bool BatchHoldsBoards(const TagSet& tags, const TagBatch& batch);
 // When marks are in hand and the list is now another than theirs: says so on the bottom rows
 // until a key, and lets the marks go. True then.
-bool LetGoOfTagsOnChange(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+bool LetGoOfTagsOnChange(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                          const Settings& settings, const std::optional<FileIdentity>& list_now);
 // Whether the tagged boards can be read from the list by their numbers, as the directories
 // quelt writes read them; when not, the bottom rows say why until a key.
-bool TagsReadableFromList(Console& p, TagSet& tags, TagFile& tag_file, TagBatch& batch,
+bool TagsReadableFromList(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
                           const Settings& settings);
 
 }  // namespace quelt

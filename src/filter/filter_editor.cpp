@@ -197,22 +197,22 @@ void DrawSkipInactive(Console& con, const FilterSettings& filter) {
     PrintAt(con, kInactiveRow, 8, "No");
 }
 
-void HighlightField(EditorScreen& p, Cursor c) {
+void HighlightField(EditorScreen& editor, Cursor c) {
   switch (c.row) {
     case kBaudRow:
-      DrawMinBaud(p.con, p.filter, p.settings);
+      DrawMinBaud(editor.con, editor.filter, editor.settings);
       return;
     case kSoftwareRow:
-      DrawSoftware(p.con, p.filter, p.tables);
+      DrawSoftware(editor.con, editor.filter, editor.tables);
       return;
     case kInactiveRow:
-      DrawSkipInactive(p.con, p.filter);
-      DrawDescription(p.con, p.geo, p.tables, p.style, c);
+      DrawSkipInactive(editor.con, editor.filter);
+      DrawDescription(editor.con, editor.geo, editor.tables, editor.style, c);
       return;
     default:
       if (!IsCellRow(c.row)) return;
-      DrawCell(p.con, p.filter, p.tables, c, true);
-      DrawDescription(p.con, p.geo, p.tables, p.style, c);
+      DrawCell(editor.con, editor.filter, editor.tables, c, true);
+      DrawDescription(editor.con, editor.geo, editor.tables, editor.style, c);
   }
 }
 
@@ -246,31 +246,32 @@ constexpr LegendPart kLegend[] = {{kLegendPen, "(For all above flags, "},
                                   {kSetPen, "White"},
                                   {kLegendPen, " means set)"}};
 
-void DrawFilterEditor(EditorScreen& p) {
-  HidePointer(p.con);
-  Color(p.con, kTextPen);
-  p.con.screen().Cls();
+void DrawFilterEditor(EditorScreen& editor) {
+  HidePointer(editor.con);
+  Color(editor.con, kTextPen);
+  editor.con.screen().Cls();
   for (const Label& label : kLabels) {
-    Color(p.con, kLabelPen);
-    PrintAt(p.con, label.row, label.col, label.text);
+    Color(editor.con, kLabelPen);
+    PrintAt(editor.con, label.row, label.col, label.text);
   }
-  for (CellRow row : kCellRows) DrawCellRow(p.con, p.filter, p.tables, row);
-  Color(p.con, kHomeAreaPen);
-  PrintAt(p.con, 11, 50, p.geo.home_area);
-  DrawMinBaud(p.con, p.filter, p.settings);
-  DrawSoftware(p.con, p.filter, p.tables);
-  DrawSkipInactive(p.con, p.filter);
-  Color(p.con, kTextPen);
-  PrintAt(p.con, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
-  Print(p.con, "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
-  Color(p.con, kMarkPen);
-  PrintAt(p.con, kClickme.row, kClickme.col, kClickmeText);
-  Locate(p.con, 24, 1);
+  for (CellRow row : kCellRows) DrawCellRow(editor.con, editor.filter, editor.tables, row);
+  Color(editor.con, kHomeAreaPen);
+  PrintAt(editor.con, 11, 50, editor.geo.home_area);
+  DrawMinBaud(editor.con, editor.filter, editor.settings);
+  DrawSoftware(editor.con, editor.filter, editor.tables);
+  DrawSkipInactive(editor.con, editor.filter);
+  Color(editor.con, kTextPen);
+  PrintAt(editor.con, 22, 1, "Use arrow keys/space bar to change, then hit ESC.");
+  Print(editor.con,
+        "  Hit H to toggle Home Area Code.");  // too long for row 22: it flows onto row 23
+  Color(editor.con, kMarkPen);
+  PrintAt(editor.con, kClickme.row, kClickme.col, kClickmeText);
+  Locate(editor.con, 24, 1);
   for (const LegendPart& part : kLegend) {
-    Color(p.con, part.pen);
-    Print(p.con, part.text);
+    Color(editor.con, part.pen);
+    Print(editor.con, part.text);
   }
-  FlushKeys(p.con);
+  FlushKeys(editor.con);
 }
 
 // A column that has left its row comes back in at the other end.
@@ -284,12 +285,12 @@ int WrapColumn(int row, int col) {
 
 void InvertSkipInactive(FilterSettings& f) { f.skip_inactive = f.skip_inactive != 0 ? 0 : -1; }
 
-void MoveCursor(EditorScreen& p, Cursor& c, Arrow arrow) {
+void MoveCursor(EditorScreen& editor, Cursor& c, Arrow arrow) {
   int dx = arrow.dx;
   const bool vertical = arrow.dy != 0;
   if (vertical) {
-    HidePointer(p.con);  // stays hidden until the next key restarts the loop
-    UnhighlightField(p.con, p.filter, p.tables, c);
+    HidePointer(editor.con);  // stays hidden until the next key restarts the loop
+    UnhighlightField(editor.con, editor.filter, editor.tables, c);
     c.row += arrow.dy > 0 ? kRowStep : -kRowStep;
     if (c.row > kLastRow) c.row = kFirstRow;
     if (c.row < kFirstRow) c.row = kLastRow;
@@ -298,19 +299,19 @@ void MoveCursor(EditorScreen& p, Cursor& c, Arrow arrow) {
   int col = WrapColumn(c.row, c.col + dx);
   if (c.row == kInactiveRow) {
     col = c.col;
-    InvertSkipInactive(p.filter);
+    InvertSkipInactive(editor.filter);
   }
-  if (!vertical) UnhighlightField(p.con, p.filter, p.tables, c);
+  if (!vertical) UnhighlightField(editor.con, editor.filter, editor.tables, c);
   c.col = col;
-  HighlightField(p, c);
+  HighlightField(editor, c);
 }
 
 // Waits for a key, moving the cursor on every arrow on the way; a click on "Clickme" is
 // Escape.
-Key NextEditorKey(EditorScreen& p, Cursor& c) {
+Key NextEditorKey(EditorScreen& editor, Cursor& c) {
   for (;;) {
-    const InputEvent event = WaitEvent(p.con, kClickAreas);
-    if (event.IsArrow()) MoveCursor(p, c, event.arrow);
+    const InputEvent event = WaitEvent(editor.con, kClickAreas);
+    if (event.IsArrow()) MoveCursor(editor, c, event.arrow);
     if (event.IsKey()) return event.key;
   }
 }
@@ -341,24 +342,24 @@ void NextHomeArea(Geography& geo) {
 }
 
 // The cursor's field is drawn afresh before every key; the pointer shows while the key is awaited.
-void ShowHighlight(EditorScreen& p, Cursor c) {
-  const HiddenPointer hidden(p.con, PointerAfter::Shown);
-  HighlightField(p, c);
+void ShowHighlight(EditorScreen& editor, Cursor c) {
+  const HiddenPointer hidden(editor.con, PointerAfter::Shown);
+  HighlightField(editor, c);
 }
 
 enum class LoopEnd { Leave, Redraw };
 
-LoopEnd RunInputLoop(EditorScreen& p) {
+LoopEnd RunInputLoop(EditorScreen& editor) {
   Cursor c;
   for (;;) {
-    ShowHighlight(p, c);
-    const Key key = NextEditorKey(p, c);
+    ShowHighlight(editor, c);
+    const Key key = NextEditorKey(editor, c);
     if (key == Key::Of(key::kEscape)) return LoopEnd::Leave;
     if (key == Key::Of('h') || key == Key::Of('H')) {
-      NextHomeArea(p.geo);
+      NextHomeArea(editor.geo);
       return LoopEnd::Redraw;
     }
-    if (key == Key::Of(' ') || key == Key::Of(key::kEnter)) ChangeField(p.filter, c);
+    if (key == Key::Of(' ') || key == Key::Of(key::kEnter)) ChangeField(editor.filter, c);
   }
 }
 

@@ -50,7 +50,7 @@ std::string Padded(std::string text, std::size_t length) {
 
 // Rewrites only the cells of the progress row that change: the row is rewritten for every
 // line read, and most of the time only its last digit moves.
-void ShowProgress(Console& p, ImportRun& run) {
+void ShowProgress(Console& con, ImportRun& run) {
   if (run.head_record != run.record_number || run.head_high != run.lines_high) {
     // From five digits on the record number would touch "BBS": it gets a blank of its own.
     const std::string record = run.record_number > 9999 ? " " + std::to_string(run.record_number)
@@ -66,7 +66,7 @@ void ShowProgress(Console& p, ImportRun& run) {
     value /= 10;
     if (value == 0) break;
   }
-  CellBuffer& screen = p.screen();
+  CellBuffer& screen = con.screen();
   int col = 1;
   auto put = [&](char ch) {
     const Cell cell{static_cast<std::uint8_t>(ch), kTextPen};
@@ -81,62 +81,62 @@ void ShowProgress(Console& p, ImportRun& run) {
 }
 
 // One line of the record, trimmed; false at the end of the input.
-bool ReadRecordLine(Console& p, ImportRun& run, std::string_view& text) {
+bool ReadRecordLine(Console& con, ImportRun& run, std::string_view& text) {
   if (++run.lines_low > 9999) {
     ++run.lines_high;
     run.lines_low = 0;
   }
   ++run.lines_in_record;
-  ShowProgress(p, run);
+  ShowProgress(con, run);
   if (!run.input.ReadLine(run.line)) return false;
   text = TrimmedView(run.line);
   return true;
 }
 
-bool ReadRecordLines(Console& p, ListEntry& e, MergeRecord& record, ImportRun& run, int first,
+bool ReadRecordLines(Console& con, ListEntry& e, MergeRecord& record, ImportRun& run, int first,
                      int last) {
   std::string_view text;
   for (int line = first; line <= last; ++line) {
-    if (!ReadRecordLine(p, run, text)) return false;
+    if (!ReadRecordLine(con, run, text)) return false;
     StoreRecordLine(e, record, line, text);
   }
   return true;
 }
 
 // The record's fields, flags and codes; false when the input ends inside the record.
-bool ReadMergeRecord(Console& p, ListEntry& e, MergeRecord& record, const CodeTables& tables,
+bool ReadMergeRecord(Console& con, ListEntry& e, MergeRecord& record, const CodeTables& tables,
                      ImportRun& run) {
   e.flags.clear();
   e.codes.assign(9, ' ');
   run.lines_in_record = 0;
-  if (!ReadRecordLines(p, e, record, run, 1, 7)) return false;
+  if (!ReadRecordLines(con, e, record, run, 1, 7)) return false;
   record.sysop_placed = e.sysop.empty();
-  if (!ReadRecordLines(p, e, record, run, 8, 11)) return false;
+  if (!ReadRecordLines(con, e, record, run, 8, 11)) return false;
   if (Val(record.min_connect_baud) >= 9600) e.flags.push_back('*');
-  if (!ReadRecordLines(p, e, record, run, 12, 18)) return false;
+  if (!ReadRecordLines(con, e, record, run, 12, 18)) return false;
   e.inactive = false;
   DecodeAllCodes(e, tables);
   e.currently_active = "Y";  // an imported entry is never inactive
-  return ReadRecordLines(p, e, record, run, 19, kMergeRecordLines);
+  return ReadRecordLines(con, e, record, run, 19, kMergeRecordLines);
 }
 
-[[noreturn]] void RecordCheckFailed(Console& p, const Settings& settings, int lines_read) {
-  Color(p, kCheckFailedPen);
-  Locate(p, 24, 1);
-  Print(p, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," + "Should be" +
-               NumberWithSign(settings.import_lines_expected) + " .");
-  FinalExit(p, 1);
+[[noreturn]] void RecordCheckFailed(Console& con, const Settings& settings, int lines_read) {
+  Color(con, kCheckFailedPen);
+  Locate(con, 24, 1);
+  Print(con, "File Express Import File had " + NumberWithSign(lines_read) + "  lines," +
+                 "Should be" + NumberWithSign(settings.import_lines_expected) + " .");
+  FinalExit(con, 1);
 }
 
 // False when the output cannot take the lines (a full disk).
-bool WriteEntryLines(Console& p, ListEntry& e, MergeRecord& record, ImportRun& run) {
+bool WriteEntryLines(Console& con, ListEntry& e, MergeRecord& record, ImportRun& run) {
   const EntryLines lines = BuildEntryLines(e, record);
-  Locate(p, 6, 1);
-  Print(p, lines.entry);
-  ClearToEndOfLine(p);
-  Locate(p, 7, 1);
-  Print(p, lines.continuation);
-  ClearToEndOfLine(p);
+  Locate(con, 6, 1);
+  Print(con, lines.entry);
+  ClearToEndOfLine(con);
+  Locate(con, 7, 1);
+  Print(con, lines.continuation);
+  ClearToEndOfLine(con);
   std::string text = lines.entry + "\r\n";
   if (!lines.continuation.empty()) text += lines.continuation + "\r\n";
   if (!run.output.WriteAll(text)) return false;
@@ -151,16 +151,16 @@ void DropCutEntry(ImportRun& run) {
   run.output.Close();
 }
 
-void ShowHeader(Console& p, const std::string& input, const std::string& output) {
-  Color(p, kTextPen);
-  p.screen().Cls();
-  Locate(p, 1, 1);
+void ShowHeader(Console& con, const std::string& input, const std::string& output) {
+  Color(con, kTextPen);
+  con.screen().Cls();
+  Locate(con, 1, 1);
   for (std::string_view piece :
        {std::string_view("Preparing a Plimsol's Format BBS List"),
         std::string_view(" from File Express Mail Merge"), std::string_view("Hit F1 to abort."),
         std::string_view(" Input File: "), std::string_view(input),
         std::string_view(". Output File: "), std::string_view(output), std::string_view(".")})
-    Print(p, piece);
+    Print(con, piece);
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -210,8 +210,8 @@ EntryLines BuildEntryLines(ListEntry& e, MergeRecord& r) {
 namespace {
 
 // The reading and writing, up to the end of the input or the first failure.
-ImportSummary ImportRecords(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings,
-                            const CodeTables& tables, ImportRun& run) {
+ImportSummary ImportRecords(Console& con, ListEntry& e, MergeRecord& record,
+                            const Settings& settings, const CodeTables& tables, ImportRun& run) {
   const std::string& input_name = settings.list_file_name;
   const std::string& output_name = settings.reserved_names[kImportListFile];
   const std::filesystem::path input_path = FindFile(settings, input_name);
@@ -219,20 +219,20 @@ ImportSummary ImportRecords(Console& p, ListEntry& e, MergeRecord& record, const
   using Stop = ImportSummary::Stop;
   // The input first, so that a missing input leaves an older output untouched.
   if (!run.input.Open(input_path)) return {Stop::NoInput, 0, ErrorWords(errno)};
-  run.input.ServeWhileSkipping([&p] { ServeEvents(p); });
+  run.input.ServeWhileSkipping([&con] { ServeEvents(con); });
   if (SameFile(input_path, output_path)) return {Stop::NoOutput, 0, "it is the input"};
   // Never through a link, nor into a FIFO or a device that holds the name.
   run.output = SafeFile::OpenToWrite(output_path, WriteMode::Replace);
   if (!run.output.IsOpen()) return {Stop::NoOutput, 0, ErrorWords(errno)};
-  ShowHeader(p, input_name, output_name);
+  ShowHeader(con, input_name, output_name);
   while (!run.input.AtEnd()) {
-    ServeEvents(p);
+    ServeEvents(con);
     ++run.record_number;
-    if (!ReadMergeRecord(p, e, record, tables, run))
+    if (!ReadMergeRecord(con, e, record, tables, run))
       return {Stop::RecordCut, run.boards_written, {}};
     if (run.lines_in_record != settings.import_lines_expected)
-      RecordCheckFailed(p, settings, run.lines_in_record);
-    if (!WriteEntryLines(p, e, record, run)) {
+      RecordCheckFailed(con, settings, run.lines_in_record);
+    if (!WriteEntryLines(con, e, record, run)) {
       DropCutEntry(run);
       return {Stop::OutputFull, run.boards_written, {}};
     }
@@ -264,15 +264,15 @@ std::string SummaryText(const ImportSummary& summary, const std::string& input,
   return written;
 }
 
-ImportSummary RunImport(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings,
+ImportSummary RunImport(Console& con, ListEntry& e, MergeRecord& record, const Settings& settings,
                         const CodeTables& tables) {
   ImportRun run;
-  ImportSummary summary = ImportRecords(p, e, record, settings, tables, run);
+  ImportSummary summary = ImportRecords(con, e, record, settings, tables, run);
   run.output.Close();
-  if (summary.Failed()) p.run_failed = true;
+  if (summary.Failed()) con.run_failed = true;
   PrintNotice(
-      p, SummaryText(summary, settings.list_file_name, settings.reserved_names[kImportListFile]));
-  Pause(p, kSummarySeconds);
+      con, SummaryText(summary, settings.list_file_name, settings.reserved_names[kImportListFile]));
+  Pause(con, kSummarySeconds);
   return summary;
 }
 

@@ -91,66 +91,66 @@ enum class LoadMode { Showing, Silent };
 
 // The output is created exclusively: it never replaces a file, not even one that appears
 // between making the name and creating it.
-RecordFile CreateOutput(Console& p, const Settings& settings, Form& form) {
+RecordFile CreateOutput(Console& con, const Settings& settings, Form& form) {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    form.file_name = MakeQuestionnaireName(p.platform.Time());
+    form.file_name = MakeQuestionnaireName(con.platform.Time());
     errno = 0;
     const std::filesystem::path path = FindFile(settings, form.file_name);
     SafeFile file = SafeFile::OpenToWrite(path, WriteMode::CreateNew);
     if (file.IsOpen()) return RecordFile(path, std::move(file));
     if (errno != EEXIST) return {};
-    p.platform.Time().Idle();  // the name changes with the clock
+    con.platform.Time().Idle();  // the name changes with the clock
   }
   return {};
 }
 
 // Two lines on the top rows, until a key; the run counts as failed.
-void ShowFailureLines(Console& p, const std::string& first, std::string_view then) {
-  p.run_failed = true;
-  Color(p, kMessagePen);
-  Locate(p, 1, 1);
-  Print(p, first);
-  ClearToEndOfLine(p);
-  Locate(p, 2, 1);
-  Print(p, then);
-  ClearToEndOfLine(p);
-  WaitKeyOrClick(p);
+void ShowFailureLines(Console& con, const std::string& first, std::string_view then) {
+  con.run_failed = true;
+  Color(con, kMessagePen);
+  Locate(con, 1, 1);
+  Print(con, first);
+  ClearToEndOfLine(con);
+  Locate(con, 2, 1);
+  Print(con, then);
+  ClearToEndOfLine(con);
+  WaitKeyOrClick(con);
 }
 
-void ShowFailure(Console& p, const std::string& what, std::string_view then) {
-  ShowFailureLines(p, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?", then);
+void ShowFailure(Console& con, const std::string& what, std::string_view then) {
+  ShowFailureLines(con, "CAN'T WRITE " + what + " -- DISK FULL OR WRITE-PROTECTED?", then);
 }
 
-void DrawFrame(Console& p, const ListEntry& e, const Settings& settings, const Form& form) {
-  Color(p, kPagePen);
-  p.screen().Cls();
-  ShowFreeSpace(p, HeldTextBytes(e));
-  Color(p, kTitlePen);
-  Locate(p, 1, 1);
-  Print(p, "BBS LIST QUESTIONNAIRE TO BE SAVED ON FILE " + form.file_name);
-  ClearToEndOfLine(p);
-  Locate(p, 2, 1);
-  Print(p, "UPLOAD OR SEND VIA E-MAIL TO " + settings.compiler_name + " BBS");
-  ClearToEndOfLine(p);
-  Color(p, kPageNumberPen);
-  Locate(p, 25, 1);
-  Print(p, "Page:" + std::to_string(form.current));
-  Color(p, kKeyHelpPen);
-  Locate(p, 25, 9);
-  Print(p, "Use " + std::string(1, kUpArrow) + " and " + std::string(kEnterSymbol) + ".  " +
-               kLeftArrow + kRightArrow + " for other screens.  Esc when done.");
-  Color(p, kPagePen);
+void DrawFrame(Console& con, const ListEntry& e, const Settings& settings, const Form& form) {
+  Color(con, kPagePen);
+  con.screen().Cls();
+  ShowFreeSpace(con, HeldTextBytes(e));
+  Color(con, kTitlePen);
+  Locate(con, 1, 1);
+  Print(con, "BBS LIST QUESTIONNAIRE TO BE SAVED ON FILE " + form.file_name);
+  ClearToEndOfLine(con);
+  Locate(con, 2, 1);
+  Print(con, "UPLOAD OR SEND VIA E-MAIL TO " + settings.compiler_name + " BBS");
+  ClearToEndOfLine(con);
+  Color(con, kPageNumberPen);
+  Locate(con, 25, 1);
+  Print(con, "Page:" + std::to_string(form.current));
+  Color(con, kKeyHelpPen);
+  Locate(con, 25, 9);
+  Print(con, "Use " + std::string(1, kUpArrow) + " and " + std::string(kEnterSymbol) + ".  " +
+                 kLeftArrow + kRightArrow + " for other screens.  Esc when done.");
+  Color(con, kPagePen);
   for (const Question& q : PageQuestions(form.current)) {
-    Locate(p, q.row, 1);
-    Print(p, QuestionText(settings, q));
+    Locate(con, q.row, 1);
+    Print(con, QuestionText(settings, q));
   }
 }
 
 // Each answer starts one blank after the last character of its question.
-void ScanQuestionEnds(const Console& p, FormPage& page) {
+void ScanQuestionEnds(const Console& con, FormPage& page) {
   for (int row = 1; row <= kLastRow; ++row) {
     for (int col = kScreenCols; col >= 1; --col) {
-      if (p.platform.Screen().At(row, col).ch != ' ') {
+      if (con.platform.Screen().At(row, col).ch != ' ') {
         page.answer_start[row] = page.answer_col[row] = col + 1;
         break;
       }
@@ -159,7 +159,7 @@ void ScanQuestionEnds(const Console& p, FormPage& page) {
   page.scanned = true;
 }
 
-void ReadPageFile(Console& p, const Settings& settings, Form& form, int page_number,
+void ReadPageFile(Console& con, const Settings& settings, Form& form, int page_number,
                   LoadMode mode) {
   FormPage& page = form.pages[page_number];
   LineReader in;
@@ -172,21 +172,21 @@ void ReadPageFile(Console& p, const Settings& settings, Form& form, int page_num
       const char ch = i < line.size() ? line[i] : '\0';
       form.cells[row][col] = ch;
       if (mode == LoadMode::Showing && ch != 0)
-        p.screen().Put(row, col, Cell{static_cast<std::uint8_t>(ch), kPagePen});
+        con.screen().Put(row, col, Cell{static_cast<std::uint8_t>(ch), kPagePen});
     }
   }
   page.file_read = true;
 }
 
-void LoadPage(Console& p, const ListEntry& e, const Settings& settings, Form& form, int page_number,
-              LoadMode mode) {
-  ShowFreeSpace(p, HeldTextBytes(e));
+void LoadPage(Console& con, const ListEntry& e, const Settings& settings, Form& form,
+              int page_number, LoadMode mode) {
+  ShowFreeSpace(con, HeldTextBytes(e));
   for (auto& row : form.cells) row.fill(0);
   FormPage& page = form.pages[page_number];
   if (!page.scanned)
-    ScanQuestionEnds(p, page);
+    ScanQuestionEnds(con, page);
   else
-    ReadPageFile(p, settings, form, page_number, mode);
+    ReadPageFile(con, settings, form, page_number, mode);
 }
 
 std::string RowAnswer(const Form& form, int page_number, int row) {
@@ -202,11 +202,11 @@ bool SavePageFile(const Settings& settings, const Form& form) {
   return ReplaceFileSafely(FindFile(settings, PageFileName(form.current)), text);
 }
 
-void PaintRow(Console& p, int row, Colour pen) {
+void PaintRow(Console& con, int row, Colour pen) {
   for (int col = 1; col <= kScreenCols; ++col) {
-    Cell cell = p.screen().At(row, col);
+    Cell cell = con.screen().At(row, col);
     cell.colour = pen;
-    p.screen().Put(row, col, cell);
+    con.screen().Put(row, col, cell);
   }
 }
 
@@ -249,46 +249,46 @@ std::optional<Arrow> Move(const InputEvent& event) {
 }
 
 // Answers 0 for Escape, or the page change -1 or +1.
-int EditPage(Console& p, Form& form) {
+int EditPage(Console& con, Form& form) {
   FormPage& page = form.pages[form.current];
   MouseLook keys_only = MouseLook::Never();
   for (;;) {
     int row = page.row;
-    PaintRow(p, row, kCurrentRowPen);
-    Locate(p, row, page.answer_col[row]);
+    PaintRow(con, row, kCurrentRowPen);
+    Locate(con, row, page.answer_col[row]);
     LineEditor answer = AnswerLine(form, row);
     for (;;) {
-      const InputEvent event = WaitEvent(p, keys_only);
+      const InputEvent event = WaitEvent(con, keys_only);
       if (event.IsKey(Key::Of(key::kEscape))) return 0;
       if (const std::optional<Arrow> move = Move(event)) {
         if (move->dx != 0) return move->dx;
-        PaintRow(p, row, kPagePen);
+        PaintRow(con, row, kPagePen);
         row += move->dy;
         if (row < kFirstRow) row = kLastRow;
         if (row > kLastRow) row = kFirstRow;
         page.row = row;
         break;
       }
-      answer.Take(p, event.key);
+      answer.Take(con, event.key);
       KeepAnswer(form, row, answer);
     }
   }
 }
 
-void ShowPage(Console& p, const ListEntry& e, const Settings& settings, Form& form) {
-  DrawFrame(p, e, settings, form);
-  LoadPage(p, e, settings, form, form.current, LoadMode::Showing);
+void ShowPage(Console& con, const ListEntry& e, const Settings& settings, Form& form) {
+  DrawFrame(con, e, settings, form);
+  LoadPage(con, e, settings, form, form.current, LoadMode::Showing);
 }
 
 // A page never shown has no answers: its fields become empty.
-void CollectAnswers(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings,
+void CollectAnswers(Console& con, ListEntry& e, MergeRecord& record, const Settings& settings,
                     Form& form) {
   e.flag_answers.Clear();
   e.codes.clear();
   e.rating.clear();
   for (int page = 1; page <= kQuestionnairePages; ++page) {
     const bool shown = form.pages[page].scanned;
-    if (shown) LoadPage(p, e, settings, form, page, LoadMode::Silent);
+    if (shown) LoadPage(con, e, settings, form, page, LoadMode::Silent);
     for (const Question& q : PageQuestions(page))
       StoreAnswer(e, record, q, shown ? Trim(RowAnswer(form, page, q.row)) : std::string());
   }
@@ -301,24 +301,24 @@ bool WriteRecord(ListEntry& e, MergeRecord& record, Clock& clock, RecordFile& ou
   return out.Write(text.str());
 }
 
-void Save(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings, Form& form,
+void Save(Console& con, ListEntry& e, MergeRecord& record, const Settings& settings, Form& form,
           RecordFile& out) {
-  p.platform.Sound().Beep();
-  Color(p, kMessagePen);
-  Locate(p, 1, 1);
-  Print(p, "SAVING QUESTIONNAIRE ON FILE " + form.file_name);
-  ClearToEndOfLine(p);
-  Color(p, kWaitPen);
-  Locate(p, 2, 1);
-  Print(p, "WAIT...");
-  ClearToEndOfLine(p);
-  Pause(p, 2);
-  CollectAnswers(p, e, record, settings, form);
+  con.platform.Sound().Beep();
+  Color(con, kMessagePen);
+  Locate(con, 1, 1);
+  Print(con, "SAVING QUESTIONNAIRE ON FILE " + form.file_name);
+  ClearToEndOfLine(con);
+  Color(con, kWaitPen);
+  Locate(con, 2, 1);
+  Print(con, "WAIT...");
+  ClearToEndOfLine(con);
+  Pause(con, 2);
+  CollectAnswers(con, e, record, settings, form);
   std::error_code ec;
-  if (!WriteRecord(e, record, p.platform.Time(), out)) {
+  if (!WriteRecord(e, record, con.platform.Time(), out)) {
     // No half record goes to the list keeper; the answers are all in the page files.
     out.Discard();
-    ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name,
+    ShowFailure(con, "QUESTIONNAIRE FILE " + form.file_name,
                 "YOUR ANSWERS STAY IN THE PAGE FILES quelt.ps1 TO quelt.ps6.  PRESS A KEY.");
     return;
   }
@@ -346,11 +346,11 @@ class PageKeptOnExit {
 };
 
 // Page after page until Escape; false when a page file cannot be written.
-bool EditPages(Console& p, const ListEntry& e, const Settings& settings, Form& form) {
+bool EditPages(Console& con, const ListEntry& e, const Settings& settings, Form& form) {
   const PageKeptOnExit kept(settings, form);
   for (;;) {
-    ShowPage(p, e, settings, form);
-    const int change = EditPage(p, form);
+    ShowPage(con, e, settings, form);
+    const int change = EditPage(con, form);
     if (!SavePageFile(settings, form)) return false;
     if (change == 0) return true;
     form.current += change;
@@ -376,27 +376,27 @@ std::string MakeQuestionnaireName(Clock& clock) {
   return name;
 }
 
-void RunQuestionnaire(Console& p, ListEntry& e, MergeRecord& record, const Settings& settings) {
+void RunQuestionnaire(Console& con, ListEntry& e, MergeRecord& record, const Settings& settings) {
   // Two questionnaires in one directory would save each other's pages.
   const DirectoryLock pages(settings.work_dir);
   if (pages.HeldElsewhere()) {
-    ShowFailureLines(p, "PAGE FILES quelt.ps1 TO quelt.ps6 ARE IN USE BY ANOTHER QUESTIONNAIRE",
+    ShowFailureLines(con, "PAGE FILES quelt.ps1 TO quelt.ps6 ARE IN USE BY ANOTHER QUESTIONNAIRE",
                      "NOTHING WAS SAVED.  PRESS A KEY.");
     return;
   }
   Form form;
-  RecordFile out = CreateOutput(p, settings, form);
+  RecordFile out = CreateOutput(con, settings, form);
   if (!out.IsOpen()) {
-    ShowFailure(p, "QUESTIONNAIRE FILE " + form.file_name, "NOTHING WAS SAVED.  PRESS A KEY.");
+    ShowFailure(con, "QUESTIONNAIRE FILE " + form.file_name, "NOTHING WAS SAVED.  PRESS A KEY.");
     return;
   }
-  if (!EditPages(p, e, settings, form)) {
+  if (!EditPages(con, e, settings, form)) {
     out.Discard();  // still empty: nothing lost
-    ShowFailure(p, "PAGE FILE " + PageFileName(form.current),
+    ShowFailure(con, "PAGE FILE " + PageFileName(form.current),
                 "ANSWERS OF THE PAGES SAVED BEFORE STAY IN THEIR PAGE FILES.  PRESS A KEY.");
     return;
   }
-  Save(p, e, record, settings, form, out);
+  Save(con, e, record, settings, form, out);
 }
 
 }  // namespace quelt

@@ -78,19 +78,19 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
   };
   for (const auto& c : cases) {
     test::TestProgram t;
-    Program& p = t.program;
-    p.settings.args = c.args;
-    ReadCommandLine(p.settings);
-    SettleListFileName(p.settings);
+    Program& program = t.program;
+    program.settings.args = c.args;
+    ReadCommandLine(program.settings);
+    SettleListFileName(program.settings);
     const std::string where = "args: " + ::testing::PrintToString(c.args);
-    EXPECT_FALSE(p.settings.help_requested) << where;
-    EXPECT_EQ(p.settings.list_file_name, c.list_file_name) << where;
-    EXPECT_EQ(p.settings.list_stem, c.stem) << where;
-    EXPECT_EQ(p.settings.list_ext, c.ext) << where;
-    EXPECT_EQ(p.settings.import_mode, c.import_mode) << where;
-    EXPECT_EQ(p.settings.questionnaire_mode, c.questionnaire_mode) << where;
-    EXPECT_EQ(p.settings.switch_seen, c.import_mode || c.questionnaire_mode) << where;
-    EXPECT_EQ(ReservedNameIndex(p.settings), c.reserved) << where;
+    EXPECT_FALSE(program.settings.help_requested) << where;
+    EXPECT_EQ(program.settings.list_file_name, c.list_file_name) << where;
+    EXPECT_EQ(program.settings.list_stem, c.stem) << where;
+    EXPECT_EQ(program.settings.list_ext, c.ext) << where;
+    EXPECT_EQ(program.settings.import_mode, c.import_mode) << where;
+    EXPECT_EQ(program.settings.questionnaire_mode, c.questionnaire_mode) << where;
+    EXPECT_EQ(program.settings.switch_seen, c.import_mode || c.questionnaire_mode) << where;
+    EXPECT_EQ(ReservedNameIndex(program.settings), c.reserved) << where;
   }
 }
 

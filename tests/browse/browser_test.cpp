@@ -37,10 +37,10 @@ const std::vector<Board> kTwoBoards = {{"Abacus w/Ed"}, {"Zebra Stripes"}};
 
 class BrowserTest : public testing::Test {
  protected:
-  BrowserTest() { p.settings.switch_seen = true; }  // the credits then end without a key
-  void RunUntilTheScriptEnds() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
+  BrowserTest() { program.settings.switch_seen = true; }  // the credits then end without a key
+  void RunUntilTheScriptEnds() { EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted); }
   test::TestProgram t;
-  Program& p = t.program;
+  Program& program = t.program;
 };
 
 TEST_F(BrowserTest, FirstPreamblePageShowsTwentyTwoLinesFromRow2) {
@@ -70,7 +70,7 @@ TEST_F(BrowserTest, TheLeadingLineEndsThePreambleWithoutAFurtherWait) {
   RunUntilTheScriptEnds();
   EXPECT_TRUE(t.platform.ScriptDone());
   EXPECT_EQ(t.Row(1).substr(0, 16), "   1 Abacus w/Ed");
-  EXPECT_TRUE(p.browser.preamble_done);
+  EXPECT_TRUE(program.browser.preamble_done);
 }
 
 TEST_F(BrowserTest, HiddenPreambleLinesStillBringWaitsEvery24Lines) {
@@ -79,7 +79,7 @@ TEST_F(BrowserTest, HiddenPreambleLinesStillBringWaitsEvery24Lines) {
   RunUntilTheScriptEnds();  // at the wait of line 47
   EXPECT_EQ(t.Row(5).substr(0, 7), "line 4 ");
   EXPECT_EQ(t.Row(6), std::string(80, ' '));
-  EXPECT_EQ(p.browser.line_row, 24);
+  EXPECT_EQ(program.browser.line_row, 24);
 }
 
 TEST_F(BrowserTest, AfterTheHiddenWaitsTheEntriesBegin) {
@@ -92,21 +92,21 @@ TEST_F(BrowserTest, AfterTheHiddenWaitsTheEntriesBegin) {
 TEST_F(BrowserTest, EscapeAtAPreambleWaitLeaves) {
   test::WriteList(t, Lines(29), kTwoBoards);
   t.platform.Press(Key::Of(key::kEscape));
-  EXPECT_THROW(RunBrowser(p.browsing), ProgramExit);
+  EXPECT_THROW(RunBrowser(program.browsing), ProgramExit);
 }
 
 TEST_F(BrowserTest, ARestartSkipsThePreambleAndCountsFromOne) {
   test::WriteList(t, Lines(3), kTwoBoards);
   t.platform.Type("\r0");
   RunUntilTheScriptEnds();
-  EXPECT_EQ(p.browser.numbers_read, 1);
+  EXPECT_EQ(program.browser.numbers_read, 1);
   EXPECT_EQ(t.Row(1).substr(0, 16), "   1 Abacus w/Ed");
 }
 
 TEST_F(BrowserTest, LinesThatAreNoEntriesAndBadPhonesAreNotCounted) {
   test::WriteList(t, {}, {{"Bad Phone", "555.0142"}, {"Good One"}});
   RunUntilTheScriptEnds();
-  EXPECT_EQ(p.browser.numbers_read, 1);
+  EXPECT_EQ(program.browser.numbers_read, 1);
   EXPECT_EQ(t.Row(1).substr(0, 13), "   1 Good One");
 }
 
@@ -114,7 +114,7 @@ TEST_F(BrowserTest, AnEntryShownTwiceCountsOnceAsPassed) {
   test::WriteList(t, {}, kTwoBoards);
   t.platform.Type("&&&");
   RunUntilTheScriptEnds();
-  EXPECT_EQ(p.browser.numbers_passed, 1);
+  EXPECT_EQ(program.browser.numbers_passed, 1);
   EXPECT_EQ(t.Row(5).substr(0, 33), "COMPUTER TYPE:      IBM/Clone (1)");
 }
 
@@ -294,23 +294,23 @@ TEST(BrowserCutList, ATagAllPassThenARestartAndAnExport) {
 }
 
 TEST_F(BrowserTest, WithoutTheKeeperAndOutsideArea303FlagIBecomesEnemyList) {
-  p.settings.compiler_is_keeper = false;
-  p.geo.home_area = "719";
+  program.settings.compiler_is_keeper = false;
+  program.geo.home_area = "719";
   test::WriteList(t, {"no keeper named here"},
                   {{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'}});
   RunUntilTheScriptEnds();
-  EXPECT_FALSE(p.browser.style.quips);
+  EXPECT_FALSE(program.browser.style.quips);
   EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
   EXPECT_EQ(t.Row(24).substr(55, 2), ") ");
 }
 
 TEST_F(BrowserTest, APreambleNamingTheKeeperKeepsTheHouseStyle) {
-  p.settings.compiler_is_keeper = false;
-  p.geo.home_area = "719";
+  program.settings.compiler_is_keeper = false;
+  program.geo.home_area = "719";
   test::WriteList(t, {"one of Plimsol's lists"},
                   {{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'}});
   RunUntilTheScriptEnds();
-  EXPECT_TRUE(p.browser.style.quips);
+  EXPECT_TRUE(program.browser.style.quips);
   EXPECT_EQ(t.Row(12).substr(0, 34), "IBECC-Affiliate! Yikes! Nyuk Nyuk!");
 }
 
@@ -318,20 +318,20 @@ TEST_F(BrowserTest, APreambleNamingTheKeeperKeepsTheHouseStyle) {
 // home area 303 turns them on again. Flag "i" keeps its enemy's name for the rest of the run,
 // and the list's date is looked up again at every pass.
 TEST_F(BrowserTest, OnlyHomeArea303TurnsTheQuipsOnAgainAndFlagIStaysTheEnemy) {
-  p.settings.compiler_is_keeper = false;
-  p.geo.home_area = "719";
+  program.settings.compiler_is_keeper = false;
+  program.geo.home_area = "719";
   const Board affiliate{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'};
   test::WriteList(t, {"no keeper named here"}, {affiliate});
   t.platform.Type("00");  // the letter line's zero: a new pass
-  RunPass(p.browsing);
-  EXPECT_FALSE(p.browser.style.quips);
+  RunPass(program.browsing);
+  EXPECT_FALSE(program.browser.style.quips);
   EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
 
   test::WriteList(t, {"one of Plimsol's lists"}, {affiliate});
-  RunPass(p.browsing);
-  EXPECT_FALSE(p.browser.style.quips);
+  RunPass(program.browsing);
+  EXPECT_FALSE(program.browser.style.quips);
 
-  p.geo.home_area = "303";  // as the filter editor's H leaves it
+  program.geo.home_area = "303";  // as the filter editor's H leaves it
   std::tm noon{};
   noon.tm_year = 94;
   noon.tm_mon = 4;
@@ -340,19 +340,19 @@ TEST_F(BrowserTest, OnlyHomeArea303TurnsTheQuipsOnAgainAndFlagIStaysTheEnemy) {
   noon.tm_isdst = -1;
   const utimbuf times{std::mktime(&noon), std::mktime(&noon)};
   ASSERT_EQ(utime((t.dir / "plimsol.lst").c_str(), &times), 0);
-  EXPECT_THROW(RunPass(p.browsing), ScriptExhausted);
-  EXPECT_TRUE(p.browser.style.quips);
+  EXPECT_THROW(RunPass(program.browsing), ScriptExhausted);
+  EXPECT_TRUE(program.browser.style.quips);
   EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
   EXPECT_EQ(t.Row(24).substr(55, 11), " Nyuk Nyuk!");
   EXPECT_EQ(t.Row(25).substr(0, 19), "List date: 05-01-94");
 }
 
 TEST_F(BrowserTest, HomeArea303KeepsTheHouseStyleWhateverTheListSays) {
-  p.settings.compiler_is_keeper = false;
-  p.geo.home_area = "303";
+  program.settings.compiler_is_keeper = false;
+  program.geo.home_area = "303";
   test::WriteList(t, {}, kTwoBoards);
   RunUntilTheScriptEnds();
-  EXPECT_TRUE(p.browser.style.quips);
+  EXPECT_TRUE(program.browser.style.quips);
 }
 
 TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {
@@ -364,17 +364,18 @@ TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {
   t.platform.Type(",modem\r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Charlie");
-  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
-  EXPECT_EQ(p.browser.numbers_passed, 3);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.numbers_passed, 3);
 }
 
 TEST_F(BrowserTest, EscapeBetweenListLinesStopsASearch) {
   test::WriteList(t, {}, {{"Alpha"}, {"Bravo"}, {"Charlie"}});
-  p.browser.search_mode = SearchMode::TextSearch;
-  p.browser.search_text = "ZZZ";
-  p.console.input.typeahead.push_back(Key::Of(key::kEscape));  // typed while the list is scanned
+  program.browser.search_mode = SearchMode::TextSearch;
+  program.browser.search_text = "ZZZ";
+  program.console.input.typeahead.push_back(
+      Key::Of(key::kEscape));  // typed while the list is scanned
   RunUntilTheScriptEnds();
-  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
   EXPECT_EQ(t.Row(2).substr(20, 5), "Alpha");
 }
 
@@ -383,7 +384,7 @@ TEST_F(BrowserTest, NameJumpGoesForwardToTheFirstNameNotBelowTheTarget) {
   t.platform.Type("l\r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 10), "Mad Hatter");
-  EXPECT_EQ(p.browser.numbers_read, 3);
+  EXPECT_EQ(program.browser.numbers_read, 3);
 }
 
 TEST_F(BrowserTest, AClickedLetterBehindTheShownEntryRestartsTheJump) {
@@ -391,7 +392,7 @@ TEST_F(BrowserTest, AClickedLetterBehindTheShownEntryRestartsTheJump) {
   t.platform.Type("zebra\r").Click(24, 19);
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 10), "Mad Hatter");
-  EXPECT_EQ(p.browser.numbers_read, 3);
+  EXPECT_EQ(program.browser.numbers_read, 3);
 }
 
 TEST_F(BrowserTest, JumpingToTheShownNameRestartsAndEndsThere) {
@@ -399,7 +400,7 @@ TEST_F(BrowserTest, JumpingToTheShownNameRestartsAndEndsThere) {
   t.platform.Type("\rkestrel                     \r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Kestrel");
-  EXPECT_EQ(p.browser.numbers_read, 2);
+  EXPECT_EQ(program.browser.numbers_read, 2);
 }
 
 TEST_F(BrowserTest, TheLetterLineZeroRestartsAtTheFirstEntry) {
@@ -407,7 +408,7 @@ TEST_F(BrowserTest, TheLetterLineZeroRestartsAtTheFirstEntry) {
   t.platform.Type("\r").Click(24, 6);
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 6), "Abacus");
-  EXPECT_EQ(p.browser.numbers_read, 1);
+  EXPECT_EQ(program.browser.numbers_read, 1);
 }
 
 TEST_F(BrowserTest, OrderCheckStopsTheJumpOnAnOutOfOrderPair) {
@@ -427,9 +428,9 @@ std::string SampleEntries() {
 }
 
 // A filter that keeps some of the sample's boards: long distance and toll free left out.
-void SampleFilter(Program& p) {
-  p.filter.avoid_classes[3] = 1;
-  p.filter.avoid_classes[4] = 1;
+void SampleFilter(Program& program) {
+  program.filter.avoid_classes[3] = 1;
+  program.filter.avoid_classes[4] = 1;
 }
 
 int PassingBoards(const test::TestProgram& t) {
@@ -457,7 +458,7 @@ class GoingBack : public BrowserTest {
   GoingBack() {
     test::WriteList(t, {}, {});
     t.dir.Write("plimsol.lst", SampleEntries());
-    SampleFilter(p);
+    SampleFilter(program);
     boards = PassingBoards(t);
   }
   int boards = 0;
@@ -485,8 +486,8 @@ TEST_F(GoingBack, UpAndPgUpShowTheBoardsInReverseOrder) {
   std::reverse(back.begin(), back.end());
   EXPECT_EQ(back, TagFileLines(forward));
   EXPECT_EQ(back.size(), static_cast<std::size_t>(boards));
-  for (int n = 1; n <= p.browser.numbers_read; ++n)
-    EXPECT_EQ(IsTagged(p.tags, n), IsTagged(forward.program.tags, n)) << n;
+  for (int n = 1; n <= program.browser.numbers_read; ++n)
+    EXPECT_EQ(IsTagged(program.tags, n), IsTagged(forward.program.tags, n)) << n;
 }
 
 TEST_F(BrowserTest, HomeShowsTheFirstBoardAndUpThereDoesNothing) {
@@ -496,7 +497,7 @@ TEST_F(BrowserTest, HomeShowsTheFirstBoardAndUpThereDoesNothing) {
   RunUntilTheScriptEnds();
   EXPECT_TRUE(t.platform.ScriptDone());
   EXPECT_EQ(t.Row(2).substr(20, 6), "Abacus");
-  EXPECT_EQ(p.browser.numbers_read, 1);
+  EXPECT_EQ(program.browser.numbers_read, 1);
 }
 
 TEST_F(BrowserTest, UpWhileTypingIsNoCommand) {

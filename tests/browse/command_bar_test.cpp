@@ -103,235 +103,235 @@ TEST(LetterLineClick, GivesCodeZeroAndTheLetters) {
 
 class WaitForCommandTest : public testing::Test {
  protected:
-  WaitForCommandTest() { p.entry.name = "Kaleidoscope"; }
+  WaitForCommandTest() { program.entry.name = "Kaleidoscope"; }
   test::TestProgram t;
-  Program& p = t.program;
+  Program& program = t.program;
   HeadlessPlatform& keys = t.platform;
 };
 
 TEST_F(WaitForCommandTest, EnterWithNothingTypedGoesOn) {
   keys.Type("\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
 }
 
 TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
   keys.Type("mad\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
-  EXPECT_EQ(p.browser.search_text, "MAD");
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search_text, "MAD");
   EXPECT_EQ(t.Row(25).substr(0, 20), "Kaleidoscope : MAD  ");
 }
 
 TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
   keys.Type("abc").Press(Key::Of(key::kBackspace)).Press(Key::Of(key::kBackspace)).Type("\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(p.browser.search_text, "A");
-  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
+  EXPECT_EQ(program.browser.search_text, "A");
+  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, TheFirstTypedKeyWipesTheLetterLineAndEchoes) {
   keys.Type("ab");
-  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(program.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24), "ab" + std::string(78, ' '));
   EXPECT_EQ(t.platform.Screen().CursorCol(), 3);
 }
 
 TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   keys.Type("x./0&");
-  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(program.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24).substr(0, 6), "x./0& ");
-  EXPECT_FALSE(p.tag_file.IsOpen());
+  EXPECT_FALSE(program.tag_file.IsOpen());
 }
 
 TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
-  p.settings.switch_seen = true;  // the credits then end without a key
+  program.settings.switch_seen = true;  // the credits then end without a key
   keys.Type("ab").Press(Key::Of(key::kEscape));
-  EXPECT_THROW(WaitForCommand(p.browsing), ProgramExit);
+  EXPECT_THROW(WaitForCommand(program.browsing), ProgramExit);
 }
 
 TEST_F(WaitForCommandTest, BlanksOnlyGiveAnEmptySearchText) {
   keys.Type("  \r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(p.browser.search_text, "");
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
+  EXPECT_EQ(program.browser.search_text, "");
 }
 
 TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
   keys.Type(std::string(85, 'q'));
-  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(program.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24), std::string(80, 'q'));
 }
 
 TEST_F(WaitForCommandTest, TextTypedBeyondColumn80IsNotKept) {
   keys.Type(std::string(85, 'q') + "\r");
-  WaitForCommand(p.browsing);
-  EXPECT_EQ(p.browser.search_text, std::string(80, 'Q'));
+  WaitForCommand(program.browsing);
+  EXPECT_EQ(program.browser.search_text, std::string(80, 'Q'));
 }
 
 TEST_F(WaitForCommandTest, CommaArmsATextSearchOnAClearedRow) {
   keys.Type(",,ab\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(p.browser.search_text, ",AB");
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search_text, ",AB");
 }
 
 TEST_F(WaitForCommandTest, CommaThenEnterSearchesForTheEmptyText) {
   keys.Type(",\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(p.browser.search_text, "");
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search_text, "");
 }
 
 TEST_F(WaitForCommandTest, ZeroRestartsAndStarStartsTheTagAllPass) {
   keys.Type("0");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
-  EXPECT_FALSE(p.browser.auto_run);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
+  EXPECT_FALSE(program.browser.auto_run);
   keys.Type("*");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
-  EXPECT_TRUE(p.browser.auto_run);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
+  EXPECT_TRUE(program.browser.auto_run);
 }
 
 TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
   keys.Type("|");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_TRUE(p.browser.order_check);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_TRUE(program.browser.order_check);
   EXPECT_EQ(t.Row(23).substr(78), "D ");
   keys.Type("(");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_TRUE(p.browser.fe_tagging);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_TRUE(program.browser.fe_tagging);
   EXPECT_EQ(t.Row(23).substr(78), "Df");
 }
 
 TEST_F(WaitForCommandTest, AmpersandUntagsEverything) {
-  SetTagBit(p.tags, 3, true);
+  SetTagBit(program.tags, 3, true);
   keys.Type("&");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(AnyTagged(p.tags));
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_FALSE(AnyTagged(program.tags));
 }
 
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaGoesOnWithEitherButton) {
   keys.Click(5, 10, 1);
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
   keys.Click(22, 80, 2);
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
 }
 
 TEST_F(WaitForCommandTest, BothButtonsDoNothing) {
   keys.Click(5, 10, 3).Type("\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
   EXPECT_EQ(t.Row(24).substr(0, 5), "Type ");  // nothing typed
 }
 
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaStartsTheTypedJump) {
   keys.Type("zz").Click(3, 3);
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_text, "ZZ");
-  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_text, "ZZ");
+  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, ClickOnABarLetterStartsATypedText) {
   keys.Click(23, 50).Type("\r");  // the "n" of "cvtfon"
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_text, "N");
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_text, "N");
 }
 
 TEST_F(WaitForCommandTest, ClickOnTheSlashOfTagUntagAllUntagsEverything) {
-  SetTagBit(p.tags, 9, true);
+  SetTagBit(program.tags, 9, true);
   keys.Click(23, 26);
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(AnyTagged(p.tags));
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_FALSE(AnyTagged(program.tags));
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickJumpsToThatLetter) {
   keys.Click(24, 19);  // "M"
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_text, "M");
-  EXPECT_EQ(p.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_text, "M");
+  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, LetterLineZeroRestartsWithTheLowestTarget) {
   keys.Click(24, 6);
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(p.browser.search_text, std::string(1, '\0'));
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
+  EXPECT_EQ(program.browser.search_text, std::string(1, '\0'));
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickAfterCommaSearchesForTheLetter) {
   keys.Type(",").Click(24, 10);
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(p.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(p.browser.search_text, "D");
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search_text, "D");
 }
 
 TEST_F(WaitForCommandTest, ClicksOutsideTheLetterLineAndOnRow25DoNothing) {
   keys.Click(24, 40).Click(25, 10).Type("\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
 }
 
 TEST_F(WaitForCommandTest, NoMouseDriverStillTakesKeys) {
   keys.mouse_present = false;
   keys.Type("\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_FALSE(PointerShown(p.console));
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_FALSE(PointerShown(program.console));
 }
 
 TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
-  p.browser.auto_run = true;
-  p.browser.numbers_read = 4;
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
-  EXPECT_TRUE(IsTagged(p.tags, 4));
+  program.browser.auto_run = true;
+  program.browser.numbers_read = 4;
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
+  EXPECT_TRUE(IsTagged(program.tags, 4));
   EXPECT_TRUE(keys.tones.empty());
   EXPECT_EQ(t.Row(23), std::string(80, ' '));
   keys.Press(Key::Of(key::kEscape));
-  AwaitInput(p.console);  // hands the Escape over, as if typed while the entry was drawn
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(p.browser.auto_run);
+  AwaitInput(program.console);  // hands the Escape over, as if typed while the entry was drawn
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_FALSE(program.browser.auto_run);
 }
 
 // A click on a blank of the bar made while another screen had the pointer hidden would type
 // a blank, and the "." after it would be text instead of a tag.
 TEST_F(WaitForCommandTest, AClickMadeWhileThePointerWasHiddenIsGone) {
-  p.browser.numbers_read = 4;
-  HidePointer(p.console);
+  program.browser.numbers_read = 4;
+  HidePointer(program.console);
   keys.Click(23, 79);
-  AwaitInput(p.console);  // hands the click over while no screen reads the mouse
+  AwaitInput(program.console);  // hands the click over while no screen reads the mouse
   keys.Type(".");
   keys.Press(Key::Of(key::kEscape));
   keys.Type("x");  // leaves the credits
-  EXPECT_THROW(WaitForCommand(p.browsing), ProgramExit);
-  EXPECT_TRUE(IsTagged(p.tags, 4));
+  EXPECT_THROW(WaitForCommand(program.browsing), ProgramExit);
+  EXPECT_TRUE(IsTagged(program.tags, 4));
 }
 
 TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {
-  p.settings.list_stem = "plimsol";
+  program.settings.list_stem = "plimsol";
   t.dir.Write("plimsol.DOC", "about the list\r\n");
   keys.on_run = [](const auto&, const auto&) { return 0; };
   keys.Type("?");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
   ASSERT_EQ(keys.runs.size(), 1u);
   EXPECT_EQ(keys.runs[0].argv.back(), (t.dir / "plimsol.DOC").string());
 }
 
 TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
-  p.dialer.dial_port = 2;  // asked on an earlier call
-  p.entry.phone = "555-0142";
+  program.dialer.dial_port = 2;  // asked on an earlier call
+  program.entry.phone = "555-0142";
   keys.Type("/2400\r\rx");  // the rate, the prefix, a key after the port could not be opened
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
   EXPECT_EQ(keys.serial_opens, std::vector<int>{2});
-  EXPECT_FALSE(PointerShown(p.console));
+  EXPECT_FALSE(PointerShown(program.console));
 }
 
 // Nothing inside the dial is swallowed: a script that ends at the rate prompt fails the run.
 TEST_F(WaitForCommandTest, AScriptThatEndsInsideTheDialerFails) {
-  p.dialer.dial_port = 2;
+  program.dialer.dial_port = 2;
   keys.Type("/24");
-  EXPECT_THROW(WaitForCommand(p.browsing), ScriptExhausted);
+  EXPECT_THROW(WaitForCommand(program.browsing), ScriptExhausted);
 }
 
 TEST_F(WaitForCommandTest, ExportWithNothingTaggedKeepsWaiting) {
   keys.Type("#%\r");
-  EXPECT_EQ(WaitForCommand(p.browsing), CommandOutcome::NextEntry);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
   EXPECT_TRUE(keys.ScriptDone());
   EXPECT_EQ(t.Row(24).substr(0, 5), "Type ");  // nothing typed
 }

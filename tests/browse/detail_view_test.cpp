@@ -16,7 +16,7 @@ class DetailViewTest : public testing::Test {
  protected:
   void Show(const Board& board) {
     test::WriteList(t, {}, {board});
-    EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted);
+    EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted);
   }
   // The CP437 bytes of a run of cells.
   std::string At(int row, int col, int length) const {
@@ -26,7 +26,7 @@ class DetailViewTest : public testing::Test {
     return text;
   }
   test::TestProgram t;
-  Program& p = t.program;
+  Program& program = t.program;
 };
 
 TEST_F(DetailViewTest, DrawsTheLabelledRows) {
@@ -37,7 +37,7 @@ TEST_F(DetailViewTest, DrawsTheLabelledRows) {
   EXPECT_EQ(t.Row(1), "   1 " + line.substr(0, 75));
   EXPECT_EQ(At(2, 1, 31), "BBS NAME:           Cheap Talk ");
   EXPECT_EQ(At(3, 1, 30), "SYSOP:              Bob Smith ");
-  EXPECT_EQ(At(4, 1, 20) + p.entry.phone, "PHONE:              " + p.entry.phone);
+  EXPECT_EQ(At(4, 1, 20) + program.entry.phone, "PHONE:              " + program.entry.phone);
   EXPECT_EQ(At(5, 1, 34), "COMPUTER TYPE:      IBM/Clone (1) ");
   EXPECT_EQ(At(5, 45, 36), "MODEM TYPE: U.S. Robotics Courier   ");
   EXPECT_EQ(At(6, 1, 30), "BAUD RATE(Highest): V.32 9600 ");
@@ -55,9 +55,9 @@ TEST_F(DetailViewTest, DrawsTheLabelledRows) {
 TEST_F(DetailViewTest, AFiveDigitEntryNumberKeepsTheHeaderOnRow1) {
   const Board board("Far Down The List", "303-555-0120", "7", "AF", "I VUA P B");
   test::WriteList(t, {}, {board});
-  p.entry.line = test::EntryLine(board);
-  p.browser.numbers_read = 12345;
-  ShowEntryDetail(p.console, p.settings, p.entry, p.tags, p.browser);
+  program.entry.line = test::EntryLine(board);
+  program.browser.numbers_read = 12345;
+  ShowEntryDetail(program.console, program.settings, program.entry, program.tags, program.browser);
   EXPECT_EQ(t.Row(1), "12345 " + test::EntryLine(board).substr(0, 74));
   EXPECT_EQ(At(2, 1, 9), "BBS NAME:");
 }
@@ -89,8 +89,8 @@ TEST_F(DetailViewTest, ValuesOfRowsFourToSevenTakeTheirLabelsColour) {
     Colour colour;
   };
   const ValueCell cells[] = {
-      {4, 21, 20 + static_cast<int>(p.entry.phone.size()), Colour::Dos(1, 7)},  // the phone
-      {5, 21, 33, Colour::Dos(4, 7)},                                           // "IBM/Clone (1)"
+      {4, 21, 20 + static_cast<int>(program.entry.phone.size()), Colour::Dos(1, 7)},  // the phone
+      {5, 21, 33, Colour::Dos(4, 7)},  // "IBM/Clone (1)"
       {5, 57, 77, Colour::Dos(2, 7)},  // "U.S. Robotics Courier"
       {6, 21, 29, Colour::Dos(5, 7)},  // "V.32 9600"
       {6, 61, 63, Colour::Dos(6, 7)},  // "N81"
@@ -108,7 +108,7 @@ TEST_F(DetailViewTest, ValuesOfRowsFourToSevenTakeTheirLabelsColour) {
 }
 
 TEST_F(DetailViewTest, AnInactiveBoardBlinksAndCarrierVerifiedFollows) {
-  p.filter.skip_inactive = 0;
+  program.filter.skip_inactive = 0;
   Show(Board("Sleeper", "303-555-0100", "5", "j", "I VUA P B", true));
   EXPECT_EQ(At(8, 21, 8), "Inactive");
   EXPECT_EQ(t.ColourAt(8, 21), Colour::Dos(31, 0));
@@ -132,7 +132,7 @@ struct NameColourCase {
 class NameColourTest : public DetailViewTest, public testing::WithParamInterface<NameColourCase> {};
 
 TEST_P(NameColourTest, FollowsShortListTagAndBoycott) {
-  if (GetParam().tagged) SetTagBit(p.tags, 1, true);
+  if (GetParam().tagged) SetTagBit(program.tags, 1, true);
   Show(Board("Named", "303-555-0100", "5", GetParam().flags));
   EXPECT_EQ(t.ColourAt(2, 21), GetParam().colour) << GetParam().flags;
   EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(0, 7));
@@ -261,8 +261,8 @@ TEST_F(DetailViewTest, ALongModemMakerIsCutAtColumn80) {
 TEST_F(DetailViewTest, AnEntryThatFailsTheFilterIsNotShown) {
   test::WriteList(t, {},
                   {Board("Apple Board", "303-555-0100", "5", "", "A VUA P B"), Board("Board")});
-  p.filter.avoid_computer_types[1] = 1;  // Apple
-  EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted);
+  program.filter.avoid_computer_types[1] = 1;  // Apple
+  EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted);
   EXPECT_EQ(At(1, 1, 10), "   2 Board");
   EXPECT_EQ(At(5, 1, 34), "COMPUTER TYPE:      IBM/Clone (1) ");
 }

@@ -18,14 +18,14 @@ class EndOfListTest : public testing::Test {
   EndOfListTest() {
     test::WriteList(t, {},
                     {Board("Abacus"), Board("Kestrel", "303-555-0100", "5", "", "A VUA P B")});
-    p.filter.avoid_computer_types[1] = 1;  // Apple
+    program.filter.avoid_computer_types[1] = 1;  // Apple
     t.platform.Type("\r");
-    p.settings.switch_seen = true;  // the credits then end without a key
+    program.settings.switch_seen = true;  // the credits then end without a key
   }
-  void Run() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
+  void Run() { EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted); }
   bool OnEndScreen() const { return t.Row(1).substr(0, 19) == "End of List reached"; }
   test::TestProgram t;
-  Program& p = t.program;
+  Program& program = t.program;
 };
 
 TEST_F(EndOfListTest, ShowsBothCountsAndThePrompt) {
@@ -60,7 +60,7 @@ TEST_F(EndOfListTest, SpaceEnterOrAClickOnSpacebarStartsANewPass) {
 
 TEST_F(EndOfListTest, EscapeOrAClickOnEscLeaves) {
   t.platform.Press(Key::Of(key::kEscape));
-  EXPECT_THROW(RunBrowser(p.browsing), ProgramExit);
+  EXPECT_THROW(RunBrowser(program.browsing), ProgramExit);
   test::TestProgram other;
   test::WriteList(other, {}, {Board("Abacus")});
   other.program.settings.switch_seen = true;
@@ -84,10 +84,10 @@ TEST_F(EndOfListTest, TheFilterEditorReturnsToTheEndScreenWithTheOldCounts) {
 }
 
 TEST_F(EndOfListTest, TheEndScreenEndsSearchesAndTheTagAllPass) {
-  p.browser.search_mode = SearchMode::TextSearch;
+  program.browser.search_mode = SearchMode::TextSearch;
   Run();
-  EXPECT_EQ(p.browser.search_mode, SearchMode::None);
-  EXPECT_FALSE(p.browser.auto_run);
+  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_FALSE(program.browser.auto_run);
 }
 
 TEST(EndOfListCounts, TheReadCountCountsEveryBoard) {

@@ -54,7 +54,7 @@ TEST(TwoInstances, AnExportKeepsTheBatchUntilTheConverterHasHadIt) {
 class TaggingTest : public testing::Test {
  protected:
   TaggingTest() { test::WriteList(t, {}, kBoards); }
-  void Run() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
+  void Run() { EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted); }
   std::string TagFile() const { return t.dir.Read("quelt.fon"); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -64,13 +64,13 @@ class TaggingTest : public testing::Test {
     return names;
   }
   test::TestProgram t;
-  Program& p = t.program;
+  Program& program = t.program;
 };
 
 TEST_F(TaggingTest, TagWritesTheQuotedLineSoundsAndRecolours) {
   t.platform.Type(".");
   Run();
-  EXPECT_TRUE(IsTagged(p.tags, 1));
+  EXPECT_TRUE(IsTagged(program.tags, 1));
   ASSERT_EQ(t.platform.tones.size(), 1u);
   EXPECT_EQ(t.platform.tones[0].hz, 222);
   EXPECT_EQ(t.platform.tones[0].ticks, 1);
@@ -83,14 +83,14 @@ TEST_F(TaggingTest, TagWritesTheQuotedLineSoundsAndRecolours) {
 TEST_F(TaggingTest, QuotesInsideAFieldAreWrittenUnchanged) {
   t.platform.Type("\r.");
   Run();
-  EXPECT_TRUE(IsTagged(p.tags, 2));
+  EXPECT_TRUE(IsTagged(program.tags, 2));
   EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
 }
 
 TEST_F(TaggingTest, ASecondDotUntagsTakesTheLineOutAndRedrawsTheName) {
   t.platform.Type("..");
   Run();
-  EXPECT_FALSE(IsTagged(p.tags, 1));
+  EXPECT_FALSE(IsTagged(program.tags, 1));
   EXPECT_EQ(t.platform.tones.size(), 2u);
   EXPECT_EQ(TagFile(), "");
   EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));
@@ -110,23 +110,23 @@ TEST_F(TaggingTest, AnUntagKeepsTheOtherLinesInTheirOrder) {
 // With no tag file held, a toggle tags: it begins a new batch, whatever marks stood before.
 TEST_F(TaggingTest, TheFirstToggleOfARunReplacesAnOldTagFile) {
   t.dir.Write("quelt.fon", "old line\r\n");
-  SetTagBit(p.tags, 1, true);
-  SetTagBit(p.tags, 2, true);
+  SetTagBit(program.tags, 1, true);
+  SetTagBit(program.tags, 2, true);
   t.platform.Type(".");
   Run();
-  EXPECT_TRUE(IsTagged(p.tags, 1));
-  EXPECT_FALSE(IsTagged(p.tags, 2));
+  EXPECT_TRUE(IsTagged(program.tags, 1));
+  EXPECT_FALSE(IsTagged(program.tags, 2));
   EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
 }
 
 TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
   t.platform.Type("\r.*");  // the second board tagged first
   Run();                    // ends on the end screen
-  EXPECT_TRUE(IsTagged(p.tags, 1));
-  EXPECT_FALSE(IsTagged(p.tags, 2));
-  EXPECT_TRUE(IsTagged(p.tags, 3));
+  EXPECT_TRUE(IsTagged(program.tags, 1));
+  EXPECT_FALSE(IsTagged(program.tags, 2));
+  EXPECT_TRUE(IsTagged(program.tags, 3));
   EXPECT_EQ(t.platform.tones.size(), 1u);  // the "." only
-  EXPECT_FALSE(p.browser.auto_run);
+  EXPECT_FALSE(program.browser.auto_run);
   EXPECT_EQ(t.Row(1).substr(0, 19), "End of List reached");
   EXPECT_EQ(TagFile(),
             "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
@@ -136,8 +136,8 @@ TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
 TEST_F(TaggingTest, UntagAllEmptiesTheFile) {
   t.platform.Type(".\r.&.");
   Run();
-  EXPECT_FALSE(IsTagged(p.tags, 1));
-  EXPECT_TRUE(IsTagged(p.tags, 2));  // tagged again after "&"
+  EXPECT_FALSE(IsTagged(program.tags, 1));
+  EXPECT_TRUE(IsTagged(program.tags, 2));  // tagged again after "&"
   EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
 }
 
@@ -185,7 +185,7 @@ TEST_F(TaggingTest, FileExpressTaggingWritesAMergeRecord) {
   for (std::size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2))
     ++lines;
   EXPECT_EQ(lines, 122);
-  EXPECT_EQ(p.record.is_sysop, "2");
+  EXPECT_EQ(program.record.is_sysop, "2");
   EXPECT_EQ(t.Row(23).substr(78), " f");
 }
 
@@ -262,7 +262,7 @@ class LongListTest : public testing::Test {
     }
     test::WriteList(t, {}, boards);
   }
-  void Run() { EXPECT_THROW(RunBrowser(p.browsing), ScriptExhausted); }
+  void Run() { EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted); }
   // The board names of the tag file's lines, in order.
   std::vector<std::string> TaggedNames() const {
     std::vector<std::string> names;
@@ -276,14 +276,14 @@ class LongListTest : public testing::Test {
     return names;
   }
   test::TestProgram t;
-  Program& p = t.program;
+  Program& program = t.program;
 };
 
 TEST_F(LongListTest, TagAllTagsEveryBoardOnceAndTheEndScreenCountsThemAll) {
   t.platform.Type("*");
   Run();
-  for (long n = 1; n <= kBoards; ++n) ASSERT_TRUE(IsTagged(p.tags, n)) << n;
-  EXPECT_FALSE(IsTagged(p.tags, kBoards + 1));
+  for (long n = 1; n <= kBoards; ++n) ASSERT_TRUE(IsTagged(program.tags, n)) << n;
+  EXPECT_FALSE(IsTagged(program.tags, kBoards + 1));
   EXPECT_EQ(TaggedNames(), AllNames());
   EXPECT_EQ(t.Row(3).substr(0, 68),
             "There were 1600 modem numbers read, of which 1600 passed the filter.");
@@ -292,15 +292,15 @@ TEST_F(LongListTest, TagAllTagsEveryBoardOnceAndTheEndScreenCountsThemAll) {
 TEST_F(LongListTest, ASecondTagAllUntagsEveryBoardAndEmptiesTheFile) {
   t.platform.Type("* *");
   Run();
-  EXPECT_FALSE(AnyTagged(p.tags));
+  EXPECT_FALSE(AnyTagged(program.tags));
   EXPECT_EQ(t.dir.Read("quelt.fon"), "");
 }
 
 TEST_F(LongListTest, ABoardAfterThe1400thHasATagOfItsOwn) {
   t.platform.Type(std::string(1499, '\r') + ".\r");
   Run();
-  EXPECT_TRUE(IsTagged(p.tags, 1500));
-  EXPECT_FALSE(IsTagged(p.tags, 1501));
+  EXPECT_TRUE(IsTagged(program.tags, 1500));
+  EXPECT_FALSE(IsTagged(program.tags, 1501));
   EXPECT_EQ(t.Row(1).substr(0, 15), "1501 Board 1501");
   EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));  // untagged colours
   EXPECT_EQ(TaggedNames(), std::vector<std::string>{"Board 1500"});

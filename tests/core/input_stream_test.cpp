@@ -16,7 +16,7 @@ namespace {
 class InputStreamTest : public ::testing::Test {
  protected:
   test::ConsoleFixture t;
-  Console& p = t.console;
+  Console& con = t.console;
   MouseLook every_turn = MouseLook::EveryTurn();
 };
 
@@ -32,7 +32,7 @@ TEST_F(InputStreamTest, ArrowKeysComeAsArrowsWithTheirDirection) {
                              {key::Scan::Right, {0, 1}}};
   for (const ArrowCase& c : cases) t.platform.Press(Key::Extended(c.scan));
   for (const ArrowCase& c : cases) {
-    const InputEvent event = WaitEvent(p);
+    const InputEvent event = WaitEvent(con);
     ASSERT_TRUE(event.IsArrow());
     EXPECT_EQ(event.arrow, c.arrow);
   }
@@ -40,13 +40,13 @@ TEST_F(InputStreamTest, ArrowKeysComeAsArrowsWithTheirDirection) {
 
 TEST_F(InputStreamTest, OtherKeysComeAsTheirDosCodes) {
   t.platform.Type("a").Press(Key::Extended(key::Scan::PgUp));
-  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Of('a')));
-  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Extended(key::Scan::PgUp)));
+  EXPECT_TRUE(WaitEvent(con).IsKey(Key::Of('a')));
+  EXPECT_TRUE(WaitEvent(con).IsKey(Key::Extended(key::Scan::PgUp)));
 }
 
 TEST_F(InputStreamTest, NothingWaitingIsNoEvent) {
-  ShowPointer(p);
-  EXPECT_FALSE(NextEvent(p, every_turn));
+  ShowPointer(con);
+  EXPECT_FALSE(NextEvent(con, every_turn));
 }
 
 struct ButtonCase {
@@ -71,36 +71,36 @@ TEST_F(InputStreamTest, AClickIsExactlyTheLeftOrTheRightButton) {
 }
 
 TEST_F(InputStreamTest, TheMouseIsNotReadWhileThePointerIsHidden) {
-  HidePointer(p);
+  HidePointer(con);
   t.platform.Click(6, 11).Type("k");
-  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Of('k')));
+  EXPECT_TRUE(WaitEvent(con).IsKey(Key::Of('k')));
 }
 
 TEST_F(InputStreamTest, AScreenThatNeverLooksGetsNoClicks) {
-  ShowPointer(p);
+  ShowPointer(con);
   t.platform.Click(6, 11);
   MouseLook never = MouseLook::Never();
-  AwaitInput(p);
-  EXPECT_FALSE(NextEvent(p, never));
+  AwaitInput(con);
+  EXPECT_FALSE(NextEvent(con, never));
 }
 
 TEST_F(InputStreamTest, AClickOnAnAreaComesAsItsKeyAndElsewhereAsTheClick) {
   constexpr ClickArea kAreas[] = {{2, 1, 16, key::kEscape}};
-  ShowPointer(p);
+  ShowPointer(con);
   t.platform.Click(2, 16).Click(2, 17);
-  EXPECT_TRUE(WaitEvent(p, kAreas).IsKey(Key::Of(key::kEscape)));
-  const InputEvent elsewhere = WaitEvent(p, kAreas);
+  EXPECT_TRUE(WaitEvent(con, kAreas).IsKey(Key::Of(key::kEscape)));
+  const InputEvent elsewhere = WaitEvent(con, kAreas);
   ASSERT_TRUE(elsewhere.IsClick());
   EXPECT_EQ(elsewhere.click.pos, (ScreenPos{2, 17}));
 }
 
 TEST_F(InputStreamTest, APeriodicLookReadsTheButtonsOnlyOnceThePeriodPassed) {
-  ShowPointer(p);
-  MouseLook look = MouseLook::Every(0.2, p.platform.Time());
-  const double start = p.platform.Time().SecondsSinceMidnight();
+  ShowPointer(con);
+  MouseLook look = MouseLook::Every(0.2, con.platform.Time());
+  const double start = con.platform.Time().SecondsSinceMidnight();
   t.platform.Click(10, 10);
-  EXPECT_TRUE(WaitEvent(p, look).IsClick());
-  EXPECT_GT(p.platform.Time().SecondsSinceMidnight() - start, 0.2);
+  EXPECT_TRUE(WaitEvent(con, look).IsClick());
+  EXPECT_GT(con.platform.Time().SecondsSinceMidnight() - start, 0.2);
 }
 
 TEST(MouseLook, TimerIsTheRestOfThePeriod) {
@@ -121,14 +121,14 @@ TEST_F(InputStreamTest, InKeyAndServeEventsDropArrowsAndKeepKeys) {
   t.platform.Press(Key::Extended(key::Scan::Down)).Type("a").Press(Key::Extended(key::Scan::Up));
   t.platform.Type("b");
   for (int step = 0; step < 2; ++step) {
-    AwaitInput(p);
-    ServeEvents(p);
+    AwaitInput(con);
+    ServeEvents(con);
   }
-  EXPECT_EQ(p.input.typeahead.size(), 1u);
-  AwaitInput(p);
-  EXPECT_EQ(InKey(p), Key::Of('a'));  // kept by ServeEvents, ahead of the keyboard
-  EXPECT_EQ(InKey(p), std::nullopt);  // the Up arrow
-  EXPECT_EQ(WaitKey(p), Key::Of('b'));
+  EXPECT_EQ(con.input.typeahead.size(), 1u);
+  AwaitInput(con);
+  EXPECT_EQ(InKey(con), Key::Of('a'));  // kept by ServeEvents, ahead of the keyboard
+  EXPECT_EQ(InKey(con), std::nullopt);  // the Up arrow
+  EXPECT_EQ(WaitKey(con), Key::Of('b'));
 }
 
 struct HiddenPointerCase {
@@ -138,10 +138,10 @@ struct HiddenPointerCase {
 };
 
 // A draw that leaves by an early return still ends its guard; true when it drew hidden.
-bool DrawWithEarlyReturn(Console& p, PointerAfter after) {
-  const HiddenPointer hidden(p, after);
-  if (!PointerShown(p)) return true;
-  Print(p, "drawn with the pointer shown");
+bool DrawWithEarlyReturn(Console& con, PointerAfter after) {
+  const HiddenPointer hidden(con, after);
+  if (!PointerShown(con)) return true;
+  Print(con, "drawn with the pointer shown");
   return false;
 }
 
@@ -187,36 +187,36 @@ TEST(HiddenPointer, TheProgramsExitLeavesThePointerHidden) {
 
 TEST(HiddenPointer, NestedGuardsEachPutBackWhatTheyFound) {
   test::ConsoleFixture t;
-  Console& p = t.console;
-  HidePointer(p);
+  Console& con = t.console;
+  HidePointer(con);
   {
-    const HiddenPointer outer(p);
+    const HiddenPointer outer(con);
     {
-      const HiddenPointer inner(p, PointerAfter::Shown);
-      EXPECT_FALSE(PointerShown(p));
+      const HiddenPointer inner(con, PointerAfter::Shown);
+      EXPECT_FALSE(PointerShown(con));
     }
-    EXPECT_TRUE(PointerShown(p));  // the inner draw shows it for a wait
+    EXPECT_TRUE(PointerShown(con));  // the inner draw shows it for a wait
     {
-      const HiddenPointer inner(p);
-      EXPECT_FALSE(PointerShown(p));
+      const HiddenPointer inner(con);
+      EXPECT_FALSE(PointerShown(con));
     }
-    EXPECT_TRUE(PointerShown(p));
+    EXPECT_TRUE(PointerShown(con));
   }
-  EXPECT_FALSE(PointerShown(p));
+  EXPECT_FALSE(PointerShown(con));
 }
 
 TEST(HiddenPointer, AClickMadeWhileItHidThePointerIsGone) {
   test::ConsoleFixture t;
-  Console& p = t.console;
-  ShowPointer(p);
+  Console& con = t.console;
+  ShowPointer(con);
   {
-    const HiddenPointer hidden(p);
+    const HiddenPointer hidden(con);
     t.platform.Click(6, 11);
-    AwaitInput(p);  // hands the click over while no screen reads the mouse
+    AwaitInput(con);  // hands the click over while no screen reads the mouse
   }
-  ASSERT_TRUE(PointerShown(p));
+  ASSERT_TRUE(PointerShown(con));
   t.platform.Type("k");
-  EXPECT_TRUE(WaitEvent(p).IsKey(Key::Of('k')));
+  EXPECT_TRUE(WaitEvent(con).IsKey(Key::Of('k')));
 }
 
 }  // namespace

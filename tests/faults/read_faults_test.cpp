@@ -38,12 +38,14 @@ std::string GoodText(const SmallFile& file) {
 
 // What start-up made of the files, as one text.
 std::string LoadedState(test::TestProgram& t) {
-  Program& p = t.program;
-  LoadFilesAndTables(p);
-  const auto prefixes = std::count(p.geo.local_prefix.begin(), p.geo.local_prefix.end(), true);
-  return p.settings.compiler_name + "|" + p.settings.adult_age_text + "|" + p.geo.first_area_code +
-         "|" + FilterFileText(p.filter, p.geo.home_area_choice) + "|" + std::to_string(prefixes) +
-         "|" + HelpFileText(p.settings);
+  Program& program = t.program;
+  LoadFilesAndTables(program);
+  const auto prefixes =
+      std::count(program.geo.local_prefix.begin(), program.geo.local_prefix.end(), true);
+  return program.settings.compiler_name + "|" + program.settings.adult_age_text + "|" +
+         program.geo.first_area_code + "|" +
+         FilterFileText(program.filter, program.geo.home_area_choice) + "|" +
+         std::to_string(prefixes) + "|" + HelpFileText(program.settings);
 }
 
 std::string StateWith(const SmallFile& file, test::Hostile what) {

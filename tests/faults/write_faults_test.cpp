@@ -47,7 +47,7 @@ class WriteFault : public ::testing::TestWithParam<Fault> {
     std::sort(names.begin(), names.end());
     return names;
   }
-  Program& p() { return t.program; }
+  Program& program() { return t.program; }
 
   test::TestProgram t;
   test::MountedScratch disk{t.dir.path(), 256 * 1024};
@@ -62,19 +62,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFault, ::testing::Values(Fault::FullDisk, 
 
 TEST_P(WriteFault, FilterSavedAtExitKeepsTheOldFileAndTheRunFailsSayingSo) {
   t.dir.Write("quelt.flt", "old filter\r\n");
-  p().filter_loaded = true;
-  p().settings.switch_seen = true;  // no key wait on the credits
-  p().filter.software_choice = 7;
+  program().filter_loaded = true;
+  program().settings.switch_seen = true;  // no key wait on the credits
+  program().filter.software_choice = 7;
   Break();
   int status = -1;
   try {
-    CreditsAndExit(p().console);
+    CreditsAndExit(program().console);
   } catch (const ProgramExit& end) {
     status = end.status;
   }
   EXPECT_EQ(status, 1);
-  EXPECT_THAT(p().farewell, ::testing::StartsWith("quelt.flt could not be saved: "));
-  EXPECT_THAT(p().farewell, ::testing::EndsWith("; the filter you set is lost"));
+  EXPECT_THAT(program().farewell, ::testing::StartsWith("quelt.flt could not be saved: "));
+  EXPECT_THAT(program().farewell, ::testing::EndsWith("; the filter you set is lost"));
   EXPECT_EQ(t.dir.Read("quelt.flt"), "old filter\r\n");
   EXPECT_EQ(Files(), std::vector<std::string>{"quelt.flt"});  // no temporary file left
 }
@@ -85,14 +85,14 @@ TEST_P(WriteFault, ATagTheFileCannotTakeIsNoTagAndTheScreenSaysWhy) {
   const std::string old_line =
       GetParam() == Fault::ReadOnly ? "\"Old\",\"555-0000\",\"2400\",\"N81\",\r\n" : "";
   t.dir.Write("quelt.fon", old_line);
-  p().browser.numbers_read = 5;
-  p().entry.name = "Byte Me";
-  p().entry.phone = "555-0100";
+  program().browser.numbers_read = 5;
+  program().entry.name = "Byte Me";
+  program().entry.phone = "555-0100";
   Break();
   t.platform.Type(" ");
-  EXPECT_FALSE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
-                         p().batch, p().browser));
-  EXPECT_FALSE(IsTagged(p().tags, 5));
+  EXPECT_FALSE(ToggleTag(program().console, program().settings, program().entry, program().record,
+                         program().tags, program().tag_file, program().batch, program().browser));
+  EXPECT_FALSE(IsTagged(program().tags, 5));
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   EXPECT_EQ(t.Row(24).substr(0, 50),
@@ -108,43 +108,45 @@ TEST_P(WriteFault, ATagTheFileCannotTakeIsNoTagAndTheScreenSaysWhy) {
 TEST_P(WriteFault, UntagsThatCannotBeWrittenStopTheExportAndFailTheExit) {
   if (GetParam() == Fault::ReadOnly)
     GTEST_SKIP() << "the tag file held open for writing keeps the disk from turning read-only";
-  p().entry.name = "Byte Me";
-  p().entry.phone = "555-0100";
+  program().entry.name = "Byte Me";
+  program().entry.phone = "555-0100";
   for (const long n : {5L, 6L}) {
-    p().browser.numbers_read = n;
-    ASSERT_TRUE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
-                          p().batch, p().browser));
+    program().browser.numbers_read = n;
+    ASSERT_TRUE(ToggleTag(program().console, program().settings, program().entry, program().record,
+                          program().tags, program().tag_file, program().batch, program().browser));
   }
   const std::string tagged = t.dir.Read("quelt.fon");
-  p().browser.auto_run = true;
-  p().browser.numbers_read = 5;
-  ASSERT_TRUE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
-                        p().batch, p().browser));  // the untag waits for the pass's end
-  p().browser.auto_run = false;
+  program().browser.auto_run = true;
+  program().browser.numbers_read = 5;
+  ASSERT_TRUE(ToggleTag(program().console, program().settings, program().entry, program().record,
+                        program().tags, program().tag_file, program().batch,
+                        program().browser));  // the untag waits for the pass's end
+  program().browser.auto_run = false;
   Break();
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   t.platform.Type(" ");
-  EXPECT_EQ(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
-                         p().tables, p().browser.style, true),
+  EXPECT_EQ(ExportTagged(program().console, program().tags, program().tag_file, program().batch,
+                         program().geo, program().settings, program().tables,
+                         program().browser.style, true),
             ExportResult::MenuLeft);
   EXPECT_NE((t.Row(24) + t.Row(25)).find("Can't write quelt.fon: " + why + " -- nothing exported"),
             std::string::npos);
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.dir.Read("quelt.fon"), tagged);
-  EXPECT_TRUE(IsTagged(p().tags, 5));  // still in the file, so still tagged
+  EXPECT_TRUE(IsTagged(program().tags, 5));  // still in the file, so still tagged
 
-  p().browser.auto_run = true;  // the next tag-all's untag waits, and the exit comes first
-  ASSERT_TRUE(ToggleTag(p().console, p().settings, p().entry, p().record, p().tags, p().tag_file,
-                        p().batch, p().browser));
+  program().browser.auto_run = true;  // the next tag-all's untag waits, and the exit comes first
+  ASSERT_TRUE(ToggleTag(program().console, program().settings, program().entry, program().record,
+                        program().tags, program().tag_file, program().batch, program().browser));
   int status = -1;
   try {
-    FinalExit(p().console, 0);
+    FinalExit(program().console, 0);
   } catch (const ProgramExit& end) {
     status = end.status;
   }
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(p().farewell,
+  EXPECT_EQ(program().farewell,
             "Can't write quelt.fon: " + why + "; the boards untagged last are still in it");
 }
 
@@ -154,12 +156,12 @@ TEST_P(WriteFault, ImportOutputHoldsOnlyWholeEntries) {
   for (int i = 0; i < 200; ++i) input += test::MergeText().Text();
   t.dir.Write("march.txt", input);
   t.dir.Write("quelt.lst", "older list\r\n");
-  p().settings.list_file_name = "march.txt";
+  program().settings.list_file_name = "march.txt";
   Break(1000);
-  const ImportSummary summary =
-      RunImport(p().console, p().entry, p().record, p().settings, p().tables);
+  const ImportSummary summary = RunImport(program().console, program().entry, program().record,
+                                          program().settings, program().tables);
   EXPECT_TRUE(summary.Failed());
-  EXPECT_TRUE(p().console.run_failed);  // exit status 1
+  EXPECT_TRUE(program().console.run_failed);  // exit status 1
   const std::string out = t.dir.Read("quelt.lst");
   const std::string said = TrimRight(t.Row(24)) + TrimRight(t.Row(25));
   if (GetParam() == Fault::ReadOnly) {
@@ -182,12 +184,13 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   // room the new one needs, so there it is empty already.
   const std::string old_batch = GetParam() == Fault::ReadOnly ? "old batch\r\n" : "";
   t.dir.Write("runcvt.bat", old_batch);
-  SetTagBit(p().tags, 5, true);
+  SetTagBit(program().tags, 5, true);
   t.platform.Press(Key::Of(key::kEnter));
   Break();
   t.platform.Type(" ");
-  EXPECT_EQ(ExportTagged(p().console, p().tags, p().tag_file, p().batch, p().geo, p().settings,
-                         p().tables, p().browser.style, true),
+  EXPECT_EQ(ExportTagged(program().console, program().tags, program().tag_file, program().batch,
+                         program().geo, program().settings, program().tables,
+                         program().browser.style, true),
             ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
   EXPECT_TRUE(t.platform.runs.empty());
@@ -195,7 +198,7 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
 }
 
 TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
-  BuildAreaChoiceTexts(p().geo);
+  BuildAreaChoiceTexts(program().geo);
   t.dir.Write("plimsol.lst",
               test::ListWithBody(test::Crlf({test::EntryLine({.name = "Byte Me"}), "  BBS TYPE"})));
   const std::string old = "[Old]\r\n\tAddress=old.example\r\n";
@@ -203,8 +206,8 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
   Break();
   t.platform.Press(Key::Of(key::kEnter));
   ExportNative(
-      p().console, p().settings, p().tables, p().browser.style, p().geo,
-      [](long n) { return n == 1; }, NativeFormat::SyncTerm);
+      program().console, program().settings, program().tables, program().browser.style,
+      program().geo, [](long n) { return n == 1; }, NativeFormat::SyncTerm);
   EXPECT_EQ(t.dir.Read("syncterm.lst"), old);
   EXPECT_EQ(Files(), (std::vector<std::string>{"plimsol.lst", "syncterm.lst"}));
   const std::string why =
@@ -216,10 +219,10 @@ TEST_P(WriteFault, NativeExportKeepsTheOldDirectoryAndSaysSo) {
 TEST_P(WriteFault, QuestionnaireSaysItCannotWriteAndKeepsWhatItWrote) {
   t.platform.Type("yes").Press(Key::Of(key::kEscape)).Press(Key::Of(key::kEscape));
   Break(GetParam() == Fault::FullDisk ? 600 : 0);
-  RunQuestionnaire(p().console, p().entry, p().record, p().settings);
+  RunQuestionnaire(program().console, program().entry, program().record, program().settings);
   EXPECT_NE(t.Row(1).find("CAN'T WRITE"), std::string::npos) << t.Row(1);
   EXPECT_NE(t.Row(1).find("DISK FULL OR WRITE-PROTECTED?"), std::string::npos) << t.Row(1);
-  EXPECT_TRUE(p().console.run_failed);  // exit status 1
+  EXPECT_TRUE(program().console.run_failed);  // exit status 1
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "call_screen/ansi_terminal.h"
+#include "call_screen/call_capture.h"
+#include "call_screen/history_view.h"
+#include "call_screen/scrollback.h"
 #include "core/input_event.h"
-#include "dial/ansi_terminal.h"
-#include "dial/call_capture.h"
-#include "dial/history_view.h"
-#include "dial/scrollback.h"
 #include "platform/cell_buffer.h"
 #include "platform/clock.h"
 

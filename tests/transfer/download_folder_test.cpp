@@ -1,4 +1,4 @@
-#include "dial/download_folder.h"
+#include "transfer/download_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "dial/call_console.h"
+#include "call_screen/call_console.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dial/ansi_parser.h"
+#include "call_screen/ansi_parser.h"
 #include "platform/cell_buffer.h"
 
 namespace quelt {

@@ -1,4 +1,4 @@
-#include "dial/bell_pacer.h"
+#include "call_screen/bell_pacer.h"
 
 #include "platform/clock.h"
 

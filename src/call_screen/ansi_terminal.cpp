@@ -1,9 +1,9 @@
-#include "dial/ansi_terminal.h"
+#include "call_screen/ansi_terminal.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "dial/scrollback.h"
+#include "call_screen/scrollback.h"
 
 namespace quelt {
 namespace {

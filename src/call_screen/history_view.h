@@ -4,7 +4,7 @@
 // The view opens on the last 25 lines of the history; what arrives meanwhile is not shown.
 #include <cstdint>
 
-#include "dial/scrollback.h"
+#include "call_screen/scrollback.h"
 #include "platform/cell_buffer.h"
 
 namespace quelt {

@@ -1,4 +1,4 @@
-#include "dial/lrzsz_report.h"
+#include "transfer/lrzsz_report.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "dial/zmodem_detect.h"
+#include "transfer/zmodem_detect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dial/ansi_parser.h"
+#include "call_screen/ansi_parser.h"
 
 #include <algorithm>
 

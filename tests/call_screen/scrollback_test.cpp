@@ -1,11 +1,11 @@
-#include "dial/scrollback.h"
+#include "call_screen/scrollback.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dial/ansi_terminal.h"
-#include "dial/history_view.h"
+#include "call_screen/ansi_terminal.h"
+#include "call_screen/history_view.h"
 
 namespace quelt {
 namespace {

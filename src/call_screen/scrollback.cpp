@@ -1,4 +1,4 @@
-#include "dial/scrollback.h"
+#include "call_screen/scrollback.h"
 
 #include <algorithm>
 

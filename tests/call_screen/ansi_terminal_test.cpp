@@ -1,4 +1,4 @@
-#include "dial/ansi_terminal.h"
+#include "call_screen/ansi_terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dial/history_view.h"
+#include "call_screen/history_view.h"
 
 #include <algorithm>
 

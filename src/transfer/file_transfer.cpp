@@ -1,4 +1,4 @@
-#include "dial/file_transfer.h"
+#include "transfer/file_transfer.h"
 
 #include <unistd.h>
 
@@ -20,11 +20,11 @@
 #include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/text_helpers.h"
-#include "dial/download_folder.h"
-#include "dial/lrzsz_report.h"
-#include "dial/zmodem_detect.h"
 #include "platform/key_codes.h"
 #include "platform/serial.h"
+#include "transfer/download_folder.h"
+#include "transfer/lrzsz_report.h"
+#include "transfer/zmodem_detect.h"
 
 namespace fs = std::filesystem;
 
@@ -102,20 +102,20 @@ std::string MinutesAndSeconds(double seconds) {
   return std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-void DrawBox(Console& p, std::string_view title, const std::vector<std::string>& lines) {
+void DrawBox(Console& con, std::string_view title, const std::vector<std::string>& lines) {
   const std::string heading = " " + std::string(title) + " ";
   const int left_bar = (kBoxWidth - static_cast<int>(heading.size())) / 2;
   std::string top = "\xC9" + std::string(left_bar, '\xCD') + heading;
   top += std::string(kBoxWidth + 1 - (top.size() - 1), '\xCD') + "\xBB";
-  Color(p, kBoxPen);
-  PrintAt(p, kBoxTop, kBoxLeft, top);
+  Color(con, kBoxPen);
+  PrintAt(con, kBoxTop, kBoxLeft, top);
   for (int i = 0; i < kBoxRows; ++i) {
     std::string text = i < static_cast<int>(lines.size()) ? lines[i] : "";
     text = " " + Shown(text, kBoxWidth - 2);
     text.resize(kBoxWidth, ' ');
-    PrintAt(p, kBoxTop + 1 + i, kBoxLeft, "\xBA" + text + "\xBA");
+    PrintAt(con, kBoxTop + 1 + i, kBoxLeft, "\xBA" + text + "\xBA");
   }
-  PrintAt(p, kBoxTop + kBoxRows + 1, kBoxLeft, "\xC8" + std::string(kBoxWidth, '\xCD') + "\xBC");
+  PrintAt(con, kBoxTop + kBoxRows + 1, kBoxLeft, "\xC8" + std::string(kBoxWidth, '\xCD') + "\xBC");
 }
 
 // Long lines go on over the rows below, broken at a blank where there is one.
@@ -136,26 +136,26 @@ std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   return rows;
 }
 
-void ShowOutcomeUntilKey(Console& p, std::string_view title,
+void ShowOutcomeUntilKey(Console& con, std::string_view title,
                          const std::vector<std::string>& outcome) {
   std::vector<std::string> lines = Wrapped(outcome);
   lines.resize(kBoxRows - 1);
   lines.push_back("Press a key to go back to the call.");
-  DrawBox(p, title, lines);
-  FlushKeys(p);
-  WaitKey(p);
+  DrawBox(con, title, lines);
+  FlushKeys(con);
+  WaitKey(con);
 }
 
-const Protocol* AskProtocol(Console& p, Direction direction) {
+const Protocol* AskProtocol(Console& con, Direction direction) {
   std::vector<std::string> lines;
   for (const Protocol& protocol : kProtocols)
     lines.push_back(std::string(1, protocol.key) + "  " + std::string(protocol.name));
   lines.emplace_back();
   lines.emplace_back("Escape goes back to the call.");
-  DrawBox(p, direction == Direction::Download ? "Download" : "Upload", lines);
-  FlushKeys(p);
+  DrawBox(con, direction == Direction::Download ? "Download" : "Upload", lines);
+  FlushKeys(con);
   for (;;) {
-    const Key key = WaitKey(p);
+    const Key key = WaitKey(con);
     if (key == Key::Of(key::kEscape)) return nullptr;
     if (key.IsExtended()) continue;
     const auto letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key.Char())));
@@ -168,14 +168,14 @@ constexpr LineRules kNameLine{255, [](char c) { return static_cast<unsigned char
                               false};
 
 // A line typed on the bottom row; none for Escape.
-std::optional<std::string> AskLine(Console& p, std::string_view prompt) {
-  Color(p, kTextPen);
-  Locate(p, kScreenRows, 1);
-  ClearToEndOfLine(p);
-  Locate(p, kScreenRows, 1);
-  Print(p, prompt);
-  FlushKeys(p);
-  return EditLineOrEscape(p, kNameLine);
+std::optional<std::string> AskLine(Console& con, std::string_view prompt) {
+  Color(con, kTextPen);
+  Locate(con, kScreenRows, 1);
+  ClearToEndOfLine(con);
+  Locate(con, kScreenRows, 1);
+  Print(con, prompt);
+  FlushKeys(con);
+  return EditLineOrEscape(con, kNameLine);
 }
 
 struct Outcome {
@@ -188,16 +188,16 @@ struct Outcome {
 // One run of an lrzsz program with the call's data, its progress in the box.
 class TransferRun {
  public:
-  TransferRun(Console& p, SerialLink& link, PipedChild& child, std::string title,
+  TransferRun(Console& con, SerialLink& link, PipedChild& child, std::string title,
               std::optional<ZmodemEndWatch> end)
-      : p_(p), link_(link), child_(child), title_(std::move(title)), end_(end) {}
+      : con_(con), link_(link), child_(child), title_(std::move(title)), end_(end) {}
 
   Outcome Pump(std::string_view first_bytes) {
     start_ = Now();
     Draw();
     if (!first_bytes.empty()) ToChild(first_bytes);
     for (;;) {
-      if (InKey(p_) == Key::Of(key::kEscape)) return Cancel();
+      if (InKey(con_) == Key::Of(key::kEscape)) return Cancel();
       const std::string from_child = child_.Read();
       if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
       report_.Feed(child_.ReadErrors());
@@ -211,14 +211,14 @@ class TransferRun {
       if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
         Draw();
       // While bytes flow the next turn comes at once; keys are still looked at every turn.
-      if (from_board.empty() && from_child.empty()) AwaitInput(p_, child_.NextWake(line));
+      if (from_board.empty() && from_child.empty()) AwaitInput(con_, child_.NextWake(line));
     }
   }
 
   const TransferState& State() const { return report_.State(); }
 
  private:
-  double Now() { return p_.platform.Time().SecondsSinceMidnight(); }
+  double Now() { return con_.platform.Time().SecondsSinceMidnight(); }
 
   // Past the session's end the board speaks to the call again (its prompt), not to the child.
   void ToChild(std::string_view bytes) {
@@ -263,12 +263,12 @@ class TransferRun {
     lines.push_back(left);
     lines.emplace_back();
     lines.emplace_back("Escape cancels.");
-    DrawBox(p_, title_, lines);
+    DrawBox(con_, title_, lines);
     drawn_at_ = Now();
     drawn_file_ = state.file;
   }
 
-  Console& p_;
+  Console& con_;
   SerialLink& link_;
   PipedChild& child_;
   std::string title_;
@@ -282,8 +282,8 @@ class TransferRun {
 
 // What a transfer stopped midway left in the line, and what the board's end of it still sends
 // until it gives up, is no screen for anyone: dropped until the line is quiet.
-void DrainLine(Console& p, SerialLink& link) {
-  Clock& clock = p.platform.Time();
+void DrainLine(Console& con, SerialLink& link) {
+  Clock& clock = con.platform.Time();
   const double start = clock.SecondsSinceMidnight();
   double last_heard = start;
   for (;;) {
@@ -294,7 +294,7 @@ void DrainLine(Console& p, SerialLink& link) {
       return;
     const Wake line = link.NextWake();
     if (line.descriptor < 0 && line.timer_seconds < 0) return;
-    AwaitInput(p, line.DueWithin(kQuietSeconds));
+    AwaitInput(con, line.DueWithin(kQuietSeconds));
   }
 }
 
@@ -354,27 +354,27 @@ std::string AfterDone(const Outcome& outcome) {
   return outcome.kind == Outcome::Kind::Done ? outcome.board_after : std::string();
 }
 
-std::string Download(Console& p, SerialLink& link, const Protocol& protocol,
+std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
                      std::string_view first_bytes, const std::string& save_name) {
   ReceivingFolder folder(DownloadsFolder());
   const std::string title = Title(protocol, Direction::Download);
   if (!folder.Made()) {
-    ShowOutcomeUntilKey(p, title, {"Failed: " + folder.Failure()});
+    ShowOutcomeUntilKey(con, title, {"Failed: " + folder.Failure()});
     return {};
   }
   std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
   if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
-  const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, folder.Path());
+  const std::unique_ptr<PipedChild> child = con.platform.Programs().Start(argv, folder.Path());
   if (!child) {
     // A board that started the send by itself would go on asking.
     if (!first_bytes.empty()) {
       link.Write(kCancelSequence);
-      DrainLine(p, link);
+      DrainLine(con, link);
     }
-    ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+    ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
     return {};
   }
-  TransferRun run(p, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver));
+  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver));
   const Outcome outcome = run.Pump(first_bytes);
   child->Kill();
   const std::string current = run.State().file;
@@ -382,9 +382,9 @@ std::string Download(Console& p, SerialLink& link, const Protocol& protocol,
   const std::vector<KeptFile> files = folder.MoveOut([&](std::string_view sent) {
     return done || (!current.empty() && !SameName(sent, current));
   });
-  if (!done) DrainLine(p, link);
+  if (!done) DrainLine(con, link);
   ShowOutcomeUntilKey(
-      p, title,
+      con, title,
       DownloadLines(outcome, files, ShownFolder(folder.Downloads()), run.State().last_words));
   return AfterDone(outcome);
 }
@@ -396,32 +396,32 @@ fs::path Expanded(const std::string& typed) {
   return fs::absolute(typed);
 }
 
-std::string Upload(Console& p, SerialLink& link, const Protocol& protocol,
+std::string Upload(Console& con, SerialLink& link, const Protocol& protocol,
                    const std::string& typed) {
   const std::string title = Title(protocol, Direction::Upload);
   const fs::path path = Expanded(typed);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0) {
-    ShowOutcomeUntilKey(p, title, {"Failed: no file to read at " + typed});
+    ShowOutcomeUntilKey(con, title, {"Failed: no file to read at " + typed});
     return {};
   }
   // Restricted, the sender reads only below its own folder: the file's.
   const std::vector<std::string> argv{std::string(protocol.sender), "-R", "-vv",
                                       "./" + path.filename().string()};
-  const std::unique_ptr<PipedChild> child = p.platform.Programs().Start(argv, path.parent_path());
+  const std::unique_ptr<PipedChild> child = con.platform.Programs().Start(argv, path.parent_path());
   if (!child) {
-    ShowOutcomeUntilKey(p, title, {std::string(kNeedLrzsz)});
+    ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
     return {};
   }
-  TransferRun run(p, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Sender));
+  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Sender));
   const Outcome outcome = run.Pump({});
   child->Kill();
   std::vector<std::string> lines = OutcomeLines(outcome);
   if (outcome.kind == Outcome::Kind::Done)
     lines.push_back("Sent " + path.filename().string() + ", " + Grouped(fs::file_size(path, ec)) +
                     " bytes");
-  if (outcome.kind != Outcome::Kind::Done) DrainLine(p, link);
-  ShowOutcomeUntilKey(p, title, lines);
+  if (outcome.kind != Outcome::Kind::Done) DrainLine(con, link);
+  ShowOutcomeUntilKey(con, title, lines);
   return AfterDone(outcome);
 }
 
@@ -431,33 +431,33 @@ bool IsTransferKey(Key key) {
   return key == Key::Extended(key::Scan::AltD) || key == Key::Extended(key::Scan::AltU);
 }
 
-std::string TransferOnKey(Console& p, SerialLink& link, Key key) {
-  const KeptScreen call_screen(p.screen());
-  const HiddenPointer hidden(p);
+std::string TransferOnKey(Console& con, SerialLink& link, Key key) {
+  const KeptScreen call_screen(con.screen());
+  const HiddenPointer hidden(con);
   const Direction direction =
       key == Key::Extended(key::Scan::AltD) ? Direction::Download : Direction::Upload;
-  const Protocol* protocol = AskProtocol(p, direction);
+  const Protocol* protocol = AskProtocol(con, direction);
   if (protocol == nullptr) return {};
   if (direction == Direction::Upload) {
-    const std::optional<std::string> typed = AskLine(p, "File to send: ");
+    const std::optional<std::string> typed = AskLine(con, "File to send: ");
     if (!typed || Trim(*typed).empty()) return {};
-    return Upload(p, link, *protocol, *typed);
+    return Upload(con, link, *protocol, *typed);
   }
   std::string save_name;
   if (protocol->receiver_needs_name) {
-    const std::optional<std::string> typed = AskLine(p, "Save as: ");
+    const std::optional<std::string> typed = AskLine(con, "Save as: ");
     if (!typed || Trim(*typed).empty()) return {};
     const std::optional<std::string> kept = KeptName(*typed);
     if (!kept) return {};
     save_name = *kept;
   }
-  return Download(p, link, *protocol, {}, save_name);
+  return Download(con, link, *protocol, {}, save_name);
 }
 
-std::string ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header) {
-  const KeptScreen call_screen(p.screen());
-  const HiddenPointer hidden(p);
-  return Download(p, link, kZmodem, from_header, {});
+std::string ReceiveStartedDownload(Console& con, SerialLink& link, const std::string& from_header) {
+  const KeptScreen call_screen(con.screen());
+  const HiddenPointer hidden(con);
+  return Download(con, link, kZmodem, from_header, {});
 }
 
 }  // namespace quelt

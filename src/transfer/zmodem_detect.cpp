@@ -1,4 +1,4 @@
-#include "dial/zmodem_detect.h"
+#include "transfer/zmodem_detect.h"
 
 #include <algorithm>
 #include <utility>

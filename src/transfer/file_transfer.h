@@ -4,7 +4,7 @@
 // the telnet layer. A box over the call screen shows the progress (Escape cancels) and, until
 // a key, the outcome; then the call screen comes back as it was, and what the board sent past
 // the end of a ZMODEM session that went well (its prompt) is handed back, for the call to draw.
-// Where the files go is dial/download_folder.h's business.
+// Where the files go is transfer/download_folder.h's business.
 #include <string>
 
 #include "platform/key_codes.h"
@@ -18,8 +18,8 @@ class SerialLink;
 bool IsTransferKey(Key key);
 // Asks the protocol (and for XMODEM the name to save under, for an upload the file) and runs
 // the transfer; Escape at a question goes back to the call.
-std::string TransferOnKey(Console& p, SerialLink& link, Key key);
+std::string TransferOnKey(Console& con, SerialLink& link, Key key);
 // The board started a ZMODEM send: from_header is its request and all that followed it.
-std::string ReceiveStartedDownload(Console& p, SerialLink& link, const std::string& from_header);
+std::string ReceiveStartedDownload(Console& con, SerialLink& link, const std::string& from_header);
 
 }  // namespace quelt

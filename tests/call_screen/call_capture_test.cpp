@@ -1,4 +1,4 @@
-#include "dial/call_capture.h"
+#include "call_screen/call_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dial/download_folder.h"
+#include "transfer/download_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
