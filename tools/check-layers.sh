@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ranks=(platform platform/posix "platform/headless platform/terminal" core list
-       "filter make call_screen transfer" dial export browse app)
+       "filter make call_screen transfer" dial export today browse app)
 backends=(platform/headless platform/terminal)
 
 # A file's layer: platform/ splits by its subfolders, every other folder is one layer.
