@@ -1,6 +1,7 @@
 #include "dial/dialer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -153,6 +154,9 @@ bool FromTheLine(const HayesSession& session) {
 
 // Bytes that may begin a ZMODEM request wait this long for the rest of it.
 constexpr double kHeldSeconds = 0.2;
+// After a transfer the board was told to stop, its sender may ask again a while: its requests
+// start nothing meanwhile.
+constexpr double kRestSeconds = 5;
 
 // The board's bytes up to a ZMODEM request stay to be drawn; the request and what follows go
 // to from_header, for the receiver. A turn that brought nothing gives up what was held.
@@ -174,23 +178,34 @@ void Talk(Console& con, const Settings& settings, SerialLink& link, const std::s
   if (!Deliver(con, session.Start(), link, call, bells)) return;
   ZmodemDetector zmodem;
   std::string after_transfer;  // the board's words past a transfer's end, as if they came now
+  std::optional<double> cancelled_at;  // the last transfer the board was told to stop
+  // False when the call ends at the transfer's box.
+  const auto after = [&](const TransferEnd& end) {
+    if (end.board_gone) call.CarrierLost();
+    if (end.cancel_sent) cancelled_at = clock.SecondsSinceMidnight();
+    after_transfer = end.board_after;
+    return !end.hang_up;
+  };
   for (;;) {
     const std::optional<Key> key =
         call.TakeKey(NextKeyEvent(con));  // the call's own keys stay here
     if (session.Phase() == CallPhase::Talking && key && IsTransferKey(*key)) {
-      after_transfer = TransferOnKey(con, link, *key);
+      if (!after(TransferOnKey(con, link, *key))) return;
       continue;
     }
     CallOutput out = session.Turn(clock.SecondsSinceMidnight(),
                                   std::exchange(after_transfer, {}) + link.Read(), key);
     std::string from_header;
-    if (session.Phase() == CallPhase::Talking) StartOfDownload(zmodem, out, from_header);
+    const bool resting =
+        cancelled_at && SecondsBetween(*cancelled_at, clock.SecondsSinceMidnight()) < kRestSeconds;
+    if (session.Phase() == CallPhase::Talking && !resting)
+      StartOfDownload(zmodem, out, from_header);
     if (FromTheLine(session)) call.Capture(out.to_console);
     if (!Deliver(con, out, link, call, bells) || session.Over()) return;
     if (link.TakeCarrierLoss()) call.CarrierLost();
     if (!ServeModemQuestions(con, link, [&call](std::string_view words) { call.Feed(words); }))
       return;
-    if (!from_header.empty()) after_transfer = ReceiveStartedDownload(con, link, from_header);
+    if (!from_header.empty() && !after(ReceiveStartedDownload(con, link, from_header))) return;
     if (!after_transfer.empty()) continue;
     // The pause after the reset runs on the clock; from the dial on, the user may act.
     if (session.Phase() == CallPhase::Settling) {

@@ -43,6 +43,12 @@ bool NetworkModem::Write(std::string_view bytes) {
   return true;  // keys typed while dialing are dropped, as the dial goes on
 }
 
+std::size_t NetworkModem::Unsent() { return mode_ == Mode::Online ? link_->Unsent() : 0; }
+
+void NetworkModem::DropUnsent() {
+  if (mode_ == Mode::Online) link_->DropUnsent();
+}
+
 // After a hang-up the board's last bytes are read alone, so that what the board left unfinished
 // cannot take in the modem's words.
 std::string NetworkModem::Read() {
@@ -91,7 +97,12 @@ void NetworkModem::Execute(std::string_view line) {
 
 void NetworkModem::Dial(std::string_view number) {
   const std::optional<DialTarget> target = LookUp(map_, number);
-  if (target) link_ = Connect(*target);
+  if (!target) {
+    hang_up_reason_ = "the number " + std::string(number) + " is not in quelt.tel";
+    result_read_ = false;
+    return Report("NO CARRIER");
+  }
+  link_ = Connect(*target);
   if (!link_) return Report("NO CARRIER");
   carrier_ = target->carrier;
   host_ = target->host;

@@ -3,8 +3,8 @@
 //
 // In command mode it echoes what it is sent and answers every AT command with OK; a dial
 // (ATDT, ATDP, ATD) looks the number up in the dialing map, connects to the board's host and
-// answers "CONNECT <rate>", or "NO CARRIER" when the number is in no line of the map or the
-// host refuses, "NO ANSWER" when no connection comes about in 10 seconds. Online it carries
+// answers "CONNECT <rate>", or "NO CARRIER" when the number is in no line of the map (the
+// reason for the bottom rows says so) or the host refuses, "NO ANSWER" when no connection comes about in 10 seconds. Online it carries
 // bytes between the dialer and the board (through telnet unless the map line says raw) until
 // the board hangs up ("NO CARRIER"), or breaks the telnet protocol ("NO CARRIER", the reason for
 // the bottom rows). Closing the modem closes the connection.
@@ -35,6 +35,8 @@ class NetworkModem final : public SerialLink {
 
   std::string Read() override;  // the modem's echo and answers, online the board's bytes
   bool Write(std::string_view bytes) override;  // commands; online, what goes to the board
+  std::size_t Unsent() override;
+  void DropUnsent() override;
   // An answer not yet read is due at once; a dial also waits for NO ANSWER's time.
   Wake NextWake() override;
   bool TakeCarrierLoss() override;

@@ -2,6 +2,7 @@
 // Outgoing TCP connections and secure shells, for the modem on the network. Nothing here
 // waits: a connection is made while the program goes on, and NextWake says when there is news
 // of it. A secure shell may stop on the way to ask the user (a host key, a password).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,9 +25,14 @@ class NetLink : public AsksUser {
   virtual ~NetLink() = default;                    // closes the connection
   virtual NetState State() = 0;                    // advances a connection under way
   virtual std::string Read() = 0;                  // everything that has arrived, "" when nothing
-  virtual bool Write(std::string_view bytes) = 0;  // false once the connection is gone
-  // What to wait on for State or Read to have news: none once the connection is over, or
-  // while a question waits for the user.
+  // Sends what the connection takes now and keeps the rest for later turns; false once the
+  // connection is gone.
+  virtual bool Write(std::string_view bytes) = 0;
+  // As SerialLink's: bytes written and not yet sent, and the drop of those still held here.
+  virtual std::size_t Unsent() { return 0; }
+  virtual void DropUnsent() {}
+  // What to wait on for State or Read to have news (or, with kLineRoom unsent, for room):
+  // none once the connection is over, or while a question waits for the user.
   virtual Wake NextWake() = 0;
   // Why the connection was refused or broke, in words for the user; "" when there is nothing
   // to add to the fact.

@@ -3,6 +3,7 @@
 // to the program and its standard error read apart, as the dialer's file transfers need.
 // It is started from an argument vector, never through a shell, in a session of its own (the
 // terminal's signals are not its), and it never outlives the object that holds it.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,11 @@ class PipedChild {
   virtual void Kill() = 0;  // at once, so that it can tidy nothing away
   // Its exit status (128 + a signal that ended it) once it has ended and its output is read.
   virtual std::optional<int> Ended() = 0;
-  // What to wait on for the child or `also` (a line of the dialer) to have news.
-  virtual Wake NextWake(const Wake& also) = 0;
+  // What to wait on for the child or `also` (a line of the dialer) to have news; without
+  // its_output, the child's output is left waiting (the line has no room for it).
+  virtual Wake NextWake(const Wake& also, bool its_output) = 0;
+  // Bytes of its output written and not yet read.
+  virtual std::size_t Unread() { return 0; }
 };
 
 }  // namespace quelt

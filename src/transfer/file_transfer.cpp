@@ -54,8 +54,9 @@ constexpr std::string_view kNeedLrzsz = "File transfers need lrzsz (apt-get inst
 // board that was showing text after all.
 constexpr std::string_view kCancelSequence = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
 constexpr double kRedrawSeconds = 0.25;
-constexpr double kQuietSeconds = 0.3;  // the line is quiet after a stop
-constexpr double kLongestDrainSeconds = 3;
+constexpr double kQuietSeconds = 0.5;  // the line is quiet after a stop
+constexpr double kLongestDrainSeconds = 30;
+constexpr Key kAltX = Key::Extended(key::Scan::AltX);
 
 constexpr int kBoxTop = 8;
 constexpr int kBoxLeft = 2;
@@ -136,17 +137,23 @@ std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   return rows;
 }
 
-void ShowOutcomeUntilKey(Console& con, std::string_view title,
+// False for ALT-X, which hangs up.
+bool ShowOutcomeUntilKey(Console& con, std::string_view title,
                          const std::vector<std::string>& outcome) {
   std::vector<std::string> lines = Wrapped(outcome);
   lines.resize(kBoxRows - 1);
   lines.push_back("Press a key to go back to the call.");
   DrawBox(con, title, lines);
   FlushKeys(con);
-  WaitKey(con);
+  return WaitKey(con) != kAltX;
 }
 
-const Protocol* AskProtocol(Console& con, Direction direction) {
+struct ProtocolChoice {
+  const Protocol* protocol = nullptr;  // none for Escape or ALT-X
+  bool hang_up = false;                // ALT-X
+};
+
+ProtocolChoice AskProtocol(Console& con, Direction direction) {
   std::vector<std::string> lines;
   for (const Protocol& protocol : kProtocols)
     lines.push_back(std::string(1, protocol.key) + "  " + std::string(protocol.name));
@@ -156,11 +163,12 @@ const Protocol* AskProtocol(Console& con, Direction direction) {
   FlushKeys(con);
   for (;;) {
     const Key key = WaitKey(con);
-    if (key == Key::Of(key::kEscape)) return nullptr;
+    if (key == Key::Of(key::kEscape)) return {};
+    if (key == kAltX) return {nullptr, true};
     if (key.IsExtended()) continue;
     const auto letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key.Char())));
     for (const Protocol& protocol : kProtocols)
-      if (protocol.key == letter) return &protocol;
+      if (protocol.key == letter) return {&protocol, false};
   }
 }
 
@@ -179,26 +187,37 @@ std::optional<std::string> AskLine(Console& con, std::string_view prompt) {
 }
 
 struct Outcome {
-  enum class Kind { Done, Cancelled, Failed };
+  enum class Kind { Done, Cancelled, Failed, HangUp };  // HangUp: ALT-X
   Kind kind = Kind::Done;
   std::string why;          // for Failed
   std::string board_after;  // for Done: what the board sent past the session's end
+  bool board_gone = false;  // Failed as the board hung up
 };
 
 // One run of an lrzsz program with the call's data, its progress in the box.
 class TransferRun {
  public:
   TransferRun(Console& con, SerialLink& link, PipedChild& child, std::string title,
-              std::optional<ZmodemEndWatch> end)
-      : con_(con), link_(link), child_(child), title_(std::move(title)), end_(end) {}
+              std::optional<ZmodemEndWatch> end, Direction direction)
+      : con_(con),
+        link_(link),
+        child_(child),
+        title_(std::move(title)),
+        end_(end),
+        direction_(direction) {}
 
   Outcome Pump(std::string_view first_bytes) {
     start_ = Now();
     Draw();
     if (!first_bytes.empty()) ToChild(first_bytes);
     for (;;) {
-      if (InKey(con_) == Key::Of(key::kEscape)) return Cancel();
-      const std::string from_child = child_.Read();
+      const std::optional<Key> key = InKey(con_);
+      if (key == Key::Of(key::kEscape)) return Cancel();
+      if (key == kAltX) return Left();
+      // The program's output waits in it while the line has no room: what it counts as sent
+      // stays close to what the board got, and a cancel has little to drop.
+      const bool room = link_.Unsent() < kLineRoom;
+      const std::string from_child = room ? child_.Read() : std::string();
       if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
       report_.Feed(child_.ReadErrors());
       // Once the program is gone, what the board sends (its prompt) is the call's again: the
@@ -206,12 +225,14 @@ class TransferRun {
       if (const std::optional<int> status = child_.Ended()) return Finished(*status);
       const std::string from_board = link_.Read();
       if (!from_board.empty()) ToChild(from_board);
+      // The modem's words after the board's last byte are the call's to show.
+      if (link_.TakeCarrierLoss()) return HungUp();
       const Wake line = link_.NextWake();
       if (line.descriptor < 0 && line.timer_seconds < 0) return HungUp();
       if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
         Draw();
       // While bytes flow the next turn comes at once; keys are still looked at every turn.
-      if (from_board.empty() && from_child.empty()) AwaitInput(con_, child_.NextWake(line));
+      if (from_board.empty() && from_child.empty()) AwaitInput(con_, child_.NextWake(line, room));
     }
   }
 
@@ -227,15 +248,23 @@ class TransferRun {
     board_after_ += bytes.substr(session);
   }
 
+  // What the sender's output still waits in the line would go to the board ahead of the stop.
   Outcome Cancel() {
     child_.Kill();
+    link_.DropUnsent();
     link_.Write(kCancelSequence);
     return {Outcome::Kind::Cancelled, {}, {}};
   }
 
+  Outcome Left() {
+    child_.Kill();
+    link_.DropUnsent();
+    return {Outcome::Kind::HangUp, {}, {}};
+  }
+
   Outcome HungUp() {
     child_.Kill();
-    return {Outcome::Kind::Failed, "the board hung up", {}};
+    return {Outcome::Kind::Failed, "the board hung up", {}, true};
   }
 
   Outcome Finished(int status) {
@@ -247,19 +276,29 @@ class TransferRun {
     return {Outcome::Kind::Failed, why, {}};
   }
 
+  // A sender of ours counts what it handed on; of that, what still waits on the way to the
+  // board is not sent yet.
+  std::uint64_t BytesSoFar() {
+    const std::uint64_t counted = report_.State().bytes;
+    if (direction_ == Direction::Download) return counted;
+    const std::uint64_t waiting = link_.Unsent() + child_.Unread();
+    return counted > waiting ? counted - waiting : 0;
+  }
+
   void Draw() {
     const TransferState& state = report_.State();
+    const std::uint64_t so_far = BytesSoFar();
     const double seconds = SecondsBetween(start_, Now());
-    const double rate = seconds > 0 ? static_cast<double>(state.bytes) / seconds : 0;
+    const double rate = seconds > 0 ? static_cast<double>(so_far) / seconds : 0;
     std::vector<std::string> lines;
     lines.push_back("File:      " + (state.file.empty() ? std::string("(waiting)") : state.file));
-    std::string bytes = "Bytes:     " + Grouped(state.bytes);
+    std::string bytes = "Bytes:     " + Grouped(so_far);
     if (state.total > 0) bytes += " of " + Grouped(state.total);
     lines.push_back(bytes);
     lines.push_back("Rate:      " + Grouped(static_cast<std::uint64_t>(rate)) + " bytes/s");
     std::string left = "Time left: ";
-    if (state.total > state.bytes && rate > 0)
-      left += MinutesAndSeconds(static_cast<double>(state.total - state.bytes) / rate);
+    if (state.total > so_far && rate > 0)
+      left += MinutesAndSeconds(static_cast<double>(state.total - so_far) / rate);
     lines.push_back(left);
     lines.emplace_back();
     lines.emplace_back("Escape cancels.");
@@ -273,6 +312,7 @@ class TransferRun {
   PipedChild& child_;
   std::string title_;
   std::optional<ZmodemEndWatch> end_;
+  Direction direction_;
   std::string board_after_;
   LrzszReport report_;
   double start_ = 0;
@@ -280,22 +320,48 @@ class TransferRun {
   std::string drawn_file_;
 };
 
+enum class Drained { Quiet, HangUp, BoardGone };  // HangUp: ALT-X
+
 // What a transfer stopped midway left in the line, and what the board's end of it still sends
-// until it gives up, is no screen for anyone: dropped until the line is quiet.
-void DrainLine(Console& con, SerialLink& link) {
+// until it gives up, is no screen for anyone: dropped until the line has been quiet a moment,
+// for as long as a board that stops at last may take. The modem's words after a hang-up stay.
+Drained DrainLine(Console& con, SerialLink& link) {
   Clock& clock = con.platform.Time();
   const double start = clock.SecondsSinceMidnight();
   double last_heard = start;
   for (;;) {
+    if (InKey(con) == kAltX) return Drained::HangUp;
     const double now = clock.SecondsSinceMidnight();
     if (!link.Read().empty()) last_heard = now;
+    if (link.TakeCarrierLoss()) return Drained::BoardGone;
     if (SecondsBetween(last_heard, now) >= kQuietSeconds ||
         SecondsBetween(start, now) >= kLongestDrainSeconds)
-      return;
+      return Drained::Quiet;
     const Wake line = link.NextWake();
-    if (line.descriptor < 0 && line.timer_seconds < 0) return;
-    AwaitInput(con, line.DueWithin(kQuietSeconds));
+    if (line.descriptor < 0 && line.timer_seconds < 0) return Drained::BoardGone;
+    AwaitInput(con, line.DueWithin(kQuietSeconds - SecondsBetween(last_heard, now)));
   }
+}
+
+// After the run: the line drained of what a stopped transfer left, then the outcome until a key.
+TransferEnd EndOfRun(Console& con, SerialLink& link, const Outcome& outcome,
+                     std::string_view title, const std::vector<std::string>& lines) {
+  TransferEnd end;
+  end.board_gone = outcome.board_gone;
+  end.hang_up = outcome.kind == Outcome::Kind::HangUp;
+  end.cancel_sent =
+      outcome.kind == Outcome::Kind::Cancelled || (outcome.kind == Outcome::Kind::Failed && !end.board_gone);
+  if (end.hang_up) return end;
+  if (outcome.kind == Outcome::Kind::Done) {
+    end.board_after = outcome.board_after;
+  } else if (!end.board_gone) {
+    const Drained drained = DrainLine(con, link);
+    end.hang_up = drained == Drained::HangUp;
+    end.board_gone = drained == Drained::BoardGone;
+    if (end.hang_up) return end;
+  }
+  end.hang_up = !ShowOutcomeUntilKey(con, title, lines);
+  return end;
 }
 
 std::string Title(const Protocol& protocol, Direction direction) {
@@ -350,31 +416,30 @@ std::optional<ZmodemEndWatch> EndWatch(const Protocol& protocol, ZmodemEndWatch:
   return ZmodemEndWatch(ours);
 }
 
-std::string AfterDone(const Outcome& outcome) {
-  return outcome.kind == Outcome::Kind::Done ? outcome.board_after : std::string();
+// An outcome said before any transfer ran.
+TransferEnd Said(Console& con, std::string_view title, const std::vector<std::string>& lines) {
+  TransferEnd end;
+  end.hang_up = !ShowOutcomeUntilKey(con, title, lines);
+  return end;
 }
 
-std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
+TransferEnd Download(Console& con, SerialLink& link, const Protocol& protocol,
                      std::string_view first_bytes, const std::string& save_name) {
   ReceivingFolder folder(DownloadsFolder());
   const std::string title = Title(protocol, Direction::Download);
-  if (!folder.Made()) {
-    ShowOutcomeUntilKey(con, title, {"Failed: " + folder.Failure()});
-    return {};
-  }
+  if (!folder.Made()) return Said(con, title, {"Failed: " + folder.Failure()});
   std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
   if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
   const std::unique_ptr<PipedChild> child = con.platform.Programs().Start(argv, folder.Path());
   if (!child) {
     // A board that started the send by itself would go on asking.
-    if (!first_bytes.empty()) {
-      link.Write(kCancelSequence);
-      DrainLine(con, link);
-    }
-    ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
-    return {};
+    if (first_bytes.empty()) return Said(con, title, {std::string(kNeedLrzsz)});
+    link.Write(kCancelSequence);
+    return EndOfRun(con, link, {Outcome::Kind::Cancelled, {}, {}}, title,
+                    {std::string(kNeedLrzsz)});
   }
-  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver));
+  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver),
+                  Direction::Download);
   const Outcome outcome = run.Pump(first_bytes);
   child->Kill();
   const std::string current = run.State().file;
@@ -382,11 +447,9 @@ std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
   const std::vector<KeptFile> files = folder.MoveOut([&](std::string_view sent) {
     return done || (!current.empty() && !SameName(sent, current));
   });
-  if (!done) DrainLine(con, link);
-  ShowOutcomeUntilKey(
-      con, title,
+  return EndOfRun(
+      con, link, outcome, title,
       DownloadLines(outcome, files, ShownFolder(folder.Downloads()), run.State().last_words));
-  return AfterDone(outcome);
 }
 
 fs::path Expanded(const std::string& typed) {
@@ -396,33 +459,27 @@ fs::path Expanded(const std::string& typed) {
   return fs::absolute(typed);
 }
 
-std::string Upload(Console& con, SerialLink& link, const Protocol& protocol,
+TransferEnd Upload(Console& con, SerialLink& link, const Protocol& protocol,
                    const std::string& typed) {
   const std::string title = Title(protocol, Direction::Upload);
   const fs::path path = Expanded(typed);
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0) {
-    ShowOutcomeUntilKey(con, title, {"Failed: no file to read at " + typed});
-    return {};
-  }
+  if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0)
+    return Said(con, title, {"Failed: no file to read at " + typed});
   // Restricted, the sender reads only below its own folder: the file's.
   const std::vector<std::string> argv{std::string(protocol.sender), "-R", "-vv",
                                       "./" + path.filename().string()};
   const std::unique_ptr<PipedChild> child = con.platform.Programs().Start(argv, path.parent_path());
-  if (!child) {
-    ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
-    return {};
-  }
-  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Sender));
+  if (!child) return Said(con, title, {std::string(kNeedLrzsz)});
+  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Sender),
+                  Direction::Upload);
   const Outcome outcome = run.Pump({});
   child->Kill();
   std::vector<std::string> lines = OutcomeLines(outcome);
   if (outcome.kind == Outcome::Kind::Done)
     lines.push_back("Sent " + path.filename().string() + ", " + Grouped(fs::file_size(path, ec)) +
                     " bytes");
-  if (outcome.kind != Outcome::Kind::Done) DrainLine(con, link);
-  ShowOutcomeUntilKey(con, title, lines);
-  return AfterDone(outcome);
+  return EndOfRun(con, link, outcome, title, lines);
 }
 
 }  // namespace
@@ -431,30 +488,30 @@ bool IsTransferKey(Key key) {
   return key == Key::Extended(key::Scan::AltD) || key == Key::Extended(key::Scan::AltU);
 }
 
-std::string TransferOnKey(Console& con, SerialLink& link, Key key) {
+TransferEnd TransferOnKey(Console& con, SerialLink& link, Key key) {
   const KeptScreen call_screen(con.screen());
   const HiddenPointer hidden(con);
   const Direction direction =
       key == Key::Extended(key::Scan::AltD) ? Direction::Download : Direction::Upload;
-  const Protocol* protocol = AskProtocol(con, direction);
-  if (protocol == nullptr) return {};
+  const ProtocolChoice choice = AskProtocol(con, direction);
+  if (choice.protocol == nullptr) return {{}, choice.hang_up};
   if (direction == Direction::Upload) {
     const std::optional<std::string> typed = AskLine(con, "File to send: ");
     if (!typed || Trim(*typed).empty()) return {};
-    return Upload(con, link, *protocol, *typed);
+    return Upload(con, link, *choice.protocol, *typed);
   }
   std::string save_name;
-  if (protocol->receiver_needs_name) {
+  if (choice.protocol->receiver_needs_name) {
     const std::optional<std::string> typed = AskLine(con, "Save as: ");
     if (!typed || Trim(*typed).empty()) return {};
     const std::optional<std::string> kept = KeptName(*typed);
     if (!kept) return {};
     save_name = *kept;
   }
-  return Download(con, link, *protocol, {}, save_name);
+  return Download(con, link, *choice.protocol, {}, save_name);
 }
 
-std::string ReceiveStartedDownload(Console& con, SerialLink& link, const std::string& from_header) {
+TransferEnd ReceiveStartedDownload(Console& con, SerialLink& link, const std::string& from_header) {
   const KeptScreen call_screen(con.screen());
   const HiddenPointer hidden(con);
   return Download(con, link, kZmodem, from_header, {});

@@ -43,7 +43,7 @@ struct FakeModem {
   std::string answer = "\r\nCONNECT 2400\r\n\x1b[1;33mWelcome \xB0\xDB";  // to the dial
   const CellBuffer* screen = nullptr;
   std::vector<std::string> screen_at_call;  // rows 1..25 as CP437, when the modem was reset
-  CellBuffer screen_at_end;                 // when the dialer last wrote to the modem
+  CellBuffer screen_at_end;                 // when the call hung up
   Wake wake;                                // what the line says to wait on
   std::deque<std::string> reads;            // one a read once `waiting` is empty
 };
@@ -51,7 +51,10 @@ struct FakeModem {
 class FakeLink final : public SerialLink {
  public:
   explicit FakeLink(FakeModem& modem) : modem_(modem) { ++modem_.links_open; }
-  ~FakeLink() override { --modem_.links_open; }
+  ~FakeLink() override {
+    --modem_.links_open;
+    if (modem_.screen != nullptr) modem_.screen_at_end = *modem_.screen;
+  }
   std::string Read() override {
     if (!modem_.waiting.empty() || modem_.reads.empty()) return std::exchange(modem_.waiting, {});
     std::string read = std::move(modem_.reads.front());
@@ -64,7 +67,6 @@ class FakeLink final : public SerialLink {
       for (int row = 1; row <= kScreenRows; ++row)
         modem_.screen_at_call.push_back(Cp437Row(*modem_.screen, row));
     }
-    modem_.screen_at_end = *modem_.screen;
     if (!modem_.writable) return false;
     modem_.received += bytes;
     if (modem_.echoes) modem_.waiting += bytes;
@@ -126,7 +128,7 @@ class FakeChild final : public PipedChild {
     if (transfer_.given.find(transfer_.session_end) == std::string::npos) return std::nullopt;
     return transfer_.status;
   }
-  Wake NextWake(const Wake& also) override { return also; }
+  Wake NextWake(const Wake& also, bool) override { return also; }
 
  private:
   FakeTransfer& transfer_;
@@ -311,7 +313,8 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
 
   EXPECT_EQ(platform.serial_opens, std::vector<int>{1});
   EXPECT_EQ(modem.baud, "2400");
-  EXPECT_EQ(modem.received, std::string("ATZ\rATDT*67,5551234\rab\b \b\0<\r\0-", 30));
+  // ALT-X is the call's own: the board never sees it.
+  EXPECT_EQ(modem.received, std::string("ATZ\rATDT*67,5551234\rab\b \b\0<\r", 28));
   EXPECT_EQ(AtCall(5).substr(0, 22), "COM Port (1,2 only)? 1");
   EXPECT_EQ(AtCall(7).substr(0, 43), "Dialing Prefix (if any), e.g. '*67,'? *67, ");
   EXPECT_EQ(AtCall(8).substr(0, 46), "Hayes modem is required.  Press ALT-X to quit.");
@@ -353,7 +356,7 @@ TEST_F(DialerTest, TheTerminalAnswersACursorRequestAndDropsWhatWouldReachTheUser
       "\x1b[20;30H\x1b[6nok";
   platform.Type("2400\r\r").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R" + DosText(kAltX));
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R");
   EXPECT_EQ(AtEnd(20), std::string(29, ' ') + "ok" + std::string(49, ' '));
   EXPECT_EQ(AtEnd(13).substr(0, 13), "CONNECT 2400 ");
   EXPECT_EQ(AtEnd(14), std::string(80, ' '));
@@ -465,7 +468,7 @@ TEST_F(DialerTest, AltBShowsTheLinesThatLeftTheTopUntilEscape) {
   platform.Type("2400\r\r").Press(Key::Extended(key::Scan::AltB));
   platform.Press(Key::Extended(key::Scan::End)).Press(kEscape).Type("b").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb" + DosText(kAltX));
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb");
   EXPECT_EQ(AtEnd(24).substr(0, 8), "line 40 ");
 }
 
@@ -474,7 +477,7 @@ TEST_F(DialerTest, AltLCapturesWhatTheLineSendsIntoANewFile) {
   const Key alt_l = Key::Extended(key::Scan::AltL);
   platform.Type("2400\r\r").Press(alt_l).Type("xy").Press(alt_l).Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy" + DosText(kAltX));
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy");
   // From the end of the dial's echo to the echo of the last key before the second ALT-L.
   EXPECT_EQ(t.dir.Read("quelt-20261223-100003.ans"), "\r" + modem.answer + "x");
 }

@@ -1,6 +1,10 @@
 #include "platform/posix/line_io.h"
 
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,6 +58,45 @@ bool WriteAll(int fd, std::string_view bytes, LineKind kind) {
     }
   }
   return true;
+}
+
+bool SocketOutput::Send(int fd, std::string_view bytes) {
+  // New bytes go out only behind those already waiting.
+  if (!waiting_.empty()) {
+    waiting_ += bytes;
+    bytes = waiting_;
+  }
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n =
+        ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      return false;
+    }
+  }
+  if (waiting_.empty()) {
+    waiting_ = bytes.substr(sent);
+  } else {
+    waiting_.erase(0, sent);
+  }
+  return true;
+}
+
+std::size_t SocketNotSent(int fd) {
+  int bytes = 0;
+  if (fd < 0 || ::ioctl(fd, SIOCOUTQNSD, &bytes) != 0 || bytes < 0) return 0;
+  return static_cast<std::size_t>(bytes);
+}
+
+void SetRoomMark(int fd) {
+  const int mark = static_cast<int>(kLineRoom);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &mark, sizeof mark);
 }
 
 }  // namespace quelt

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/serial.h"
+
 namespace quelt {
 
 struct LineRead {
@@ -16,5 +18,24 @@ enum class LineKind { Device, Socket };  // a socket is written without raising 
 LineRead ReadAvailable(int fd);
 // False when the line failed or took nothing for a while.
 bool WriteAll(int fd, std::string_view bytes, LineKind kind);
+
+// A socket's bytes waiting on the way out: what it takes now goes, the rest waits for room;
+// only an error of the connection is a failure, never a board that reads slowly.
+class SocketOutput {
+ public:
+  // Adds bytes and sends what the socket takes; false once the connection failed.
+  bool Send(int fd, std::string_view bytes);
+  bool Flush(int fd) { return Send(fd, {}); }
+  std::size_t Waiting() const { return waiting_.size(); }
+  void Drop() { waiting_.clear(); }
+
+ private:
+  std::string waiting_;
+};
+
+// Bytes a TCP socket has been given but not yet sent; it wakes a writer once fewer than
+// kLineRoom are (SetRoomMark).
+std::size_t SocketNotSent(int fd);
+void SetRoomMark(int fd);
 
 }  // namespace quelt

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -64,6 +65,11 @@ class PosixPipedChild final : public PipedChild {
   PosixPipedChild& operator=(const PosixPipedChild&) = delete;
 
   std::string Read() override { return Drain(line_); }
+  std::size_t Unread() override {
+    int bytes = 0;
+    if (line_ < 0 || ioctl(line_, FIONREAD, &bytes) != 0 || bytes < 0) return 0;
+    return static_cast<std::size_t>(bytes);
+  }
   std::string ReadErrors() override { return Drain(errors_); }
 
   bool Write(std::string_view bytes) override {
@@ -80,7 +86,15 @@ class PosixPipedChild final : public PipedChild {
     return status_;
   }
 
-  Wake NextWake(const Wake& also) override {
+  Wake NextWake(const Wake& also, bool its_output) override {
+    if (line_ >= 0 && its_output != output_watched_) {
+      if (its_output) {
+        Watch(line_, EPOLLIN);
+      } else {
+        epoll_ctl(poll_, EPOLL_CTL_DEL, line_, nullptr);
+      }
+      output_watched_ = its_output;
+    }
     if (also.descriptor != watched_ || also.for_writing != watched_for_writing_) {
       if (watched_ >= 0) epoll_ctl(poll_, EPOLL_CTL_DEL, watched_, nullptr);
       watched_ = also.descriptor;
@@ -128,6 +142,7 @@ class PosixPipedChild final : public PipedChild {
   int errors_;
   int poll_;
   int watched_ = -1;
+  bool output_watched_ = true;
   bool watched_for_writing_ = false;
   std::optional<int> status_;
 };

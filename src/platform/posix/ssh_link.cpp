@@ -10,13 +10,16 @@
 #include <cstdlib>
 
 #include "platform/posix/ssh_wake.h"
+#include "platform/posix/line_io.h"
 #include "platform/posix/tcp_link.h"
+#include "platform/serial.h"
 
 namespace quelt {
 namespace {
 
 constexpr int kLoginTries = 3;  // refused passwords before the call is given up, as OpenSSH's
 constexpr std::size_t kLongestRead = 64 << 10;  // then the call loop has its turn again
+constexpr std::size_t kLongestWrite = 64 << 10;  // what libssh is given at once
 constexpr int kTerminalCols = 80;
 constexpr int kTerminalRows = 25;
 
@@ -100,6 +103,7 @@ class SshLink final : public NetLink {
     Flush();
     std::string got;
     for (const int is_stderr : {0, 1}) ReadStream(is_stderr, got);
+    Flush();  // the board's window may have opened meanwhile
     if (state_ == NetState::Open &&
         (ssh_channel_is_eof(channel_.get()) || ssh_channel_is_closed(channel_.get())))
       Lose({});
@@ -113,13 +117,21 @@ class SshLink final : public NetLink {
     return state_ == NetState::Open;
   }
 
+  std::size_t Unsent() override {
+    return state_ == NetState::Open ? to_board_.size() + SocketNotSent(SocketOf(*tcp_)) : 0;
+  }
+  void DropUnsent() override { to_board_.clear(); }
+
   Wake NextWake() override {
     if (step_ == Step::Tcp) return tcp_->NextWake();
     if (state_ == NetState::Refused || state_ == NetState::Closed || question_) return {};
     const socket_t socket = ssh_get_fd(session_.get());
     if (state_ == NetState::Open) {
       ChannelHoldings holdings(session_.get(), channel_.get(), taken_in_);
-      return SshWake(holdings, socket);
+      Wake wake = SshWake(holdings, socket);
+      // A board whose window is shut opens it with a message: that is read, not waited for.
+      if (wake.descriptor >= 0 && SocketNotSent(socket) >= kLineRoom) wake.for_writing = true;
+      return wake;
     }
     const bool writing = (ssh_get_poll_flags(session_.get()) & SSH_WRITE_PENDING) != 0;
     return Wake{Wake::kNoTimer, socket, writing};
@@ -364,11 +376,13 @@ class SshLink final : public NetLink {
     }
   }
 
-  // What the board's window does not take yet waits for the next turn.
+  // What the board's window does not take yet waits for the next turn, and so does all while
+  // libssh still holds output the socket did not take: it never holds more than one write.
   void Flush() {
-    while (!to_board_.empty() && state_ == NetState::Open) {
+    while (!to_board_.empty() && state_ == NetState::Open &&
+           (ssh_get_status(session_.get()) & SSH_WRITE_PENDING) == 0) {
       const auto size =
-          static_cast<std::uint32_t>(std::min<std::size_t>(to_board_.size(), 1 << 20));
+          static_cast<std::uint32_t>(std::min<std::size_t>(to_board_.size(), kLongestWrite));
       const int n = ssh_channel_write(channel_.get(), to_board_.data(), size);
       if (n == SSH_ERROR) return Lose("the connection to " + login_.host + " broke: " + Error());
       if (n <= 0) return;

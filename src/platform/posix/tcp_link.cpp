@@ -17,6 +17,7 @@
 
 #include "platform/posix/line_io.h"
 #include "platform/posix/ssh_link.h"
+#include "platform/serial.h"
 
 namespace quelt {
 namespace {
@@ -102,15 +103,24 @@ class PosixTcpLink final : public NetLink {
 
   std::string Read() override {
     if (state_ != NetState::Open) return {};
+    if (!out_.Flush(fd_)) {
+      Lose();
+      return {};
+    }
     LineRead got = ReadAvailable(fd_);
     if (got.ended) Lose();
     return std::move(got.bytes);
   }
 
   bool Write(std::string_view bytes) override {
-    if (state_ == NetState::Open && !WriteAll(fd_, bytes, LineKind::Socket)) Lose();
+    if (state_ == NetState::Open && !out_.Send(fd_, bytes)) Lose();
     return state_ == NetState::Open;
   }
+
+  std::size_t Unsent() override {
+    return state_ == NetState::Open ? out_.Waiting() + SocketNotSent(fd_) : 0;
+  }
+  void DropUnsent() override { out_.Drop(); }
 
   int Socket() const { return state_ == NetState::Open ? fd_ : -1; }
 
@@ -120,7 +130,8 @@ class PosixTcpLink final : public NetLink {
       return Wake{Wake::kNoTimer, lookup_->pipe[0]};
     }
     if (state_ == NetState::Connecting) return Wake{Wake::kNoTimer, fd_, true};
-    if (state_ == NetState::Open) return Wake{Wake::kNoTimer, fd_};
+    if (state_ == NetState::Open)
+      return Wake{Wake::kNoTimer, fd_, out_.Waiting() > 0 || Unsent() >= kLineRoom};
     return {};
   }
 
@@ -156,6 +167,7 @@ class PosixTcpLink final : public NetLink {
       if (fd_ < 0) continue;
       const int on = 1;
       ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      SetRoomMark(fd_);
       const bool at_once = ::connect(fd_, a->ai_addr, a->ai_addrlen) == 0;
       if (at_once || errno == EINPROGRESS) {
         next_ = a->ai_next;
@@ -168,6 +180,7 @@ class PosixTcpLink final : public NetLink {
   }
 
   void Lose() {
+    out_.Drop();
     CloseSocket();
     state_ = NetState::Closed;
   }
@@ -181,6 +194,7 @@ class PosixTcpLink final : public NetLink {
   std::shared_ptr<Lookup> lookup_;  // while a name is being looked up
   const addrinfo* next_ = nullptr;  // the addresses still to try after the current one
   int fd_ = -1;
+  SocketOutput out_;
   NetState state_ = NetState::Connecting;
 };
 

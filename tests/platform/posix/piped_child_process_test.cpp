@@ -30,7 +30,7 @@ Heard HearToTheEnd(PipedChild& child) {
       heard.status = *status;
       return heard;
     }
-    const Wake wake = child.NextWake({});
+    const Wake wake = child.NextWake({}, true);
     pollfd waiting{wake.descriptor, POLLIN, 0};
     const int ms =
         wake.timer_seconds >= 0 ? static_cast<int>(wake.timer_seconds * 1000) + 1 : kPatienceMs;
@@ -61,7 +61,7 @@ TEST(PipedChild, IsNothingWhenTheProgramCannotStart) {
 pid_t ToldPid(PipedChild& child) {
   std::string told;
   for (int i = 0; i < 1000 && told.find('\n') == std::string::npos; ++i) {
-    const Wake wake = child.NextWake({});
+    const Wake wake = child.NextWake({}, true);
     pollfd waiting{wake.descriptor, POLLIN, 0};
     poll(&waiting, 1, kPatienceMs);
     told += child.Read();

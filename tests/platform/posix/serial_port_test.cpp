@@ -205,10 +205,13 @@ class Modem {
 class EchoPacedLink final : public SerialLink {
  public:
   EchoPacedLink(std::unique_ptr<SerialLink> line, std::function<void()> on_first_write,
-                std::function<void()> on_write)
+                std::function<void()> on_close)
       : line_(std::move(line)),
         on_first_write_(std::move(on_first_write)),
-        on_write_(std::move(on_write)) {}
+        on_close_(std::move(on_close)) {}
+  ~EchoPacedLink() override { on_close_(); }
+  EchoPacedLink(const EchoPacedLink&) = delete;
+  EchoPacedLink& operator=(const EchoPacedLink&) = delete;
 
   std::string Read() override {
     std::string got = line_->Read();
@@ -226,7 +229,6 @@ class EchoPacedLink final : public SerialLink {
 
   bool Write(std::string_view bytes) override {
     if (on_first_write_) std::exchange(on_first_write_, nullptr)();
-    on_write_();
     expected_ = bytes;
     return line_->Write(bytes);
   }
@@ -234,7 +236,7 @@ class EchoPacedLink final : public SerialLink {
  private:
   std::unique_ptr<SerialLink> line_;
   std::function<void()> on_first_write_;
-  std::function<void()> on_write_;
+  std::function<void()> on_close_;
   std::string expected_;
 };
 
@@ -270,7 +272,7 @@ class SerialLine : public ::testing::Test {
   std::string lock_name;
   std::string lock_during_call;
   termios line_during_call{};
-  CellBuffer screen_during_call;  // as the dialer last wrote to the line
+  CellBuffer screen_during_call;  // as the call hung up
   PosixSerialPorts ports;
   test::ConsoleFixture t;
   DialerState dialer;
@@ -287,8 +289,8 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
   t.platform.Press(Key::Extended(key::Scan::F2)).Press(Key::Extended(key::Scan::AltX));
   DialNumber(t.console, dialer, t.settings, "5551234");
 
-  const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
-  EXPECT_EQ(modem.ReceivedEndingWith("\0-"s), sent);
+  const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<"s;  // ALT-X is the call's own
+  EXPECT_EQ(modem.ReceivedEndingWith("\0<"s), sent);
   const CellBuffer& screen = screen_during_call;
   // The board cleared the screen and drew its banner and the echo from the top.
   EXPECT_EQ(screen.RowText(1).substr(0, 24), "The Test Board ╔═╗");
