@@ -46,6 +46,10 @@ struct FakeModem {
   CellBuffer screen_at_end;                 // when the call hung up
   Wake wake;                                // what the line says to wait on
   std::deque<std::string> reads;            // one a read once `waiting` is empty
+  bool hangs_up = false;                    // the board, once the reads are used up
+  bool stalled = false;                     // the board takes nothing: all written waits
+  std::size_t unsent = 0;
+  std::optional<std::size_t> dropped_at;  // of received, when the unsent bytes were dropped
 };
 
 class FakeLink final : public SerialLink {
@@ -56,12 +60,23 @@ class FakeLink final : public SerialLink {
     if (modem_.screen != nullptr) modem_.screen_at_end = *modem_.screen;
   }
   std::string Read() override {
+    if (modem_.waiting.empty() && modem_.reads.empty() && std::exchange(modem_.hangs_up, false)) {
+      carrier_lost_ = true;
+      modem_.waiting = "\r\nNO CARRIER\r\n";
+      return {};
+    }
     if (!modem_.waiting.empty() || modem_.reads.empty()) return std::exchange(modem_.waiting, {});
     std::string read = std::move(modem_.reads.front());
     modem_.reads.pop_front();
     return read;
   }
   Wake NextWake() override { return modem_.wake; }
+  bool TakeCarrierLoss() override { return std::exchange(carrier_lost_, false); }
+  std::size_t Unsent() override { return modem_.unsent; }
+  void DropUnsent() override {
+    modem_.dropped_at = modem_.received.size();
+    modem_.unsent = 0;
+  }
   bool Write(std::string_view bytes) override {
     if (std::exchange(first_write_, false)) {
       for (int row = 1; row <= kScreenRows; ++row)
@@ -69,6 +84,7 @@ class FakeLink final : public SerialLink {
     }
     if (!modem_.writable) return false;
     modem_.received += bytes;
+    if (modem_.stalled) modem_.unsent += bytes.size();
     if (modem_.echoes) modem_.waiting += bytes;
     if (bytes.starts_with("ATDT")) modem_.waiting += modem_.answer;
     return true;
@@ -77,6 +93,7 @@ class FakeLink final : public SerialLink {
  private:
   FakeModem& modem_;
   bool first_write_ = true;
+  bool carrier_lost_ = false;
 };
 
 struct DialerTest : ::testing::Test {
@@ -105,20 +122,30 @@ struct DialerTest : ::testing::Test {
   FakeModem modem;
 };
 
-// An lrzsz program of a transfer in the call: it says nothing and ends once it was given the
-// session's end.
+// An lrzsz program of a transfer in the call: it ends once it was given the session's end,
+// and says what it is told to say, its output each read and its errors once.
 struct FakeTransfer {
   std::string session_end;
   int status = 0;
   std::string given;
   std::vector<std::string> argv;
+  std::string output;
+  std::string errors;
+  int starts = 0;
 };
+
+FakeTransfer Ending(std::string session_end, int status) {
+  FakeTransfer transfer;
+  transfer.session_end = std::move(session_end);
+  transfer.status = status;
+  return transfer;
+}
 
 class FakeChild final : public PipedChild {
  public:
   explicit FakeChild(FakeTransfer& transfer) : transfer_(transfer) {}
-  std::string Read() override { return {}; }
-  std::string ReadErrors() override { return {}; }
+  std::string Read() override { return transfer_.output; }
+  std::string ReadErrors() override { return std::exchange(transfer_.errors, {}); }
   bool Write(std::string_view bytes) override {
     transfer_.given += bytes;
     return true;
@@ -559,6 +586,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      "NO ANSWER"}),
     CaseName<FailedCallCase>);
 
+TEST_F(NetworkDialerTest, ANumberWithNoLineInTheMapSaysSoOnTheBottomRows) {
+  platform.Type("2400\r\r").Type("z");  // z: the call loop's next turn
+  CallUntilTheScriptEnds("555-9999");
+  EXPECT_EQ(Row(13).substr(0, 11), "NO CARRIER ");
+  EXPECT_EQ(t.platform.Screen().RowText(24).substr(0, 54),
+            "the number 555-9999 is not in quelt.tel -- press a key");
+  EXPECT_TRUE(platform.connects.empty());
+}
+
 // A line that says ssh: the secure shell's questions are asked on the call screen.
 struct SshDialerTest : NetworkDialerTest {
   SshDialerTest() {
@@ -642,6 +678,7 @@ struct TransferInACall : DialerTest {
     modem.wake = Wake{Wake::kNoTimer, 42};  // the line is up
     platform.on_start = [this](const std::vector<std::string>& argv, const std::filesystem::path&) {
       transfer.argv = argv;
+      ++transfer.starts;
       modem.reads = std::move(board_reads);
       return std::make_unique<FakeChild>(transfer);
     };
@@ -694,7 +731,7 @@ TEST_F(TransferInACall, TheBoardsPromptPastTheSessionsEndIsDrawnAfterTheBox) {
   std::ofstream(sent) << "hello";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    transfer = {c.session_end, 0, {}, {}};
+    transfer = Ending(c.session_end, 0);
     std::string session;
     for (const std::string& read : c.reads) session += read;
     session.resize(session.size() - kBoardPrompt.size());
@@ -715,7 +752,7 @@ TEST_F(TransferInACall, TheBoardsPromptPastTheSessionsEndIsDrawnAfterTheBox) {
 
 // A transfer that fails leaves the line drained as before: nothing of it reaches the screen.
 TEST_F(TransferInACall, WhatFollowsAFailedTransferIsNotDrawn) {
-  transfer = {kFin + "OO", 1, {}, {}};
+  transfer = Ending(kFin + "OO", 1);
   board_reads = {
       "**\x18"
       "B0100000023be50\r\x8a\x11",
@@ -726,6 +763,138 @@ TEST_F(TransferInACall, WhatFollowsAFailedTransferIsNotDrawn) {
   DialNumber(t.console, dialer, t.settings, "5551234");
   EXPECT_EQ(AtEnd(14), "files> " + std::string(73, ' '));
   EXPECT_EQ(AtEnd(15), std::string(80, ' '));
+}
+
+const std::string kZrinit =
+    "**\x18"
+    "B0100000023be50\r\x8a\x11";
+const std::string kZrqinit =
+    "**\x18"
+    "B00000000000000\r\x8a\x11";
+const std::string kCancel = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
+
+// Script steps the call does not read (the pointer is hidden): each lets the clock run 10 ms.
+void LetTimePass(HeadlessPlatform& platform, int steps) {
+  for (int i = 0; i < steps; ++i) platform.Click(1, 1);
+}
+
+struct TransferInACallWithFile : TransferInACall {
+  TransferInACallWithFile() { std::ofstream(sent) << "hello"; }
+  // ALT-U, ZMODEM, the file.
+  void Upload() { platform.Press(kAltU).Type("Z").Type(sent.string() + "\r"); }
+  // What the board does from the start of the transfer on.
+  void AtTransferStart(std::function<void()> act) {
+    const auto start = platform.on_start;
+    platform.on_start = [act, start](const std::vector<std::string>& argv,
+                                     const std::filesystem::path& dir) {
+      act();
+      return start(argv, dir);
+    };
+  }
+  const std::filesystem::path sent = t.dir.path() / "up.txt";
+};
+
+// ALT-X at any box of a transfer ends the call at once (the script ends with it), and never
+// goes to the board.
+TEST_F(TransferInACallWithFile, AltXHangsUpFromEveryBox) {
+  const struct {
+    const char* box;
+    int status;  // the transfer's
+    std::deque<std::string> reads;
+    std::function<void(TransferInACallWithFile&)> keys;
+  } cases[] = {
+      {"the protocol's", 0, {}, [](auto& test) { test.platform.Press(kAltU); }},
+      {"the transfer's", 0, {kZrinit}, [](auto& test) { test.Upload(); }},
+      {"the outcome's", 1, {kZrinit}, [](auto& test) {
+         test.Upload();
+         LetTimePass(test.platform, 60);  // the line drains meanwhile
+       }},
+      {"the drain's", 1, {kZrinit, "junk", "junk"}, [](auto& test) { test.Upload(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    transfer = Ending(c.status == 0 ? "never" : "", c.status);
+    board_reads = c.reads;
+    modem.received.clear();
+    Known(1);
+    platform.Type("2400\r\r").Click(1, 1);
+    c.keys(*this);
+    platform.Press(kAltX);
+    DialNumber(t.console, dialer, t.settings, "5551234");
+    EXPECT_EQ(modem.links_open, 0);
+    EXPECT_EQ(modem.received.find("\0-"s), std::string::npos);
+  }
+}
+
+// The sender is read only while the line has room: a board that takes nothing holds it to one
+// read past the room. The box counts what left, and a cancel drops what waits before its stop.
+TEST_F(TransferInACallWithFile, AnUploadToABoardThatTakesNothingStaysWithinTheLinesRoom) {
+  transfer = Ending("never", 0);
+  transfer.output = std::string(16 << 10, 'd');
+  transfer.errors = "Sending: up.txt\rBytes Sent: 100000/300000\r";
+  board_reads = {kZrinit};
+  AtTransferStart([this] { modem.stalled = true; });
+  Known(1);
+  platform.Type("2400\r\r").Click(1, 1);
+  Upload();
+  std::string box_bytes;
+  LetTimePass(platform, 30);
+  platform.Then([&] { box_bytes = t.platform.Screen().RowText(10); });
+  platform.Press(kEscape);
+  LetTimePass(platform, 60);
+  platform.Type(" ").Press(kAltX);
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  const std::size_t call = modem.received.find(transfer.output);
+  ASSERT_NE(call, std::string::npos);
+  ASSERT_TRUE(modem.dropped_at.has_value());
+  EXPECT_LE(*modem.dropped_at - call, kLineRoom + transfer.output.size());
+  EXPECT_EQ(modem.received.substr(*modem.dropped_at), kCancel);
+  // 100,000 counted by the sender, of which four reads, 65,536, still wait on the line.
+  EXPECT_NE(box_bytes.find("\u2551 Bytes:     34,464 of 300,000 "), std::string::npos) << box_bytes;
+}
+
+// The board hanging up in a transfer is said as a hang-up in the call is: the modem's NO
+// CARRIER is drawn once the box is gone, and none of it went to the program of lrzsz.
+TEST_F(TransferInACallWithFile, TheBoardHangingUpInATransferLeavesNoCarrierOnTheCallScreen) {
+  transfer = Ending("never", 0);
+  board_reads = {kZrinit};
+  AtTransferStart([this] { modem.hangs_up = true; });
+  Known(1);
+  platform.Type("2400\r\r").Click(1, 1);
+  Upload();
+  platform.Type(" ").Press(kAltX);
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_EQ(transfer.given, kZrinit);
+  EXPECT_EQ(AtEnd(14), "files> " + std::string(73, ' '));
+  EXPECT_EQ(AtEnd(15), "NO CARRIER" + std::string(70, ' '));
+}
+
+// After a cancel the line is drained until it has been quiet a moment, however long the board
+// goes on; then a new request of its sender starts nothing for a while, and later one does.
+TEST_F(TransferInACallWithFile, ACancelledDownloadIsDrainedUntilQuietAndRestsTheAutoStart) {
+  transfer = Ending("never", 0);
+  modem.answer += kZrqinit;
+  Known(1);
+  platform.Type("2400\r\r").Click(1, 1);
+  platform.Then([&] {
+    for (int i = 0; i < 400; ++i) modem.reads.push_back("junk");  // 4 s of it
+  });
+  platform.Press(kEscape);
+  LetTimePass(platform, 460);
+  platform.Type(" ");
+  platform.Then([&] { modem.waiting += "again" + kZrqinit; });
+  LetTimePass(platform, 500);
+  platform.Then([&] { modem.waiting += "later" + kZrqinit; });
+  LetTimePass(platform, 1);
+  platform.Press(kEscape);
+  LetTimePass(platform, 60);
+  platform.Type(" ").Press(kAltX);
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_EQ(transfer.starts, 2);
+  EXPECT_EQ(transfer.given.find("junk"), std::string::npos);
+  EXPECT_EQ(modem.received.find("junk"), std::string::npos);
+  EXPECT_NE(modem.screen_at_end.Text().find("again"), std::string::npos);
+  EXPECT_EQ(modem.screen_at_end.Text().find("junk"), std::string::npos);
 }
 
 }  // namespace

@@ -50,6 +50,24 @@ TEST(PipedChild, CarriesInputOutputAndErrorsApartAndAnswersTheStatus) {
   EXPECT_EQ(heard.status, 3);
 }
 
+// A line with no room leaves the child's output where it is: no wake, but counted.
+TEST(PipedChild, OutputLeftWaitingWakesNothingAndIsCountedUnread) {
+  test::ScratchDir dir;
+  const auto child = StartPipedChild({"sh", "-c", "printf abc; exec sleep 600"}, dir.path());
+  ASSERT_NE(child, nullptr);
+  const auto ready = [&](bool its_output, int ms) {
+    pollfd waiting{child->NextWake({}, its_output).descriptor, POLLIN, 0};
+    return poll(&waiting, 1, ms) == 1;
+  };
+  ASSERT_TRUE(ready(true, kPatienceMs));
+  for (int i = 0; i < 100 && child->Unread() < 3; ++i) ready(true, 10);
+  EXPECT_EQ(child->Unread(), 3u);
+  EXPECT_FALSE(ready(false, 0));
+  EXPECT_TRUE(ready(true, 0));
+  EXPECT_EQ(child->Read(), "abc");
+  EXPECT_EQ(child->Unread(), 0u);
+}
+
 TEST(PipedChild, IsNothingWhenTheProgramCannotStart) {
   test::ScratchDir dir;
   EXPECT_EQ(StartPipedChild({"no-such-program-anywhere"}, dir.path()), nullptr);

@@ -12,6 +12,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/serial.h"
+
 namespace quelt {
 namespace {
 
@@ -75,6 +77,48 @@ TEST(TcpLink, ConnectsCarriesBytesBothWaysAndSeesThePeerClose) {
     return link->State() == NetState::Closed;
   }));
   EXPECT_FALSE(link->Write("more"));
+}
+
+// A board that reads slowly or not at all is no dead line: what the socket does not take
+// waits in the link, in order, and a drop throws away only what the link still holds.
+TEST(TcpLink, APeerThatStopsReadingIsWaitedForAndWhatWaitsCanBeDropped) {
+  Listener board;
+  PosixNetwork network;
+  std::unique_ptr<NetLink> link = network.Connect("127.0.0.1", board.port());
+  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+  const int peer = board.Accept();
+  ASSERT_GE(peer, 0);
+
+  constexpr std::size_t kChunk = 64 << 10;
+  std::string sent;
+  for (int i = 0; i < 256; ++i) {  // more than the system's buffers on both ends hold
+    const std::string chunk(kChunk, static_cast<char>('a' + i % 26));
+    ASSERT_TRUE(link->Write(chunk)) << "after " << sent.size() << " bytes";
+    sent += chunk;
+  }
+  EXPECT_GE(link->Unsent(), kLineRoom);
+  EXPECT_TRUE(link->NextWake().for_writing);
+  const std::size_t held = link->Unsent();
+  link->DropUnsent();
+  EXPECT_LT(link->Unsent(), held);
+  ASSERT_TRUE(link->Write("END"));
+
+  std::string got;
+  char chunk[1 << 16];
+  ASSERT_TRUE(Eventually([&] {
+    link->Read();  // each turn sends on what waits
+    pollfd waiting{peer, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) == 1) {
+      const ssize_t n = ::read(peer, chunk, sizeof chunk);
+      if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got.ends_with("END");
+  }));
+  EXPECT_LT(got.size(), sent.size());
+  EXPECT_EQ(got.substr(0, got.size() - 3), sent.substr(0, got.size() - 3));
+  EXPECT_EQ(link->Unsent(), 0u);
+  EXPECT_FALSE(link->NextWake().for_writing);
+  ::close(peer);
 }
 
 TEST(TcpLink, APortWithNoListenerIsRefused) {
