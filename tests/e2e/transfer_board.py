@@ -2,6 +2,7 @@
 """A loopback board with file areas, for the dialer's file transfer tests.
 
 Usage: transfer_board.py PORTS_FILE LOG_FILE [SECONDS]
+       transfer_board.py --stdio FOLDER LOG_FILE   (one caller on a terminal: an SSH login's)
 
 Listens on 127.0.0.1 at two free ports, written to PORTS_FILE as shell assignments: telnet
 (telnet_board.py's negotiation, IAC doubled on the way out and undone on the way in) and raw
@@ -15,6 +16,9 @@ The board echoes what is typed and takes a command per line:
   recv             rz into uploads   recvy  rb      recvx NAME  rx NAME
   sendp NAME...    sz -f NAME..., its "OO" and the prompt in one write once it ends
   recvp            rz into uploads, its ZFIN and the prompt in one write, none after
+  recvslow RATE    rz into uploads, the caller's data read at RATE bytes a second
+  recvstall S      rz into uploads, the caller's data not read for S seconds after its first
+                   64 KiB, and again after 1 MiB
 Only lrzsz talks protocol; the board passes bytes. Each end is noted in LOG_FILE as
 "<command> ended <status>". Ends after SECONDS (default 120) in any case.
 """
@@ -24,6 +28,7 @@ import subprocess
 import sys
 import threading
 import time
+import tty
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -34,6 +39,7 @@ PROGRAMS = {
     "send": ["sz", "-f"], "sendy": ["sb", "-f"], "sendx": ["sx"], "hangup": ["sz"], "slow": ["sz"],
     "recv": ["rz", "-b", "-y"], "recvy": ["rb", "-b", "-y"], "recvx": ["rx", "-b", "-c", "-y"],
     "sendp": ["sz", "-f"], "recvp": ["rz", "-b", "-y"],
+    "recvslow": ["rz", "-b", "-y"], "recvstall": ["rz", "-b", "-y"],
 }
 # lrzsz's ZFIN hex header, as its sz and rz send it to end a session.
 ZFIN = b"**\x18B0800000000022d\r\x8a"
@@ -47,6 +53,12 @@ class Line:
         self.telnet = Telnet(conn) if telnet else None
         if self.telnet:
             negotiate(self.telnet, log)
+
+    def fileno(self):
+        return self.conn.fileno()
+
+    def recv(self, size):
+        return self.conn.recv(size)
 
     def read(self, timeout=None):
         if self.telnet:
@@ -69,7 +81,53 @@ class Line:
         self.conn.sendall(data)
 
 
-def run(line, argv, cwd, limit=None, pace=None, prompt_with=None):
+class TerminalLine:
+    """The caller on standard input and output, a terminal made raw: an SSH login's."""
+
+    def __init__(self):
+        tty.setraw(0)
+        self.telnet = None
+
+    def fileno(self):
+        return 0
+
+    def recv(self, size):
+        return os.read(0, size)
+
+    def read(self, timeout=None):
+        got = os.read(0, 65536)
+        if not got:
+            raise EOFError
+        return got
+
+    def unescape(self, got):
+        return got
+
+    def write(self, data):
+        while data:
+            data = data[os.write(1, data):]
+
+
+class Intake:
+    """How fast the board takes the caller's data: at once, at a rate, or with stalls."""
+
+    def __init__(self, rate=None, stall=None):
+        self.rate, self.stall, self.taken = rate, stall, 0
+        self.stalls = [64 << 10, 1 << 20] if stall else []
+
+    def size(self):
+        return 4096 if self.rate else 262144
+
+    def took(self, count):
+        self.taken += count
+        if self.rate:
+            time.sleep(count / self.rate)
+        if self.stalls and self.taken >= self.stalls[0]:
+            self.stalls.pop(0)
+            time.sleep(self.stall)
+
+
+def run(line, argv, cwd, limit=None, pace=None, prompt_with=None, intake=None):
     """Runs a program of lrzsz with the caller's data; one thread, so no turn waits on another.
 
     prompt_with "OO": the sender's last write is held until it ends and goes out with PROMPT;
@@ -77,17 +135,19 @@ def run(line, argv, cwd, limit=None, pace=None, prompt_with=None):
     child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, bufsize=0)
     out, into = child.stdout.fileno(), child.stdin.fileno()
+    intake = intake or Intake()
     sent = 0
     held = b""
     prompted = False
     while True:
-        readable, _, _ = select.select([out, line.conn], [], [])
-        if line.conn in readable:
-            got = line.conn.recv(262144)
+        readable, _, _ = select.select([out, line.fileno()], [], [])
+        if line.fileno() in readable:
+            got = line.recv(intake.size())
             if not got:
                 child.kill()
                 child.wait()
                 raise EOFError
+            intake.took(len(got))
             data = line.unescape(got)
             try:
                 if data:
@@ -122,6 +182,10 @@ def run(line, argv, cwd, limit=None, pace=None, prompt_with=None):
 def board(conn, log, telnet, folder):
     line = Line(conn, telnet, log)
     line.write(b"THE FILE BOARD" + PROMPT)
+    serve_line(line, log, folder)
+
+
+def serve_line(line, log, folder):
     typed = b""
     while True:
         got = line.read()
@@ -146,14 +210,20 @@ def command(line, log, words, folder):
         line.write(b"\r\nno such command")
         return False
     limit = None
+    intake = None
     if verb == "hangup":
         limit, args = int(args[0]), args[1:]
+    elif verb == "recvslow":
+        intake, args = Intake(rate=float(args[0])), args[1:]
+    elif verb == "recvstall":
+        intake, args = Intake(stall=float(args[0])), args[1:]
     cwd = os.path.join(folder, "uploads" if verb.startswith("recv") else "files")
     os.makedirs(cwd, exist_ok=True)
     line.write(b"\r\n")
     argv = PROGRAMS[verb] + [urllib.parse.unquote_to_bytes(a) for a in args]
     prompt_with = {"sendp": "OO", "recvp": "ZFIN"}.get(verb)
-    status, prompted = run(line, argv, cwd, limit, 65536 if verb == "slow" else None, prompt_with)
+    status, prompted = run(line, argv, cwd, limit, 65536 if verb == "slow" else None, prompt_with,
+                           intake)
     log.note("%s ended %d" % (verb, status))
     return prompted
 
@@ -175,6 +245,16 @@ def talk(conn, log, telnet, folder):
 
 
 def main():
+    if sys.argv[1] == "--stdio":
+        folder, log = sys.argv[2], Log(sys.argv[3])
+        line = TerminalLine()
+        try:
+            line.write(b"THE FILE BOARD" + PROMPT)
+            serve_line(line, log, folder)
+        except (EOFError, OSError):
+            pass
+        log.note("hung up")
+        return
     ports_file, log_file = sys.argv[1], sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 120.0
     folder = os.path.dirname(os.path.abspath(ports_file))
