@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A 20 MB ZMODEM download: sz on a loopback telnet board (tests/e2e/transfer_board.py) to quelt
 # in tmux, from the Enter of the board's command to the end of sz, against the same sz piped
-# straight into rz over a socket pair, each the best of five runs. Also quelt's peak memory
-# before the first transfer and after the last.
+# straight into rz over a socket pair, each the best of five runs; and the same file uploaded,
+# quelt's sz to the board's rz, from the Enter of the path to the end of rz. Also quelt's peak
+# memory before the first transfer and after the last of each way.
 #   tools/bench-transfer.sh [BUILD_DIR]      (default: build)
 set -uo pipefail
 build=${1:-build}
@@ -76,8 +77,40 @@ after=$(peak)
 ours=$(us_to_s "$best")
 printf '20 MB ZMODEM download: quelt over telnet %.3f s, sz | rz %.3f s, ratio %.2f; quelt peak %s KiB before, %s KiB after\n' \
   "$ours" "$peer" "$(awk -v a="$ours" -v b="$peer" 'BEGIN { print a / b }')" "$before" "$after"
+
+upload_best=
+for run in 1 2 3 4 5; do
+  rm -f "$E2E_PEER_DIR/uploads"/*
+  e2e_type "recv"
+  e2e_wait_for "files> recv"
+  e2e_keys Enter
+  e2e_keys M-u
+  e2e_wait_for "Escape goes back to the call."
+  e2e_keys z
+  e2e_wait_for "File to send:"
+  e2e_type "$E2E_PEER_DIR/files/big.bin"
+  ended=$(grep -c "^recv ended 0$" "$E2E_PEER_DIR/log")
+  start=$(date +%s%N)
+  e2e_keys Enter
+  deadline=$((SECONDS + 60))
+  until [ "$(grep -c "^recv ended 0$" "$E2E_PEER_DIR/log")" -gt "$ended" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the board's rz did not end"
+    sleep 0.005
+  done
+  took=$(( ($(date +%s%N) - start) / 1000 ))
+  e2e_wait_for "Sent big.bin, 20,971,520 bytes" 30
+  cmp -s "$E2E_PEER_DIR/files/big.bin" "$E2E_PEER_DIR/uploads/big.bin" || e2e_fail "the upload differs"
+  e2e_keys Space
+  e2e_wait_gone "Press a key to go back to the call."
+  [ -z "$upload_best" ] || [ "$took" -lt "$upload_best" ] && upload_best=$took
+done
+upload_after=$(peak)
+uploaded=$(us_to_s "$upload_best")
+printf '20 MB ZMODEM upload: quelt over telnet %.3f s, sz | rz %.3f s, ratio %.2f; quelt peak %s KiB after\n' \
+  "$uploaded" "$peer" "$(awk -v a="$uploaded" -v b="$peer" 'BEGIN { print a / b }')" "$upload_after"
 e2e_keys M-x
 e2e_wait_board "   1 2400 Club"
 e2e_keys Escape
 e2e_leave_through_credits x
 bench_row "20 MB ZMODEM download via telnet vs sz | rz" "$ours" "$peer" "<= 1.25" "$after"
+bench_row "20 MB ZMODEM upload via telnet vs sz | rz" "$uploaded" "$peer" "<= 1.25" "$upload_after"

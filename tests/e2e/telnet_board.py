@@ -86,12 +86,14 @@ class Telnet:
         return out
 
     def parse(self):
-        data, p = b"", self.pending
+        data, p = bytearray(), self.pending
         i = 0
         while i < len(p):
-            if p[i] != IAC:
-                data += p[i:i + 1]
-                i += 1
+            if p[i] != IAC:  # the run up to the next IAC at once: uploads are megabytes
+                end = p.find(bytes([IAC]), i)
+                end = len(p) if end < 0 else end
+                data += p[i:end]
+                i = end
                 continue
             if i + 1 >= len(p):
                 break
@@ -119,7 +121,7 @@ class Telnet:
             else:
                 i += 2
         self.pending = p[i:]
-        return data
+        return bytes(data)
 
 
 def negotiate(telnet, log):
