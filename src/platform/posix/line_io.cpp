@@ -60,7 +60,7 @@ bool WriteAll(int fd, std::string_view bytes, LineKind kind) {
   return true;
 }
 
-bool SocketOutput::Send(int fd, std::string_view bytes) {
+bool LineOutput::Send(int fd, std::string_view bytes) {
   // New bytes go out only behind those already waiting.
   if (!waiting_.empty()) {
     waiting_ += bytes;
@@ -68,8 +68,7 @@ bool SocketOutput::Send(int fd, std::string_view bytes) {
   }
   std::size_t sent = 0;
   while (sent < bytes.size()) {
-    const ssize_t n =
-        ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n = WriteSome(fd, bytes.substr(sent), kind_);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {

@@ -19,17 +19,19 @@ LineRead ReadAvailable(int fd);
 // False when the line failed or took nothing for a while.
 bool WriteAll(int fd, std::string_view bytes, LineKind kind);
 
-// A socket's bytes waiting on the way out: what it takes now goes, the rest waits for room;
-// only an error of the connection is a failure, never a board that reads slowly.
-class SocketOutput {
+// A line's bytes waiting on the way out: what it takes now goes, the rest waits for room;
+// only an error of the line is a failure, never a board that reads slowly.
+class LineOutput {
  public:
-  // Adds bytes and sends what the socket takes; false once the connection failed.
+  explicit LineOutput(LineKind kind) : kind_(kind) {}
+  // Adds bytes and writes what the line takes; false once the line failed.
   bool Send(int fd, std::string_view bytes);
   bool Flush(int fd) { return Send(fd, {}); }
   std::size_t Waiting() const { return waiting_.size(); }
   void Drop() { waiting_.clear(); }
 
  private:
+  LineKind kind_;
   std::string waiting_;
 };
 

@@ -168,14 +168,28 @@ class PosixSerialLink final : public SerialLink {
   PosixSerialLink& operator=(const PosixSerialLink&) = delete;
 
   std::string Read() override {
+    if (!out_.Flush(fd_)) hung_up_ = true;
     LineRead got = ReadAvailable(fd_);
     if (got.bytes.empty()) hung_up_ = HungUp();
     return std::move(got.bytes);
   }
 
-  Wake NextWake() override { return hung_up_ ? Wake{} : Wake{Wake::kNoTimer, fd_}; }
+  Wake NextWake() override {
+    return hung_up_ ? Wake{} : Wake{Wake::kNoTimer, fd_, out_.Waiting() > 0};
+  }
 
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes, LineKind::Device); }
+  bool Write(std::string_view bytes) override { return !hung_up_ && out_.Send(fd_, bytes); }
+
+  // The port's own queue can be dropped too, unlike a socket's.
+  std::size_t Unsent() override {
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0) queued = 0;
+    return out_.Waiting() + static_cast<std::size_t>(queued);
+  }
+  void DropUnsent() override {
+    out_.Drop();
+    ::tcflush(fd_, TCOFLUSH);
+  }
 
  private:
   // A read of nothing is also what a line that hung up gives; only poll tells them apart. A
@@ -187,6 +201,7 @@ class PosixSerialLink final : public SerialLink {
 
   int fd_;
   std::unique_ptr<DeviceLock> lock_;
+  LineOutput out_{LineKind::Device};
   bool hung_up_ = false;
 };
 

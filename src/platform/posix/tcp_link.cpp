@@ -194,7 +194,7 @@ class PosixTcpLink final : public NetLink {
   std::shared_ptr<Lookup> lookup_;  // while a name is being looked up
   const addrinfo* next_ = nullptr;  // the addresses still to try after the current one
   int fd_ = -1;
-  SocketOutput out_;
+  LineOutput out_{LineKind::Socket};
   NetState state_ = NetState::Connecting;
 };
 

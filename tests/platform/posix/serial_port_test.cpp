@@ -391,6 +391,42 @@ TEST_F(SerialLine, OnlyTheRatesTermiosTakesOpenThePort) {
   EXPECT_EQ(ports.Open(3, "2400").failure, "COM3: no such port");
 }
 
+// A modem that takes nothing for a while (a slow line, flow control) is waited for: what the
+// port does not take waits in the link, and a drop throws away the link's and the port's queue.
+TEST(SerialPort, ALineThatTakesNothingIsWaitedForAndWhatWaitsCanBeDropped) {
+  int master = -1, slave = -1;
+  char device[64];
+  ASSERT_EQ(::openpty(&master, &slave, device, nullptr, nullptr), 0);
+  test::ScratchDir locks;
+  ::setenv("QUELT_COM1", device, 1);
+  ::setenv("QUELT_LOCK_DIR", locks.path().c_str(), 1);
+  PosixSerialPorts ports;
+  std::unique_ptr<SerialLink> line = ports.Open(1, "2400").link;
+  ::unsetenv("QUELT_COM1");
+  ::unsetenv("QUELT_LOCK_DIR");
+  ASSERT_NE(line, nullptr);
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(line->Write(std::string(64 << 10, 'u')));
+  EXPECT_GE(line->Unsent(), 64u << 10);
+  EXPECT_TRUE(line->NextWake().for_writing);
+  line->DropUnsent();
+  EXPECT_EQ(line->Unsent(), 0u);
+  ASSERT_TRUE(line->Write("END"));
+  std::string got;
+  char chunk[4096];
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  for (int i = 0; i < 1000 && !got.ends_with("END"); ++i) {
+    line->Read();
+    const ssize_t n = ::read(master, chunk, sizeof chunk);
+    if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+    if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(got.ends_with("END"));
+  EXPECT_LT(got.size(), 16u << 16);
+  line.reset();
+  ::close(master);
+  ::close(slave);
+}
+
 TEST_F(SerialLine, TheLockHoldsThePortUntilTheLinkCloses) {
   {
     std::unique_ptr<SerialLink> line = ports.Open(1, "2400").link;
