@@ -4,10 +4,10 @@
 // In command mode it echoes what it is sent and answers every AT command with OK; a dial
 // (ATDT, ATDP, ATD) looks the number up in the dialing map, connects to the board's host and
 // answers "CONNECT <rate>", or "NO CARRIER" when the number is in no line of the map (the
-// reason for the bottom rows says so) or the host refuses, "NO ANSWER" when no connection comes about in 10 seconds. Online it carries
-// bytes between the dialer and the board (through telnet unless the map line says raw) until
-// the board hangs up ("NO CARRIER"), or breaks the telnet protocol ("NO CARRIER", the reason for
-// the bottom rows). Closing the modem closes the connection.
+// reason for the bottom rows says so) or the host refuses, "NO ANSWER" when no connection comes
+// about in 10 seconds. Online it carries bytes between the dialer and the board (through telnet
+// unless the map line says raw) until the board hangs up ("NO CARRIER"), or breaks the telnet
+// protocol ("NO CARRIER", the reason for the bottom rows). Closing the modem closes the connection.
 //
 // A line that says ssh dials a secure shell: its questions on the way (the host key, the
 // login's prompts) are the user's to answer, and its clock stops while they are asked; every

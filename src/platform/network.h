@@ -22,9 +22,9 @@ enum class NetState {
 
 class NetLink : public AsksUser {
  public:
-  virtual ~NetLink() = default;                    // closes the connection
-  virtual NetState State() = 0;                    // advances a connection under way
-  virtual std::string Read() = 0;                  // everything that has arrived, "" when nothing
+  virtual ~NetLink() = default;    // closes the connection
+  virtual NetState State() = 0;    // advances a connection under way
+  virtual std::string Read() = 0;  // everything that has arrived, "" when nothing
   // Sends what the connection takes now and keeps the rest for later turns; false once the
   // connection is gone.
   virtual bool Write(std::string_view bytes) = 0;

@@ -344,13 +344,13 @@ Drained DrainLine(Console& con, SerialLink& link) {
 }
 
 // After the run: the line drained of what a stopped transfer left, then the outcome until a key.
-TransferEnd EndOfRun(Console& con, SerialLink& link, const Outcome& outcome,
-                     std::string_view title, const std::vector<std::string>& lines) {
+TransferEnd EndOfRun(Console& con, SerialLink& link, const Outcome& outcome, std::string_view title,
+                     const std::vector<std::string>& lines) {
   TransferEnd end;
   end.board_gone = outcome.board_gone;
   end.hang_up = outcome.kind == Outcome::Kind::HangUp;
-  end.cancel_sent =
-      outcome.kind == Outcome::Kind::Cancelled || (outcome.kind == Outcome::Kind::Failed && !end.board_gone);
+  end.cancel_sent = outcome.kind == Outcome::Kind::Cancelled ||
+                    (outcome.kind == Outcome::Kind::Failed && !end.board_gone);
   if (end.hang_up) return end;
   if (outcome.kind == Outcome::Kind::Done) {
     end.board_after = outcome.board_after;

@@ -805,7 +805,10 @@ TEST_F(TransferInACallWithFile, AltXHangsUpFromEveryBox) {
   } cases[] = {
       {"the protocol's", 0, {}, [](auto& test) { test.platform.Press(kAltU); }},
       {"the transfer's", 0, {kZrinit}, [](auto& test) { test.Upload(); }},
-      {"the outcome's", 1, {kZrinit}, [](auto& test) {
+      {"the outcome's",
+       1,
+       {kZrinit},
+       [](auto& test) {
          test.Upload();
          LetTimePass(test.platform, 60);  // the line drains meanwhile
        }},

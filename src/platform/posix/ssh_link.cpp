@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/posix/ssh_wake.h"
 #include "platform/posix/line_io.h"
+#include "platform/posix/ssh_wake.h"
 #include "platform/posix/tcp_link.h"
 #include "platform/serial.h"
 
@@ -18,7 +18,7 @@ namespace quelt {
 namespace {
 
 constexpr int kLoginTries = 3;  // refused passwords before the call is given up, as OpenSSH's
-constexpr std::size_t kLongestRead = 64 << 10;  // then the call loop has its turn again
+constexpr std::size_t kLongestRead = 64 << 10;   // then the call loop has its turn again
 constexpr std::size_t kLongestWrite = 64 << 10;  // what libssh is given at once
 constexpr int kTerminalCols = 80;
 constexpr int kTerminalRows = 25;
