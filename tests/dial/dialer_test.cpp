@@ -676,13 +676,16 @@ struct TransferInACall : DialerTest {
   TransferInACall() {
     modem.answer = "\r\nCONNECT 2400\r\nfiles> ";
     modem.wake = Wake{Wake::kNoTimer, 42};  // the line is up
+    SetUpStart();
+    setenv("QUELT_DOWNLOADS", (t.dir.path() / "downloads").c_str(), 1);
+  }
+  void SetUpStart() {
     platform.on_start = [this](const std::vector<std::string>& argv, const std::filesystem::path&) {
       transfer.argv = argv;
       ++transfer.starts;
       modem.reads = std::move(board_reads);
       return std::make_unique<FakeChild>(transfer);
     };
-    setenv("QUELT_DOWNLOADS", (t.dir.path() / "downloads").c_str(), 1);
   }
   ~TransferInACall() override { unsetenv("QUELT_DOWNLOADS"); }
 
@@ -857,19 +860,39 @@ TEST_F(TransferInACallWithFile, AnUploadToABoardThatTakesNothingStaysWithinTheLi
 }
 
 // The board hanging up in a transfer is said as a hang-up in the call is: the modem's NO
-// CARRIER is drawn once the box is gone, and none of it went to the program of lrzsz.
+// CARRIER is drawn once the box is gone, and none of it went to the program of lrzsz. At each
+// phase: an upload under way, a download under way, the drain after a cancel.
 TEST_F(TransferInACallWithFile, TheBoardHangingUpInATransferLeavesNoCarrierOnTheCallScreen) {
-  transfer = Ending("never", 0);
-  board_reads = {kZrinit};
-  AtTransferStart([this] { modem.hangs_up = true; });
-  Known(1);
-  platform.Type("2400\r\r").Click(1, 1);
-  Upload();
-  platform.Type(" ").Press(kAltX);
-  DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(transfer.given, kZrinit);
-  EXPECT_EQ(AtEnd(14), "files> " + std::string(73, ' '));
-  EXPECT_EQ(AtEnd(15), "NO CARRIER" + std::string(70, ' '));
+  const struct {
+    const char* phase;
+    std::deque<std::string> reads;
+    std::function<void(TransferInACallWithFile&)> keys;
+  } cases[] = {
+      {"upload", {kZrinit}, [](auto& test) { test.Upload(); }},
+      {"download", {"*"}, [](auto& test) { test.platform.Press(kAltD).Type("Z"); }},
+      {"drain",
+       {kZrinit, "junk"},
+       [](auto& test) {
+         test.Upload();
+         test.platform.Then([&test] { test.modem.hangs_up = true; }).Press(kEscape);
+         LetTimePass(test.platform, 3);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phase);
+    transfer = Ending("never", 0);
+    board_reads = c.reads;
+    SetUpStart();
+    if (std::string_view(c.phase) != "drain") AtTransferStart([this] { modem.hangs_up = true; });
+    Known(1);
+    platform.Type("2400\r\r").Click(1, 1);
+    c.keys(*this);
+    platform.Type(" ").Press(kAltX);
+    DialNumber(t.console, dialer, t.settings, "5551234");
+    EXPECT_EQ(transfer.given.find("NO CARRIER"), std::string::npos);
+    EXPECT_EQ(AtEnd(14), "files> " + std::string(73, ' '));
+    EXPECT_EQ(AtEnd(15), "NO CARRIER" + std::string(70, ' '));
+  }
 }
 
 // After a cancel the line is drained until it has been quiet a moment, however long the board
