@@ -78,11 +78,18 @@ e2e_expect_row 1 "Half a scr"
 expect_colour 1 $'\e[91m\e[40m' "Half a scr"
 e2e_hang_up
 
-for target in "303-555-0101 127.0.0.1:$refused_port" "303-555-0199 127.0.0.1:$art_port"; do
-  map_board "$target"
+# Refused, and a number with no line in the map, which the bottom rows name until a key.
+for target in "303-555-0101 127.0.0.1:$refused_port|" \
+  "303-555-0199 127.0.0.1:$art_port|the number 555-0101 is not in quelt.tel -- press a key"; do
+  map_board "${target%%|*}"
   e2e_dial_again
   e2e_wait_for "NO CARRIER"
   e2e_wait_row 13 "NO CARRIER"
+  if [ -n "${target#*|}" ]; then
+    e2e_wait_row 24 "${target#*|}"
+    e2e_keys x
+    e2e_wait_gone "${target#*|}"
+  fi
   e2e_hang_up
 done
 
