@@ -786,7 +786,7 @@ struct TransferInACallWithFile : TransferInACall {
   // ALT-U, ZMODEM, the file.
   void Upload() { platform.Press(kAltU).Type("Z").Type(sent.string() + "\r"); }
   // What the board does from the start of the transfer on.
-  void AtTransferStart(std::function<void()> act) {
+  void AtTransferStart(const std::function<void()>& act) {
     const auto start = platform.on_start;
     platform.on_start = [act, start](const std::vector<std::string>& argv,
                                      const std::filesystem::path& dir) {
