@@ -78,14 +78,16 @@ cancel_slow() {
   local shown
   shown=$(e2e_screen | grep -o 'Bytes: *[0-9,]*' | tr -dc 0-9)
   [ "${shown:-0}" -le 4000000 ] || e2e_fail "the box counts $shown bytes for 10 s at 20,000 bytes/s"
+  local cancelled_at=$SECONDS
   e2e_keys Escape
   e2e_wait_for "Cancelled" 40
   if [ -n "$log" ]; then
     _slow_ended() { grep -q "^recvslow ended" "$log"; }
     _e2e_poll _slow_ended 40 || e2e_fail "the board's rz went on after the cancel (box: $shown bytes)"
+    echo "  the board's rz took the cancel after $((SECONDS - cancelled_at)) s"
   fi
   local growth=$(($(peak_kib) - before))
-  echo "  peak memory grew $growth KiB over 10 s of a 20,000 bytes/s upload (box: $shown bytes)"
+  echo "  peak memory grew $growth KiB (to $(peak_kib) KiB) over 10 s of a 20,000 bytes/s upload (box: $shown bytes)"
   [ "$growth" -le "$most_growth_kib" ] || e2e_fail "quelt's peak memory grew $growth KiB"
   back_to_call
 }
