@@ -56,6 +56,7 @@ constexpr std::string_view kCancelSequence = "\x18\x18\x18\x18\x18\x18\x18\x18\b
 constexpr double kRedrawSeconds = 0.25;
 constexpr double kQuietSeconds = 0.5;  // the line is quiet after a stop
 constexpr double kLongestDrainSeconds = 30;
+constexpr double kOutgoingLookSeconds = 0.1;  // what is on its way out is looked at this often
 constexpr Key kAltX = Key::Extended(key::Scan::AltX);
 
 constexpr int kBoxTop = 8;
@@ -323,8 +324,9 @@ class TransferRun {
 enum class Drained { Quiet, HangUp, BoardGone };  // HangUp: ALT-X
 
 // What a transfer stopped midway left in the line, and what the board's end of it still sends
-// until it gives up, is no screen for anyone: dropped until the line has been quiet a moment,
-// for as long as a board that stops at last may take. The modem's words after a hang-up stay.
+// until it gives up, is no screen for anyone: dropped until the line has been quiet a moment
+// and the cancel has left (no box that waits for a key keeps it back), for as long as a board
+// that stops at last may take. The modem's words after a hang-up stay.
 Drained DrainLine(Console& con, SerialLink& link) {
   Clock& clock = con.platform.Time();
   const double start = clock.SecondsSinceMidnight();
@@ -334,12 +336,12 @@ Drained DrainLine(Console& con, SerialLink& link) {
     const double now = clock.SecondsSinceMidnight();
     if (!link.Read().empty()) last_heard = now;
     if (link.TakeCarrierLoss()) return Drained::BoardGone;
-    if (SecondsBetween(last_heard, now) >= kQuietSeconds ||
-        SecondsBetween(start, now) >= kLongestDrainSeconds)
+    const double quiet_in = kQuietSeconds - SecondsBetween(last_heard, now);
+    if ((quiet_in <= 0 && link.Unsent() == 0) || SecondsBetween(start, now) >= kLongestDrainSeconds)
       return Drained::Quiet;
     const Wake line = link.NextWake();
     if (line.descriptor < 0 && line.timer_seconds < 0) return Drained::BoardGone;
-    AwaitInput(con, line.DueWithin(kQuietSeconds - SecondsBetween(last_heard, now)));
+    AwaitInput(con, line.DueWithin(quiet_in > 0 ? quiet_in : kOutgoingLookSeconds));
   }
 }
 

@@ -847,7 +847,15 @@ TEST_F(TransferInACallWithFile, AnUploadToABoardThatTakesNothingStaysWithinTheLi
   LetTimePass(platform, 30);
   platform.Then([&] { box_bytes = t.platform.Screen().RowText(10); });
   platform.Press(kEscape);
-  LetTimePass(platform, 60);
+  // The outcome, which waits for a key, comes only once the cancel has left.
+  LetTimePass(platform, 100);
+  bool said_before_it_left = false;
+  platform.Then([&] {
+    said_before_it_left = t.platform.Screen().Text().find("Cancelled") != std::string::npos;
+    modem.stalled = false;
+    modem.unsent = 0;
+  });
+  LetTimePass(platform, 20);
   platform.Type(" ").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
   const std::size_t call = modem.received.find(transfer.output);
@@ -855,6 +863,7 @@ TEST_F(TransferInACallWithFile, AnUploadToABoardThatTakesNothingStaysWithinTheLi
   ASSERT_TRUE(modem.dropped_at.has_value());
   EXPECT_LE(*modem.dropped_at - call, kLineRoom + transfer.output.size());
   EXPECT_EQ(modem.received.substr(*modem.dropped_at), kCancel);
+  EXPECT_FALSE(said_before_it_left);
   // 100,000 counted by the sender, of which four reads, 65,536, still wait on the line.
   EXPECT_NE(box_bytes.find("\u2551 Bytes:     34,464 of 300,000 "), std::string::npos) << box_bytes;
 }

@@ -110,54 +110,21 @@ for carrier in "" " raw"; do
 done
 
 # SSH: a user of the test's own, whose login is the board.
-sshd=/usr/sbin/sshd
-if [ ! -x "$sshd" ] || [ "$(id -u)" -ne 0 ]; then
+if [ ! -x /usr/sbin/sshd ] || [ "$(id -u)" -ne 0 ]; then
   echo "SSH part skipped: it needs openssh-server and root"
   e2e_pass
 fi
-SSHD_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-sshd-XXXXXX")
-chmod 755 "$SSHD_DIR"
-user=quelt$$
-password="Pw-$RANDOM-$RANDOM"
-ssh_cleanup() {
-  [ -s "$SSHD_DIR/sshd.pid" ] && kill "$(cat "$SSHD_DIR/sshd.pid")" 2>/dev/null
-  for try in 1 2 3 4 5 6 7 8 9 10; do
-    userdel "$user" >/dev/null 2>&1 && break
-    id "$user" >/dev/null 2>&1 || break
-    sleep 0.5
-  done
-  id "$user" >/dev/null 2>&1 && userdel -f "$user" >/dev/null 2>&1
-  rm -rf "$SSHD_DIR"
-  e2e_cleanup
-}
-trap ssh_cleanup EXIT
-for try in 1 2 3 4 5; do  # another useradd may hold the lock on /etc/passwd a moment
-  useradd -M -d /nonexistent -s /bin/sh "$user" 2>/dev/null && break
-  sleep 1
-done
-echo "$user:$password" | chpasswd || e2e_fail "the test user has no password"
-mkdir -p /run/sshd "$SSHD_DIR/board/uploads"
+source "$E2E_SRC/tests/e2e/sshd_lib.sh"
+sshd_setup
+mkdir -p "$SSHD_DIR/board/uploads"
 cp "$E2E_SRC/tests/e2e/transfer_board.py" "$E2E_SRC/tests/e2e/telnet_board.py" "$SSHD_DIR/"
 chmod 777 "$SSHD_DIR/board/uploads"
 : >"$SSHD_DIR/board.log"
 chmod 666 "$SSHD_DIR/board.log"
-ssh-keygen -q -t ed25519 -N '' -f "$SSHD_DIR/host_key" || e2e_fail "ssh-keygen made no host key"
-ssh_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat >"$SSHD_DIR/sshd.conf" <<CONF
-ListenAddress 127.0.0.1:$ssh_port
-HostKey $SSHD_DIR/host_key
-PidFile $SSHD_DIR/sshd.pid
-UsePAM yes
-KbdInteractiveAuthentication no
-PasswordAuthentication yes
-PubkeyAuthentication no
-PermitRootLogin no
-AllowUsers $user
-ForceCommand python3 $SSHD_DIR/transfer_board.py --stdio $SSHD_DIR/board $SSHD_DIR/board.log
-PrintMotd no
-CONF
-"$sshd" -f "$SSHD_DIR/sshd.conf" -E "$SSHD_DIR/sshd.log" || e2e_fail "sshd did not start"
-e2e_wait_file "$SSHD_DIR/sshd.pid" || e2e_fail "sshd wrote no pid"
+ssh_port=$(sshd_free_port)
+sshd_start board "$ssh_port" \
+  "python3 $SSHD_DIR/transfer_board.py --stdio $SSHD_DIR/board $SSHD_DIR/board.log" \
+  -o KbdInteractiveAuthentication=no
 
 echo "ssh:"
 e2e_map_board "127.0.0.1:$ssh_port ssh $user"
