@@ -129,7 +129,8 @@ class SshLink final : public NetLink {
     if (state_ == NetState::Open) {
       ChannelHoldings holdings(session_.get(), channel_.get(), taken_in_);
       Wake wake = SshWake(holdings, socket);
-      // A board whose window is shut opens it with a message: that is read, not waited for.
+      // A full socket is waited on for room; a board's shut window opens with a message,
+      // which the wait for reading covers.
       if (wake.descriptor >= 0 && SocketNotSent(socket) >= kLineRoom) wake.for_writing = true;
       return wake;
     }
