@@ -138,13 +138,19 @@ std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   return rows;
 }
 
+// The outcome, its last row saying what comes next.
+void DrawOutcome(Console& con, std::string_view title, const std::vector<std::string>& outcome,
+                 std::string_view next) {
+  std::vector<std::string> lines = Wrapped(outcome);
+  lines.resize(kBoxRows - 1);
+  lines.emplace_back(next);
+  DrawBox(con, title, lines);
+}
+
 // False for ALT-X, which hangs up.
 bool ShowOutcomeUntilKey(Console& con, std::string_view title,
                          const std::vector<std::string>& outcome) {
-  std::vector<std::string> lines = Wrapped(outcome);
-  lines.resize(kBoxRows - 1);
-  lines.push_back("Press a key to go back to the call.");
-  DrawBox(con, title, lines);
+  DrawOutcome(con, title, outcome, "Press a key to go back to the call.");
   FlushKeys(con);
   return WaitKey(con) != kAltX;
 }
@@ -357,6 +363,7 @@ TransferEnd EndOfRun(Console& con, SerialLink& link, const Outcome& outcome, std
   if (outcome.kind == Outcome::Kind::Done) {
     end.board_after = outcome.board_after;
   } else if (!end.board_gone) {
+    DrawOutcome(con, title, lines, "Waiting for the line to go quiet; ALT-X hangs up.");
     const Drained drained = DrainLine(con, link);
     end.hang_up = drained == Drained::HangUp;
     end.board_gone = drained == Drained::BoardGone;

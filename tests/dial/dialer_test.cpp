@@ -847,11 +847,11 @@ TEST_F(TransferInACallWithFile, AnUploadToABoardThatTakesNothingStaysWithinTheLi
   LetTimePass(platform, 30);
   platform.Then([&] { box_bytes = t.platform.Screen().RowText(10); });
   platform.Press(kEscape);
-  // The outcome, which waits for a key, comes only once the cancel has left.
+  // The outcome waits for a key only once the cancel has left; meanwhile it says why it waits.
   LetTimePass(platform, 100);
-  bool said_before_it_left = false;
+  std::string before_it_left;
   platform.Then([&] {
-    said_before_it_left = t.platform.Screen().Text().find("Cancelled") != std::string::npos;
+    before_it_left = t.platform.Screen().Text();
     modem.stalled = false;
     modem.unsent = 0;
   });
@@ -863,7 +863,10 @@ TEST_F(TransferInACallWithFile, AnUploadToABoardThatTakesNothingStaysWithinTheLi
   ASSERT_TRUE(modem.dropped_at.has_value());
   EXPECT_LE(*modem.dropped_at - call, kLineRoom + transfer.output.size());
   EXPECT_EQ(modem.received.substr(*modem.dropped_at), kCancel);
-  EXPECT_FALSE(said_before_it_left);
+  EXPECT_NE(before_it_left.find("Cancelled"), std::string::npos);
+  EXPECT_NE(before_it_left.find("Waiting for the line to go quiet; ALT-X hangs up."),
+            std::string::npos);
+  EXPECT_EQ(before_it_left.find("Press a key"), std::string::npos);
   // 100,000 counted by the sender, of which four reads, 65,536, still wait on the line.
   EXPECT_NE(box_bytes.find("\u2551 Bytes:     34,464 of 300,000 "), std::string::npos) << box_bytes;
 }
