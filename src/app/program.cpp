@@ -1,7 +1,7 @@
 #include "app/program.h"
 
 #include "app/credits.h"
-#include "export/tag_file.h"
+#include "export/tags.h"
 
 namespace quelt {
 
@@ -15,7 +15,7 @@ void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
 // The untags a tag-all left waiting are written at the latest here; a failure is the run's.
 void Program::CloseFiles() {
   browser.list.Close();
-  const TagFileResult closed = tag_file.Close();
+  const TagFileResult closed = tags.Close();
   if (closed.Ok()) return;
   console.run_failed = true;
   if (!farewell.empty()) farewell += "\n";

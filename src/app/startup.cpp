@@ -12,7 +12,6 @@
 #include "core/text_helpers.h"
 #include "core/version.h"
 #include "dial/dialing_map.h"
-#include "export/tag_set.h"
 #include "filter/filter_file.h"
 #include "list/geography.h"
 #include "make/import.h"
@@ -201,7 +200,6 @@ void LoadFilesAndTables(Program& program) {
   LoadFilter(program.filter, program.geo, program.settings);
   program.filter_loaded = true;
   ReadLocalPrefixes(program.settings, program.geo);
-  ClearAllTags(program.tags);
   Settings& s = program.settings;
   s.compiler_is_keeper = s.compiler_name == "Plimsol's";
 }

@@ -17,7 +17,7 @@
 #include "core/dos_files.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
-#include "export/tag_batch.h"
+#include "export/tags.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_decoding.h"
 #include "list/entry_layout.h"
@@ -93,8 +93,7 @@ void SettleHouseStyle(const Settings& settings, const Geography& geo, BrowserSta
   if (!style.quips) style.enemy_list = true;
 }
 
-void StartPass(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-               TagBatch& batch, BrowserState& browser) {
+void StartPass(Console& con, const Settings& settings, Tags& tags, BrowserState& browser) {
   OpenListForPass(con, settings, browser);
   HidePointer(con);
   browser.line_row = 0;
@@ -106,7 +105,7 @@ void StartPass(Console& con, const Settings& settings, TagSet& tags, TagFile& ta
   }
   browser.list_mentions_keeper = false;
   browser.list_identity = IdentityOf(browser.list.Fd());
-  LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, browser.list_identity);
+  LetGoOfTagsOnChange(con, tags, settings, browser.list_identity);
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
@@ -118,20 +117,18 @@ void CheckKeyBetweenLines(Console& con, BrowserState& browser) {
 // A list replaced during the pass (written over in place, or renamed over, which changes the
 // old file's link count): its numbers no longer name the boards the marks were given to, so
 // they go, and the pass starts again on what the file now holds.
-bool ListRewrittenUnderTags(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-                            TagBatch& batch, BrowserState& browser) {
-  if (!AnyTagged(tags) ||
-      !LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, IdentityOf(browser.list.Fd())))
+bool ListRewrittenUnderTags(Console& con, const Settings& settings, Tags& tags,
+                            const BrowserState& browser) {
+  if (!tags.AnyMarked() || !LetGoOfTagsOnChange(con, tags, settings, IdentityOf(browser.list.Fd())))
     return false;
-  if (browser.auto_run) EndTagAll(con, settings, tags, tag_file, browser);
+  if (tags.TagAllRunning()) EndTagAll(con, settings, tags);
   return true;
 }
 
 // The detail screen and the command step, until the user moves on; true for a new pass.
 bool ShowAndCommand(BrowserRecords& records) {
   for (;;) {
-    if (ListRewrittenUnderTags(records.con, records.settings, records.tags, records.tag_file,
-                               records.batch, records.browser))
+    if (ListRewrittenUnderTags(records.con, records.settings, records.tags, records.browser))
       return true;
     DecodeForDetail(records.entry, records.tables, records.settings, records.browser.style);
     ShowEntryDetail(records.con, records.settings, records.entry, records.tags, records.browser);
@@ -185,8 +182,7 @@ void RunBrowser(BrowserRecords& records) {
 
 void RunPass(BrowserRecords& records) {
   BrowserState& b = records.browser;
-  StartPass(records.con, records.settings, records.tags, records.tag_file, records.batch,
-            records.browser);
+  StartPass(records.con, records.settings, records.tags, records.browser);
   ReadPreamble(records.con, records.settings, records.browser);
   b.preamble_done = true;
   SettleHouseStyle(records.settings, records.geo, records.browser);
@@ -199,7 +195,7 @@ void RunPass(BrowserRecords& records) {
   // A list cut before its end marker ends with its last board, as one with the marker does.
   const EntriesEnd end =
       walk.ReachedEndMarker() ? EntriesEnd::AtEndMarker : EntriesEnd::AtEndOfFile;
-  EndTagAll(records.con, records.settings, records.tags, records.tag_file, records.browser);
+  EndTagAll(records.con, records.settings, records.tags);
   b.back_to_passed = 0;
   b.list.Close();
   EndOfListScreen(records.con, records.settings, records.tables, records.geo, records.filter,

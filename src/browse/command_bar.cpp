@@ -111,9 +111,9 @@ Step ShowDocument(Console& con, const Settings& settings) {
 }
 
 // A tag the file could not take leaves a notice on the bottom rows: the entry is drawn again.
-Step Tag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record,
-         TagSet& tags, TagFile& tag_file, TagBatch& batch, BrowserState& browser) {
-  if (!ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser))
+Step Tag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record, Tags& tags,
+         BrowserState& browser) {
+  if (!ToggleTag(con, settings, entry, record, tags, browser))
     return Finish(CommandOutcome::RedrawEntry);
   return Step{Step::StartOver};
 }
@@ -136,11 +136,10 @@ Step EditFilter(Console& con, FilterSettings& filter, Geography& geo, const Sett
   return Restart(con, browser);
 }
 
-Step Export(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch, const Geography& geo,
-            const Settings& settings, const CodeTables& tables, BrowserState& browser,
-            bool via_cvtfon) {
-  switch (
-      ExportTagged(con, tags, tag_file, batch, geo, settings, tables, browser.style, via_cvtfon)) {
+template <bool kViaCvtfon>
+Step Export(Console& con, Tags& tags, const Geography& geo, const Settings& settings,
+            const CodeTables& tables, BrowserState& browser) {
+  switch (ExportTagged(con, tags, geo, settings, tables, browser.style, kViaCvtfon)) {
     case ExportResult::NothingTagged:
       return kKeepPolling;
     case ExportResult::MenuLeft:
@@ -151,14 +150,14 @@ Step Export(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch, cons
   return Restart(con, browser);
 }
 
-Step UntagAllCommand(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-                     TagBatch& batch) {
-  UntagAll(con, settings, tags, tag_file, batch);
+Step UntagAllCommand(Console& con, const Settings& settings, Tags& tags) {
+  UntagAll(con, settings, tags);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step TagAll(Console& con, BrowserState& browser) {
-  BeginTagAll(browser);
+Step TagAll(Console& con, Tags& tags, BrowserState& browser) {
+  tags.BeginTagAll();
+  browser.search_mode = SearchMode::None;
   return Restart(con, browser);
 }
 
@@ -167,8 +166,8 @@ Step Quit(Console& con) { CreditsAndExit(con); }
 template <bool kViaCvtfon>
 Step ExportCommand(CommandStep& s) {
   BrowserRecords& records = s.records;
-  return Export(records.con, records.tags, records.tag_file, records.batch, records.geo,
-                records.settings, records.tables, records.browser, kViaCvtfon);
+  return Export<kViaCvtfon>(records.con, records.tags, records.geo, records.settings,
+                            records.tables, records.browser);
 }
 
 // A command's label on row 23: its key in the key pen, then what it does in the text pen.
@@ -214,7 +213,7 @@ constexpr Command kCommands[] = {
          [](CommandStep& s) {
            BrowserRecords& records = s.records;
            return Tag(records.con, records.settings, records.entry, records.record, records.tags,
-                      records.tag_file, records.batch, records.browser);
+                      records.browser);
          }},
     {.key = Key::Of('!'),
      .label = {"!", "=filter "},
@@ -234,14 +233,14 @@ constexpr Command kCommands[] = {
     {.key = Key::Of('*'),
      .label = {"*/", ""},
      .clicks = {25, 25},
-     .run = [](CommandStep& s) { return TagAll(s.records.con, s.records.browser); }},
+     .run =
+         [](CommandStep& s) { return TagAll(s.records.con, s.records.tags, s.records.browser); }},
     {.key = Key::Of('&'),
      .label = {"&", "=tag/untag all "},
      .clicks = {26, 26},
      .run =
          [](CommandStep& s) {
-           return UntagAllCommand(s.records.con, s.records.settings, s.records.tags,
-                                  s.records.tag_file, s.records.batch);
+           return UntagAllCommand(s.records.con, s.records.settings, s.records.tags);
          }},
     {.key = Key::Of('#'),
      .label = {"#", "=cvtfon "},
@@ -385,11 +384,10 @@ void BeginPolling(Console& con, const Settings& settings, const BrowserState& br
 
 // The tag-all pass answers every shown entry at once, unless Escape stops it there.
 CommandOutcome TagAllStep(Console& con, const Settings& settings, ListEntry& entry,
-                          MergeRecord& record, TagSet& tags, TagFile& tag_file, TagBatch& batch,
-                          BrowserState& browser) {
+                          MergeRecord& record, Tags& tags, BrowserState& browser) {
   if (InKey(con) == Key::Of(key::kEscape) ||
-      !ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser)) {
-    EndTagAll(con, settings, tags, tag_file, browser);
+      !ToggleTag(con, settings, entry, record, tags, browser)) {
+    EndTagAll(con, settings, tags);
     return CommandOutcome::RedrawEntry;
   }
   return CommandOutcome::NextEntry;
@@ -428,9 +426,9 @@ CommandOutcome WaitForCommand(BrowserRecords& records) {
   for (;;) {
     b.search_mode = SearchMode::None;
     b.search_text.clear();
-    if (b.auto_run)
+    if (records.tags.TagAllRunning())
       return TagAllStep(records.con, records.settings, records.entry, records.record, records.tags,
-                        records.tag_file, records.batch, records.browser);
+                        records.browser);
     CommandStep s(records);
     BeginPolling(records.con, records.settings, records.browser, s.typed, s.look);
     const Step step = PollForCommand(s);

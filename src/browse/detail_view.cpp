@@ -70,11 +70,11 @@ void DrawHeaderRow(Console& con, const ListEntry& entry, const BrowserState& bro
   Color(con, kConsolePen);
 }
 
-Colour NamePen(const ListEntry& entry, const TagSet& tags, const BrowserState& browser) {
+Colour NamePen(const ListEntry& entry, const Tags& tags, const BrowserState& browser) {
   const FlagAnswers& answers = entry.flag_answers;
   if (IsYes(answers['-'])) return kBoycottNamePen;
   const bool short_list = IsYes(answers['+']);
-  if (IsTagged(tags, browser.numbers_read))
+  if (tags.IsTagged(browser.numbers_read))
     return short_list ? kTaggedShortListNamePen : kTaggedNamePen;
   return short_list ? kShortListNamePen : kNamePen;
 }
@@ -237,7 +237,7 @@ void DrawContinuation(Console& con, const ListEntry& entry) {
 }  // namespace
 
 void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& entry,
-                     const TagSet& tags, const BrowserState& browser) {
+                     const Tags& tags, const BrowserState& browser) {
   HidePointer(con);
   Color(con, kTextPen);
   con.screen().Cls();
@@ -254,7 +254,7 @@ void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& en
   DrawContinuation(con, entry);
 }
 
-void DrawNameRow(Console& con, const ListEntry& entry, const TagSet& tags,
+void DrawNameRow(Console& con, const ListEntry& entry, const Tags& tags,
                  const BrowserState& browser) {
   Locate(con, 2, 1);
   Color(con, kBandTextPen);

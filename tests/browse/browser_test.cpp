@@ -487,7 +487,7 @@ TEST_F(GoingBack, UpAndPgUpShowTheBoardsInReverseOrder) {
   EXPECT_EQ(back, TagFileLines(forward));
   EXPECT_EQ(back.size(), static_cast<std::size_t>(boards));
   for (int n = 1; n <= program.browser.numbers_read; ++n)
-    EXPECT_EQ(IsTagged(program.tags, n), IsTagged(forward.program.tags, n)) << n;
+    EXPECT_EQ(program.tags.IsTagged(n), forward.program.tags.IsTagged(n)) << n;
 }
 
 TEST_F(BrowserTest, HomeShowsTheFirstBoardAndUpThereDoesNothing) {

@@ -9,6 +9,7 @@
 #include "core/program_exit.h"
 #include "platform/key_codes.h"
 #include "support/case_name.h"
+#include "support/tags_for_test.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -141,7 +142,7 @@ TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   keys.Type("x./0&");
   EXPECT_THROW(WaitForCommand(program.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24).substr(0, 6), "x./0& ");
-  EXPECT_FALSE(program.tag_file.IsOpen());
+  EXPECT_FALSE(program.tags.FileHeld());
 }
 
 TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
@@ -185,10 +186,10 @@ TEST_F(WaitForCommandTest, CommaThenEnterSearchesForTheEmptyText) {
 TEST_F(WaitForCommandTest, ZeroRestartsAndStarStartsTheTagAllPass) {
   keys.Type("0");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_FALSE(program.browser.auto_run);
+  EXPECT_FALSE(program.tags.TagAllRunning());
   keys.Type("*");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_TRUE(program.browser.auto_run);
+  EXPECT_TRUE(program.tags.TagAllRunning());
 }
 
 TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
@@ -203,10 +204,10 @@ TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
 }
 
 TEST_F(WaitForCommandTest, AmpersandUntagsEverything) {
-  SetTagBit(program.tags, 3, true);
+  TagsForTest::Mark(program.tags, 3);
   keys.Type("&");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(AnyTagged(program.tags));
+  EXPECT_FALSE(program.tags.AnyMarked());
 }
 
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaGoesOnWithEitherButton) {
@@ -237,10 +238,10 @@ TEST_F(WaitForCommandTest, ClickOnABarLetterStartsATypedText) {
 }
 
 TEST_F(WaitForCommandTest, ClickOnTheSlashOfTagUntagAllUntagsEverything) {
-  SetTagBit(program.tags, 9, true);
+  TagsForTest::Mark(program.tags, 9);
   keys.Click(23, 26);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(AnyTagged(program.tags));
+  EXPECT_FALSE(program.tags.AnyMarked());
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickJumpsToThatLetter) {
@@ -277,16 +278,16 @@ TEST_F(WaitForCommandTest, NoMouseDriverStillTakesKeys) {
 }
 
 TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
-  program.browser.auto_run = true;
+  program.tags.BeginTagAll();
   program.browser.numbers_read = 4;
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_TRUE(IsTagged(program.tags, 4));
+  EXPECT_TRUE(program.tags.IsTagged(4));
   EXPECT_TRUE(keys.tones.empty());
   EXPECT_EQ(t.Row(23), std::string(80, ' '));
   keys.Press(Key::Of(key::kEscape));
   AwaitInput(program.console);  // hands the Escape over, as if typed while the entry was drawn
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(program.browser.auto_run);
+  EXPECT_FALSE(program.tags.TagAllRunning());
 }
 
 // A click on a blank of the bar made while another screen had the pointer hidden would type
@@ -300,7 +301,7 @@ TEST_F(WaitForCommandTest, AClickMadeWhileThePointerWasHiddenIsGone) {
   keys.Press(Key::Of(key::kEscape));
   keys.Type("x");  // leaves the credits
   EXPECT_THROW(WaitForCommand(program.browsing), ProgramExit);
-  EXPECT_TRUE(IsTagged(program.tags, 4));
+  EXPECT_TRUE(program.tags.IsTagged(4));
 }
 
 TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {

@@ -5,6 +5,7 @@
 #include "browse/browser.h"
 #include "list_fixture.h"
 #include "support/case_name.h"
+#include "support/tags_for_test.h"
 
 namespace quelt {
 namespace {
@@ -132,7 +133,7 @@ struct NameColourCase {
 class NameColourTest : public DetailViewTest, public testing::WithParamInterface<NameColourCase> {};
 
 TEST_P(NameColourTest, FollowsShortListTagAndBoycott) {
-  if (GetParam().tagged) SetTagBit(program.tags, 1, true);
+  if (GetParam().tagged) TagsForTest::Mark(program.tags, 1);
   Show(Board("Named", "303-555-0100", "5", GetParam().flags));
   EXPECT_EQ(t.ColourAt(2, 21), GetParam().colour) << GetParam().flags;
   EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(0, 7));
