@@ -104,9 +104,7 @@ std::vector<std::string> WrittenFileNames(const Program& program) {
     CreditsAndExit(program.console);
   }
   program.browser.preamble_done = false;
-  program.browser.search_text.clear();
-  program.browser.search_mode = SearchMode::None;
-  program.browser.auto_run = false;
+  program.browser.search.Clear();
   RunBrowser(program.browsing);
 }
 

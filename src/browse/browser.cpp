@@ -110,8 +110,7 @@ void StartPass(Console& con, const Settings& settings, Tags& tags, BrowserState&
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
 void CheckKeyBetweenLines(Console& con, BrowserState& browser) {
-  if (InKey(con) == Key::Of(key::kEscape) && browser.search_mode != SearchMode::None)
-    browser.search_mode = SearchMode::None;
+  if (InKey(con) == Key::Of(key::kEscape)) browser.search.Stop();
 }
 
 // A list replaced during the pass (written over in place, or renamed over, which changes the
@@ -133,7 +132,7 @@ bool ShowAndCommand(BrowserRecords& records) {
     DecodeForDetail(records.entry, records.tables, records.settings, records.browser.style);
     ShowEntryDetail(records.con, records.settings, records.entry, records.tags, records.browser);
     // A running text search only flashes the entries it passes over.
-    if (records.browser.search_mode == SearchMode::TextSearch) return false;
+    if (records.browser.search.mode() == SearchMode::TextSearch) return false;
     switch (WaitForCommand(records)) {
       case CommandOutcome::NextEntry:
         return false;

@@ -15,7 +15,6 @@
 #include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
-#include "core/text_helpers.h"
 #include "dial/dialer.h"
 #include "export/export_tagged.h"
 #include "filter/filter_editor.h"
@@ -120,7 +119,7 @@ Step Tag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& 
 
 Step ArmTextSearch(Console& con, LineEditor& typed, BrowserState& browser) {
   ClearRow24(con, typed);
-  browser.search_mode = SearchMode::TextSearch;
+  browser.search.ArmTextSearch();
   return kKeepPolling;
 }
 
@@ -157,7 +156,7 @@ Step UntagAllCommand(Console& con, const Settings& settings, Tags& tags) {
 
 Step TagAll(Console& con, Tags& tags, BrowserState& browser) {
   tags.BeginTagAll();
-  browser.search_mode = SearchMode::None;
+  browser.search.Stop();
   return Restart(con, browser);
 }
 
@@ -303,7 +302,7 @@ static_assert(RowsApart(), "two commands share a key or click columns");
 
 // Whether the row's clicks and key work now: only "find text" rests during a text search.
 bool WorksInSearch(const Command& c, const BrowserState& browser) {
-  return c.taken != Taken::NoTextSearch || browser.search_mode != SearchMode::TextSearch;
+  return c.taken != Taken::NoTextSearch || browser.search.mode() != SearchMode::TextSearch;
 }
 
 bool TakenNow(const Command& c, const LineEditor& typed, const BrowserState& browser) {
@@ -313,11 +312,10 @@ bool TakenNow(const Command& c, const LineEditor& typed, const BrowserState& bro
 
 Step EnterTyped(Console& con, ListEntry& entry, BrowserState& browser, const std::string& typed) {
   if (typed.empty()) return Finish(CommandOutcome::NextEntry);
-  browser.search_text = Upper(Trim(typed));
-  if (browser.search_mode == SearchMode::TextSearch) return Finish(CommandOutcome::NextEntry);
-  browser.search_mode = SearchMode::NameJump;
-  return BeginNameJump(con, entry, browser) ? Finish(CommandOutcome::NextEntry)
-                                            : Restart(con, browser);
+  if (browser.search.Take(typed) == SearchMode::TextSearch)
+    return Finish(CommandOutcome::NextEntry);
+  return browser.search.BeginNameJump(con, entry) ? Finish(CommandOutcome::NextEntry)
+                                                  : Restart(con, browser);
 }
 
 Step Typing(Console& con, ListEntry& entry, BrowserState& browser, LineEditor& typed, Key key) {
@@ -424,8 +422,7 @@ void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& 
 CommandOutcome WaitForCommand(BrowserRecords& records) {
   BrowserState& b = records.browser;
   for (;;) {
-    b.search_mode = SearchMode::None;
-    b.search_text.clear();
+    b.search.Clear();
     if (records.tags.TagAllRunning())
       return TagAllStep(records.con, records.settings, records.entry, records.record, records.tags,
                         records.browser);

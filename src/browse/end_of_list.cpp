@@ -72,7 +72,7 @@ void DrawEndScreen(Console& con, const BrowserState& browser, EntriesEnd end) {
 }
 
 Choice AwaitChoice(Console& con, BrowserState& browser) {
-  browser.search_mode = SearchMode::None;
+  browser.search.Stop();
   for (;;) {
     const InputEvent event = WaitEvent(con, kPromptAreas);
     if (event.IsKey(Key::Of(key::kEscape))) CreditsAndExit(con);

@@ -364,18 +364,17 @@ TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {
   t.platform.Type(",modem\r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Charlie");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
   EXPECT_EQ(program.browser.numbers_passed, 3);
 }
 
 TEST_F(BrowserTest, EscapeBetweenListLinesStopsASearch) {
   test::WriteList(t, {}, {{"Alpha"}, {"Bravo"}, {"Charlie"}});
-  program.browser.search_mode = SearchMode::TextSearch;
-  program.browser.search_text = "ZZZ";
+  program.browser.search = Search(SearchMode::TextSearch, "ZZZ");
   program.console.input.typeahead.push_back(
       Key::Of(key::kEscape));  // typed while the list is scanned
   RunUntilTheScriptEnds();
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
   EXPECT_EQ(t.Row(2).substr(20, 5), "Alpha");
 }
 

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;
   DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
-  t.program.browser.search_mode = SearchMode::TextSearch;
+  t.program.browser.search.ArmTextSearch();
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 58), Key::Of(' '));
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 59), Key::Of(','));
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 61), Key::Of('f'));
@@ -113,22 +113,22 @@ class WaitForCommandTest : public testing::Test {
 TEST_F(WaitForCommandTest, EnterWithNothingTypedGoesOn) {
   keys.Type("\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
 }
 
 TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
   keys.Type("mad\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
-  EXPECT_EQ(program.browser.search_text, "MAD");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "MAD");
   EXPECT_EQ(t.Row(25).substr(0, 20), "Kaleidoscope : MAD  ");
 }
 
 TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
   keys.Type("abc").Press(Key::Of(key::kBackspace)).Press(Key::Of(key::kBackspace)).Type("\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(program.browser.search_text, "A");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "A");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, TheFirstTypedKeyWipesTheLetterLineAndEchoes) {
@@ -154,7 +154,7 @@ TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
 TEST_F(WaitForCommandTest, BlanksOnlyGiveAnEmptySearchText) {
   keys.Type("  \r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(program.browser.search_text, "");
+  EXPECT_EQ(program.browser.search.text(), "");
 }
 
 TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
@@ -166,21 +166,21 @@ TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
 TEST_F(WaitForCommandTest, TextTypedBeyondColumn80IsNotKept) {
   keys.Type(std::string(85, 'q') + "\r");
   WaitForCommand(program.browsing);
-  EXPECT_EQ(program.browser.search_text, std::string(80, 'Q'));
+  EXPECT_EQ(program.browser.search.text(), std::string(80, 'Q'));
 }
 
 TEST_F(WaitForCommandTest, CommaArmsATextSearchOnAClearedRow) {
   keys.Type(",,ab\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(program.browser.search_text, ",AB");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search.text(), ",AB");
 }
 
 TEST_F(WaitForCommandTest, CommaThenEnterSearchesForTheEmptyText) {
   keys.Type(",\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(program.browser.search_text, "");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search.text(), "");
 }
 
 TEST_F(WaitForCommandTest, ZeroRestartsAndStarStartsTheTagAllPass) {
@@ -227,14 +227,14 @@ TEST_F(WaitForCommandTest, BothButtonsDoNothing) {
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaStartsTheTypedJump) {
   keys.Type("zz").Click(3, 3);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_text, "ZZ");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "ZZ");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, ClickOnABarLetterStartsATypedText) {
   keys.Click(23, 50).Type("\r");  // the "n" of "cvtfon"
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_text, "N");
+  EXPECT_EQ(program.browser.search.text(), "N");
 }
 
 TEST_F(WaitForCommandTest, ClickOnTheSlashOfTagUntagAllUntagsEverything) {
@@ -247,21 +247,21 @@ TEST_F(WaitForCommandTest, ClickOnTheSlashOfTagUntagAllUntagsEverything) {
 TEST_F(WaitForCommandTest, LetterLineClickJumpsToThatLetter) {
   keys.Click(24, 19);  // "M"
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_text, "M");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "M");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, LetterLineZeroRestartsWithTheLowestTarget) {
   keys.Click(24, 6);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(program.browser.search_text, std::string(1, '\0'));
+  EXPECT_EQ(program.browser.search.text(), std::string(1, '\0'));
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickAfterCommaSearchesForTheLetter) {
   keys.Type(",").Click(24, 10);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(program.browser.search_text, "D");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search.text(), "D");
 }
 
 TEST_F(WaitForCommandTest, ClicksOutsideTheLetterLineAndOnRow25DoNothing) {

@@ -84,10 +84,11 @@ TEST_F(EndOfListTest, TheFilterEditorReturnsToTheEndScreenWithTheOldCounts) {
 }
 
 TEST_F(EndOfListTest, TheEndScreenEndsSearchesAndTheTagAllPass) {
-  program.browser.search_mode = SearchMode::TextSearch;
+  program.browser.search.ArmTextSearch();
+  program.tags.BeginTagAll();
   Run();
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
-  EXPECT_FALSE(program.browser.auto_run);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
+  EXPECT_FALSE(program.tags.TagAllRunning());
 }
 
 TEST(EndOfListCounts, TheReadCountCountsEveryBoard) {
