@@ -15,6 +15,7 @@
 #include "core/code_tables.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/house_style.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "export/tags.h"
@@ -82,15 +83,6 @@ void ReadPreamble(Console& con, const Settings& settings, BrowserState& browser)
     Print(con, line);
     DrawStatusLine(con, settings, browser.list_date);
   }
-}
-
-// The quips keep what the last pass settled unless this list is another keeper's or the home
-// area is 303; flag "i" keeps its enemy's name once the quips were off.
-void SettleHouseStyle(const Settings& settings, const Geography& geo, BrowserState& browser) {
-  HouseStyle& style = browser.style;
-  if (!browser.list_mentions_keeper && !settings.compiler_is_keeper) style.quips = false;
-  if (geo.home_area == "303") style.quips = true;
-  if (!style.quips) style.enemy_list = true;
 }
 
 void StartPass(Console& con, const Settings& settings, Tags& tags, BrowserState& browser) {
@@ -184,7 +176,9 @@ void RunPass(BrowserRecords& records) {
   StartPass(records.con, records.settings, records.tags, records.browser);
   ReadPreamble(records.con, records.settings, records.browser);
   b.preamble_done = true;
-  SettleHouseStyle(records.settings, records.geo, records.browser);
+  b.style = SettleHouseStyle(b.style, {.list_mentions_keeper = b.list_mentions_keeper,
+                                       .compiler_is_keeper = records.settings.compiler_is_keeper,
+                                       .home_area = records.geo.home_area});
   // The filter cannot change during a pass: the editor restarts it.
   const PassTables tables{FilterPlan(records.filter, records.tables, records.geo), UpperTable()};
   EntryWalk walk(b.list, records.geo,
