@@ -4,8 +4,11 @@
 
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
+#include "core/settings.h"
 #include "filter/filter_file.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/credits.h"
+#include "export/tag_file.h"
 #include "export/tags.h"
 
 namespace quelt {

@@ -7,16 +7,16 @@
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/help_text.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
-#include "core/version.h"
-#include "dial/dialing_map.h"
 #include "filter/filter_file.h"
 #include "list/geography.h"
 #include "make/import.h"
 #include "make/questionnaire.h"
 #include "make/questionnaire_pages.h"
+#include "platform/program_end.h"
 
 namespace quelt {
 namespace {

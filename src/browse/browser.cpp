@@ -6,24 +6,28 @@
 #include <string_view>
 
 #include "browse/browser_records.h"
+#include "browse/browser_state.h"
 #include "browse/command_bar.h"
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
 #include "browse/finding.h"
 #include "browse/list_pass.h"
 #include "browse/tagging.h"
-#include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/house_style.h"
+#include "core/input_stream.h"
 #include "core/program_exit.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "export/tags.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_decoding.h"
-#include "list/entry_layout.h"
 #include "list/entry_scan.h"
 #include "platform/key_codes.h"
+#include "platform/posix/file_identity.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

@@ -11,14 +11,20 @@
 #include "browse/finding.h"
 #include "browse/list_pass.h"
 #include "browse/tagging.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "dial/dialer.h"
 #include "export/export_tagged.h"
+#include "export/tags.h"
 #include "filter/filter_editor.h"
+#include "list/list_entry.h"
 #include "platform/key_codes.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

@@ -4,12 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "browse/browser_records.h"
+#include "browse/browser_state.h"
 #include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/house_style.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
+#include "export/tags.h"
+#include "list/list_entry.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

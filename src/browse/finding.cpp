@@ -1,10 +1,14 @@
 #include "browse/finding.h"
 
-#include "browse/browser_records.h"
+#include "browse/browser_state.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
+#include "list/entry_layout.h"
+#include "list/list_entry.h"
 
 namespace quelt {
 namespace {

@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "list/entry_layout.h"
-
 namespace quelt {
 
 struct BrowserState;
 struct Console;
 struct ListEntry;
+struct NextLine;
 class UpperTable;
 
 // What a running search does with the entries it passes: a jump by name, a text search.

@@ -4,13 +4,18 @@
 #include <sstream>
 #include <vector>
 
-#include "browse/browser_records.h"
+#include "browse/browser_state.h"
 #include "browse/detail_view.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/input_stream.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
+#include "export/tag_file.h"
 #include "export/tags.h"
 #include "list/list_entry.h"
+#include "make/merge_record.h"
 
 namespace quelt {
 namespace {

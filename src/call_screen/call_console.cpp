@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/input_event.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
+#include "platform/screen_types.h"
 #include "platform/wake.h"
 
 namespace quelt {

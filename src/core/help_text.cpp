@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/dos_files.h"
-#include "core/settings.h"
 #include "platform/cell_buffer.h"
 #include "platform/posix/safe_file.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "export/directory_board.h"
 #include "platform/cell_buffer.h"
 
 namespace quelt {

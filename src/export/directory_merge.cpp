@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "export/board_names.h"
+#include "export/directory_board.h"
 
 namespace quelt {
 namespace {

@@ -5,20 +5,24 @@
 #include <string>
 #include <string_view>
 
-#include "core/code_tables.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/house_style.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/settings.h"
 #include "export/batch_runner.h"
 #include "export/fondir_input.h"
+#include "export/native_export.h"
 #include "export/tag_file.h"
 #include "export/tags.h"
+#include "platform/children.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

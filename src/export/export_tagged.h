@@ -4,7 +4,7 @@
 // to run it. The cvtfon menu ends with the directories quelt writes itself.
 #include <optional>
 
-#include "export/native_export.h"
+#include "export/directory_format.h"
 
 namespace quelt {
 

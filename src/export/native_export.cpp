@@ -4,15 +4,16 @@
 #include <system_error>
 #include <vector>
 
-#include "core/code_tables.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/house_style.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "dial/dialing_map.h"
 #include "export/directory_format.h"
 #include "platform/posix/error_words.h"
 #include "platform/posix/safe_file.h"

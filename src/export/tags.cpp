@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "core/code_tables.h"
-#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/settings.h"

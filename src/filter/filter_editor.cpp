@@ -9,12 +9,14 @@
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/house_style.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
-#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "filter/filter_settings.h"
 #include "list/geography.h"
 #include "platform/key_codes.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

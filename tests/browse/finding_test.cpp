@@ -4,6 +4,7 @@
 
 #include "browse/browser_state.h"
 #include "core/text_helpers.h"
+#include "list/entry_layout.h"
 #include "list/list_entry.h"
 #include "support/case_name.h"
 #include "support/console_fixture.h"

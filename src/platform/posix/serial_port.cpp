@@ -17,6 +17,7 @@
 
 #include "platform/posix/error_words.h"
 #include "platform/posix/line_io.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {
