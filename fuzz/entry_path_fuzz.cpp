@@ -51,13 +51,13 @@ void ChooseSettings(quelt::Program& program, const std::uint8_t* s) {
   quelt::BuildAreaChoiceTexts(program.geo);
   program.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
   for (int bit = 0; bit < 6; ++bit)
-    program.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
+    program.filter.avoid_classes[static_cast<std::size_t>(bit)] = (s[1] >> bit) & 1;
   program.filter.min_baud = program.settings.baud_steps[static_cast<std::size_t>(s[2] % 8)];
   program.filter.software_choice = static_cast<std::int16_t>(s[3] % 74);
   program.filter.skip_inactive = (s[4] & 1) ? -1 : 0;
-  program.filter.avoid_flags[static_cast<std::size_t>(1 + s[4] % 61)] = 1;
-  program.filter.must_flags[static_cast<std::size_t>(1 + s[2] % 61)] = (s[3] >> 7) & 1;
-  program.filter.avoid_computer_types[static_cast<std::size_t>(1 + s[1] % 9)] = (s[1] >> 6) & 1;
+  program.filter.avoid_flags[static_cast<std::size_t>(s[4] % 61)] = 1;
+  program.filter.must_flags[static_cast<std::size_t>(s[2] % 61)] = (s[3] >> 7) & 1;
+  program.filter.avoid_computer_types[static_cast<std::size_t>(s[1] % 9)] = (s[1] >> 6) & 1;
   for (int prefix = 0; prefix < 1000; prefix += 1 + s[0] % 7)
     program.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
@@ -155,9 +155,9 @@ bool SameCallClass(const quelt::CallClass& a, const quelt::CallClass& b) {
 }
 
 bool SameFlagNames(const quelt::ListEntry& a, const quelt::ListEntry& b) {
-  if (a.flag_names[0] != b.flag_names[0]) return false;
-  const long count = std::max(1L, quelt::RoundEven(quelt::Val(a.flag_names[0])));
-  for (long i = 1; i <= count && i < 62; ++i)
+  if (a.flag_count != b.flag_count) return false;
+  const int count = std::clamp(a.flag_count, 1, static_cast<int>(a.flag_names.size()));
+  for (int i = 0; i < count; ++i)
     if (a.flag_names[static_cast<std::size_t>(i)] != b.flag_names[static_cast<std::size_t>(i)])
       return false;
   return true;

@@ -1,5 +1,6 @@
 #include "browse/detail_view.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -213,10 +214,10 @@ void DrawDescription(Console& con, const Settings& settings, const HouseStyle& s
   Label(con, 11, 1, "DESCRIPTION:", kConsolePen);
   const auto& names = entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
-  const long count = std::max(1L, std::min(RoundEven(Val(names[0])), long{kFlagRowCount}));
+  const int count = std::clamp(entry.flag_count, 1, kFlagRowCount);
   int row = 12;
   int col = 1;
-  for (long i = 1; i <= count; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::string& name = names[static_cast<std::size_t>(i)];
     if (name.empty() || name.starts_with("Carrier")) continue;
     const DescriptionItem item = Decorate(settings, style, entry, name);

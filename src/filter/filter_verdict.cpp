@@ -18,13 +18,19 @@ using entry_columns::kCodes;
 using entry_columns::kFlags;
 using entry_columns::kIbeccMark;
 
-enum ClassCell { kClassA = 1, kClassB, kClassL, kClass800, kClassP, kClassQ };
+enum ClassCell : std::size_t { kClassA, kClassB, kClassL, kClass800, kClassP, kClassQ };
 
 bool IsSet(std::int16_t cell) { return cell == 1; }
 
 template <typename Cells>
-bool IsSet(const Cells& cells, int index) {
-  return IsSet(cells[static_cast<std::size_t>(index)]);
+bool IsSet(const Cells& cells, std::size_t cell) {
+  return IsSet(cells[cell]);
+}
+
+// The cell of a table row.
+template <typename Cells>
+bool IsSetForRow(const Cells& cells, int row) {
+  return IsSet(cells, CellOfRow(row));
 }
 
 const std::string& RowName(const CodeTable& table, int row) {
@@ -47,10 +53,10 @@ bool FlagsPass(const ListEntry& e, const FilterSettings& f, const CodeTables& t)
   bool must_wanted = false;
   bool must_found = false;
   for (int row = 1; row <= kFlagRowCount; ++row) {
-    must_wanted |= IsSet(f.must_flags, row);
+    must_wanted |= IsSetForRow(f.must_flags, row);
     if (!FlagPresent(t, row, e.flags)) continue;
-    if (IsSet(f.avoid_flags, row)) return false;
-    must_found |= IsSet(f.must_flags, row);
+    if (IsSetForRow(f.avoid_flags, row)) return false;
+    must_found |= IsSetForRow(f.must_flags, row);
   }
   return !must_wanted || must_found;
 }
@@ -59,7 +65,7 @@ bool ComputerTypePasses(const ListEntry& e, const FilterSettings& f, const CodeT
   const std::string_view type = std::string_view(e.codes).substr(0, 1);
   const auto& codes = t.computer_type.codes;
   for (int row = 1; row <= kComputerTypeRows && static_cast<std::size_t>(row) < codes.size(); ++row)
-    if (IsSet(f.avoid_computer_types, row) &&
+    if (IsSetForRow(f.avoid_computer_types, row) &&
         type.find(codes[static_cast<std::size_t>(row)]) != std::string_view::npos)
       return false;
   return true;
@@ -109,8 +115,8 @@ FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geogr
     : filter_(f), geo_(g) {
   for (int row = 1; row <= kFlagRowCount; ++row) {
     const std::uint64_t bit = std::uint64_t{1} << row;
-    if (IsSet(f.avoid_flags, row)) avoided_rows_ |= bit;
-    if (IsSet(f.must_flags, row)) required_rows_ |= bit;
+    if (IsSetForRow(f.avoid_flags, row)) avoided_rows_ |= bit;
+    if (IsSetForRow(f.must_flags, row)) required_rows_ |= bit;
   }
   constexpr std::uint64_t kFlagRowBits = ((std::uint64_t{1} << kFlagRowCount) - 1) << 1;
   for (int c = 0; c < 256; ++c) {

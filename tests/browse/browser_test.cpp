@@ -402,8 +402,8 @@ std::string SampleEntries() {
 
 // A filter that keeps some of the sample's boards: long distance and toll free left out.
 void SampleFilter(Program& program) {
+  program.filter.avoid_classes[2] = 1;
   program.filter.avoid_classes[3] = 1;
-  program.filter.avoid_classes[4] = 1;
 }
 
 int PassingBoards(const test::TestProgram& t) {

@@ -262,7 +262,7 @@ TEST_F(DetailViewTest, ALongModemMakerIsCutAtColumn80) {
 TEST_F(DetailViewTest, AnEntryThatFailsTheFilterIsNotShown) {
   test::WriteList(t, {},
                   {Board("Apple Board", "303-555-0100", "5", "", "A VUA P B"), Board("Board")});
-  program.filter.avoid_computer_types[1] = 1;  // Apple
+  program.filter.avoid_computer_types[0] = 1;  // Apple
   EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted);
   EXPECT_EQ(At(1, 1, 10), "   2 Board");
   EXPECT_EQ(At(5, 1, 34), "COMPUTER TYPE:      IBM/Clone (1) ");
