@@ -6,6 +6,7 @@
 
 #include "core/dos_files.h"
 #include "platform/cell_buffer.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 #include "platform/screen_types.h"
 
@@ -35,11 +36,11 @@ void Tab(CellBuffer& screen) {
 }  // namespace
 
 std::string HelpFileText(const Settings& settings) {
-  if (std::optional<std::string> text =
+  if (OrFailure<std::string> text =
           ReadFileCapped(FindFile(settings, "quelt.hlp"), kSmallFileLimit))
     return std::move(*text);
   for (const std::filesystem::path& dir : InstalledDataDirs())
-    if (std::optional<std::string> text = ReadFileCapped(dir / "quelt.hlp", kSmallFileLimit))
+    if (OrFailure<std::string> text = ReadFileCapped(dir / "quelt.hlp", kSmallFileLimit))
       return std::move(*text);
   return std::string(BuiltinHelpText());
 }

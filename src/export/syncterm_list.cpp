@@ -69,9 +69,10 @@ void EndLine(std::string& out, std::string_view line_end) {
 
 }  // namespace
 
-std::optional<std::string> SyncTermRefusal(std::string_view text) {
+std::optional<Failure> SyncTermRefusal(std::string_view text) {
   if (!text.starts_with("; Encrypted INI File")) return std::nullopt;
-  return "is encrypted, and quelt cannot add to an encrypted list";
+  return Failure{std::string(kSyncTermListName), 0,
+                 "is encrypted, and quelt cannot add to an encrypted list"};
 }
 
 bool SyncTermFits(const DirectoryBoard& board) {

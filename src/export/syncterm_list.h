@@ -12,6 +12,7 @@
 
 #include "export/directory_board.h"
 #include "export/directory_file.h"
+#include "platform/posix/failure.h"
 
 namespace quelt {
 
@@ -23,7 +24,7 @@ inline constexpr std::size_t kSyncTermValueLimit = 1023;
 inline constexpr std::size_t kSyncTermLineLimit = 2048;
 
 // An encrypted list (its first line begins "; Encrypted INI File") is refused.
-std::optional<std::string> SyncTermRefusal(std::string_view text);
+std::optional<Failure> SyncTermRefusal(std::string_view text);
 // A board whose address SyncTERM would cut is left out.
 bool SyncTermFits(const DirectoryBoard& board);
 // The section name a board is written under: a "|" (which SyncTERM's writer takes for a
