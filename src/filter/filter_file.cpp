@@ -10,7 +10,7 @@
 #include "core/text_helpers.h"
 #include "filter/filter_settings.h"
 #include "list/geography.h"
-#include "platform/posix/error_words.h"
+#include "platform/posix/failure.h"
 
 namespace quelt {
 namespace {
@@ -76,12 +76,13 @@ void LoadFilter(FilterSettings& f, Geography& geo, const Settings& settings) {
   ReadScalars(f, geo, settings, input);
 }
 
-std::string SaveFilter(const FilterSettings& f, const Geography& geo, const Settings& settings) {
+std::optional<Failure> SaveFilter(const FilterSettings& f, const Geography& geo,
+                                  const Settings& settings) {
   std::error_code error;
-  if (ReplaceFileSafely(FindFile(settings, settings.reserved_names[kFilterFile]),
-                        FilterFileText(f, geo.home_area_choice), error))
-    return {};
-  return ErrorWords(error ? error.value() : EIO);
+  const std::string& name = settings.reserved_names[kFilterFile];
+  if (ReplaceFileSafely(FindFile(settings, name), FilterFileText(f, geo.home_area_choice), error))
+    return std::nullopt;
+  return Failure{name, error ? error.value() : EIO, {}};
 }
 
 std::string FilterFileText(const FilterSettings& f, int home_area_choice) {
