@@ -1,8 +1,7 @@
 #include "browse/tagging.h"
 
-#include <cstring>
 #include <sstream>
-#include <vector>
+#include <string>
 
 #include "browse/browser_state.h"
 #include "browse/detail_view.h"
