@@ -17,10 +17,10 @@ void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
 void Program::CloseFiles() {
   browser.list.Close();
   const TagFileResult closed = tags.Close();
-  if (closed.Ok()) return;
+  if (!closed) return;
   console.run_failed = true;
   if (!farewell.empty()) farewell += "\n";
-  farewell += TagFileFailureText(closed, settings.reserved_names[kTagFile]) +
+  farewell += TagFileFailureText(*closed, settings.reserved_names[kTagFile]) +
               "; the boards untagged last are still in it";
 }
 

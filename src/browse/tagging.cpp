@@ -28,9 +28,9 @@ std::filesystem::path TagFilePath(const Settings& settings) {
 
 void SayWhatFailed(Console& con, const Settings& settings, const TagFileResult& result,
                    std::string_view outcome) {
-  if (result.Ok()) return;  // every pass ends here: no look for the file's name then
+  if (!result) return;  // every pass ends here: no look for the file's name then
   const std::string name = TagFilePath(settings).filename().string();
-  ShowNotice(con, TagFileFailureText(result, name) + " -- " + std::string(outcome));
+  ShowNotice(con, TagFileFailureText(*result, name) + " -- " + std::string(outcome));
 }
 
 std::string EntryRecord(Console& con, ListEntry& entry, MergeRecord& record,
@@ -71,7 +71,7 @@ bool ToggleTag(Console& con, const Settings& settings, ListEntry& entry, MergeRe
   const TagFileResult result = tags.Toggle(
       TagFilePath(settings), n, [&] { return EntryRecord(con, entry, record, browser); },
       browser.list_identity);
-  if (!result.Ok()) {
+  if (result) {
     SayWhatFailed(con, settings, result,
                   tagging ? "the board is not tagged" : "the board stays tagged");
     return false;
@@ -92,7 +92,7 @@ void EndTagAll(Console& con, const Settings& settings, Tags& tags) {
 
 bool UntagAll(Console& con, const Settings& settings, Tags& tags) {
   const TagFileResult result = tags.UntagAll(TagFilePath(settings));
-  if (!result.Ok()) {
+  if (result) {
     SayWhatFailed(con, settings, result, "the tags stay as they are");
     return false;
   }

@@ -201,8 +201,8 @@ ExportResult ExportTagged(Console& con, Tags& tags, const Geography& geo, const 
   SafeFile hold;  // the batch stays as it is until the converter has had it
   const auto& names = settings.reserved_names;
   const TagFileResult held = tags.CloseForExport(FindFile(settings, names[kTagFile]), hold);
-  if (!held.Ok()) {
-    ShowNotice(con, TagFileFailureText(held, names[kTagFile]) + " -- nothing exported");
+  if (held) {
+    ShowNotice(con, TagFileFailureText(*held, names[kTagFile]) + " -- nothing exported");
     return ExportResult::MenuLeft;
   }
   if (converter == Converter::Fondir && !MakeFondirInput(settings)) {

@@ -44,16 +44,16 @@ TagFileResult Tags::Toggle(const std::filesystem::path& path, long n,
                            const std::optional<FileIdentity>& list) {
   const bool tagging = ToggleWouldTag(n);
   TagFileResult result = Hold(path);
-  if (!result.Ok()) return result;
+  if (result) return result;
   if (tagging) {
     result = file_.Append(n, record());
-    if (!result.Ok()) return result;
+    if (result) return result;
     if (!AnyMarked()) batch_.list = list;
   } else {
     file_.RemoveLater(n);
     // The tag-all pass takes its untags out of the file once, at its end.
     if (!tag_all_) result = FlushRemovals();
-    if (!result.Ok()) return result;
+    if (result) return result;
   }
   SetTagBit(marks_, n, tagging);
   return {};
@@ -61,8 +61,8 @@ TagFileResult Tags::Toggle(const std::filesystem::path& path, long n,
 
 TagFileResult Tags::UntagAll(const std::filesystem::path& path) {
   TagFileResult result = Hold(path);
-  if (result.Ok()) result = file_.RemoveAll();
-  if (result.Ok()) StartBatch();
+  if (!result) result = file_.RemoveAll();
+  if (!result) StartBatch();
   return result;
 }
 
@@ -97,7 +97,7 @@ TagFileResult Tags::Close() { return file_.Close(); }
 TagFileResult Tags::Hold(const std::filesystem::path& path) {
   if (file_.IsOpen()) return {};
   const TagFileResult result = file_.Open(path);
-  if (result.Ok()) StartBatch();
+  if (!result) StartBatch();
   return result;
 }
 

@@ -177,7 +177,7 @@ TEST_F(ExportTaggedTest, FondirInputLeavesOutTheShortLine) {
 
 TEST_F(ExportTaggedTest, EscapeInTheMenuLeavesAnEmptyBatchAndClosesTheTagFile) {
   t.dir.Write("runcvt.bat", "old lines\r\n");
-  ASSERT_TRUE(TagsForTest::HoldFile(tags, t.dir / "quelt.fon").Ok());
+  ASSERT_EQ(TagsForTest::HoldFile(tags, t.dir / "quelt.fon"), std::nullopt);
   Tag();
   Keys({kDown, kEscape});
   EXPECT_EQ(Export(true), ExportResult::MenuLeft);

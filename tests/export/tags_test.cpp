@@ -15,9 +15,8 @@ class TagsTest : public testing::Test {
   std::filesystem::path Path() const { return dir / "quelt.fon"; }
   std::string Text() const { return dir.Read("quelt.fon"); }
   void Toggle(long n, const std::optional<FileIdentity>& list = std::nullopt) {
-    ASSERT_TRUE(tags.Toggle(
-                        Path(), n, [n] { return std::to_string(n) + "\r\n"; }, list)
-                    .Ok());
+    const auto record = [n] { return std::to_string(n) + "\r\n"; };
+    ASSERT_EQ(tags.Toggle(Path(), n, record, list), std::nullopt);
   }
   test::ScratchDir dir;
   Tags tags;
@@ -35,7 +34,7 @@ TEST_F(TagsTest, TheMarksAndTheFileAgree) {
   EXPECT_FALSE(tags.IsTagged(1));
   EXPECT_TRUE(tags.IsTagged(2));
   EXPECT_EQ(Text(), "2\r\n");
-  ASSERT_TRUE(tags.UntagAll(Path()).Ok());
+  ASSERT_EQ(tags.UntagAll(Path()), std::nullopt);
   EXPECT_FALSE(tags.AnyMarked());
   EXPECT_EQ(Text(), "");
 }
@@ -49,7 +48,7 @@ TEST_F(TagsTest, TheUntagsOfATagAllWaitForItsEnd) {
   Toggle(1);
   EXPECT_FALSE(tags.IsTagged(1));
   EXPECT_EQ(Text(), "1\r\n2\r\n");
-  ASSERT_TRUE(tags.EndTagAll().Ok());
+  ASSERT_EQ(tags.EndTagAll(), std::nullopt);
   EXPECT_FALSE(tags.TagAllRunning());
   EXPECT_EQ(Text(), "2\r\n");
 }
