@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quelt::test {
@@ -83,13 +84,47 @@ inline std::optional<std::vector<SyncTermEntry>> ReadLikeSyncTerm(std::string_vi
 struct QodemEntryRead {
   std::map<std::string, std::string> fields;  // the last line of a field wins
   std::vector<std::string> notes;
+  std::string codepage;  // as the loader ends with it, by its own name; empty when never set
 };
+
+// The codepage Qodem gives an emulation it reads (an unknown one is VT102's).
+inline std::string QodemDefaultCodepage(std::string_view emulation) {
+  static constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+      {"TTY", "ISO 8859-1"},  {"ANSI", "CP437"},  {"AVATAR", "CP437"}, {"VT52", "DEC"},
+      {"VT100", "DEC"},       {"VT102", "DEC"},   {"VT220", "DEC"},    {"LINUX", "CP437"},
+      {"L_UTF8", "DEC"},      {"XTERM", "CP437"}, {"X_UTF8", "DEC"},   {"PETSCII", "PETSCII"},
+      {"ATASCII", "ATASCII"}, {"DEBUG", "CP437"}};
+  for (const auto& [name, codepage] : kDefaults)
+    if (AsciiLower(name) == AsciiLower(emulation)) return std::string(codepage);
+  return "DEC";
+}
+
+// A codepage= value as the loader reads it, by its own name (an unknown one is DEC).
+inline std::string QodemCodepageFrom(std::string_view value) {
+  if (value == "ISO 8859-1" || value == "ISO-8859-1") return "ISO 8859-1";
+  static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+      {"Windows-1250", "CP1250"},
+      {"Windows-1251", "CP1251"},
+      {"Windows-1252", "CP1252"},
+      {"KOI8-R", "KOI8_R"},
+      {"KOI8-U", "KOI8_U"}};
+  for (const auto& [alias, codepage] : kAliases)
+    if (AsciiLower(alias) == AsciiLower(value)) return std::string(codepage);
+  static constexpr std::string_view kNames[] = {"DEC",    "CP437",  "CP720",  "CP737",  "CP775",
+                                                "CP850",  "CP852",  "CP857",  "CP858",  "CP860",
+                                                "CP862",  "CP863",  "CP866",  "CP1250", "CP1251",
+                                                "CP1252", "KOI8_R", "KOI8_U", "ATASCII"};
+  for (const std::string_view name : kNames)
+    if (AsciiLower(name) == AsciiLower(value)) return std::string(name);
+  return "DEC";
+}
 
 // Nothing where Qodem would crash: its loader fills a missing name, address, port, username
 // or password of an entry with an empty one only when another entry follows, so the last
 // entry must have them all (and a file at least one entry). Lines of at most 1023 bytes; an
 // entry starts at "[entry]" between entries and ends at its keybindings_filename; a key is
-// matched by its start, in the loader's order; the notes end at a line "END" begins with.
+// matched by its start, in the loader's order; the notes end at a line "END" begins with;
+// emulation= sets the codepage to the emulation's own, a codepage= line sets its own.
 inline std::optional<std::vector<QodemEntryRead>> ReadLikeQodem(std::string_view text) {
   static constexpr std::string_view kFields[] = {"name",
                                                  "address",
@@ -145,10 +180,13 @@ inline std::optional<std::vector<QodemEntryRead>> ReadLikeQodem(std::string_view
     const std::string_view key = begin.substr(0, equals);
     for (const std::string_view field : kFields) {
       if (!key.starts_with(field)) continue;
+      const std::string_view value = begin.substr(equals + 1);
+      if (field == "emulation") entries.back().codepage = QodemDefaultCodepage(value);
+      if (field == "codepage") entries.back().codepage = QodemCodepageFrom(value);
       if (field == "notes") {
         state = kNotes;
       } else {
-        entries.back().fields[std::string(field)] = std::string(begin.substr(equals + 1));
+        entries.back().fields[std::string(field)] = std::string(value);
         if (field == "keybindings_filename") state = kNone;
       }
       break;
