@@ -45,19 +45,24 @@ struct SyncTermEntry {
   std::map<std::string, std::string> keys;  // by the key in lower case; the first line wins
 };
 
-// Nothing for a list SyncTERM takes for encrypted. Lines of at most 2048 bytes; a line "!eof"
-// ends the reading; a section is a line that begins with "[" and holds a "]", its name up to
-// the last "]" (as it stands, not trimmed), the rest ignored; the first section of a name
-// (without regard to case) is the one read; a value is trimmed, kept to 1023 bytes and ends at
-// a 0xFF byte; SyncTERM keeps 64 bytes of an Address.
-inline std::optional<std::vector<SyncTermEntry>> ReadLikeSyncTerm(std::string_view text) {
+// Which SyncTERM: today's reads the whole file; an older one stopped at a line "!eof".
+enum class SyncTermReader { Today, StopsAtEof };
+
+// Nothing for a list SyncTERM takes for encrypted. Lines of at most 2048 bytes; a section is a line
+// that begins with "[" and holds a "]", its name up to the last "]" (as it stands, not trimmed),
+// the rest ignored; the first section of a name (without regard to case) is the one read; a value
+// is trimmed, kept to 1023 bytes and ends at a 0xFF byte; SyncTERM keeps 64 bytes of an Address.
+inline std::optional<std::vector<SyncTermEntry>> ReadLikeSyncTerm(
+    std::string_view text, SyncTermReader reader = SyncTermReader::Today) {
   if (text.starts_with("; Encrypted INI File")) return std::nullopt;
   std::vector<SyncTermEntry> entries;
   SyncTermEntry* current = nullptr;
   SyncTermEntry ignored;
   for (std::string line : FgetsLines(text, 2049)) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.starts_with('!') && AsciiLower(RightTrimmed(line)) == "!eof") break;
+    if (reader == SyncTermReader::StopsAtEof && line.starts_with('!') &&
+        AsciiLower(RightTrimmed(line)) == "!eof")
+      break;
     std::string_view p = LeftTrimmed(line);
     if (p.starts_with('[') && p.find(']', 1) != std::string_view::npos) {
       const std::string name(p.substr(1, p.rfind(']') - 1));
