@@ -72,6 +72,8 @@
 #   e2e_expect_status N            fail unless the exit status was N
 #   e2e_expect_terminal_restored   fail unless the tty settings are as before the run
 #   e2e_fail MESSAGE               print MESSAGE and the screen, end the test as failed
+#   e2e_skip REASON                end the test as skipped (77); with QUELT_SKIPPED_DIR set (as
+#                                  ctest sets it), REASON is noted there for make check's end
 #   e2e_pass                       end the test as passed
 
 set -uo pipefail
@@ -84,7 +86,7 @@ E2E_STATUS=
 e2e_setup() {
   E2E_QUELT=$(realpath "$1")
   E2E_SRC=$(realpath "$2")
-  command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+  command -v tmux >/dev/null || e2e_skip "tmux is not installed"
   E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/quelt-e2e-XXXXXX")
   E2E_DIR=$E2E_ROOT/work
   E2E_META=$E2E_ROOT/meta
@@ -138,7 +140,7 @@ e2e_start_shell() {
 }
 
 e2e_start_peer() {
-  command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+  command -v python3 >/dev/null || e2e_skip "python3 is not installed"
   E2E_PEER_DIR=$E2E_ROOT/peer
   mkdir -p "$E2E_PEER_DIR"
   python3 "$E2E_SRC/tests/e2e/$1" "$E2E_PEER_DIR/$2" "$E2E_PEER_DIR/log" "$3" &
@@ -304,6 +306,14 @@ e2e_fail() {
   e2e_screen 2>/dev/null
   echo "--------------"
   exit 1
+}
+
+e2e_skip() {
+  echo "SKIP: $1"
+  if [ -n "${QUELT_SKIPPED_DIR:-}" ] && mkdir -p "$QUELT_SKIPPED_DIR"; then
+    echo "$1" >"$QUELT_SKIPPED_DIR/e2e.$(basename "$0" .sh)"
+  fi
+  exit 77
 }
 
 e2e_pass() {

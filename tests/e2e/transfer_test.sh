@@ -5,7 +5,7 @@
 # PATH without lrzsz. Every file is compared byte for byte.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-command -v sz >/dev/null && command -v rz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
+command -v sz >/dev/null && command -v rz >/dev/null || e2e_skip "lrzsz is not installed"
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 e2e_start_peer transfer_board.py ports 170 "the file board"
