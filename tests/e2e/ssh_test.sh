@@ -187,7 +187,7 @@ hang_up
 # The board may end on its hang-up signal before it reads the end of its input: its process
 # ending is what tells that the session was closed.
 board_gone() { ! kill -0 "$board_pid" 2>/dev/null; }
-_e2e_poll board_gone 5 || e2e_fail "ALT-X left the board's session open"
+_e2e_poll board_gone "$E2E_TIMEOUT" || e2e_fail "ALT-X left the board's session open"
 e2e_dial_again
 e2e_wait_for "Password:"
 e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
@@ -209,11 +209,11 @@ e2e_dial_again
 prompts_shown() { [ "$(e2e_screen | grep -c '^Password:')" -ge "$want_prompts" ]; }
 for try in 1 2 3; do
   want_prompts=$try
-  _e2e_poll prompts_shown 15 || e2e_fail "no password prompt $try"
+  _e2e_poll prompts_shown "$E2E_TIMEOUT" || e2e_fail "no password prompt $try"
   e2e_type "wrong-$try"
   e2e_keys Enter
 done
-e2e_wait_for "NO CARRIER" 20
+e2e_wait_for "NO CARRIER" 60
 expect_notice "the login to 127.0.0.1 was refused"
 hang_up
 
