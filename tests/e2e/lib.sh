@@ -119,7 +119,7 @@ e2e_wait_ended() {
 e2e_stop_tmux() {
   local socket=${1:-$E2E_SOCKET} pids
   pids=$(_e2e_pane_processes "$socket" -a)
-  tmux -L "$socket" kill-server >/dev/null 2>&1
+  tmux -L "$socket" kill-server >/dev/null 2>&1 || true  # a bench may run under set -e
   e2e_wait_ended $pids || echo "a program of the tmux panes did not end: $pids" >&2
 }
 
@@ -128,7 +128,7 @@ _e2e_pane_processes() {
   local socket=$1 pane
   shift
   for pane in $(tmux -L "$socket" list-panes "$@" -F '#{pane_pid}' 2>/dev/null); do
-    pgrep -s "$pane"
+    pgrep -s "$pane" || true
   done
 }
 
