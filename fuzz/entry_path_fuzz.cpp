@@ -5,10 +5,14 @@
 // decoded for the filter and tested by the rules in their order. Both must take the same
 // entries with the same verdicts and the same decoded fields. The first five bytes pick the
 // settings; the rest is the entries section.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,9 +137,23 @@ Walk PlainWalk(const quelt::Program& program, const std::string& text) {
   }
 }
 
-Walk FastWalk(quelt::Program& program, const std::string& text) {
+// The plan of the filter the settings bytes chose (it reads the program's filter, which the same
+// bytes set alike): building one costs more than walking a short list, and the fuzzer keeps a
+// few settings while it changes the list.
+const quelt::FilterPlan& PlanFor(const quelt::Program& program, const std::uint8_t* settings) {
+  static std::map<std::array<std::uint8_t, kSettingBytes>, std::unique_ptr<quelt::FilterPlan>>
+      plans;
+  if (plans.size() >= 4096) plans.clear();
+  std::array<std::uint8_t, kSettingBytes> key{};
+  std::copy(settings, settings + kSettingBytes, key.begin());
+  std::unique_ptr<quelt::FilterPlan>& plan = plans[key];
+  if (!plan)
+    plan = std::make_unique<quelt::FilterPlan>(program.filter, program.tables, program.geo);
+  return *plan;
+}
+
+Walk FastWalk(quelt::Program& program, const std::string& text, const quelt::FilterPlan& plan) {
   if (!program.browser.list.Open(WriteList(text))) std::abort();
-  const quelt::FilterPlan plan(program.filter, program.tables, program.geo);
   quelt::EntryWalk entries(program.browser.list, program.geo);
   Walk walk;
   while (const std::optional<quelt::EntryWalk::Step> step = entries.Next()) {
@@ -195,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p.geo.local_prefix.fill(false);
   ChooseSettings(p, data);
   const std::string text = ListText(data + kSettingBytes, size - kSettingBytes);
-  const Walk fast = FastWalk(p, text);
+  const Walk fast = FastWalk(p, text, PlanFor(p, data));
   const Walk plain = PlainWalk(p, text);
   if (fast.entries.size() != plain.entries.size()) std::abort();
   for (std::size_t i = 0; i < fast.entries.size(); ++i) {

@@ -15,7 +15,7 @@ command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
 quelt=$(realpath "$build/quelt")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelt-bench-terminal-XXXXXX")
 socket=quelt-bench-terminal-$$
-trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+trap 'e2e_stop_tmux "$socket"; rm -rf "$scratch"' EXIT
 printf 'set -g status off\n' >"$scratch/tmux.conf"
 printf '#!/bin/sh\nprintf "End of List reached"\nexec sleep 60\n' >"$scratch/floor.sh"
 chmod +x "$scratch/floor.sh"
@@ -41,7 +41,7 @@ end_screen_seconds() {
     sleep 0.002
   done
   awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.6f\n", b - a }'
-  tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+  e2e_stop_tmux "$socket"
 }
 
 best_seconds() {

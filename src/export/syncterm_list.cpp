@@ -180,9 +180,11 @@ bool IsSyncTermEnd(std::string_view line) {
 DirectoryPieces SplitSyncTermList(std::string_view text) {
   PieceBuilder pieces(text);
   for (const TextLine& line : LinesOf(text, kSyncTermLineLimit)) {
+    // SyncTERM's own reader once stopped at "!eof" and today reads on: new entries go before
+    // it, for either to see.
     if (IsSyncTermEnd(line.body)) {
-      pieces.StopAt(line);
-      break;
+      pieces.AddBefore(line);
+      continue;
     }
     const std::string_view trimmed = SkipSpace(line.body);
     if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {

@@ -1,5 +1,6 @@
 #include "filter/filter_verdict.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/code_tables.h"
@@ -87,14 +88,27 @@ bool ClassesPass(const CallClass& c, std::string_view list_phone, const FilterSe
   return true;
 }
 
-// An entry whose code field holds c at position (1..9), cut and decoded as the pass does.
-ListEntry EntryWithCode(const CodeTables& t, int position, char c) {
-  ListEntry e;
-  e.codes = "O O O O O";
-  e.codes[static_cast<std::size_t>(position - 1)] = c == ' ' && position % 2 == 1 ? 'O' : c;
-  DecodeFilterFields(e, t);
-  return e;
-}
+// An entry whose code field holds one character after another at position (1..9), cut and
+// decoded as the pass does. One entry serves all 256: every decoded field is set anew, and a
+// fresh entry each time was most of the cost of a plan.
+class CodeProbe {
+ public:
+  CodeProbe(const CodeTables& t, int position)
+      : t_(t), at_(static_cast<std::size_t>(position - 1)), code_position_(position % 2 == 1) {
+    e_.codes = "O O O O O";
+  }
+  const ListEntry& With(char c) {
+    e_.codes[at_] = c == ' ' && code_position_ ? 'O' : c;
+    DecodeFilterFields(e_, t_);
+    return e_;
+  }
+
+ private:
+  const CodeTables& t_;
+  std::size_t at_;
+  bool code_position_;  // a code's own column, not a blank between two
+  ListEntry e_;
+};
 
 }  // namespace
 
@@ -119,13 +133,16 @@ FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geogr
     if (IsSetForRow(f.must_flags, row)) required_rows_ |= bit;
   }
   constexpr std::uint64_t kFlagRowBits = ((std::uint64_t{1} << kFlagRowCount) - 1) << 1;
+  CodeProbe computer_type(t, 1);
+  CodeProbe baud(t, 3);
+  CodeProbe software(t, 7);
   for (int c = 0; c < 256; ++c) {
     const char ch = static_cast<char>(c);
     const auto at = static_cast<std::size_t>(c);
     flag_row_[at] = FlagRowsPresent(t, std::string_view(&ch, 1)) & kFlagRowBits;
-    computer_type_ok_[at] = ComputerTypePasses(EntryWithCode(t, 1, ch), f, t);
-    baud_ok_[at] = BaudPasses(EntryWithCode(t, 3, ch), f);
-    software_ok_[at] = SoftwarePasses(EntryWithCode(t, 7, ch), f, t);
+    computer_type_ok_[at] = ComputerTypePasses(computer_type.With(ch), f, t);
+    baud_ok_[at] = BaudPasses(baud.With(ch), f);
+    software_ok_[at] = SoftwarePasses(software.With(ch), f, t);
   }
 }
 
