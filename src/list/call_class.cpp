@@ -12,16 +12,6 @@ std::string_view FirstThree(std::string_view text) { return text.substr(0, 3); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::uint32_t ThreeBytes(std::string_view text) {
-  return static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[1]) << 8 |
-         static_cast<unsigned char>(text[2]) << 16;
-}
-
-// area is the three characters of a valid phone; every entry asks this three times.
-bool SameArea(std::string_view area, std::string_view code) {
-  return code.size() == 3 && ThreeBytes(area) == ThreeBytes(code);
-}
-
 // Choice 5 dials the listed prefixes long, choice 6 the unlisted ones.
 bool DialedAsLocal(const Geography& geo, bool listed) {
   if (geo.home_area_choice == 5 && listed) return false;
@@ -47,21 +37,12 @@ bool PrefixListed(const Geography& geo, std::string_view prefix) {
   return value >= 0 && value <= 999 && geo.local_prefix[static_cast<std::size_t>(value)];
 }
 
-// The first area code, or no area code at all, wins over the other two; a number in the
-// second area or with area code 800 is never long distance. Without branches: the classes
-// of a list come in no order a processor could guess.
+CallClassifier::CallClassifier(const Geography& geo)
+    : first_area_(geo.first_area_code.size() == 3 ? AreaKey(geo.first_area_code) : kNoArea),
+      second_area_(geo.second_area_code.size() == 3 ? AreaKey(geo.second_area_code) : kNoArea) {}
+
 CallClass ClassifyNumber(std::string_view phone, const Geography& geo) {
-  if (phone.size() < 8) return {};
-  const std::string_view area = FirstThree(phone);
-  const bool first = SameArea(area, geo.first_area_code);
-  const bool second = SameArea(area, geo.second_area_code);
-  const bool toll_free = SameArea(area, "800");
-  CallClass c;
-  c.in_home_area = first | (phone.size() == 8);
-  c.in_second_area = !c.in_home_area & second;
-  c.toll_free = !c.in_home_area & toll_free;
-  c.long_distance = !c.in_home_area & !second & !toll_free;
-  return c;
+  return CallClassifier(geo).Classify(phone);
 }
 
 std::string RewriteForDialing(std::string_view phone, const Geography& geo) {

@@ -9,8 +9,6 @@ namespace {
 
 using namespace entry_columns;
 
-constexpr std::string_view kEndMarker = "  BBS TYPE";
-
 // The span's columns of line into out; what lies beyond the line's end is empty. Assigns in
 // place so that cutting an entry again does not allocate.
 void AssignColumns(std::string& out, std::string_view line, ColumnSpan span) {
@@ -26,34 +24,6 @@ char CharAt(std::string_view line, ColumnSpan span) {
 }
 
 }  // namespace
-
-bool IsEntryLine(std::string_view line) {
-  return line.size() >= kLastBar.End() && line[kFirstBar.Offset()] == '|' &&
-         line[kLastBar.Offset()] == '|';
-}
-
-bool PhoneIsValid(std::string_view phone) {
-  if (phone.size() < 8 || phone[3] != '-') return false;
-  return phone.size() == 8 || phone[7] == '-';
-}
-
-bool IsEndMarker(std::string_view line) {
-  // Asked of every list line: the two blanks first, then the rest.
-  return line.size() >= kEndMarker.size() && line[0] == ' ' && line[1] == ' ' &&
-         line.substr(2, kEndMarker.size() - 2) == kEndMarker.substr(2);
-}
-
-std::string_view PhoneField(std::string_view line) {
-  if (line.size() < kPhone.first) return {};
-  return TrimmedView(line.substr(kPhone.Offset(), kPhone.width));
-}
-
-NextLine ClassifyNextLine(std::string_view line) {
-  // The end marker right after the last entry must still end the entries, so it is pending
-  // like an entry line rather than taken as that entry's continuation text.
-  if (IsEntryLine(line) || line.starts_with('*') || IsEndMarker(line)) return {line, true};
-  return {TrimmedView(line), false};
-}
 
 std::optional<NextLine> ReadAhead(LineReader& list) {
   const std::optional<std::string_view> line = list.NextLine();
