@@ -49,7 +49,9 @@ std::optional<EntryWalk::Step> EntryWalk::Next() {
     if (!taken) continue;
     // An entry on the last line of the file has nothing after it, and is still an entry.
     const NextLine next = ReadAhead(list_).value_or(NextLine{});
-    if (next.pending) pending_ = next.text;
+    // Copied as its two halves: the view was just written so, and a copy in one piece would
+    // wait for those writes.
+    if (next.pending) pending_ = std::string_view(next.text.data(), next.text.size());
     return Step{*taken, next};
   }
   return std::nullopt;
