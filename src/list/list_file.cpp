@@ -1,10 +1,8 @@
 #include "list/list_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -66,8 +64,6 @@ bool LineReader::Open(const std::filesystem::path& path) {
   // A directory opens but reads nothing, and a pipe would block the open: neither is a file.
   file_ = SafeFile::OpenToRead(path);
   if (!file_.IsOpen()) return false;
-  // Read strictly forward: the kernel may read further ahead.
-  ::posix_fadvise(file_.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
   for (auto& buffer : buffers_) buffer.resize(kBufferSize);
   current_ = last_line_ = 0;
   pos_ = end_ = 0;
