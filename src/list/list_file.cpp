@@ -15,8 +15,8 @@ namespace quelt {
 namespace {
 
 // Each buffer holds a line of the longest kept length, so the line after one at the end of a
-// buffer is always decided in the other. No larger: a read into memory the allocator maps
-// on its own (from 128 KiB on) costs the kernel's copy about three times as much.
+// buffer is always decided in the other. No larger: buffers of twice the size, which the
+// allocator maps on their own, make a pass over a large list only about 1% faster.
 constexpr std::size_t kBufferSize = LineReader::kMaxLineLength;
 
 // A list line is shorter than this: its end is looked for in one window of bytes, compared
