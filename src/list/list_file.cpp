@@ -132,7 +132,8 @@ std::optional<std::string_view> LineReader::NextLine() {
   return NextLineSearched();
 }
 
-std::optional<std::string_view> LineReader::NextLineSearched() {
+// Out of line, so that the usual line saves none of the registers this one needs.
+[[gnu::noinline]] std::optional<std::string_view> LineReader::NextLineSearched() {
   if (AtEnd()) return std::nullopt;
   const std::string_view line = CutLine();
   last_line_ = current_;
