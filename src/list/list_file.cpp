@@ -28,19 +28,16 @@ std::string_view WithoutCr(std::string_view line) {
   return line;
 }
 
+#if defined(__SSE2__)
 // Bit i is set when at[i] is a line end, for 64 bytes.
 std::uint64_t LineEndsIn(const char* at) {
-  std::uint64_t ends = 0;
-#if defined(__SSE2__)
   const __m128i nl = _mm_set1_epi8('\n');
+  std::uint64_t ends = 0;
   for (std::size_t i = 0; i < 64; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
     const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nl)));
     ends |= std::uint64_t{found} << i;
   }
-#else
-  for (std::size_t i = 0; i < 64; ++i) ends |= std::uint64_t{at[i] == '\n'} << i;
-#endif
   return ends;
 }
 
@@ -54,6 +51,13 @@ std::size_t LineEndInWindow(const char* at) {
   const std::uint64_t half = first | (second & in_second);
   return (in_second & 64) + static_cast<std::size_t>(__builtin_ctzll(half));
 }
+#else
+// Where the bytes cannot be compared sixteen at once, the C library's search does it.
+std::size_t LineEndInWindow(const char* at) {
+  const auto* nl = static_cast<const char*>(std::memchr(at, '\n', kWindow));
+  return nl != nullptr ? static_cast<std::size_t>(nl - at) : kWindow;
+}
+#endif
 
 }  // namespace
 
