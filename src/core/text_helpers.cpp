@@ -17,6 +17,12 @@ std::string Trim(std::string_view text) {
 }
 
 // By hand: the list pass trims two fields of every entry, most with no blank to remove.
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 std::string TrimRight(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));

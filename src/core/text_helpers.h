@@ -9,12 +9,7 @@ namespace quelt {
 
 std::string Trim(std::string_view text);  // blanks only
 std::string TrimRight(std::string_view text);
-// Trim without a copy; inline, as the list pass asks it of every line.
-inline std::string_view TrimmedView(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
+std::string_view TrimmedView(std::string_view text);  // Trim without a copy
 std::string Upper(std::string_view text);
 // Upper's mapping of one character as a table: built once, then one look-up a character.
 class UpperTable {

@@ -12,6 +12,19 @@ std::string_view FirstThree(std::string_view text) { return text.substr(0, 3); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The first three characters of a phone or an area code as one number.
+constexpr std::uint32_t AreaKey(std::string_view code) {
+  return static_cast<unsigned char>(code[0]) | static_cast<unsigned char>(code[1]) << 8 |
+         static_cast<unsigned char>(code[2]) << 16;
+}
+
+constexpr std::uint32_t kNoArea = 0xFFFFFFFF;  // an area code not three long matches no phone
+constexpr std::uint32_t kTollFree = AreaKey("800");
+
+std::uint32_t AreaCodeKey(const std::string& code) {
+  return code.size() == 3 ? AreaKey(code) : kNoArea;
+}
+
 // Choice 5 dials the listed prefixes long, choice 6 the unlisted ones.
 bool DialedAsLocal(const Geography& geo, bool listed) {
   if (geo.home_area_choice == 5 && listed) return false;
@@ -38,8 +51,24 @@ bool PrefixListed(const Geography& geo, std::string_view prefix) {
 }
 
 CallClassifier::CallClassifier(const Geography& geo)
-    : first_area_(geo.first_area_code.size() == 3 ? AreaKey(geo.first_area_code) : kNoArea),
-      second_area_(geo.second_area_code.size() == 3 ? AreaKey(geo.second_area_code) : kNoArea) {}
+    : first_area_(AreaCodeKey(geo.first_area_code)),
+      second_area_(AreaCodeKey(geo.second_area_code)) {}
+
+// The first area code, or no area code at all, wins over the other two; a number in the
+// second area or with area code 800 is never long distance. Without branches: the classes
+// of a list come in no order a processor could guess.
+CallClass CallClassifier::Classify(std::string_view phone) const {
+  if (phone.size() < 8) return {};
+  const std::uint32_t area = AreaKey(phone);
+  const bool second = area == second_area_;
+  const bool toll_free = area == kTollFree;
+  CallClass c;
+  c.in_home_area = (area == first_area_) | (phone.size() == 8);
+  c.in_second_area = !c.in_home_area & second;
+  c.toll_free = !c.in_home_area & toll_free;
+  c.long_distance = !c.in_home_area & !second & !toll_free;
+  return c;
+}
 
 CallClass ClassifyNumber(std::string_view phone, const Geography& geo) {
   return CallClassifier(geo).Classify(phone);
