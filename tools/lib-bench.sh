@@ -14,6 +14,9 @@ bench_timed() {
   echo "$(( (end - start) / 1000 )) $(cat "$out.peak")"
 }
 
+# median NUMBER...: the middle one (of an even count, the lower middle).
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
 # Microseconds as seconds.
 us_to_s() { awk -v us="$1" 'BEGIN { printf "%.6f", us / 1e6 }'; }
 

@@ -124,9 +124,22 @@ bool FilterVerdict(const ListEntry& e, const FilterSettings& f, const CodeTables
   return EntryPassesFilter(e, f, t, g);
 }
 
+// The classes of ClassesPass's first four rules as bits.
+unsigned ClassBits(const CallClass& c) {
+  return unsigned{c.in_home_area} | unsigned{c.in_second_area} << 1 |
+         unsigned{c.long_distance} << 2 | unsigned{c.toll_free} << 3;
+}
+
 // Each table is the plain rule asked once for every character it can meet.
 FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geography& g)
-    : filter_(f), geo_(g) {
+    : geo_(g), skip_inactive_(f.skip_inactive != 0) {
+  const auto& cells = f.avoid_classes;
+  avoided_classes_ = ClassBits({.in_home_area = IsSet(cells, kClassA),
+                                .in_second_area = IsSet(cells, kClassB),
+                                .long_distance = IsSet(cells, kClassL),
+                                .toll_free = IsSet(cells, kClass800)});
+  avoid_unlisted_prefix_ = IsSet(cells, kClassP);
+  avoid_listed_prefix_ = IsSet(cells, kClassQ);
   for (int row = 1; row <= kFlagRowCount; ++row) {
     const std::uint64_t bit = std::uint64_t{1} << row;
     if (IsSetForRow(f.avoid_flags, row)) avoided_rows_ |= bit;
@@ -147,18 +160,30 @@ FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geogr
 }
 
 bool FilterPlan::Passes(const TakenEntry& e) const {
-  if (filter_.skip_inactive != 0 && e.inactive) return false;
   const std::string_view line = e.line;  // an entry line: at least 77 characters
   const auto code = [&](std::size_t position) {
     return static_cast<unsigned char>(line[kCodes.Offset() + position - 1]);
   };
-  if (!(baud_ok_[code(3)] & software_ok_[code(7)] & computer_type_ok_[code(1)])) return false;
-  std::uint64_t rows = line[kIbeccMark.Offset()] == 'I' ? flag_row_['i'] : 0;
-  for (std::size_t i = kFlags.Offset(); i < kFlags.End(); ++i)
-    rows |= flag_row_[static_cast<unsigned char>(line[i])];
-  if ((rows & avoided_rows_) != 0) return false;
-  if (required_rows_ != 0 && (rows & required_rows_) == 0) return false;
-  return ClassesPass(e.call_class, e.phone, filter_, geo_);
+  bool passes = !(skip_inactive_ & e.inactive);
+  passes &= (baud_ok_[code(3)] & software_ok_[code(7)] & computer_type_ok_[code(1)]) != 0;
+  passes &= (ClassBits(e.call_class) & avoided_classes_) == 0;
+  // Whether the filter names flags at all is the same for the whole pass.
+  if ((avoided_rows_ | required_rows_) != 0) {
+    std::uint64_t rows = line[kIbeccMark.Offset()] == 'I' ? flag_row_['i'] : 0;
+    for (std::size_t i = kFlags.Offset(); i < kFlags.End(); ++i)
+      rows |= flag_row_[static_cast<unsigned char>(line[i])];
+    passes &= (rows & avoided_rows_) == 0;
+    passes &= (required_rows_ == 0) | ((rows & required_rows_) != 0);
+  }
+  if (avoid_listed_prefix_ | avoid_unlisted_prefix_) passes &= PrefixRulePasses(e);
+  return passes;
+}
+
+// Only a number in the home area is judged by its exchange prefix, as the list gives it.
+bool FilterPlan::PrefixRulePasses(const TakenEntry& e) const {
+  if (!e.call_class.in_home_area) return true;
+  const bool listed = PrefixListed(geo_, ExchangePrefix(e.phone));
+  return !(avoid_unlisted_prefix_ & !listed) & !(avoid_listed_prefix_ & listed);
 }
 
 }  // namespace quelt
