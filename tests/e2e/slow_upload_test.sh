@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Uploads to boards that read slowly or stall (tests/e2e/transfer_board.py's recvslow and
-# recvstall), over telnet, raw TCP and SSH (Debian's sshd, whose login runs the same board on
-# its terminal): each file arrives whole and is never taken for a hang-up, quelt's peak memory
-# stays within a few MB of what the call took before, and Escape in an upload to a board that
-# reads 20,000 bytes a second reaches the board in seconds, not after what was queued.
+# recvstall), over telnet, raw TCP and SSH (Debian's sshd, taken as the SSH test takes it,
+# whose login runs the same board on its terminal): each file arrives whole and is never taken
+# for a hang-up, quelt's peak memory stays within a few MB of what the call took before, and
+# Escape in an upload to a board that reads 20,000 bytes a second reaches the board in
+# seconds, not after what was queued.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-command -v sz >/dev/null && command -v rz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
+command -v sz >/dev/null && command -v rz >/dev/null || e2e_skip "lrzsz is not installed"
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 e2e_start_peer transfer_board.py ports 600 "the file board"
@@ -110,12 +111,11 @@ for carrier in "" " raw"; do
 done
 
 # SSH: a user of the test's own, whose login is the board.
-if [ ! -x /usr/sbin/sshd ] || [ "$(id -u)" -ne 0 ]; then
-  echo "SSH part skipped: it needs openssh-server and root"
+source "$E2E_SRC/tests/e2e/sshd_lib.sh"
+if ! sshd_setup; then
+  echo "SSH part skipped: $sshd_why_not"
   e2e_pass
 fi
-source "$E2E_SRC/tests/e2e/sshd_lib.sh"
-sshd_setup
 mkdir -p "$SSHD_DIR/board/uploads"
 cp "$E2E_SRC/tests/e2e/transfer_board.py" "$E2E_SRC/tests/e2e/telnet_board.py" "$SSHD_DIR/"
 chmod 777 "$SSHD_DIR/board/uploads"

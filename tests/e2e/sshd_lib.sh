@@ -1,28 +1,39 @@
-# Sourced by the end-to-end scripts that call Debian's OpenSSH server, after lib.sh's
-# e2e_setup: a test user with a password, and servers on loopback ports with a host key and a
-# configuration of the script's own. sshd's files must be readable by the test user, so they
-# live outside the private scratch, in SSHD_DIR.
+# Sourced by end-to-end scripts that call Debian's OpenSSH server, after lib.sh's e2e_setup:
+# sshd taken out of its package into the build tree (tools/openssh-for-tests.sh), a test user
+# with a password, and servers on loopback ports with a host key and a configuration of the
+# script's own. sshd's files must be readable by the test user, so they live outside the
+# private scratch, in SSHD_DIR.
 
-# sshd_setup: skips the script without sshd, ssh-keygen or root; sets SSHD_DIR, user, password
-# and fingerprint (the host key's), and undoes it all on exit.
+# sshd_setup: sets SSHD_DIR, sshd, user and password (and what the package's installation
+# would have made), undone on exit; answers 1 with the reason in sshd_why_not when it cannot.
 sshd_setup() {
-  [ -x /usr/sbin/sshd ] && command -v ssh-keygen >/dev/null || { echo "SKIP: openssh-server is not installed"; exit 77; }
-  [ "$(id -u)" -eq 0 ] || { echo "SKIP: a test user for sshd needs root"; exit 77; }
+  [ "$(id -u)" -eq 0 ] || { sshd_why_not="a test user for sshd needs root"; return 1; }
+  local openssh=${QUELT_OPENSSH_DIR:-$(dirname "$E2E_QUELT")/openssh} try
+  sshd_why_not=$("$E2E_SRC/tools/openssh-for-tests.sh" "$openssh") || return 1
+  sshd=$openssh/usr/sbin/sshd
   SSHD_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-sshd-XXXXXX")
   chmod 755 "$SSHD_DIR"
   user=quelt$$
   password="Pw-$RANDOM-$RANDOM"
+  _sshd_made_user=false _sshd_made_dir=false
   trap _sshd_cleanup EXIT
-  local try
   for try in 1 2 3 4 5; do  # another useradd may hold the lock on /etc/passwd a moment
     useradd -M -d /nonexistent -s /bin/sh "$user" 2>/dev/null && break
     sleep 1
   done
   id "$user" >/dev/null 2>&1 || e2e_fail "no test user could be made"
   echo "$user:$password" | chpasswd || e2e_fail "the test user has no password"
-  mkdir -p /run/sshd
-  ssh-keygen -q -t ed25519 -N '' -f "$SSHD_DIR/host_key" || e2e_fail "ssh-keygen made no host key"
-  fingerprint=$(ssh-keygen -l -E sha256 -f "$SSHD_DIR/host_key.pub" | cut -d' ' -f2)
+  # sshd's unprivileged user and the empty directory it is shut in, compiled into Debian's sshd.
+  if ! id sshd >/dev/null 2>&1; then
+    useradd --system -M -d /run/sshd -s /usr/sbin/nologin sshd || e2e_fail "no user sshd could be made"
+    _sshd_made_user=true
+  fi
+  if [ ! -d /run/sshd ]; then
+    mkdir -m 755 /run/sshd || e2e_fail "no /run/sshd could be made"
+    _sshd_made_dir=true
+  fi
+  "$openssh/usr/bin/ssh-keygen" -q -t ed25519 -N '' -f "$SSHD_DIR/host_key" ||
+    e2e_fail "ssh-keygen made no host key"
 }
 
 _sshd_cleanup() {
@@ -35,6 +46,8 @@ _sshd_cleanup() {
     sleep 0.5
   done
   id "$user" >/dev/null 2>&1 && userdel -f "$user" >/dev/null 2>&1
+  $_sshd_made_user && userdel sshd >/dev/null 2>&1
+  $_sshd_made_dir && rmdir /run/sshd 2>/dev/null
   rm -rf "$SSHD_DIR"
   e2e_cleanup
 }
@@ -62,6 +75,6 @@ PrintMotd no
 MaxAuthTries 6
 LogLevel DEBUG1
 CONF
-  /usr/sbin/sshd -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
+  "$sshd" -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
   e2e_wait_file "$SSHD_DIR/$name.pid" || e2e_fail "sshd $name wrote no pid"
 }

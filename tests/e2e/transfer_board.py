@@ -190,7 +190,9 @@ def serve_line(line, log, folder):
     while True:
         got = line.read()
         for byte in got:
-            if byte in (13, 10):
+            if byte == 13 and not typed:
+                line.write(PROMPT)  # an empty line: the prompt again
+            elif byte in (13, 10):
                 if typed:
                     prompted = command(line, log, typed.decode("latin-1").split(), folder)
                     typed = b""

@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/link_question.h"
+#include "platform/network.h"
 #include "platform/posix/line_io.h"
 #include "platform/posix/ssh_wake.h"
 #include "platform/posix/tcp_link.h"
+#include "platform/secret_text.h"
 #include "platform/serial.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {
