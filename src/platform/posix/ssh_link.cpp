@@ -35,7 +35,7 @@ std::string KnownHostsPath() {
   }
   return home + "/.ssh/known_hosts";
 }
-constexpr const char* kGlobalKnownHosts = "/etc/ssh/ssh_known_hosts";
+constexpr const char* kGlobalKnownHosts = "/etc/ssh/ssh_known_hosts";  // libssh's, read as well
 
 // The ways to log in, in the order they are tried, as OpenSSH's client tries them.
 enum class Method { Kbdint, Password };
@@ -47,6 +47,11 @@ constexpr std::array<MethodRow, 2> kMethods{{
     {Method::Kbdint, SSH_AUTH_METHOD_INTERACTIVE},
     {Method::Password, SSH_AUTH_METHOD_PASSWORD},
 }};
+constexpr int kAllMethods = [] {
+  int flags = 0;
+  for (const MethodRow& row : kMethods) flags |= row.flag;
+  return flags;
+}();
 
 std::string Tries(int count) {
   return std::to_string(count) + (count == 1 ? " more try" : " more tries");
@@ -328,25 +333,33 @@ class SshLink final : public NetLink {
   // first way the server lists that has tries left.
   bool ChooseLogin() {
     const int listed = ssh_userauth_list(session_.get(), nullptr);
-    bool offered = false;
     for (std::size_t way = 0; way < kMethods.size(); ++way) {
-      if ((listed & kMethods[way].flag) == 0) continue;
-      offered = true;
-      if (tries_left_[way] == 0) continue;
+      if ((listed & kMethods[way].flag) == 0 || tries_left_[way] == 0) continue;
       method_ = way;
       asked_ = false;
-      if (kMethods[way].method == Method::Kbdint) {
-        step_ = Step::Kbdint;
-        return true;
-      }
-      refused_what_ = "the password";
-      question_ = LinkQuestion{LinkQuestion::Kind::Line, TakeRefusal() + "Password: ", false};
-      asked_ = true;
-      step_ = Step::Password;
-      return false;
+      if (kMethods[way].method == Method::Password) return AskPassword();
+      step_ = Step::Kbdint;
+      return true;
     }
-    if (offered) return Fail("the login to " + login_.host + " was refused");
+    if ((listed & kAllMethods) != 0)  // each of them refused, or with nothing to ask
+      return Fail("the login to " + login_.host + " was refused");
     return Fail(login_.host + " takes no password or keyboard-interactive login");
+  }
+
+  bool AskPassword() {
+    question_ = LinkQuestion{LinkQuestion::Kind::Line, TakeRefusal() + "Password: ", false};
+    refused_what_ = "the password";
+    asked_ = true;
+    step_ = Step::Password;
+    return false;
+  }
+
+  // Over the ways the server lists.
+  int TriesLeft(int listed) const {
+    int left = 0;
+    for (std::size_t way = 0; way < kMethods.size(); ++way)
+      if ((listed & kMethods[way].flag) != 0) left += tries_left_[way];
+    return left;
   }
 
   // A refused try of a way that asked the user is one of its tries; a way that asked nothing
@@ -357,10 +370,7 @@ class SshLink final : public NetLink {
       return;
     }
     --tries_left_[method_];
-    const int listed = ssh_userauth_list(session_.get(), nullptr);
-    int more = 0;
-    for (std::size_t way = 0; way < kMethods.size(); ++way)
-      if ((listed & kMethods[way].flag) != 0) more += tries_left_[way];
+    const int more = TriesLeft(ssh_userauth_list(session_.get(), nullptr));
     if (more > 0) refusal_ = login_.host + " refused " + refused_what_ + ": " + Tries(more) + ".\n";
   }
 
