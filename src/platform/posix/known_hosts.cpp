@@ -90,8 +90,8 @@ void KnownHostsScan::TakeLine(std::string_view line) {
   found_ += '\n';
 }
 
-bool KnownHostsScan::Fail(std::string reason) {
-  failure_ = files_[next_file_].shown + " cannot be read: " + reason;
+bool KnownHostsScan::Fail(std::string_view reason) {
+  failure_ = files_[next_file_].shown + " cannot be read: " + std::string(reason);
   file_.Close();
   next_file_ = files_.size();
   return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix/safe_file.h"
@@ -38,7 +39,7 @@ class KnownHostsScan {
   bool OpenNext();
   void TakeLines(std::string_view bytes, bool at_end);
   void TakeLine(std::string_view line);
-  bool Fail(std::string reason);
+  bool Fail(std::string_view reason);
 
   std::vector<KnownHostsFile> files_;
   std::string host_name_;
