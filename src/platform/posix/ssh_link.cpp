@@ -160,6 +160,7 @@ class SshLink final : public NetLink {
   }
 
   std::string Failure() override { return failure_; }
+  bool WorkingLocally() override { return step_ == Step::KnownHosts; }
   std::optional<LinkQuestion> Question() override { return question_; }
 
   void Answer(const SecretText& answer) override {
