@@ -56,6 +56,8 @@ bool KnownHostsScan::OpenNext() {
   return false;
 }
 
+// A line may begin in one slice and end in another; one longer than any key's is passed over
+// whole, so a file of no line ends holds no more than a line in memory.
 void KnownHostsScan::TakeLines(std::string_view bytes, bool at_end) {
   for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;
        bytes.remove_prefix(end + 1)) {
