@@ -7,7 +7,7 @@
 # with nothing more typed; a wrong password, each refusal said with the tries left, until both
 # ways are refused three times; a changed host key; the board hanging up; ALT-X. A table of the
 # ways sshd lists (none; keyboard-interactive with prompts and without; a password; both, in
-# either order). A known_hosts that is a FIFO refuses the call; one of a million lines is read.
+# either order); a board that allows fewer tries. A known_hosts that is a FIFO refuses the call; one of a million lines is read.
 # The password is never on the screen.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -93,6 +93,7 @@ CONF
   "$sshd" -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
   e2e_wait_file "$SSHD_DIR/$name.pid" || e2e_fail "sshd $name wrote no pid"
 }
+host_key_line() { echo "[127.0.0.1]:$1 $(cut -d' ' -f1,2 "$SSHD_DIR/host_key.pub")"; }
 kbd_port=$(free_port)
 start_sshd kbdint "$kbd_port"
 password_port=$(free_port)
@@ -229,6 +230,18 @@ expect_notice "the host key of 127.0.0.1 has changed"
 e2e_screen | grep -q "Password" && e2e_fail "a login was asked for with a changed key"
 hang_up
 
+# A board that allows fewer tries hangs up on the last: said in its own words.
+port=$(free_port)
+start_sshd few_tries "$port" -o MaxAuthTries=2 -o KbdInteractiveAuthentication=no
+host_key_line "$port" >>"$known_hosts"
+e2e_map_board "127.0.0.1:$port ssh $user"
+e2e_dial_again
+type_passwords 2
+e2e_wait_row 24 "127.0.0.1 ended the login: Too many authentication failures" 20
+expect_notice "127.0.0.1 ended the login: Too many authentication failures"
+e2e_wait_for "NO CARRIER"
+hang_up
+
 # The ways sshd lists, each logged in through: NAME|USER|PASSWORDS TYPED|WHAT SSHD LOGGED|OPTIONS.
 # Without PAM, sshd offers keyboard-interactive but has nothing to ask with it.
 login_cases=(
@@ -239,7 +252,6 @@ login_cases=(
   "kbdint_then_password|$user|2|Partial keyboard-interactive/pam for $user|-o AuthenticationMethods=keyboard-interactive,password"
   "password_then_kbdint|$user|2|Partial password for $user|-o AuthenticationMethods=password,keyboard-interactive"
 )
-host_key_line() { echo "[127.0.0.1]:$1 $(cut -d' ' -f1,2 "$SSHD_DIR/host_key.pub")"; }
 for login_case in "${login_cases[@]}"; do
   IFS='|' read -r name who typed said options <<<"$login_case"
   port=$(free_port)

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/posix/known_hosts.h"
@@ -419,6 +420,7 @@ class SshLink final : public NetLink {
   bool TakeLoginResult(int result) {
     switch (result) {
       case SSH_AUTH_AGAIN:
+        if (Disconnected()) return Fail(login_.host + " ended the login: " + DisconnectReason());
         return false;
       case SSH_AUTH_SUCCESS:
         step_ = Step::Channel;
@@ -441,7 +443,7 @@ class SshLink final : public NetLink {
   }
 
   bool Request(int result, Step next) {
-    if (result == SSH_AGAIN) return false;
+    if (result == SSH_AGAIN && !Disconnected()) return false;
     if (result != SSH_OK) return Fail(login_.host + " opened no shell: " + Error());
     step_ = next;
     if (next == Step::Open) state_ = NetState::Open;
@@ -471,6 +473,16 @@ class SshLink final : public NetLink {
   }
 
   std::string Error() { return ssh_get_error(session_.get()); }
+  // A server's disconnect (after too many refused tries) leaves libssh answering "again".
+  bool Disconnected() { return ssh_is_connected(session_.get()) == 0; }
+  // The server's own words, which libssh puts after "Received SSH_MSG_DISCONNECT: 2:".
+  std::string DisconnectReason() {
+    constexpr std::string_view kHead = "Received SSH_MSG_DISCONNECT: ";
+    const std::string error = Error();
+    const std::size_t colon = error.find(':', kHead.size());
+    if (!error.starts_with(kHead) || colon == std::string::npos) return error;
+    return error.substr(colon + 1);
+  }
 
   bool Fail(std::string reason) {
     failure_ = std::move(reason);
