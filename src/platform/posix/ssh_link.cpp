@@ -478,7 +478,7 @@ class SshLink final : public NetLink {
   // The server's own words, which libssh puts after "Received SSH_MSG_DISCONNECT: 2:".
   std::string DisconnectReason() {
     constexpr std::string_view kHead = "Received SSH_MSG_DISCONNECT: ";
-    const std::string error = Error();
+    std::string error = Error();
     const std::size_t colon = error.find(':', kHead.size());
     if (!error.starts_with(kHead) || colon == std::string::npos) return error;
     return error.substr(colon + 1);
