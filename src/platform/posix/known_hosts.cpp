@@ -105,7 +105,10 @@ FoundHostsFile::FoundHostsFile(const std::string& lines) {
     return;
   }
   fd_ = ::memfd_create("known_hosts", MFD_CLOEXEC);
-  if (fd_ >= 0 && WriteAllTo(fd_, lines)) path_ = "/proc/self/fd/" + std::to_string(fd_);
+  if (fd_ < 0 || !WriteAllTo(fd_, lines)) return;
+  // Without /proc libssh would find no file, and take a known host for one never seen.
+  const std::string path = "/proc/self/fd/" + std::to_string(fd_);
+  if (SafeFile::OpenToRead(path).IsOpen()) path_ = path;
 }
 
 FoundHostsFile::~FoundHostsFile() {
