@@ -7,8 +7,8 @@
 # with nothing more typed; a wrong password, each refusal said with the tries left, until both
 # ways are refused three times; a changed host key; the board hanging up; ALT-X. A table of the
 # ways sshd lists (none; keyboard-interactive with prompts and without; a password; both, in
-# either order); a board that allows fewer tries. A known_hosts that is a FIFO refuses the call; one of a million lines is read.
-# The password is never on the screen.
+# either order); a board that allows fewer tries. A known_hosts that is a FIFO refuses the
+# call; one of a million lines is read. The password is never on the screen.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
@@ -87,6 +87,7 @@ PermitRootLogin no
 AllowUsers $user $empty_user
 ForceCommand $SSHD_DIR/board.sh
 PrintMotd no
+# More than quelt's own tries (three a way), which run out first.
 MaxAuthTries 10
 LogLevel DEBUG1
 CONF
