@@ -1,17 +1,66 @@
 #include "platform/posix/known_hosts.h"
 
 #include <libssh/libssh.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 namespace quelt {
+namespace {
+
+constexpr std::size_t kDigestBytes = 20;  // SHA-1's
+using Digest = std::array<unsigned char, kDigestBytes>;
+
+// 20 bytes in base64 as OpenSSH writes them (27 letters and one "="); none for anything else.
+std::optional<Digest> DecodeDigest(std::string_view text) {
+  constexpr std::size_t kLetters = 28;
+  if (text.size() != kLetters || text[kLetters - 1] != '=') return std::nullopt;
+  const bool letters = std::all_of(text.begin(), text.end() - 1, [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/';
+  });
+  if (!letters) return std::nullopt;
+  std::array<unsigned char, kDigestBytes + 1> decoded{};  // the "=" decodes to a zero byte
+  if (EVP_DecodeBlock(decoded.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(kLetters)) != static_cast<int>(decoded.size()))
+    return std::nullopt;
+  Digest digest{};
+  std::copy_n(decoded.begin(), kDigestBytes, digest.begin());
+  return digest;
+}
+
+// A hashed name, "|1|salt|hash" (the name's HMAC-SHA1 keyed by the salt), is checked here first,
+// as libssh's own check costs five times as much; anything unusual is left to libssh.
+bool SurelyAnotherHashedName(std::string_view line, const std::string& name) {
+  constexpr std::string_view kHashed = "|1|";
+  if (!line.starts_with(kHashed)) return false;
+  const std::string_view token = line.substr(kHashed.size(), line.find(' ') - kHashed.size());
+  const std::size_t bar = token.find('|');
+  if (bar == std::string_view::npos) return false;
+  const std::optional<Digest> salt = DecodeDigest(token.substr(0, bar));
+  const std::optional<Digest> hash = DecodeDigest(token.substr(bar + 1));
+  if (!salt || !hash) return false;
+  Digest mac{};
+  unsigned mac_size = 0;
+  if (HMAC(EVP_sha1(), salt->data(), static_cast<int>(salt->size()),
+           reinterpret_cast<const unsigned char*>(name.data()), name.size(), mac.data(),
+           &mac_size) == nullptr ||
+      mac_size != kDigestBytes)
+    return false;
+  return mac != *hash;
+}
+
+}  // namespace
 
 std::string KnownHostsName(const std::string& host, std::uint16_t port) {
   std::string name = host;
@@ -83,6 +132,7 @@ void KnownHostsScan::TakeLines(std::string_view bytes, bool at_end) {
 void KnownHostsScan::TakeLine(std::string_view line) {
   const std::size_t start = line.find_first_not_of(" \t");
   if (start == std::string_view::npos || line[start] == '#') return;
+  if (SurelyAnotherHashedName(line.substr(start), host_name_)) return;
   const std::string text(line.substr(start));
   ssh_knownhosts_entry* entry = nullptr;
   // Another host's line, or one of this host's that libssh cannot read, is passed over.

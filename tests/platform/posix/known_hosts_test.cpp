@@ -58,6 +58,9 @@ const NameCase kNameCases[] = {
      "board.example.org", 22, true},
     {"HashedOther", Line("|1|Kj9x31JwX816MPmYUO1Ukc1yeME=|no8KCIwROrISkgIb2pKGdL310Tk="),
      "other.example.org", 22, false},
+    // A salt of another length than OpenSSH's is no business of quelt's own check.
+    {"HashedOtherSalt", Line("|1|AAECAwQFBgcICQoLDA0ODw==|wXgwfhEw/J9Ui8FPOmMhOtmQwws="),
+     "board.example.org", 22, true},
     {"UnreadableKey", "board.example.org ssh-ed25519 not-base64", "board.example.org", 22, false},
 };
 
