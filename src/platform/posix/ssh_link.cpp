@@ -15,9 +15,13 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/link_question.h"
+#include "platform/network.h"
 #include "platform/posix/known_hosts.h"
 #include "platform/posix/ssh_wake.h"
 #include "platform/posix/tcp_link.h"
+#include "platform/secret_text.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {
