@@ -56,6 +56,12 @@ constexpr std::string_view kCancelSequence = "\x18\x18\x18\x18\x18\x18\x18\x18\b
 constexpr double kRedrawSeconds = 0.25;
 constexpr double kQuietSeconds = 0.3;  // the line is quiet after a stop
 constexpr double kLongestDrainSeconds = 3;
+// A receiver's ZFIN went to the board's sender; its "OO" comes this soon or not at all (a
+// telnetd that flushes the tty as sz exits throws it away).
+constexpr double kOverAndOutSeconds = 2;
+// lrzsz with nothing more to read ends by itself; else a signal it handles, then a kill.
+constexpr double kEndGraceSeconds = 2;
+constexpr double kEndLookSeconds = 0.05;
 
 constexpr int kBoxTop = 8;
 constexpr int kBoxLeft = 2;
@@ -185,12 +191,18 @@ struct Outcome {
   std::string board_after;  // for Done: what the board sent past the session's end
 };
 
-// One run of an lrzsz program with the call's data, its progress in the box.
+// One run of an lrzsz program with the call's data, its progress in the box. For ZMODEM the
+// session's end is watched in the board's bytes; a receiver of ours answers the board's ZFIN
+// once, and is ended by quelt when the board's "OO" is past or does not come, so that nothing
+// of it reaches a board that speaks as itself again.
 class TransferRun {
  public:
   TransferRun(Console& con, SerialLink& link, PipedChild& child, std::string title,
-              std::optional<ZmodemEndWatch> end)
-      : con_(con), link_(link), child_(child), title_(std::move(title)), end_(end) {}
+              std::optional<ZmodemEndWatch::Ours> end)
+      : con_(con), link_(link), child_(child), title_(std::move(title)) {
+    if (end) end_.emplace(*end);
+    if (end == ZmodemEndWatch::Ours::Receiver) answer_.emplace(ZmodemEndWatch::Ours::Sender);
+  }
 
   Outcome Pump(std::string_view first_bytes) {
     start_ = Now();
@@ -199,11 +211,12 @@ class TransferRun {
     for (;;) {
       if (InKey(con_) == Key::Of(key::kEscape)) return Cancel();
       const std::string from_child = child_.Read();
-      if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
+      if (!from_child.empty() && !ToBoard(from_child)) return HungUp();
       report_.Feed(child_.ReadErrors());
       // Once the program is gone, what the board sends (its prompt) is the call's again: the
       // line is not read for a receiver that would drop it.
       if (const std::optional<int> status = child_.Ended()) return Finished(*status);
+      if (SessionOver()) return Finished(EndChild(Ending::CloseInput));
       const std::string from_board = link_.Read();
       if (!from_board.empty()) ToChild(from_board);
       const Wake line = link_.NextWake();
@@ -211,7 +224,8 @@ class TransferRun {
       if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
         Draw();
       // While bytes flow the next turn comes at once; keys are still looked at every turn.
-      if (from_board.empty() && from_child.empty()) AwaitInput(con_, child_.NextWake(line));
+      if (from_board.empty() && from_child.empty())
+        AwaitInput(con_, child_.NextWake(line).DueWithin(OverAndOutDue()));
     }
   }
 
@@ -222,19 +236,79 @@ class TransferRun {
 
   // Past the session's end the board speaks to the call again (its prompt), not to the child.
   void ToChild(std::string_view bytes) {
-    const std::size_t session = end_ ? end_->SessionPart(bytes) : bytes.size();
-    if (session > 0) child_.Write(bytes.substr(0, session));
-    board_after_ += bytes.substr(session);
+    if (!end_) {
+      child_.Write(bytes);
+      return;
+    }
+    const EndSplit split = end_->Split(bytes);
+    if (!split.session.empty()) child_.Write(split.session);
+    board_after_ += split.after;
+  }
+
+  bool ToBoard(std::string_view bytes) {
+    if (answer_) {
+      if (answer_->Ended() || end_->Ended()) return true;
+      bytes = bytes.substr(0, answer_->Split(bytes).session.size());
+      if (answer_->Ended()) answered_at_ = Now();
+    }
+    return link_.Write(bytes);
+  }
+
+  // For a receiver of ours: the board's sender has said its last, or was answered a moment ago
+  // and said nothing since; the file is whole by then.
+  bool SessionOver() {
+    if (!answer_) return false;
+    if (!end_->Ended() && answered_at_ &&
+        SecondsBetween(*answered_at_, Now()) >= kOverAndOutSeconds)
+      board_after_ += end_->GiveUp();
+    return end_->Ended();
+  }
+
+  double OverAndOutDue() {
+    if (!answered_at_ || end_->Ended()) return Wake::kNoTimer;
+    return std::max(0.0, kOverAndOutSeconds - SecondsBetween(*answered_at_, Now()));
+  }
+
+  // How lrzsz is brought to its end. With the session over, its input is closed and it ends
+  // by itself. In the midst of a file that would make it remove the file, so it is stopped
+  // with a signal it handles, which writes out what it holds. A kill after a grace either way.
+  enum class Ending { CloseInput, Stop };
+  int EndChild(Ending ending) {
+    if (ending == Ending::CloseInput) {
+      child_.CloseInput();
+    } else {
+      child_.Stop();
+    }
+    bool stopped = ending == Ending::Stop;
+    const double start = Now();
+    for (;;) {
+      child_.Read();  // nothing more of it goes to the board
+      report_.Feed(child_.ReadErrors());
+      if (const std::optional<int> status = child_.Ended()) return *status;
+      const double waited = SecondsBetween(start, Now());
+      if (waited >= 2 * kEndGraceSeconds) {
+        child_.Kill();
+      } else if (waited >= kEndGraceSeconds && !stopped) {
+        child_.Stop();
+        stopped = true;
+      }
+      InKey(con_);  // keys wait no turn here
+      AwaitInput(con_, child_.NextWake({}).DueWithin(kEndLookSeconds));
+    }
   }
 
   Outcome Cancel() {
-    child_.Kill();
     link_.Write(kCancelSequence);
+    EndChild(Ending::Stop);
     return {Outcome::Kind::Cancelled, {}, {}};
   }
 
+  // What the program made of the session until the line went is its outcome: past the board's
+  // ZFIN the file is whole.
   Outcome HungUp() {
-    child_.Kill();
+    const bool at_end = end_ && (end_->FinSeen() || end_->Ended());
+    if (EndChild(at_end ? Ending::CloseInput : Ending::Stop) == 0)
+      return {Outcome::Kind::Done, {}, board_after_};
     return {Outcome::Kind::Failed, "the board hung up", {}};
   }
 
@@ -272,7 +346,9 @@ class TransferRun {
   SerialLink& link_;
   PipedChild& child_;
   std::string title_;
-  std::optional<ZmodemEndWatch> end_;
+  std::optional<ZmodemEndWatch> end_;     // the board's end of the session
+  std::optional<ZmodemEndWatch> answer_;  // a receiver's ZFIN, in its own bytes
+  std::optional<double> answered_at_;
   std::string board_after_;
   LrzszReport report_;
   double start_ = 0;
@@ -345,9 +421,9 @@ std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector
   return lines;
 }
 
-std::optional<ZmodemEndWatch> EndWatch(const Protocol& protocol, ZmodemEndWatch::Ours ours) {
+std::optional<ZmodemEndWatch::Ours> EndWatch(const Protocol& protocol, ZmodemEndWatch::Ours ours) {
   if (!protocol.end_seen) return std::nullopt;
-  return ZmodemEndWatch(ours);
+  return ours;
 }
 
 std::string AfterDone(const Outcome& outcome) {

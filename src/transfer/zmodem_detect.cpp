@@ -62,71 +62,121 @@ ZmodemScan ZmodemDetector::Scan(std::string_view bytes) {
 
 std::string ZmodemDetector::Release() { return std::exchange(held_, {}); }
 
-std::size_t ZmodemEndWatch::SessionPart(std::string_view bytes) {
-  std::size_t taken = 0;
-  while (taken < bytes.size() && step_ != Step::Ended)
-    Take(static_cast<unsigned char>(bytes[taken++]));
-  return taken;
+EndSplit ZmodemEndWatch::Split(std::string_view bytes) {
+  EndSplit split;
+  for (std::size_t at = 0; at < bytes.size() && !ended_; ++at) {
+    const char c = bytes[at];
+    switch (Take(static_cast<unsigned char>(c))) {
+      case Verdict::Session:
+        split.session += std::exchange(held_, {}) + c;
+        break;
+      case Verdict::Hold:
+        held_ += c;
+        break;
+      case Verdict::Drop:
+        break;
+      case Verdict::EndWith:
+        split.session += std::exchange(held_, {}) + c;
+        ended_ = true;
+        break;
+      case Verdict::EndBefore:
+        split.after += std::exchange(held_, {}) + c;
+        ended_ = true;
+        break;
+    }
+    if (ended_) split.after += bytes.substr(at + 1);
+  }
+  if (ended_ && split.session.empty() && split.after.empty()) split.after = bytes;
+  return split;
 }
 
-void ZmodemEndWatch::Take(unsigned char c) {
+std::string ZmodemEndWatch::GiveUp() {
+  ended_ = true;
+  return std::exchange(held_, {});
+}
+
+ZmodemEndWatch::Verdict ZmodemEndWatch::Take(unsigned char c) {
   const unsigned char seven = c & ~kParity;
   const bool flow_control = seven == kXon || seven == kXoff;
+  // Before the board's ZFIN every byte is the session's; after it only "OO" or the ZFIN again.
+  const Verdict part = fin_seen_ ? Verdict::Hold : Verdict::Session;
   switch (step_) {
     case Step::Seek:
       if (seven == kPad) step_ = Step::Pad;
-      return;
+      return Verdict::Session;
     case Step::Pad:
-      if (!flow_control) step_ = seven == kPad ? Step::Pad : seven == kDle ? Step::Dle : Step::Seek;
-      return;
+      if (flow_control || seven == kPad) return part;
+      if (seven != kDle) return NoHeader();
+      step_ = Step::Dle;
+      return part;
     case Step::Dle:
-      if (flow_control) return;
-      step_ = seven == kHexHeader ? Step::Hex : Step::Seek;
+      if (flow_control) return part;
+      if (seven != kHexHeader) return NoHeader();
+      step_ = Step::Hex;
       digits_ = 0;
       crc_ = 0;
-      return;
+      return part;
     case Step::Hex:
-      if (!flow_control) TakeHex(seven);
-      return;
+      return flow_control ? part : TakeHex(seven);
     case Step::AfterCrc:
-      if (c == kCr || c == (kCr | kParity)) {
-        step_ = Step::AfterCr;
-      } else {
-        HeaderEnded();
-      }
-      return;
+      if (c != kCr && c != (kCr | kParity)) return HeaderEnded();
+      step_ = Step::AfterCr;
+      return part;
     case Step::AfterCr:
-      HeaderEnded();
-      return;
+      return HeaderEnded();
     case Step::AwaitO:
-      if (c == 'O') step_ = Step::AfterO;
-      return;
+      if (c == 'O') {
+        step_ = Step::AfterO;
+        return Verdict::Hold;
+      }
+      if (seven == kPad) {
+        step_ = Step::Pad;
+        return Verdict::Hold;
+      }
+      return flow_control ? Verdict::Drop : Verdict::EndBefore;
     case Step::AfterO:
-    case Step::Ended:
-      step_ = Step::Ended;
-      return;
+      return c == 'O' ? Verdict::EndWith : Verdict::EndBefore;
   }
+  return Verdict::Session;
 }
 
-void ZmodemEndWatch::TakeHex(unsigned char c) {
+ZmodemEndWatch::Verdict ZmodemEndWatch::TakeHex(unsigned char c) {
   const int value = HexValue(c);
-  if (value < 0) {
-    step_ = Step::Seek;
-    return;
-  }
+  if (value < 0) return NoHeader();
   byte_ = static_cast<std::uint8_t>((byte_ << 4) | value);
-  if (++digits_ % 2 != 0) return;
-  if (digits_ == 2) type_ = byte_;
-  crc_ = WithByte(crc_, byte_);
-  if (digits_ == kHexDigits) step_ = crc_ == 0 ? Step::AfterCrc : Step::Seek;
+  if (++digits_ % 2 == 0) {
+    if (digits_ == 2) type_ = byte_;
+    crc_ = WithByte(crc_, byte_);
+    if (digits_ == kHexDigits) {
+      if (crc_ != 0) return NoHeader();
+      step_ = Step::AfterCrc;
+    }
+  }
+  return fin_seen_ ? Verdict::Hold : Verdict::Session;
 }
 
-void ZmodemEndWatch::HeaderEnded() {
+// The byte that ends a header is lrzsz's last read of it.
+ZmodemEndWatch::Verdict ZmodemEndWatch::HeaderEnded() {
+  if (fin_seen_) {  // the ZFIN again, the answer not heard yet
+    step_ = Step::AwaitO;
+    return Verdict::Session;
+  }
   if (type_ != kFin) {
     step_ = Step::Seek;
-    return;
+    return Verdict::Session;
   }
-  step_ = ours_ == Ours::Sender ? Step::Ended : Step::AwaitO;
+  if (ours_ == Ours::Sender) return Verdict::EndWith;
+  fin_seen_ = true;
+  step_ = Step::AwaitO;
+  return Verdict::Session;
+}
+
+// What looked like the start of a header was not one: before the board's ZFIN it is file data
+// or noise of the session, after it the board's own words.
+ZmodemEndWatch::Verdict ZmodemEndWatch::NoHeader() {
+  if (fin_seen_) return Verdict::EndBefore;
+  step_ = Step::Seek;
+  return Verdict::Session;
 }
 
 }  // namespace quelt

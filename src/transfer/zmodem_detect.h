@@ -30,23 +30,37 @@ class ZmodemDetector {
 // Where the board's side of a ZMODEM session ends, by lrzsz's reading of it: the board's ZFIN
 // hex header (a "*", ZDLE, "B", fourteen lowercase hex digits with a good CRC, parity, XON and
 // XOFF ignored, then one byte more, two when it is a CR); to a receiver of ours the board then
-// says "OO", and it reads the first "O" and one byte more. File data never holds a bare ZDLE,
-// so no header is seen inside it. The state carries over between arrivals.
+// says "OO". File data never holds a bare ZDLE, so no header is seen inside it. The state
+// carries over between arrivals. Past a ZFIN to our receiver, what may be "OO" or the ZFIN
+// again is held until the next byte tells; anything else is the board speaking as itself.
+struct EndSplit {
+  std::string session;  // for our program
+  std::string after;    // the board's own, past the session's end
+};
+
 class ZmodemEndWatch {
  public:
   enum class Ours { Receiver, Sender };
   explicit ZmodemEndWatch(Ours ours) : ours_(ours) {}
-  // How many of these bytes are still the session's: all of them until its end.
-  std::size_t SessionPart(std::string_view bytes);
+  EndSplit Split(std::string_view bytes);
+  // Nothing more of the session will come: the bytes held are the board's.
+  std::string GiveUp();
+  bool Ended() const { return ended_; }
+  bool FinSeen() const { return fin_seen_; }  // a receiver of ours awaits "OO"
 
  private:
-  enum class Step { Seek, Pad, Dle, Hex, AfterCrc, AfterCr, AwaitO, AfterO, Ended };
-  void Take(unsigned char c);
-  void TakeHex(unsigned char c);
-  void HeaderEnded();
+  enum class Step { Seek, Pad, Dle, Hex, AfterCrc, AfterCr, AwaitO, AfterO };
+  enum class Verdict { Session, Hold, Drop, EndWith, EndBefore };
+  Verdict Take(unsigned char c);
+  Verdict TakeHex(unsigned char c);
+  Verdict HeaderEnded();
+  Verdict NoHeader();
 
   Ours ours_;
   Step step_ = Step::Seek;
+  bool fin_seen_ = false;
+  bool ended_ = false;
+  std::string held_;
   int digits_ = 0;  // of the hex header read so far
   std::uint8_t byte_ = 0;
   std::uint8_t type_ = 0;

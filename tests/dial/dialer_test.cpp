@@ -121,6 +121,8 @@ class FakeChild final : public PipedChild {
     transfer_.given += bytes;
     return true;
   }
+  void CloseInput() override {}
+  void Stop() override {}
   void Kill() override {}
   std::optional<int> Ended() override {
     if (transfer_.given.find(transfer_.session_end) == std::string::npos) return std::nullopt;

@@ -156,6 +156,9 @@ class PosixTcpLink final : public NetLink {
       if (fd_ < 0) continue;
       const int on = 1;
       ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      // Urgent data stays in its place in the stream: a telnet Synch's DM is a command there,
+      // never a byte lost from (or taken into) the board's data.
+      ::setsockopt(fd_, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
       const bool at_once = ::connect(fd_, a->ai_addr, a->ai_addrlen) == 0;
       if (at_once || errno == EINPROGRESS) {
         next_ = a->ai_next;
