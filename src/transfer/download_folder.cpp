@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "core/text_helpers.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kMostNumbers = 9999;  // "FILE.9999.ZIP" is the last name tried
 constexpr std::string_view kPartSuffix = ".part";
+constexpr std::size_t kLongestName = 255;  // in bytes, as Linux's file systems take them
+constexpr int kLongestCharacter = 4;       // UTF-8 bytes
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -34,11 +38,32 @@ bool Exists(const fs::path& path) {
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-// "FILE.ZIP" with n: "FILE.n.ZIP"; a name without a dot (or only a leading one) gets ".n".
-std::string Numbered(std::string_view name, int n) {
+// At most `room` bytes of text, not cutting a UTF-8 character in two.
+std::string_view CutTo(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return text;
+  std::size_t cut = room;
+  for (int back = 1; back < kLongestCharacter && cut > 0; ++back) {
+    if ((static_cast<unsigned char>(text[cut]) & 0xc0) != 0x80) break;
+    --cut;
+  }
+  if ((static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) cut = room;  // no UTF-8
+  return text.substr(0, cut);
+}
+
+// "FILE.ZIP" with n: "FILE.n.ZIP" (a name without a dot, or only a leading one, gets ".n"),
+// then the suffix; the stem is cut so that the whole fits in a name.
+std::string Numbered(std::string_view name, int n, std::string_view suffix) {
   std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) dot = name.size();
-  return std::string(name.substr(0, dot)) + "." + std::to_string(n) + std::string(name.substr(dot));
+  std::string_view stem = name.substr(0, dot);
+  std::string_view extension = name.substr(dot);
+  const std::string number = n > 0 ? "." + std::to_string(n) : "";
+  if (extension.size() + number.size() + suffix.size() >= kLongestName / 2) {
+    stem = name;  // an "extension" that long is no extension
+    extension = {};
+  }
+  const std::size_t room = kLongestName - extension.size() - number.size() - suffix.size();
+  return std::string(CutTo(stem, room)) + number + std::string(extension) + std::string(suffix);
 }
 
 // Never over a file that is there, even one that came about since the name was chosen.
@@ -46,14 +71,21 @@ bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
-std::string MoveToFreeName(const fs::path& from, const fs::path& folder, const std::string& name) {
+struct Moved {
+  std::string kept;  // "" when it could not be moved
+  std::string why;   // then
+};
+
+Moved MoveToFreeName(const fs::path& from, const fs::path& folder, const std::string& name,
+                     std::string_view suffix) {
   for (int tries = 0; tries < 16; ++tries) {
-    std::string kept = FreeName(folder, name);
-    if (kept.empty()) return {};
-    if (MoveWithoutReplacing(from, folder / kept)) return kept;
-    if (errno != EEXIST) return {};
+    std::string kept = FreeName(folder, name, suffix);
+    if (kept.empty())
+      return {{}, "every name up to " + Numbered(name, kMostNumbers, suffix) + " is taken"};
+    if (MoveWithoutReplacing(from, folder / kept)) return {kept, {}};
+    if (errno != EEXIST) return {{}, std::strerror(errno)};
   }
-  return {};
+  return {{}, std::strerror(EEXIST)};
 }
 
 }  // namespace
@@ -82,10 +114,9 @@ std::optional<std::string> KeptName(std::string_view sent) {
   return std::string(sent);
 }
 
-std::string FreeName(const fs::path& folder, std::string_view name) {
-  if (!Exists(folder / std::string(name))) return std::string(name);
-  for (int n = 1; n <= kMostNumbers; ++n) {
-    std::string numbered = Numbered(name, n);
+std::string FreeName(const fs::path& folder, std::string_view name, std::string_view suffix) {
+  for (int n = 0; n <= kMostNumbers; ++n) {
+    std::string numbered = Numbered(name, n, suffix);
     if (!Exists(folder / numbered)) return numbered;
   }
   return {};
@@ -93,7 +124,10 @@ std::string FreeName(const fs::path& folder, std::string_view name) {
 
 ReceivingFolder::ReceivingFolder(fs::path downloads) : downloads_(std::move(downloads)) {
   std::error_code ec;
-  fs::create_directories(downloads_, ec);
+  if (!fs::create_directories(downloads_, ec) && ec) {
+    failure_ = "cannot make " + ShownFolder(downloads_) + ": " + ec.message();
+    return;
+  }
   std::string pattern = (downloads_ / ".quelt-receiving-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     failure_ = "cannot write into " + ShownFolder(downloads_) + ": " + std::strerror(errno);
@@ -106,10 +140,11 @@ ReceivingFolder::~ReceivingFolder() {
   if (path_.empty()) return;
   try {
     MoveOut([](std::string_view) { return false; });
-  } catch (...) {  // the folder is left behind rather than the program brought down
+  } catch (const std::bad_alloc&) {  // the folder is kept with all that is in it
+    return;
   }
   std::error_code ec;
-  fs::remove_all(path_, ec);
+  fs::remove(path_, ec);  // only when empty: what could not be moved out stays in it
 }
 
 std::vector<KeptFile> ReceivingFolder::MoveOut(
@@ -117,8 +152,9 @@ std::vector<KeptFile> ReceivingFolder::MoveOut(
   std::vector<KeptFile> files;
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
-  for (const fs::directory_entry& entry : fs::directory_iterator(path_, ec))
-    entries.push_back(entry);
+  for (fs::directory_iterator at(path_, ec); !ec && at != fs::directory_iterator();
+       at.increment(ec))
+    entries.push_back(*at);
   for (const fs::directory_entry& entry : entries) {
     KeptFile file;
     file.sent = entry.path().filename().string();
@@ -126,11 +162,14 @@ std::vector<KeptFile> ReceivingFolder::MoveOut(
     if (!entry.is_regular_file(size_ec) || entry.is_symlink(size_ec)) continue;
     file.bytes = entry.file_size(size_ec);
     file.whole = whole(file.sent);
-    if (const std::optional<std::string> name = KeptName(file.sent)) {
-      file.kept = MoveToFreeName(entry.path(), downloads_,
-                                 file.whole ? *name : *name + std::string(kPartSuffix));
+    const std::optional<std::string> name = KeptName(file.sent);
+    if (!name) {
+      fs::remove(entry.path(), size_ec);
+    } else {
+      Moved moved = MoveToFreeName(entry.path(), downloads_, *name, file.whole ? "" : kPartSuffix);
+      file.kept = std::move(moved.kept);
+      file.not_moved = std::move(moved.why);
     }
-    if (file.kept.empty()) fs::remove(entry.path(), size_ec);
     files.push_back(std::move(file));
   }
   return files;

@@ -387,13 +387,17 @@ std::vector<std::string> OutcomeLines(const Outcome& outcome) {
 bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
 std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector<KeptFile>& files,
-                                       const std::string& folder, const std::string& last_words) {
+                                       const std::string& folder, const std::string& last_words,
+                                       const fs::path& left_in) {
   std::vector<std::string> lines = OutcomeLines(outcome);
   std::uint64_t bytes = 0;
   int whole = 0;
   std::string refused;
   for (const KeptFile& file : files) {
-    if (file.kept.empty()) {
+    if (!file.not_moved.empty()) {
+      lines.push_back(file.sent + " could not be moved out (" + file.not_moved + "); it is in " +
+                      ShownFolder(left_in));
+    } else if (file.kept.empty()) {
       refused = file.sent;
     } else if (file.whole) {
       bytes += file.bytes;
@@ -430,11 +434,19 @@ std::string AfterDone(const Outcome& outcome) {
   return outcome.kind == Outcome::Kind::Done ? outcome.board_after : std::string();
 }
 
+// A board that started the send by itself would go on asking.
+void RefuseStartedSend(Console& con, SerialLink& link, std::string_view first_bytes) {
+  if (first_bytes.empty()) return;
+  link.Write(kCancelSequence);
+  DrainLine(con, link);
+}
+
 std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
                      std::string_view first_bytes, const std::string& save_name) {
   ReceivingFolder folder(DownloadsFolder());
   const std::string title = Title(protocol, Direction::Download);
   if (!folder.Made()) {
+    RefuseStartedSend(con, link, first_bytes);
     ShowOutcomeUntilKey(con, title, {"Failed: " + folder.Failure()});
     return {};
   }
@@ -442,11 +454,7 @@ std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
   if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
   const std::unique_ptr<PipedChild> child = con.platform.Programs().Start(argv, folder.Path());
   if (!child) {
-    // A board that started the send by itself would go on asking.
-    if (!first_bytes.empty()) {
-      link.Write(kCancelSequence);
-      DrainLine(con, link);
-    }
+    RefuseStartedSend(con, link, first_bytes);
     ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
     return {};
   }
@@ -459,9 +467,9 @@ std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
     return done || (!current.empty() && !SameName(sent, current));
   });
   if (!done) DrainLine(con, link);
-  ShowOutcomeUntilKey(
-      con, title,
-      DownloadLines(outcome, files, ShownFolder(folder.Downloads()), run.State().last_words));
+  ShowOutcomeUntilKey(con, title,
+                      DownloadLines(outcome, files, ShownFolder(folder.Downloads()),
+                                    run.State().last_words, folder.Path()));
   return AfterDone(outcome);
 }
 

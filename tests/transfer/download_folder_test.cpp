@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "support/mounted_scratch.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,70 @@ TEST_F(DownloadsTest, AFreeNameNeverMeetsAFileOrALink) {
   EXPECT_EQ(FreeName(root_, "FILE.ZIP"), "FILE.3.ZIP");
   EXPECT_EQ(FreeName(root_, "README"), "README.1");
   EXPECT_EQ(FreeName(root_, "NEW.ZIP"), "NEW.ZIP");
+}
+
+// Linux takes names of up to 255 bytes: the stem gives way to the number, the extension and
+// ".part", never in the middle of a UTF-8 character.
+TEST_F(DownloadsTest, AFreeNameFitsInTheLongestName) {
+  const std::string a251(251, 'A');
+  std::string accents;
+  for (int i = 0; i < 126; ++i) accents += "\xc3\xa9";  // 252 bytes of "é"
+  Write(root_ / (a251 + ".ZIP"), "");
+  Write(root_ / (accents + ".Z"), "");
+  const struct {
+    std::string name, suffix, free;
+  } cases[] = {
+      {a251 + ".ZIP", "", std::string(249, 'A') + ".1.ZIP"},
+      {a251 + ".ZIP", ".part", std::string(246, 'A') + ".ZIP.part"},
+      {std::string(255, 'B'), ".part", std::string(250, 'B') + ".part"},
+      {"." + std::string(254, 'C'), "", "." + std::string(254, 'C')},
+      {accents + ".Z", "", accents.substr(0, 250) + ".1.Z"},
+      {"x." + std::string(253, 'D'), ".part", "x." + std::string(248, 'D') + ".part"},
+  };
+  for (const auto& c : cases) {
+    const std::string free = FreeName(root_, c.name, c.suffix);
+    EXPECT_EQ(free, c.free) << c.name.size() << " bytes, suffix " << c.suffix;
+    EXPECT_LE(free.size(), 255u);
+  }
+}
+
+// A file that cannot be moved out is kept where it was received, with the reason; so is the
+// folder, when it goes.
+TEST_F(DownloadsTest, AFileThatCannotBeMovedOutIsKeptInTheReceivingFolder) {
+  test::MountedScratch disk(root_, 64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  fs::path left;
+  std::vector<KeptFile> files;
+  {
+    ReceivingFolder folder(root_);
+    ASSERT_TRUE(folder.Made()) << folder.Failure();
+    left = folder.Path();
+    Write(left / "GAME.ZIP", "new game");
+    disk.MakeReadOnly();
+    files = folder.MoveOut([](std::string_view) { return true; });
+  }
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].kept, "");
+  EXPECT_EQ(files[0].not_moved, "Read-only file system");
+  EXPECT_EQ(Read(left / "GAME.ZIP"), "new game");
+}
+
+// The reason a folder cannot be made is its own, not that of a later step.
+TEST_F(DownloadsTest, AFolderThatCannotBeMadeSaysWhy) {
+  Write(root_ / "file", "");
+  ReceivingFolder in_a_file(root_ / "file" / "Downloads");
+  EXPECT_FALSE(in_a_file.Made());
+  EXPECT_NE(in_a_file.Failure().find("cannot make "), std::string::npos) << in_a_file.Failure();
+  EXPECT_NE(in_a_file.Failure().find(": Not a directory"), std::string::npos)
+      << in_a_file.Failure();
+
+  fs::create_directory(root_ / "disk");
+  test::MountedScratch disk(root_ / "disk", 64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  disk.MakeReadOnly();
+  ReceivingFolder read_only(root_ / "disk" / "Downloads");
+  EXPECT_NE(read_only.Failure().find(": Read-only file system"), std::string::npos)
+      << read_only.Failure();
 }
 
 TEST_F(DownloadsTest, FilesMoveOutUnderNamesOfTheirOwnAndAPartIsMarked) {
