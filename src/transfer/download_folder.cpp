@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +21,9 @@ namespace {
 
 constexpr int kMostNumbers = 9999;  // "FILE.9999.ZIP" is the last name tried
 constexpr std::string_view kPartSuffix = ".part";
-constexpr std::size_t kLongestName = 255;  // in bytes, as Linux's file systems take them
-constexpr int kLongestCharacter = 4;       // UTF-8 bytes
+constexpr std::size_t kLongestName = 255;        // in bytes, as Linux's file systems take them
+constexpr int kLongestCharacter = 4;             // UTF-8 bytes
+constexpr std::uint64_t kLeastRoom = 64 * 1024;  // a receiver's write buffer
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -145,6 +147,12 @@ ReceivingFolder::~ReceivingFolder() {
   }
   std::error_code ec;
   fs::remove(path_, ec);  // only when empty: what could not be moved out stays in it
+}
+
+bool ReceivingFolder::DiskFull() const {
+  struct statvfs disk {};
+  if (path_.empty() || ::statvfs(path_.c_str(), &disk) != 0) return false;
+  return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize < kLeastRoom;
 }
 
 std::vector<KeptFile> ReceivingFolder::MoveOut(

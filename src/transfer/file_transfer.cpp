@@ -198,8 +198,8 @@ struct Outcome {
 class TransferRun {
  public:
   TransferRun(Console& con, SerialLink& link, PipedChild& child, std::string title,
-              std::optional<ZmodemEndWatch::Ours> end)
-      : con_(con), link_(link), child_(child), title_(std::move(title)) {
+              std::optional<ZmodemEndWatch::Ours> end, const ReceivingFolder* into = nullptr)
+      : con_(con), link_(link), child_(child), title_(std::move(title)), into_(into) {
     if (end) end_.emplace(*end);
     if (end == ZmodemEndWatch::Ours::Receiver) answer_.emplace(ZmodemEndWatch::Ours::Sender);
   }
@@ -315,10 +315,8 @@ class TransferRun {
   Outcome Finished(int status) {
     report_.Feed(child_.ReadErrors());
     if (status == 0) return {Outcome::Kind::Done, {}, board_after_};
-    std::string why = report_.State().last_words;
-    if (why.empty()) why = "lrzsz ended with status " + std::to_string(status);
     link_.Write(kCancelSequence);  // the board's end would go on trying
-    return {Outcome::Kind::Failed, why, {}};
+    return {Outcome::Kind::Failed, report_.Why(status, into_ != nullptr && into_->DiskFull()), {}};
   }
 
   void Draw() {
@@ -346,6 +344,7 @@ class TransferRun {
   SerialLink& link_;
   PipedChild& child_;
   std::string title_;
+  const ReceivingFolder* into_;           // a receiver's
   std::optional<ZmodemEndWatch> end_;     // the board's end of the session
   std::optional<ZmodemEndWatch> answer_;  // a receiver's ZFIN, in its own bytes
   std::optional<double> answered_at_;
@@ -458,7 +457,8 @@ std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
     ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
     return {};
   }
-  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver));
+  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver),
+                  &folder);
   const Outcome outcome = run.Pump(first_bytes);
   child->Kill();
   const std::string current = run.State().file;

@@ -105,6 +105,16 @@ TEST_F(DownloadsTest, AFileThatCannotBeMovedOutIsKeptInTheReceivingFolder) {
   EXPECT_EQ(Read(left / "GAME.ZIP"), "new game");
 }
 
+TEST_F(DownloadsTest, AFullDiskIsSeen) {
+  test::MountedScratch disk(root_, 256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  ReceivingFolder folder(root_);
+  ASSERT_TRUE(folder.Made());
+  EXPECT_FALSE(folder.DiskFull());
+  disk.FillUp(4096);
+  EXPECT_TRUE(folder.DiskFull());
+}
+
 // The reason a folder cannot be made is its own, not that of a later step.
 TEST_F(DownloadsTest, AFolderThatCannotBeMadeSaysWhy) {
   Write(root_ / "file", "");
