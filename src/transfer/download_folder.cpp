@@ -73,6 +73,17 @@ bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
+// Every receiver of lrzsz makes its files with a mode of its own: the user's umask decides.
+void GiveUsersMode(const fs::path& file) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat got {};
+  if (::fstat(fd, &got) == 0 && S_ISREG(got.st_mode)) ::fchmod(fd, 0666 & ~mask);
+  ::close(fd);
+}
+
 struct Moved {
   std::string kept;  // "" when it could not be moved
   std::string why;   // then
@@ -155,6 +166,13 @@ bool ReceivingFolder::DiskFull() const {
   return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize < kLeastRoom;
 }
 
+void ReceivingFolder::RemoveEmpty(const std::string& name) const {
+  const fs::path file = path_ / name;
+  std::error_code ec;
+  if (fs::symlink_status(file, ec).type() == fs::file_type::regular && fs::file_size(file, ec) == 0)
+    fs::remove(file, ec);
+}
+
 std::vector<KeptFile> ReceivingFolder::MoveOut(
     const std::function<bool(std::string_view sent)>& whole) {
   std::vector<KeptFile> files;
@@ -174,6 +192,7 @@ std::vector<KeptFile> ReceivingFolder::MoveOut(
     if (!name) {
       fs::remove(entry.path(), size_ec);
     } else {
+      GiveUsersMode(entry.path());  // while it is still in the folder that only we can enter
       Moved moved = MoveToFreeName(entry.path(), downloads_, *name, file.whole ? "" : kPartSuffix);
       file.kept = std::move(moved.kept);
       file.not_moved = std::move(moved.why);

@@ -50,6 +50,7 @@ class ReceivingFolder {
   const std::filesystem::path& Path() const { return path_; }
   const std::filesystem::path& Downloads() const { return downloads_; }
   bool DiskFull() const;  // too little room left for a receiver to write on
+  void RemoveEmpty(const std::string& name) const;  // a receiver's that got nothing
 
   // Moves every file out; whole tells, from a file's name as written, whether it came whole.
   std::vector<KeptFile> MoveOut(const std::function<bool(std::string_view sent)>& whole);

@@ -62,6 +62,9 @@ constexpr double kOverAndOutSeconds = 2;
 // lrzsz with nothing more to read ends by itself; else a signal it handles, then a kill.
 constexpr double kEndGraceSeconds = 2;
 constexpr double kEndLookSeconds = 0.05;
+// An XMODEM sender that waits for a NAK (checksum only) leaves a "C" unanswered this long.
+constexpr double kCrcAnswerSeconds = 3;
+constexpr std::string_view kXmodemAnswers = "\x01\x02\x04\x18";  // SOH, STX, EOT, CAN
 
 constexpr int kBoxTop = 8;
 constexpr int kBoxLeft = 2;
@@ -185,7 +188,7 @@ std::optional<std::string> AskLine(Console& con, std::string_view prompt) {
 }
 
 struct Outcome {
-  enum class Kind { Done, Cancelled, Failed };
+  enum class Kind { Done, Cancelled, Failed, Unanswered };
   Kind kind = Kind::Done;
   std::string why;          // for Failed
   std::string board_after;  // for Done: what the board sent past the session's end
@@ -219,17 +222,25 @@ class TransferRun {
       if (SessionOver()) return Finished(EndChild(Ending::CloseInput));
       const std::string from_board = link_.Read();
       if (!from_board.empty()) ToChild(from_board);
+      if (answer_within_ && from_board.find_first_of(kXmodemAnswers) != std::string::npos)
+        answer_within_.reset();
+      if (answer_within_ && SecondsBetween(start_, Now()) >= *answer_within_)
+        return {Outcome::Kind::Unanswered, {}, {}};
       const Wake line = link_.NextWake();
       if (line.descriptor < 0 && line.timer_seconds < 0) return HungUp();
       if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
         Draw();
       // While bytes flow the next turn comes at once; keys are still looked at every turn.
       if (from_board.empty() && from_child.empty())
-        AwaitInput(con_, child_.NextWake(line).DueWithin(OverAndOutDue()));
+        AwaitInput(con_, child_.NextWake(line).DueWithin(NextDue()));
     }
   }
 
   const TransferState& State() const { return report_.State(); }
+  // An XMODEM receiver names no file and counts no bytes: the file it writes tells.
+  void CountFile(std::filesystem::path file) { counted_ = std::move(file); }
+  // Pump ends as Unanswered when the board sends no block within this.
+  void AnswerWithin(double seconds) { answer_within_ = seconds; }
 
  private:
   double Now() { return con_.platform.Time().SecondsSinceMidnight(); }
@@ -264,9 +275,16 @@ class TransferRun {
     return end_->Ended();
   }
 
-  double OverAndOutDue() {
-    if (!answered_at_ || end_->Ended()) return Wake::kNoTimer;
-    return std::max(0.0, kOverAndOutSeconds - SecondsBetween(*answered_at_, Now()));
+  // When a wait must end though nothing came: the board's "OO" or first block overdue.
+  double NextDue() {
+    double due = Wake::kNoTimer;
+    if (answered_at_ && !end_->Ended())
+      due = std::max(0.0, kOverAndOutSeconds - SecondsBetween(*answered_at_, Now()));
+    if (answer_within_) {
+      const double left = std::max(0.0, *answer_within_ - SecondsBetween(start_, Now()));
+      due = due < 0 ? left : std::min(due, left);
+    }
+    return due;
   }
 
   // How lrzsz is brought to its end. With the session over, its input is closed and it ends
@@ -320,7 +338,13 @@ class TransferRun {
   }
 
   void Draw() {
-    const TransferState& state = report_.State();
+    TransferState state = report_.State();
+    if (!counted_.empty()) {
+      std::error_code ec;
+      state.file = counted_.filename().string();
+      state.bytes = fs::file_size(counted_, ec);
+      if (ec) state.bytes = 0;
+    }
     const double seconds = SecondsBetween(start_, Now());
     const double rate = seconds > 0 ? static_cast<double>(state.bytes) / seconds : 0;
     std::vector<std::string> lines;
@@ -337,7 +361,7 @@ class TransferRun {
     lines.emplace_back("Escape cancels.");
     DrawBox(con_, title_, lines);
     drawn_at_ = Now();
-    drawn_file_ = state.file;
+    drawn_file_ = report_.State().file;
   }
 
   Console& con_;
@@ -348,6 +372,8 @@ class TransferRun {
   std::optional<ZmodemEndWatch> end_;     // the board's end of the session
   std::optional<ZmodemEndWatch> answer_;  // a receiver's ZFIN, in its own bytes
   std::optional<double> answered_at_;
+  std::optional<double> answer_within_;
+  fs::path counted_;
   std::string board_after_;
   LrzszReport report_;
   double start_ = 0;
@@ -449,19 +475,35 @@ std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
     ShowOutcomeUntilKey(con, title, {"Failed: " + folder.Failure()});
     return {};
   }
-  std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
-  if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
-  const std::unique_ptr<PipedChild> child = con.platform.Programs().Start(argv, folder.Path());
-  if (!child) {
-    RefuseStartedSend(con, link, first_bytes);
-    ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
-    return {};
+  // XMODEM asks for CRC first; a sender that does not answer is asked for checksum blocks.
+  std::optional<TransferRun> run;
+  std::unique_ptr<PipedChild> child;
+  Outcome outcome;
+  for (const bool crc : {true, false}) {
+    std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
+    if (protocol.receiver_needs_name) {
+      if (crc) argv.emplace_back("-c");
+      argv.insert(argv.end(), {"--", save_name});
+    }
+    child = con.platform.Programs().Start(argv, folder.Path());
+    if (!child) {
+      RefuseStartedSend(con, link, first_bytes);
+      ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
+      return {};
+    }
+    run.emplace(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver),
+                &folder);
+    if (protocol.receiver_needs_name) {
+      run->CountFile(folder.Path() / save_name);
+      if (crc) run->AnswerWithin(kCrcAnswerSeconds);
+    }
+    outcome = run->Pump(first_bytes);
+    if (outcome.kind != Outcome::Kind::Unanswered) break;
+    child.reset();
+    folder.RemoveEmpty(save_name);
   }
-  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver),
-                  &folder);
-  const Outcome outcome = run.Pump(first_bytes);
   child->Kill();
-  const std::string current = run.State().file;
+  const std::string current = run->State().file;
   const bool done = outcome.kind == Outcome::Kind::Done;
   const std::vector<KeptFile> files = folder.MoveOut([&](std::string_view sent) {
     return done || (!current.empty() && !SameName(sent, current));
@@ -469,7 +511,7 @@ std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
   if (!done) DrainLine(con, link);
   ShowOutcomeUntilKey(con, title,
                       DownloadLines(outcome, files, ShownFolder(folder.Downloads()),
-                                    run.State().last_words, folder.Path()));
+                                    run->State().last_words, folder.Path()));
   return AfterDone(outcome);
 }
 

@@ -5,6 +5,7 @@
 # PATH without lrzsz. Every file is compared byte for byte.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
+umask 022  # the mode every received file must get
 command -v sz >/dev/null && command -v rz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
@@ -135,6 +136,24 @@ e2e_keys Enter
 e2e_wait_for "Received x-blocks, 4,096 bytes, into" 30
 same "$files/blocks.bin" "$downloads/x-blocks"
 back_to_call
+# A sender that waits for a NAK gets one once a "C" goes unanswered; the box counts the bytes,
+# and every received file has the mode the umask gives (rx makes its own 0600).
+command_line "sendxn random.bin"
+e2e_keys M-d
+e2e_wait_for "XMODEM"
+e2e_keys x
+e2e_wait_for "Save as:"
+e2e_type "x-random"
+e2e_keys Enter
+e2e_wait_for "File:      x-random" 30
+_bytes_counted() { e2e_screen | grep -qE "Bytes: +[1-9]"; }
+_e2e_poll _bytes_counted 30 || e2e_fail "the box counted no bytes"
+e2e_wait_for "Received x-random, 1,048,576 bytes, into" 60
+board_says "sendxn ended 0"
+same "$files/random.bin" "$downloads/x-random"
+back_to_call
+modes=$(cd "$downloads" && stat -c '%a %n' * | grep -v '^644 ')
+[ -z "$modes" ] || e2e_fail "files without the umask's mode: $modes"
 # Escape at the question goes back to the call as it was.
 _e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
 before=$(e2e_screen)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,24 @@ TEST_F(DownloadsTest, FilesMoveOutUnderNamesOfTheirOwnAndAPartIsMarked) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(downloads)) ++entries;
   EXPECT_EQ(entries, 3);
+}
+
+// XMODEM's rx makes its files 0600, rz 0644: whole or part, they get the user's umask.
+TEST_F(DownloadsTest, FilesGetTheModeOfTheUsersUmask) {
+  const mode_t before = ::umask(027);
+  {
+    ReceivingFolder folder(root_);
+    ASSERT_TRUE(folder.Made());
+    Write(folder.Path() / "X.BIN", "x");
+    Write(folder.Path() / "Z.BIN", "z");
+    fs::permissions(folder.Path() / "X.BIN", fs::perms::owner_read | fs::perms::owner_write);
+    folder.MoveOut([](std::string_view sent) { return sent == "X.BIN"; });
+  }
+  ::umask(before);
+  for (const char* name : {"X.BIN", "Z.BIN.part"})
+    EXPECT_EQ(fs::status(root_ / name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << name;
 }
 
 TEST_F(DownloadsTest, WhatIsLeftWhenTheFolderGoesIsKeptAsPartial) {
