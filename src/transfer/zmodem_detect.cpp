@@ -6,17 +6,6 @@
 namespace quelt {
 namespace {
 
-constexpr std::string_view kRequestHeader =
-    "**\x18"
-    "B00";
-
-// The length of the longest end of text that is a beginning of the header.
-std::size_t HeaderStartAtEnd(std::string_view text) {
-  for (std::size_t n = std::min(text.size(), kRequestHeader.size() - 1); n > 0; --n)
-    if (kRequestHeader.starts_with(text.substr(text.size() - n))) return n;
-  return 0;
-}
-
 constexpr unsigned char kPad = '*';
 constexpr unsigned char kDle = 0x18;
 constexpr unsigned char kHexHeader = 'B';
@@ -40,24 +29,85 @@ int HexValue(unsigned char c) {
   return -1;
 }
 
+constexpr std::string_view kHexStart =
+    "**\x18"
+    "B";
+constexpr std::string_view kRequestHeader =
+    "**\x18"
+    "B00";
+constexpr unsigned char kEot = 0x04;
+
+// The length of the longest end of text that is a beginning of a hex header.
+std::size_t HeaderStartAtEnd(std::string_view text) {
+  for (std::size_t n = std::min(text.size(), kHexStart.size() - 1); n > 0; --n)
+    if (kHexStart.starts_with(text.substr(text.size() - n))) return n;
+  return 0;
+}
+
+bool IsXon(char c) { return (static_cast<unsigned char>(c) & ~kParity) == kXon; }
+
+enum class Seen { Header, Part, No };
+
+// Is text, which starts "**" ZDLE "B", a whole hex header with its CR and LF (parity on them
+// or not), the start of one, or none? The length of a whole one.
+Seen HexHeaderAt(std::string_view text, std::size_t& length) {
+  std::size_t at = kHexStart.size();
+  for (; at < kHexStart.size() + kHexDigits; ++at) {
+    if (at >= text.size()) return Seen::Part;
+    if (HexValue(static_cast<unsigned char>(text[at])) < 0) return Seen::No;
+  }
+  for (const unsigned char end : {kCr, static_cast<unsigned char>('\n')}) {
+    if (at >= text.size()) return Seen::Part;
+    if ((static_cast<unsigned char>(text[at]) & ~kParity) != end) return Seen::No;
+    ++at;
+  }
+  length = at;
+  return Seen::Header;
+}
+
 }  // namespace
 
+// The board's own text is drawn; a ZMODEM request starts a download; any other hex header (a
+// receiver's ZRINIT while the board waits for an upload) and the XON after it are transfer
+// bytes, as is an arrival of nothing but EOT (an XMODEM sender trying its end again).
 ZmodemScan ZmodemDetector::Scan(std::string_view bytes) {
   std::string text = std::exchange(held_, {});
   text += bytes;
   ZmodemScan scan;
-  const std::size_t at = text.find(kRequestHeader);
-  if (at != std::string::npos) {
-    scan.before = text.substr(0, at);
-    scan.started = true;
-    scan.from_header = text.substr(at);
-    return scan;
+  if (text.find_first_not_of(static_cast<char>(kEot)) == std::string::npos) return scan;
+  std::size_t from = 0;
+  if (std::exchange(after_header_, false) && IsXon(text[0])) from = 1;
+  for (;;) {
+    const std::size_t at = text.find(kHexStart, from);
+    if (at == std::string::npos) {
+      const std::size_t keep = HeaderStartAtEnd(std::string_view(text).substr(from));
+      scan.before += text.substr(from, text.size() - from - keep);
+      held_ = text.substr(text.size() - keep);
+      return scan;
+    }
+    scan.before += text.substr(from, at - from);
+    const std::string_view rest = std::string_view(text).substr(at);
+    std::size_t length = 0;
+    if (rest.starts_with(kRequestHeader)) {
+      scan.started = true;
+      scan.from_header = std::string(rest);
+      return scan;
+    }
+    switch (HexHeaderAt(rest, length)) {
+      case Seen::Part:
+        held_ = std::string(rest);
+        return scan;
+      case Seen::No:
+        scan.before += text[at];
+        from = at + 1;
+        break;
+      case Seen::Header:
+        from = at + length;
+        if (from < text.size() && IsXon(text[from])) ++from;
+        if (from == text.size()) after_header_ = true;
+        break;
+    }
   }
-  const std::size_t keep = HeaderStartAtEnd(text);
-  held_ = text.substr(text.size() - keep);
-  text.resize(text.size() - keep);
-  scan.before = std::move(text);
-  return scan;
 }
 
 std::string ZmodemDetector::Release() { return std::exchange(held_, {}); }

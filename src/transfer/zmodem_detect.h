@@ -1,7 +1,8 @@
 #pragma once
 // The start of a ZMODEM send in the board's bytes: the ZRQINIT header, "**" CAN "B00", which a
-// sender puts out when the user asks for a download. Bytes that may be the first part of a
-// header split between two arrivals are held back until the next arrival tells.
+// sender puts out when the user asks for a download; other headers of a transfer are no text.
+// Bytes that may be the first part of a header split between two arrivals are held back until
+// the next arrival tells.
 // And the end of a session, after which the board's bytes are the call's again.
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@ class ZmodemDetector {
 
  private:
   std::string held_;
+  bool after_header_ = false;  // an arrival ended with a header: an XON may follow
 };
 
 // Where the board's side of a ZMODEM session ends, by lrzsz's reading of it: the board's ZFIN

@@ -48,9 +48,6 @@ TEST(ZmodemDetector, LeavesEverythingElseToTheScreen) {
     std::vector<std::string> arrivals;
   } cases[] = {
       {"stars of a menu", {"*** MAIN MENU ***", "\r\n"}},
-      {"a receiver's answer, not a request",
-       {"**\x18"
-        "B0100000023be50\r\x8a"}},
       {"a start that goes no further", {"**\x18", "B0", "x"}},
       {"a start at the very end", {"press *", "*"}},
   };
@@ -61,6 +58,22 @@ TEST(ZmodemDetector, LeavesEverythingElseToTheScreen) {
     EXPECT_EQ(seen.drawn, all) << c.what;
     EXPECT_EQ(seen.received, "") << c.what;
   }
+}
+
+// A receiver's ZRINIT while the board waits for an upload, and an XMODEM sender's EOT tried
+// again, are no text: the board's words around them are drawn, however the arrivals cut them.
+TEST(ZmodemDetector, DrawsNoOtherHeaderAndNoEotRetry) {
+  const std::string zrinit =
+      "**\x18"
+      "B0100000023be50\r\x8a\x11";
+  const std::string stream = "upload> " + zrinit + "\r\n" + zrinit + "more";
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    const Seen seen = ScanAll({stream.substr(0, cut), stream.substr(cut)});
+    EXPECT_EQ(seen.drawn, "upload> \r\nmore") << "cut at " << cut;
+    EXPECT_EQ(seen.received, "") << "cut at " << cut;
+  }
+  EXPECT_EQ(ScanAll({"files> ", "\x04", "\x04\x04"}).drawn, "files> ");
+  EXPECT_EQ(ScanAll({"\x04 diamonds \x04"}).drawn, "\x04 diamonds \x04");
 }
 
 TEST(ZmodemDetector, HoldsOnlyWhatMayBeginARequest) {
