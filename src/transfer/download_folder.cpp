@@ -173,17 +173,33 @@ void ReceivingFolder::RemoveEmpty(const std::string& name) const {
     fs::remove(file, ec);
 }
 
+void ReceivingFolder::MakeFoldersOf(std::string_view sent) const {
+  const std::size_t last = sent.find_last_of('/');
+  if (path_.empty() || last == std::string_view::npos) return;
+  fs::path folder = path_;
+  for (const fs::path& part : fs::path(std::string(sent.substr(0, last)))) {
+    const std::string name = part.string();
+    if (name.empty() || name == "/" || name == "." || name == ".." || !KeptName(name).has_value())
+      return;
+    folder /= part;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
 std::vector<KeptFile> ReceivingFolder::MoveOut(
     const std::function<bool(std::string_view sent)>& whole) {
   std::vector<KeptFile> files;
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator at(path_, ec); !ec && at != fs::directory_iterator();
-       at.increment(ec))
+  std::vector<fs::path> folders;
+  for (fs::recursive_directory_iterator at(path_, ec);
+       !ec && at != fs::recursive_directory_iterator(); at.increment(ec)) {
     entries.push_back(*at);
+    if (at->is_directory(ec) && !at->is_symlink(ec)) folders.push_back(at->path());
+  }
   for (const fs::directory_entry& entry : entries) {
     KeptFile file;
-    file.sent = entry.path().filename().string();
+    file.sent = entry.path().lexically_relative(path_).string();
     std::error_code size_ec;
     if (!entry.is_regular_file(size_ec) || entry.is_symlink(size_ec)) continue;
     file.bytes = entry.file_size(size_ec);
@@ -199,6 +215,8 @@ std::vector<KeptFile> ReceivingFolder::MoveOut(
     }
     files.push_back(std::move(file));
   }
+  // The deepest first; one still holding a file stays.
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) fs::remove(*folder, ec);
   return files;
 }
 

@@ -51,8 +51,12 @@ class ReceivingFolder {
   const std::filesystem::path& Downloads() const { return downloads_; }
   bool DiskFull() const;  // too little room left for a receiver to write on
   void RemoveEmpty(const std::string& name) const;  // a receiver's that got nothing
+  // The folders of a name the board sent ("area/FOO.ZIP"), for the receiver to write it in;
+  // none for a name that would lead out.
+  void MakeFoldersOf(std::string_view sent) const;
 
-  // Moves every file out; whole tells, from a file's name as written, whether it came whole.
+  // Moves every file out, from the folders of names too; whole tells, from a file's name as
+  // written ("area/FOO.ZIP"), whether it came whole.
   std::vector<KeptFile> MoveOut(const std::function<bool(std::string_view sent)>& whole);
 
  private:

@@ -252,6 +252,8 @@ class TransferRun {
       return;
     }
     const EndSplit split = end_->Split(bytes);
+    if (answer_ && into_ != nullptr)
+      for (const std::string& name : offered_.Take(split.session)) into_->MakeFoldersOf(name);
     if (!split.session.empty()) child_.Write(split.session);
     board_after_ += split.after;
   }
@@ -371,6 +373,7 @@ class TransferRun {
   const ReceivingFolder* into_;           // a receiver's
   std::optional<ZmodemEndWatch> end_;     // the board's end of the session
   std::optional<ZmodemEndWatch> answer_;  // a receiver's ZFIN, in its own bytes
+  ZfileNames offered_;                    // the names the board's sender offers it
   std::optional<double> answered_at_;
   std::optional<double> answer_within_;
   fs::path counted_;

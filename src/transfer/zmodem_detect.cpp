@@ -229,4 +229,105 @@ ZmodemEndWatch::Verdict ZmodemEndWatch::NoHeader() {
   return Verdict::Session;
 }
 
+namespace {
+
+constexpr unsigned char kZfile = 4;
+constexpr int kFlagBytes = 4;
+constexpr std::size_t kLongestSentName = 4096;
+constexpr int kFrameEnd = -1;  // ZDLE and one of "hijk": a data subpacket ends
+constexpr int kNothing = -2;   // a byte that carries nothing (a ZDLE, XON or XOFF)
+
+}  // namespace
+
+std::vector<std::string> ZfileNames::Take(std::string_view bytes) {
+  std::vector<std::string> names;
+  for (char c : bytes) TakeByte(static_cast<unsigned char>(c), names);
+  return names;
+}
+
+void ZfileNames::TakeByte(unsigned char c, std::vector<std::string>& names) {
+  const unsigned char seven = c & ~kParity;
+  switch (step_) {
+    case Step::Seek:
+      if (seven == kPad) step_ = Step::Pad;
+      return;
+    case Step::Pad:
+      step_ = seven == kPad ? Step::Pad : seven == kDle ? Step::Dle : Step::Seek;
+      return;
+    case Step::Dle:
+      hex_ = seven == kHexHeader;
+      crc_bytes_ = seven == 'C' ? 4 : 2;
+      step_ = hex_ ? Step::HexType : seven == 'A' || seven == 'C' ? Step::Type : Step::Seek;
+      escaped_ = false;
+      hex_type_.clear();
+      return;
+    case Step::HexType:
+      hex_type_ += static_cast<char>(seven);
+      if (hex_type_.size() < 2) return;
+      // Twelve more digits, CR and LF; the subpacket after it is binary.
+      header_left_ = hex_type_ == "04" ? kHexDigits - 2 + 2 : 0;
+      step_ = header_left_ > 0 ? Step::Header : Step::Seek;
+      return;
+    default:
+      break;
+  }
+  if (step_ == Step::Header && hex_) {
+    if (--header_left_ == 0) {
+      step_ = Step::Name;
+      name_.clear();
+      hex_ = false;
+    }
+    return;
+  }
+  // Binary: ZDLE escapes, XON and XOFF passed over, as lrzsz reads it.
+  int decoded = c;
+  if (escaped_) {
+    escaped_ = false;
+    if (c >= 'h' && c <= 'k') {
+      decoded = kFrameEnd;
+    } else if (c == 'l') {
+      decoded = 0x7f;
+    } else if (c == 'm') {
+      decoded = 0xff;
+    } else if ((c & 0x60) == 0x40) {
+      decoded = c ^ 0x40;
+    }
+  } else if (c == kDle) {
+    escaped_ = true;
+    decoded = kNothing;
+  } else if (seven == kXon || seven == kXoff) {
+    decoded = kNothing;
+  }
+  if (decoded != kNothing) TakeDecoded(decoded, names);
+}
+
+void ZfileNames::TakeDecoded(int c, std::vector<std::string>& names) {
+  switch (step_) {
+    case Step::Type:
+      step_ = c == kZfile ? Step::Header : Step::Seek;
+      header_left_ = kFlagBytes + crc_bytes_;
+      return;
+    case Step::Header:
+      if (c == kFrameEnd) {
+        step_ = Step::Seek;
+      } else if (--header_left_ == 0) {
+        step_ = Step::Name;
+        name_.clear();
+      }
+      return;
+    case Step::Name:
+      if (c == 0) {
+        names.push_back(std::exchange(name_, {}));
+        step_ = Step::Seek;
+      } else if (c == kFrameEnd || name_.size() >= kLongestSentName) {
+        step_ = Step::Seek;
+      } else {
+        name_ += static_cast<char>(c);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
 }  // namespace quelt

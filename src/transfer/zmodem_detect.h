@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelt {
 
@@ -67,6 +68,28 @@ class ZmodemEndWatch {
   std::uint8_t byte_ = 0;
   std::uint8_t type_ = 0;
   std::uint16_t crc_ = 0;
+};
+
+// The names of the files a ZMODEM sender offers, read from its ZFILE frames (a binary or hex
+// header of type 4, then a data subpacket that starts with the name and a NUL) on their way
+// to our receiver, which needs the folder of a name like "area/FOO.ZIP" made before it opens
+// the file. The state carries over between arrivals.
+class ZfileNames {
+ public:
+  std::vector<std::string> Take(std::string_view bytes);
+
+ private:
+  enum class Step { Seek, Pad, Dle, Type, HexType, Header, Name };
+  void TakeByte(unsigned char c, std::vector<std::string>& names);
+  void TakeDecoded(int c, std::vector<std::string>& names);
+
+  Step step_ = Step::Seek;
+  bool hex_ = false;      // the header is in hex digits
+  bool escaped_ = false;  // a ZDLE came: the next byte is escaped
+  int header_left_ = 0;   // bytes of the header still to pass
+  int crc_bytes_ = 0;
+  std::string hex_type_;
+  std::string name_;
 };
 
 }  // namespace quelt

@@ -64,6 +64,8 @@ upload() {  # BOARD_COMMAND KEY NAME_ON_BOARD
   same "$E2E_ROOT/upload.bin" "$uploads/$3"
   rm -f "$uploads/$3"
   back_to_call
+  # The board's receiver said ZRINIT before the key: no text of the call.
+  e2e_screen | grep -qF 'B0100' && e2e_fail "the board's ZRINIT was drawn"
 }
 
 e2e_map_board "127.0.0.1:$telnet_port"
@@ -100,11 +102,18 @@ e2e_wait_for "Received 2 files, 12 bytes" 30
 same "$files/two words.txt" "$downloads/two words.txt"
 same "$files/$(printf 'caf\202.txt')" "$downloads/$(printf 'caf\202.txt')"
 back_to_call
+# A name with a folder part is received under its last part.
+mkdir -p "$files/area"
+printf 'in an area\n' >"$files/area/FOO.ZIP"
+command_line "send area/FOO.ZIP"
+e2e_wait_for "Received FOO.ZIP, 11 bytes" 30
+same "$files/area/FOO.ZIP" "$downloads/FOO.ZIP"
+back_to_call
 command_line "send bad%01name"
 e2e_wait_for "has control characters" 30
 back_to_call
 leftover=$(cd "$downloads" && ls -A | grep -v -e '^one' -e '^zero$' -e '^random.bin$' \
-  -e '^blocks' -e '^two words.txt$' -e '^caf')
+  -e '^blocks' -e '^two words.txt$' -e '^caf' -e '^FOO.ZIP$')
 [ -z "$leftover" ] || e2e_fail "unexpected files in the downloads folder: $leftover"
 
 # The board's prompt in the very write that ends a ZMODEM session, past its sz's "OO" or its

@@ -161,6 +161,27 @@ TEST_F(DownloadsTest, FilesMoveOutUnderNamesOfTheirOwnAndAPartIsMarked) {
   EXPECT_EQ(entries, 3);
 }
 
+// A name with folders is written in folders made for it, and kept under its last part.
+TEST_F(DownloadsTest, ANameWithFoldersIsReceivedUnderItsLastPart) {
+  std::vector<KeptFile> files;
+  fs::path receiving;
+  {
+    ReceivingFolder folder(root_);
+    ASSERT_TRUE(folder.Made());
+    receiving = folder.Path();
+    folder.MakeFoldersOf("area/sub/FOO.ZIP");
+    for (const char* outside : {"../out/X", "/abs/X", "a/../../out2/X", "bad\x01/X"})
+      folder.MakeFoldersOf(outside);
+    Write(folder.Path() / "area" / "sub" / "FOO.ZIP", "foo");
+    files = folder.MoveOut([](std::string_view sent) { return sent == "area/sub/FOO.ZIP"; });
+  }
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].kept, "FOO.ZIP");
+  EXPECT_EQ(Read(root_ / "FOO.ZIP"), "foo");
+  for (const char* never : {"out", "abs", "out2"}) EXPECT_FALSE(fs::exists(root_ / never)) << never;
+  EXPECT_FALSE(fs::exists(receiving));
+}
+
 // XMODEM's rx makes its files 0600, rz 0644: whole or part, they get the user's umask.
 TEST_F(DownloadsTest, FilesGetTheModeOfTheUsersUmask) {
   const mode_t before = ::umask(027);

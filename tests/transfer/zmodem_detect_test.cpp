@@ -8,6 +8,8 @@
 namespace quelt {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kRequest =
     "**\x18"
     "B00000000000000\r\x8a\x11";
@@ -122,7 +124,7 @@ std::vector<std::vector<std::string>> Splits(const std::string& stream) {
 
 const std::string kFileData =
     "\x18"
-    "C\x0b\xb8\x0b\x00\x00\x98OaeO";
+    "C\x0b\xb8\x0b\x00\x00\x98OaeO"s;
 
 // The board's last bytes, however its reads cut them: the child is given the session up to
 // and with its end, the call the rest, and an "O" of the board's own words is never an "OO".
@@ -232,6 +234,36 @@ TEST(ZmodemEndWatch, SeesNoEndInAnythingElse) {
       EXPECT_EQ(parted.session, stream) << c.what;
       EXPECT_EQ(parted.after, "") << c.what;
     }
+  }
+}
+
+// The ZFILE frames of lrzsz's sz -f (captured), binary with a CRC-32, and one with a hex
+// header and ZDLE escapes in the name; each found however the arrivals cut them.
+TEST(ZfileNames, ReadsTheNamesOfTheFilesOffered) {
+  const std::string zfile =
+      "rz\r**\x18"
+      "B00000000000000\r\x8a\x11*\x18"
+      "C\x04\x00\x00\x00\x00\xddQ\xa2"
+      "3area/FOO.ZIP\x00"
+      "3 15316412325 100644 0 1 3\x00\x18k\xc0>\xa1\xa4\x11*\x18"
+      "C\n\x00\x00\x00\x00\xbc\xef\x92\x8chi\n\x18h\xbf\xf1V!"s;
+  const std::string hex =
+      "**\x18"
+      "B0400000000aaaa\r\x8a"
+      "a\x11/\x18Qb\x00"
+      "1\x00\x18k\x01\x02"s;
+  const std::string data_with_stars =
+      "*\x18"
+      "A\x0a\x00\x00\x00\x00\x01\x02**\x18X"s;
+  const std::string stream = zfile + data_with_stars + hex;
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    ZfileNames zfiles;
+    std::vector<std::string> names = zfiles.Take(stream.substr(0, cut));
+    for (std::string& name : zfiles.Take(stream.substr(cut))) names.push_back(std::move(name));
+    EXPECT_EQ(names, (std::vector<std::string>{"area/FOO.ZIP",
+                                               "a/\x11"
+                                               "b"}))
+        << "cut at " << cut;
   }
 }
 
