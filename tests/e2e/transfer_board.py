@@ -11,12 +11,13 @@ The board echoes what is typed and takes a command per line:
   send NAME...     sz NAME... (sz -f: the path as given goes out as the name)
   sendy NAME...    sb NAME...        sendx NAME    sx NAME
   hangup N NAME    sz NAME, hanging up once N bytes of it went out
+  sendbye NAME     sz NAME, hanging up as soon as it has ended
   slow NAME        sz NAME, 64 KiB a second
   recv             rz into uploads   recvy  rb      recvx NAME  rx NAME
   sendp NAME...    sz -f NAME..., its "OO" and the prompt in one write once it ends
   recvp            rz into uploads, its ZFIN and the prompt in one write, none after
   sendxn NAME      XMODEM with checksums from the board itself, as a sender that waits for a
-                   NAK does: a "C" is no start for it
+                   NAK does: a "C" is no start for it; no prompt after it until a bare Enter
 Only lrzsz talks protocol; the board passes bytes. Each end is noted in LOG_FILE as
 "<command> ended <status>". Ends after SECONDS (default 120) in any case.
 """
@@ -35,7 +36,7 @@ PROMPT = b"\r\nfiles> "
 PROGRAMS = {
     "send": ["sz", "-f"], "sendy": ["sb", "-f"], "sendx": ["sx"], "hangup": ["sz"], "slow": ["sz"],
     "recv": ["rz", "-b", "-y"], "recvy": ["rb", "-b", "-y"], "recvx": ["rx", "-b", "-c", "-y"],
-    "sendp": ["sz", "-f"], "recvp": ["rz", "-b", "-y"],
+    "sendp": ["sz", "-f"], "recvp": ["rz", "-b", "-y"], "sendbye": ["sz"],
 }
 # lrzsz's ZFIN hex header, as its sz and rz send it to end a session.
 ZFIN = b"**\x18B0800000000022d\r\x8a"
@@ -154,6 +155,8 @@ def board(conn, log, telnet, folder):
                     typed = b""
                     if not prompted:
                         line.write(PROMPT)
+                elif byte == 13:
+                    line.write(PROMPT)
             elif byte in (8, 127):
                 typed = typed[:-1]
                 line.write(b"\b \b")
@@ -168,7 +171,7 @@ def command(line, log, words, folder):
         line.write(b"\r\n")
         status = send_checksum_xmodem(line, os.path.join(folder, "files", args[0]))
         log.note("sendxn ended %d" % status)
-        return False
+        return True  # the receiver may still be ending: what comes now could be its
     if verb not in PROGRAMS:
         line.write(b"\r\nno such command")
         return False
@@ -182,6 +185,8 @@ def command(line, log, words, folder):
     prompt_with = {"sendp": "OO", "recvp": "ZFIN"}.get(verb)
     status, prompted = run(line, argv, cwd, limit, 65536 if verb == "slow" else None, prompt_with)
     log.note("%s ended %d" % (verb, status))
+    if verb == "sendbye":
+        raise EOFError
     return prompted
 
 

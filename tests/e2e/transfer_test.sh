@@ -161,6 +161,7 @@ e2e_wait_for "Received x-random, 1,048,576 bytes, into" 60
 board_says "sendxn ended 0"
 same "$files/random.bin" "$downloads/x-random"
 back_to_call
+e2e_keys Enter
 modes=$(cd "$downloads" && stat -c '%a %n' * | grep -v '^644 ')
 [ -z "$modes" ] || e2e_fail "files without the umask's mode: $modes"
 # Escape at the question goes back to the call as it was.
@@ -216,6 +217,13 @@ refused ../escape.txt "Failed: Security Violation"
 refused "$E2E_ROOT/etc/passwd" "Received no file: file exists, skipped:"
 [ -e "$E2E_ROOT/escape.txt" ] && e2e_fail "a file landed outside the downloads folder"
 [ "$(cat "$E2E_ROOT/etc/passwd")" = abs ] || e2e_fail "an absolute name was written"
+
+# A board that hangs up right after a session that went well: the file is whole.
+call_again
+command_line "sendbye tail.txt"
+e2e_wait_for "Received tail.1.txt, 5 bytes, into" 30
+same "$files/tail.txt" "$downloads/tail.1.txt"
+back_to_call
 
 # A raw TCP board: 20 MB whole, then a board that hangs up in the middle of a file.
 e2e_map_board "127.0.0.1:$raw_port raw"
