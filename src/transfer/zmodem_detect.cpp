@@ -112,31 +112,42 @@ ZmodemScan ZmodemDetector::Scan(std::string_view bytes) {
 
 std::string ZmodemDetector::Release() { return std::exchange(held_, {}); }
 
+// The session's bytes go in runs: from `from` up to the byte at hand, all the session's.
+// Held bytes only follow a run that was ended for them, so they come before the next run.
 EndSplit ZmodemEndWatch::Split(std::string_view bytes) {
   EndSplit split;
-  for (std::size_t at = 0; at < bytes.size() && !ended_; ++at) {
+  if (ended_) {
+    split.after = bytes;
+    return split;
+  }
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
     const char c = bytes[at];
-    switch (Take(static_cast<unsigned char>(c))) {
-      case Verdict::Session:
-        split.session += std::exchange(held_, {}) + c;
-        break;
+    const Verdict verdict = Take(static_cast<unsigned char>(c));
+    if (verdict == Verdict::Session) {
+      if (!held_.empty()) split.session += std::exchange(held_, {});
+      continue;
+    }
+    split.session += bytes.substr(from, at - from);
+    from = at + 1;
+    switch (verdict) {
       case Verdict::Hold:
         held_ += c;
         break;
-      case Verdict::Drop:
-        break;
       case Verdict::EndWith:
         split.session += std::exchange(held_, {}) + c;
+        split.after = bytes.substr(at + 1);
         ended_ = true;
-        break;
+        return split;
       case Verdict::EndBefore:
-        split.after += std::exchange(held_, {}) + c;
+        split.after = std::exchange(held_, {}) + std::string(bytes.substr(at));
         ended_ = true;
-        break;
+        return split;
+      default:
+        break;  // dropped
     }
-    if (ended_) split.after += bytes.substr(at + 1);
   }
-  if (ended_ && split.session.empty() && split.after.empty()) split.after = bytes;
+  split.session += bytes.substr(from);
   return split;
 }
 
@@ -241,7 +252,14 @@ constexpr int kNothing = -2;   // a byte that carries nothing (a ZDLE, XON or XO
 
 std::vector<std::string> ZfileNames::Take(std::string_view bytes) {
   std::vector<std::string> names;
-  for (char c : bytes) TakeByte(static_cast<unsigned char>(c), names);
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (step_ == Step::Seek) {  // file data, mostly: on to the next pad
+      const std::size_t pad = bytes.find_first_of("*\xaa", at);
+      if (pad == std::string_view::npos) break;
+      at = pad;
+    }
+    TakeByte(static_cast<unsigned char>(bytes[at]), names);
+  }
   return names;
 }
 
