@@ -712,6 +712,19 @@ TEST_F(TransferInACall, TheBoardsPromptPastTheSessionsEndIsDrawnAfterTheBox) {
   }
 }
 
+// A send the board started while the downloads folder cannot be made is cancelled at once.
+TEST_F(TransferInACall, ADownloadsFolderThatCannotBeMadeCancelsTheBoardsSend) {
+  std::ofstream(t.dir.path() / "a-file") << "";
+  setenv("QUELT_DOWNLOADS", (t.dir.path() / "a-file" / "Downloads").c_str(), 1);
+  modem.answer = "\r\nCONNECT 2400\r\nfiles> **\x18"
+                 "B00000000000000\r\x8a\x11";
+  Known(1);
+  platform.Type("2400\r\r").Click(1, 1).Type("  ").Press(kAltX);  // the first key is drained
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_TRUE(transfer.argv.empty()) << "no receiver started";
+  EXPECT_NE(modem.received.find("\x18\x18\x18\x18\x18\x18\x18\x18\b\b"), std::string::npos);
+}
+
 // A transfer that fails leaves the line drained as before: nothing of it reaches the screen.
 TEST_F(TransferInACall, WhatFollowsAFailedTransferIsNotDrawn) {
   transfer = {kFin + "OO", 1, {}, {}};

@@ -188,15 +188,22 @@ same "$files/blocks.bin" "$uploads/xup.bin"
 back_to_call
 
 # Escape in the middle: the board's sender is cancelled, the part kept under a name of its own.
+# rz writes out what it holds before it ends: the part holds at least what the box counted,
+# and the box says what it holds.
+grouped() { echo "$1" | rev | sed 's/[0-9]\{3\}/&,/g' | rev | sed 's/^,//'; }
 command_line "slow big.bin"
 e2e_wait_for "of 20,971,520" 30
+counted=$(e2e_screen | grep -oE 'Bytes: +[0-9,]+' | grep -oE '[0-9,]+$' | tr -d ,)
 e2e_keys Escape
 e2e_wait_for "Cancelled" 10
 e2e_wait_for "big.bin.part"
 board_says "slow ended 128"
 part=$downloads/big.bin.part
 [ -e "$downloads/big.bin" ] && e2e_fail "a cancelled file has its finished name"
-cmp -s -n "$(stat -c %s "$part")" "$part" "$files/big.bin" || e2e_fail "the part is not the file's start"
+held=$(stat -c %s "$part")
+cmp -s -n "$held" "$part" "$files/big.bin" || e2e_fail "the part is not the file's start"
+[ "$held" -ge "$counted" ] || e2e_fail "the part holds $held bytes, the box counted $counted"
+e2e_wait_for "$(grouped "$held") bytes, in"
 back_to_call
 
 # A path out of the folder is refused by the receiver; the board's sender does not take the
