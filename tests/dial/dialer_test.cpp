@@ -716,8 +716,9 @@ TEST_F(TransferInACall, TheBoardsPromptPastTheSessionsEndIsDrawnAfterTheBox) {
 TEST_F(TransferInACall, ADownloadsFolderThatCannotBeMadeCancelsTheBoardsSend) {
   std::ofstream(t.dir.path() / "a-file") << "";
   setenv("QUELT_DOWNLOADS", (t.dir.path() / "a-file" / "Downloads").c_str(), 1);
-  modem.answer = "\r\nCONNECT 2400\r\nfiles> **\x18"
-                 "B00000000000000\r\x8a\x11";
+  modem.answer =
+      "\r\nCONNECT 2400\r\nfiles> **\x18"
+      "B00000000000000\r\x8a\x11";
   Known(1);
   platform.Type("2400\r\r").Click(1, 1).Type("  ").Press(kAltX);  // the first key is drained
   DialNumber(t.console, dialer, t.settings, "5551234");
