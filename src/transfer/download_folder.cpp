@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kMostNumbers = 9999;  // "FILE.9999.ZIP" is the last name tried
 constexpr std::string_view kPartSuffix = ".part";
-constexpr std::size_t kLongestName = 255;        // in bytes, as Linux's file systems take them
-constexpr int kLongestCharacter = 4;             // UTF-8 bytes
-constexpr std::uint64_t kLeastRoom = 64 * 1024;  // a receiver's write buffer
+constexpr std::size_t kLongestName = 255;  // in bytes, as Linux's file systems take them
+constexpr int kLongestCharacter = 4;       // UTF-8 bytes
+constexpr std::uint64_t kLeastRoom = std::uint64_t{64} * 1024;  // a receiver's write buffer
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
