@@ -88,7 +88,7 @@ TEST_F(DownloadsTest, AFreeNameFitsInTheLongestName) {
 // A file that cannot be moved out is kept where it was received, with the reason; so is the
 // folder, when it goes.
 TEST_F(DownloadsTest, AFileThatCannotBeMovedOutIsKeptInTheReceivingFolder) {
-  test::MountedScratch disk(root_, 64 * 1024);
+  test::MountedScratch disk(root_, std::size_t{64} * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   fs::path left;
   std::vector<KeptFile> files;
@@ -107,7 +107,7 @@ TEST_F(DownloadsTest, AFileThatCannotBeMovedOutIsKeptInTheReceivingFolder) {
 }
 
 TEST_F(DownloadsTest, AFullDiskIsSeen) {
-  test::MountedScratch disk(root_, 256 * 1024);
+  test::MountedScratch disk(root_, std::size_t{256} * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   ReceivingFolder folder(root_);
   ASSERT_TRUE(folder.Made());
@@ -126,7 +126,7 @@ TEST_F(DownloadsTest, AFolderThatCannotBeMadeSaysWhy) {
       << in_a_file.Failure();
 
   fs::create_directory(root_ / "disk");
-  test::MountedScratch disk(root_ / "disk", 64 * 1024);
+  test::MountedScratch disk(root_ / "disk", std::size_t{64} * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   disk.MakeReadOnly();
   ReceivingFolder read_only(root_ / "disk" / "Downloads");

@@ -217,7 +217,7 @@ TEST(ZmodemEndWatch, SeesNoEndInAnythingElse) {
        "B0800000000022D\r\x8a"},
       {"a binary header",
        "*\x18"
-       "A\x08\x00\x00\x00\x00\x02\x2d"},
+       "A\x08\x00\x00\x00\x00\x02\x2d"s},
       {"another hex header",
        "**\x18"
        "B0100000023be50\r\x8a\x11"},
