@@ -222,6 +222,9 @@ class TransferRun {
       if (SessionOver()) return Finished(EndChild(Ending::CloseInput));
       const std::string from_board = link_.Read();
       if (!from_board.empty()) ToChild(from_board);
+      // rz says nothing of a full disk, and removes its file before it ends: seen meanwhile.
+      if (!from_board.empty() && into_ != nullptr && !disk_was_full_)
+        disk_was_full_ = into_->DiskFull();
       if (answer_within_ && from_board.find_first_of(kXmodemAnswers) != std::string::npos)
         answer_within_.reset();
       if (answer_within_ && SecondsBetween(start_, Now()) >= *answer_within_)
@@ -336,7 +339,9 @@ class TransferRun {
     report_.Feed(child_.ReadErrors());
     if (status == 0) return {Outcome::Kind::Done, {}, board_after_};
     link_.Write(kCancelSequence);  // the board's end would go on trying
-    return {Outcome::Kind::Failed, report_.Why(status, into_ != nullptr && into_->DiskFull()), {}};
+    return {Outcome::Kind::Failed,
+            report_.Why(status, disk_was_full_ || (into_ != nullptr && into_->DiskFull())),
+            {}};
   }
 
   void Draw() {
@@ -376,6 +381,7 @@ class TransferRun {
   ZfileNames offered_;                    // the names the board's sender offers it
   std::optional<double> answered_at_;
   std::optional<double> answer_within_;
+  bool disk_was_full_ = false;
   fs::path counted_;
   std::string board_after_;
   LrzszReport report_;

@@ -3,6 +3,10 @@
 # ZMODEM download that starts itself, ALT-D and ALT-U with each protocol, names the board
 # should not get to choose, a name already taken, Escape and a hang-up in the middle, and a
 # PATH without lrzsz. Every file is compared byte for byte.
+# As root it runs in a mount namespace of its own, for a small tmpfs that fills up.
+if [ "$(id -u)" = 0 ] && [ -z "${QUELT_E2E_OWN_MOUNTS:-}" ] && unshare -m true 2>/dev/null; then
+  QUELT_E2E_OWN_MOUNTS=1 exec unshare -m bash "$0" "$@"
+fi
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 umask 022  # the mode every received file must get
@@ -249,6 +253,31 @@ e2e_keys M-x
 e2e_wait_board "   1 2400 Club"
 e2e_keys Escape
 e2e_leave_through_credits x
+
+# A full disk: rz says nothing of it, removes its file and breaks down ("free(): double free
+# detected"); the box says what happened.
+small=$E2E_ROOT/small
+if [ -n "${QUELT_E2E_OWN_MOUNTS:-}" ] && mkdir -p "$small" &&
+  mount -t tmpfs -o size=256k tmpfs "$small"; then
+  e2e_map_board "127.0.0.1:$telnet_port"
+  quelt=$E2E_QUELT
+  E2E_QUELT=$(command -v env)
+  e2e_start QUELT_DOWNLOADS="$small/Downloads" "$quelt"
+  E2E_QUELT=$quelt
+  e2e_first_board
+  e2e_dial_first_use 1 2400
+  e2e_keys Enter
+  e2e_wait_for "THE FILE BOARD"
+  command_line "send random.bin"
+  e2e_wait_for "Failed: the disk is full" 30
+  back_to_call
+  e2e_keys M-x
+  e2e_wait_board "   1 2400 Club"
+  e2e_keys Escape
+  e2e_leave_through_credits x
+else
+  echo "NOTE: no full disk tried (it needs root and a mount namespace)"
+fi
 
 # Without lrzsz on PATH the box says what is needed, and the call goes on.
 nolrzsz=$E2E_ROOT/bin
