@@ -103,8 +103,11 @@ ZmodemScan ZmodemDetector::Scan(std::string_view bytes) {
         break;
       case Seen::Header:
         from = at + length;
-        if (from < text.size() && IsXon(text[from])) ++from;
-        if (from == text.size()) after_header_ = true;
+        if (from == text.size()) {
+          after_header_ = true;
+        } else if (IsXon(text[from])) {
+          ++from;
+        }
         break;
     }
   }

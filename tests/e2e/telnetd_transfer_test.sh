@@ -6,9 +6,9 @@
 # typed here.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-command -v sz >/dev/null && command -v rz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
-[ -x /usr/sbin/telnetd ] || { echo "SKIP: telnetd is not installed (apt-get install inetutils-telnetd)"; exit 77; }
-[ "$(id -u)" = 0 ] || { echo "SKIP: telnetd needs root"; exit 77; }
+command -v sz >/dev/null && command -v rz >/dev/null || e2e_skip "lrzsz is not installed"
+[ -x /usr/sbin/telnetd ] || e2e_skip "telnetd is not installed (apt-get install inetutils-telnetd)"
+[ "$(id -u)" = 0 ] || e2e_skip "telnetd needs root"
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 mkdir -p "$E2E_ROOT/peer/files"

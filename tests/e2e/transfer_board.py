@@ -17,7 +17,7 @@ The board echoes what is typed and takes a command per line:
   sendp NAME...    sz -f NAME..., its "OO" and the prompt in one write once it ends
   recvp            rz into uploads, its ZFIN and the prompt in one write, none after
   sendxn NAME      XMODEM with checksums from the board itself, as a sender that waits for a
-                   NAK does: a "C" is no start for it; no prompt after it until a bare Enter
+                   NAK does: a "C" is no start for it
 Only lrzsz talks protocol; the board passes bytes. Each end is noted in LOG_FILE as
 "<command> ended <status>". Ends after SECONDS (default 120) in any case.
 """
@@ -149,14 +149,14 @@ def board(conn, log, telnet, folder):
     while True:
         got = line.read()
         for byte in got:
-            if byte in (13, 10):
+            if byte == 13 and not typed:
+                line.write(PROMPT)  # an empty line: the prompt again
+            elif byte in (13, 10):
                 if typed:
                     prompted = command(line, log, typed.decode("latin-1").split(), folder)
                     typed = b""
                     if not prompted:
                         line.write(PROMPT)
-                elif byte == 13:
-                    line.write(PROMPT)
             elif byte in (8, 127):
                 typed = typed[:-1]
                 line.write(b"\b \b")
@@ -171,7 +171,7 @@ def command(line, log, words, folder):
         line.write(b"\r\n")
         status = send_checksum_xmodem(line, os.path.join(folder, "files", args[0]))
         log.note("sendxn ended %d" % status)
-        return True  # the receiver may still be ending: what comes now could be its
+        return False
     if verb not in PROGRAMS:
         line.write(b"\r\nno such command")
         return False

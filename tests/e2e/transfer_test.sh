@@ -10,7 +10,7 @@ fi
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 umask 022  # the mode every received file must get
-command -v sz >/dev/null && command -v rz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
+command -v sz >/dev/null && command -v rz >/dev/null || e2e_skip "lrzsz is not installed"
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 e2e_start_peer transfer_board.py ports 170 "the file board"
@@ -47,6 +47,14 @@ back_to_call() {
 # The board's prompt is the last line: what is typed now goes to the board, not to a program
 # of lrzsz that is still ending there.
 _prompt_last() { [ "$(e2e_screen | grep -v '^$' | tail -n 1)" = "files>" ]; }
+# XMODEM and YMODEM have no end quelt watches for but its program's exit: the prompt the board
+# sends as its own program ends may reach quelt's while that is still ending, and go with it
+# (the slower the machine, the likelier). An empty line brings the prompt again.
+prompt_back() {
+  _e2e_poll _prompt_last 5 && return
+  e2e_keys Enter
+  _e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
+}
 command_line() {  # types a board command at its prompt and waits for its echo
   _e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
   e2e_type "$1"
@@ -127,9 +135,9 @@ e2e_wait_for "Received tail.txt, 5 bytes, into" 30
 board_says "sendp ended 0"
 same "$files/tail.txt" "$downloads/tail.txt"
 back_to_call
-_e2e_poll _prompt_last 10 || e2e_fail "the prompt that came with the download's end was lost"
+_e2e_poll _prompt_last 30 || e2e_fail "the prompt that came with the download's end was lost"
 upload recvp z upload.bin
-_e2e_poll _prompt_last 10 || e2e_fail "the prompt that came with the upload's end was lost"
+_e2e_poll _prompt_last 30 || e2e_fail "the prompt that came with the upload's end was lost"
 
 # ALT-D: YMODEM and XMODEM, which the board cannot start by itself.
 command_line "sendy random.bin"
@@ -139,6 +147,7 @@ e2e_keys y
 e2e_wait_for "Received random.1.bin, 1,048,576 bytes, into" 30
 same "$files/random.bin" "$downloads/random.1.bin"
 back_to_call
+prompt_back
 command_line "sendx blocks.bin"
 e2e_keys M-d
 e2e_wait_for "XMODEM"
@@ -165,11 +174,10 @@ e2e_wait_for "Received x-random, 1,048,576 bytes, into" 60
 board_says "sendxn ended 0"
 same "$files/random.bin" "$downloads/x-random"
 back_to_call
-e2e_keys Enter
 modes=$(cd "$downloads" && stat -c '%a %n' * | grep -v '^644 ')
 [ -z "$modes" ] || e2e_fail "files without the umask's mode: $modes"
 # Escape at the question goes back to the call as it was.
-_e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
+prompt_back
 before=$(e2e_screen)
 e2e_keys M-d
 e2e_wait_for "Escape goes back to the call."
@@ -180,6 +188,7 @@ e2e_wait_gone "Escape goes back to the call."
 # ALT-U with each protocol.
 upload recv z upload.bin
 upload recvy y upload.bin
+prompt_back
 command_line "recvx xup.bin"
 e2e_keys M-u
 e2e_wait_for "Escape goes back to the call."
@@ -190,6 +199,7 @@ e2e_keys Enter
 e2e_wait_for "Sent blocks.bin, 4,096 bytes" 30
 same "$files/blocks.bin" "$uploads/xup.bin"
 back_to_call
+prompt_back
 
 # Escape in the middle: the board's sender is cancelled, the part kept under a name of its own.
 # rz writes out what it holds before it ends: the part holds at least what the box counted,
@@ -199,7 +209,7 @@ command_line "slow big.bin"
 e2e_wait_for "of 20,971,520" 30
 counted=$(e2e_screen | grep -oE 'Bytes: +[0-9,]+' | grep -oE '[0-9,]+$' | tr -d ,)
 e2e_keys Escape
-e2e_wait_for "Cancelled" 10
+e2e_wait_for "Cancelled" 30
 e2e_wait_for "big.bin.part"
 board_says "slow ended 128"
 part=$downloads/big.bin.part

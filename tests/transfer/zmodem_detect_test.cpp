@@ -68,11 +68,18 @@ TEST(ZmodemDetector, DrawsNoOtherHeaderAndNoEotRetry) {
   const std::string zrinit =
       "**\x18"
       "B0100000023be50\r\x8a\x11";
-  const std::string stream = "upload> " + zrinit + "\r\n" + zrinit + "more";
-  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
-    const Seen seen = ScanAll({stream.substr(0, cut), stream.substr(cut)});
-    EXPECT_EQ(seen.drawn, "upload> \r\nmore") << "cut at " << cut;
-    EXPECT_EQ(seen.received, "") << "cut at " << cut;
+  const struct {
+    std::string stream, drawn;
+  } cases[] = {
+      {"upload> " + zrinit + "\r\n" + zrinit + "more", "upload> \r\nmore"},
+      {zrinit + "\x11more", "\x11more"},  // one XON is the header's, not two
+  };
+  for (const auto& c : cases) {
+    for (std::size_t cut = 0; cut <= c.stream.size(); ++cut) {
+      const Seen seen = ScanAll({c.stream.substr(0, cut), c.stream.substr(cut)});
+      EXPECT_EQ(seen.drawn, c.drawn) << "cut at " << cut;
+      EXPECT_EQ(seen.received, "") << "cut at " << cut;
+    }
   }
   EXPECT_EQ(ScanAll({"files> ", "\x04", "\x04\x04"}).drawn, "files> ");
   EXPECT_EQ(ScanAll({"\x04 diamonds \x04"}).drawn, "\x04 diamonds \x04");
