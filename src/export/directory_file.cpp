@@ -68,4 +68,15 @@ std::string_view LineEndOf(std::string_view text) {
   return *first_is_crlf ? "\r\n" : "\n";
 }
 
+std::string_view DirectoryEntryRead::ValueOf(std::string_view key) const {
+  for (const auto& [value_key, value] : values)
+    if (value_key == key) return value;
+  return {};
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
+  return text;
+}
+
 }  // namespace quelt

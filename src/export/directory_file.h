@@ -64,4 +64,15 @@ class PieceBuilder {
 // they are as many), CR LF for a file that has none.
 std::string_view LineEndOf(std::string_view text);
 
+// An entry as a format's reader hands it to the parts that read the file for its boards (not
+// to write it back): its name and its values, keyed as the format matches its keys.
+struct DirectoryEntryRead {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> values;
+  // The first value of a key, as the programs take it; empty when the entry has none.
+  std::string_view ValueOf(std::string_view key) const;
+};
+// The text after a UTF-8 byte-order mark, which editors on other systems put first.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 }  // namespace quelt

@@ -124,19 +124,32 @@ std::string_view FieldOfLine(std::string_view trimmed) {
 
 enum class Scan { Between, Entry, Notes };
 
+// The values read, for a reader that asks for them.
+void TakeValue(std::vector<DirectoryEntryRead>* entries, std::string_view field,
+               std::string_view trimmed) {
+  if (entries == nullptr || entries->empty() || field.empty()) return;
+  const std::string value(TrimSpace(trimmed.substr(trimmed.find('=') + 1)));
+  if (field == "name" && entries->back().name.empty()) entries->back().name = value;
+  entries->back().values.emplace_back(std::string(field), value);
+}
+
 // One line of an entry's keys; answers the state after it.
-Scan EntryLine(PieceBuilder& pieces, const TextLine& line, std::string_view trimmed) {
+Scan EntryLine(PieceBuilder& pieces, const TextLine& line, std::string_view trimmed,
+               std::vector<DirectoryEntryRead>* entries) {
   if (trimmed.empty() || trimmed.front() == '#') return Scan::Entry;
   pieces.Counts(line);
   const std::string_view field = FieldOfLine(trimmed);
+  TakeValue(entries, field, trimmed);
   if (field == "name") pieces.SetKey(std::string(trimmed.substr(trimmed.find('=') + 1)));
   if (field == "notes") return Scan::Notes;
   if (field == kLastKey) return Scan::Between;
   return Scan::Entry;
 }
 
-// Qodem's reading of the whole text into pieces; answers the state at its end.
-Scan ScanPhonebook(std::string_view text, PieceBuilder& pieces) {
+// Qodem's reading of the whole text into pieces (and entries, when asked); answers the state
+// at its end.
+Scan ScanPhonebook(std::string_view text, PieceBuilder& pieces,
+                   std::vector<DirectoryEntryRead>* entries = nullptr) {
   Scan scan = Scan::Between;
   for (const TextLine& line : LinesOf(text, kQodemLineLimit)) {
     const std::string_view trimmed = TrimSpace(line.body);
@@ -144,10 +157,11 @@ Scan ScanPhonebook(std::string_view text, PieceBuilder& pieces) {
       case Scan::Between:
         if (!trimmed.starts_with("[entry]")) break;
         pieces.StartEntry(line);
+        if (entries != nullptr) entries->emplace_back();
         scan = Scan::Entry;
         break;
       case Scan::Entry:
-        scan = EntryLine(pieces, line, trimmed);
+        scan = EntryLine(pieces, line, trimmed, entries);
         break;
       case Scan::Notes:
         pieces.Counts(line);
@@ -324,6 +338,14 @@ std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end
   if (end == Scan::Notes) closing += "END" + std::string(line_end);
   if (end != Scan::Between) closing += KeyLine(kLastKey, "", line_end);
   return closing;
+}
+
+std::vector<DirectoryEntryRead> ReadQodemEntries(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  std::vector<DirectoryEntryRead> entries;
+  PieceBuilder pieces(text);
+  ScanPhonebook(text, pieces, &entries);
+  return entries;
 }
 
 }  // namespace quelt

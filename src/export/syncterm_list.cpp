@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace quelt {
 namespace {
@@ -192,6 +193,28 @@ DirectoryPieces SplitSyncTermList(std::string_view text) {
     }
   }
   return pieces.Finish();
+}
+
+std::vector<DirectoryEntryRead> ReadSyncTermEntries(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  std::vector<DirectoryEntryRead> entries;
+  std::unordered_set<std::string> seen;
+  bool in_entry = false;
+  for (const TextLine& line : LinesOf(text, kSyncTermLineLimit)) {
+    if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {
+      const std::string key = SyncTermKey(*name);
+      in_entry = seen.insert(key).second;
+      if (!in_entry) continue;
+      entries.push_back({std::string(*name), {}});
+      continue;
+    }
+    const std::optional<std::string_view> key = SyncTermKeyName(line.body);
+    if (!in_entry || !key) continue;
+    const std::string_view rest = SkipSpace(line.body).substr(key->size());
+    const std::string_view value = SkipSpace(SkipSpace(rest).substr(1));
+    entries.back().values.emplace_back(SyncTermKey(*key), std::string(TrimTrailingSpace(value)));
+  }
+  return entries;
 }
 
 }  // namespace quelt

@@ -1,0 +1,77 @@
+#pragma once
+// The boards of an old list matched to today's: names compared normalized, then the sysop and
+// the place, each pair with a verdict and the evidence for it.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "today/today_directory.h"
+
+namespace quelt {
+
+// A name as the matcher compares it: ASCII case folded, "&" read as "and", punctuation and
+// blanks gone, and the words BBS, The, Online and System not counted. A today's name loses a
+// trailing "(SSH)", "(Telnet)" or "(N)" first. out is reused, to spare the pass allocations.
+void NormalizeName(std::string_view name, bool today_name, std::string& out);
+std::string NormalizedName(std::string_view name, bool today_name = false);
+
+// A board of the old list as the review shows it.
+struct ListBoard {
+  std::string number;  // as listed
+  std::string name;    // the name without the sysop that stood in it
+  std::string sysop;
+  std::string area;       // its area code: the number's, or the home area's for a local number
+  bool name_cut = false;  // the name fills its columns, and may have gone on beyond them
+};
+
+enum class Verdict { Sure, Maybe };
+
+struct MapPair {
+  ListBoard old_board;
+  std::size_t today = 0;                   // into the run's today's boards
+  std::optional<std::size_t> ssh_sibling;  // the same board's SSH entry, named beside it
+  Verdict verdict = Verdict::Maybe;
+  std::string evidence;
+  bool accepted = false;  // sure pairs start accepted
+};
+
+std::string_view VerdictName(Verdict verdict);  // "sure", "maybe"
+
+// Today's boards as the matcher looks them up: by normalized name, each telnet entry with
+// the SSH entry of the same board beside it (and that SSH entry not looked up on its own).
+class TodayIndex {
+ public:
+  explicit TodayIndex(std::span<const TodayBoard> boards);
+  // The pairs one old board makes, in the order of today's boards; empty for most.
+  void Match(const ListBoard& board, std::string_view key, std::vector<MapPair>& out) const;
+  // Whether any of today's boards could pair with a board of this normalized name: the
+  // pass's cheap look before it decodes the board.
+  bool MayMatch(std::string_view key, bool name_cut) const;
+  std::span<const TodayBoard> Boards() const { return boards_; }
+
+ private:
+  struct Key {
+    std::string name;  // normalized
+    std::size_t board;
+  };
+  // Today's keys that share the old key's first characters (all of a short key's).
+  std::span<const Key> Near(std::string_view key) const;
+
+  std::span<const TodayBoard> boards_;
+  std::vector<Key> keys_;  // sorted by name
+  std::vector<std::optional<std::size_t>> ssh_sibling_;
+};
+
+// The verdict on one pair: sure for the same name with nothing against it, or a near name
+// with the sysop or the place agreeing; maybe for a near name alone or the same name with
+// something against it; nothing for a near name with something against it.
+std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_key,
+                             const TodayBoard& today, std::size_t today_index);
+
+// What a board of today matched by several old boards leaves: none of those pairs is sure.
+void SettleSharedBoards(std::vector<MapPair>& pairs);
+
+}  // namespace quelt

@@ -1,0 +1,70 @@
+#include "today/map_writer.h"
+
+#include <system_error>
+
+#include "core/dos_files.h"
+#include "export/directory_board.h"
+#include "export/directory_file.h"
+#include "platform/posix/error_words.h"
+#include "platform/posix/safe_file.h"
+#include "today/today_directory.h"
+
+namespace quelt {
+namespace {
+
+// quelt.tel is read whole by the dialer up to 4 MiB; a larger file is not one to add to.
+constexpr std::size_t kLargestMap = std::size_t{4} << 20;
+
+}  // namespace
+
+std::string MapLineText(const MapLineToAdd& line) {
+  return line.number + " " + MapAddressWords(line.target) + " ; " + OneLine(line.comment);
+}
+
+MapLinesPlanned PlanMapLines(const DialingMap& existing, std::span<const MapLineToAdd> lines) {
+  MapLinesPlanned plan;
+  DialingMap seen = existing;
+  for (const MapLineToAdd& line : lines) {
+    if (LookUp(seen, line.number)) {
+      plan.left.push_back(&line);
+      continue;
+    }
+    seen.push_back({DigitsOf(line.number), line.target});
+    plan.added.push_back(&line);
+  }
+  return plan;
+}
+
+MapWriteOutcome AddMapLines(const std::filesystem::path& path,
+                            std::span<const MapLineToAdd> lines) {
+  MapWriteOutcome outcome;
+  FileText read = ReadFileText(path, kLargestMap + 1, Links::Refuse);
+  if (read.failure && read.failure->kind != FileFailure::Kind::Missing) {
+    outcome.failure = "cannot be read: " + FailureWords(*read.failure);
+    return outcome;
+  }
+  if (read.text.size() > kLargestMap) {
+    outcome.failure = "is larger than the 4 MiB quelt reads of it";
+    return outcome;
+  }
+  std::string text = read.failure ? std::string() : std::move(read.text);
+  const MapLinesPlanned plan = PlanMapLines(ParseDialingMap(text), lines);
+  for (const MapLineToAdd* line : plan.left) outcome.left.push_back(line->number);
+  if (plan.added.empty()) {
+    outcome.written = true;
+    return outcome;
+  }
+  const std::string line_end(LineEndOf(text));
+  if (!text.empty() && text.back() != '\n') text += line_end;
+  for (const MapLineToAdd* line : plan.added) text += MapLineText(*line) + line_end;
+  std::error_code error;
+  if (!ReplaceFileSafely(path, text, error)) {
+    outcome.failure = "could not be written: " + ErrorWords(error.value());
+    return outcome;
+  }
+  outcome.written = true;
+  outcome.added = plan.added.size();
+  return outcome;
+}
+
+}  // namespace quelt

@@ -1,0 +1,254 @@
+#include "today/today_directory.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <charconv>
+#include <ctime>
+#include <optional>
+
+#include "export/csv_directory.h"
+#include "export/directory_board.h"
+#include "export/directory_file.h"
+#include "export/qodem_phonebook.h"
+#include "export/syncterm_list.h"
+#include "platform/posix/safe_file.h"
+
+namespace quelt {
+namespace {
+
+// The monthly directories are some hundred kilobytes; this leaves room for far larger ones.
+constexpr std::size_t kLargestDirectory = std::size_t{256} << 20;
+
+// How a format names the values of a board; each key is matched as the format's reader keys
+// it (SyncTERM's in lower case, Qodem's by its field, a CSV header's in lower case).
+struct FormatKeys {
+  std::vector<std::string_view> name;
+  std::vector<std::string_view> address;
+  std::vector<std::string_view> port;
+  std::vector<std::string_view> method;
+  std::vector<std::string_view> sysop;
+  std::vector<std::string_view> location;
+};
+
+const FormatKeys& KeysOf(TodayFormat format) {
+  static const FormatKeys kSyncTerm{{}, {"address"}, {"port"}, {"connectiontype"}, {}, {}};
+  static const FormatKeys kQodem{{}, {"address"}, {"port"}, {"method"}, {}, {}};
+  static const FormatKeys kCsv{
+      {"name", "bbs name", "bbs", "board", "board name", "system name"},
+      {"address", "host", "hostname", "host name", "telnet address", "url"},
+      {"port"},
+      {"protocol", "method", "connection type", "connectiontype", "type"},
+      {"sysop", "sysop name"},
+      {"location", "city", "place", "city/state", "state"}};
+  switch (format) {
+    case TodayFormat::Qodem:
+      return kQodem;
+    case TodayFormat::Csv:
+      return kCsv;
+    case TodayFormat::SyncTerm:
+      break;
+  }
+  return kSyncTerm;
+}
+
+std::string_view FirstValue(const DirectoryEntryRead& entry,
+                            const std::vector<std::string_view>& keys) {
+  for (const std::string_view key : keys)
+    if (const std::string_view value = entry.ValueOf(key); !value.empty()) return value;
+  return {};
+}
+
+bool HasColumn(const DirectoryEntryRead& entry, const std::vector<std::string_view>& keys) {
+  for (const auto& [key, value] : entry.values)
+    for (const std::string_view wanted : keys)
+      if (key == wanted) return true;
+  return false;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+// The methods quelt calls by, under the names the formats give them, and their usual ports.
+// An rlogin entry, a modem, a shell or a serial line is none of them, and is left out.
+struct MethodWord {
+  std::string_view word;
+  Carrier carrier;
+  std::uint16_t port;
+};
+constexpr std::array kMethods = std::to_array<MethodWord>({
+    {"telnet", Carrier::Telnet, 23},
+    {"ssh", Carrier::Ssh, 22},
+    {"sshna", Carrier::Ssh, 22},
+    {"raw", Carrier::Raw, 0},
+    {"socket", Carrier::Raw, 0},
+});
+
+std::optional<MethodWord> MethodOf(std::string_view text) {
+  if (text.empty()) return kMethods[0];  // what every format takes when none is named
+  const std::string word = LowerText(text);
+  for (const MethodWord& method : kMethods)
+    if (method.word == word) return method;
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> PortOf(std::string_view text, std::uint16_t by_default) {
+  if (text.empty()) return by_default == 0 ? std::nullopt : std::optional(by_default);
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
+    return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+// "telnet://host:port", "host:port" or a host alone, as CSV files write an address.
+void SplitAddress(std::string_view& address, std::string_view& port, Carrier& carrier) {
+  if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos) {
+    const std::string name = LowerText(address.substr(0, scheme));
+    if (name == "ssh") carrier = Carrier::Ssh;
+    address.remove_prefix(scheme + 3);
+    if (const std::size_t slash = address.find('/'); slash != std::string_view::npos)
+      address = address.substr(0, slash);
+  }
+  const std::size_t colon = address.rfind(':');
+  if (colon != std::string_view::npos && address.find(':') == colon && port.empty()) {
+    port = address.substr(colon + 1);
+    address = address.substr(0, colon);
+  }
+}
+
+bool IsHostChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-' || c == '_';
+}
+
+// The board as a quelt.tel line holds it, proved by reading such a line back: an address
+// that is no host name or address (a blank, a ";", a control character) gives none.
+std::optional<DialTarget> TargetOf(const DirectoryEntryRead& entry, const FormatKeys& keys) {
+  const std::optional<MethodWord> method = MethodOf(FirstValue(entry, keys.method));
+  if (!method) return std::nullopt;
+  std::string_view address = FirstValue(entry, keys.address);
+  std::string_view port_text = FirstValue(entry, keys.port);
+  Carrier carrier = method->carrier;
+  SplitAddress(address, port_text, carrier);
+  const std::uint16_t default_port = carrier == Carrier::Ssh ? 22 : method->port;
+  const std::optional<std::uint16_t> port = PortOf(port_text, default_port);
+  if (address.empty() || !port) return std::nullopt;
+  for (const char c : address)
+    if (!IsHostChar(c)) return std::nullopt;
+  DialTarget target{std::string(address), *port, carrier, {}};
+  const std::optional<DialingMapLine> read = ParseDialingMapLine("0 " + MapAddressWords(target));
+  if (!read || read->target != target) return std::nullopt;
+  return target;
+}
+
+std::vector<DirectoryEntryRead> EntriesOf(std::string_view text, TodayFormat format) {
+  switch (format) {
+    case TodayFormat::Qodem:
+      return ReadQodemEntries(text);
+    case TodayFormat::Csv:
+      return ReadCsvEntries(text);
+    case TodayFormat::SyncTerm:
+      break;
+  }
+  return ReadSyncTermEntries(text);
+}
+
+std::string FileDate(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  std::tm when{};
+  if (::gmtime_r(&st.st_mtime, &when) == nullptr) return {};
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &when);
+  return text;
+}
+
+}  // namespace
+
+std::string_view MethodName(Carrier carrier) {
+  switch (carrier) {
+    case Carrier::Ssh:
+      return "ssh";
+    case Carrier::Raw:
+      return "raw";
+    case Carrier::Telnet:
+      break;
+  }
+  return "telnet";
+}
+
+std::string MapAddressWords(const DialTarget& target) {
+  std::string words = target.host + ":" + std::to_string(target.port);
+  if (target.carrier != Carrier::Telnet) words += " " + std::string(MethodName(target.carrier));
+  return words;
+}
+
+void TodayBoards::Add(TodayDirectory directory) {
+  const std::size_t file = directories.size();
+  for (TodayBoard& board : directory.boards) {
+    board.file = file;
+    boards.push_back(std::move(board));
+  }
+  directory.boards.clear();
+  directory.boards.shrink_to_fit();
+  directories.push_back(std::move(directory));
+}
+
+TodayFormat FormatOfText(std::string_view text) {
+  for (const TextLine& line : LinesOf(WithoutByteOrderMark(text))) {
+    const std::string_view trimmed = TrimSpace(line.body);
+    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') continue;
+    if (trimmed.starts_with("[entry]")) return TodayFormat::Qodem;
+    if (trimmed.front() == '[' || trimmed.find('=') != std::string_view::npos)
+      return TodayFormat::SyncTerm;
+    return TodayFormat::Csv;
+  }
+  return TodayFormat::SyncTerm;
+}
+
+TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name) {
+  if (SyncTermRefusal(WithoutByteOrderMark(text)))
+    return TodayRefusal{"is an encrypted SyncTERM list, which quelt cannot read"};
+  TodayDirectory directory;
+  directory.file_name = std::string(file_name);
+  directory.format = FormatOfText(text);
+  const FormatKeys& keys = KeysOf(directory.format);
+  const std::vector<DirectoryEntryRead> entries = EntriesOf(text, directory.format);
+  if (directory.format == TodayFormat::Csv && !entries.empty() &&
+      (!HasColumn(entries.front(), keys.name) || !HasColumn(entries.front(), keys.address)))
+    return TodayRefusal{"has no column of board names and addresses in its header row"};
+  for (const DirectoryEntryRead& entry : entries) {
+    const std::string_view name =
+        keys.name.empty() ? std::string_view(entry.name) : FirstValue(entry, keys.name);
+    const std::optional<DialTarget> target = TargetOf(entry, keys);
+    if (FirstValue(entry, keys.address).empty() && FirstValue(entry, keys.method).empty())
+      continue;  // no board at all: a section of settings
+    if (name.empty() || !target) {
+      ++directory.left_out;
+      continue;
+    }
+    directory.boards.push_back({std::string(name), *target,
+                                std::string(FirstValue(entry, keys.sysop)),
+                                std::string(FirstValue(entry, keys.location)), 0});
+  }
+  if (directory.boards.empty())
+    return TodayRefusal{"holds no board with an address quelt can call"};
+  return directory;
+}
+
+TodayRead ReadTodayDirectory(const std::filesystem::path& path, std::string_view file_name) {
+  FileText read = ReadFileText(path, kLargestDirectory + 1, Links::Follow);
+  if (read.failure) return TodayRefusal{"cannot be read: " + FailureWords(*read.failure)};
+  if (read.text.size() > kLargestDirectory) return TodayRefusal{"is larger than 256 MiB"};
+  TodayRead parsed = ParseTodayDirectory(read.text, file_name);
+  if (auto* directory = std::get_if<TodayDirectory>(&parsed)) directory->date = FileDate(path);
+  return parsed;
+}
+
+}  // namespace quelt
