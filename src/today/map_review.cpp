@@ -247,24 +247,22 @@ bool MoveByKey(Review& r, Key key) {
   }
 }
 
-constexpr std::array kQuestionClicks = std::to_array<ClickArea>({
-    {kKeysRow, 1, 40, 'Y'},
-    {kKeysRow, 41, 80, 'N'},
-});
-
-// Escape's question on the keys row; Escape again goes back to the review.
+// Escape's question on the keys row, its "Y" and "N" clickable; Escape again goes back to the
+// review.
 std::optional<ReviewEnd> AskToWrite(Review& r) {
   const std::size_t lines = r.context.planned_lines ? r.context.planned_lines(r.pairs) : 0;
+  const std::string question = "Write " + std::to_string(lines) +
+                               (lines == 1 ? " line" : " lines") + " to quelt.tel (Y/N)? ";
+  const int yes_col = static_cast<int>(question.find("Y/N")) + 1;
+  const std::array<ClickArea, 2> clicks = {ClickArea{kKeysRow, yes_col, yes_col, 'Y'},
+                                           ClickArea{kKeysRow, yes_col + 2, yes_col + 2, 'N'}};
   {
     const HiddenPointer hidden(r.con, PointerAfter::Shown);
     ClearRow(r.con, kKeysRow, kQuestionPen);
-    Text(r.con, kKeysRow, 1,
-         "Write " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
-             " to quelt.tel (Y/N)? ",
-         kQuestionPen);
+    Text(r.con, kKeysRow, 1, question, kQuestionPen);
   }
   for (;;) {
-    const InputEvent event = WaitEvent(r.con, kQuestionClicks);
+    const InputEvent event = WaitEvent(r.con, clicks);
     if (!event.IsKey() || event.key.IsExtended()) continue;
     const char c = event.key.Char();
     if (c == 'y' || c == 'Y') return ReviewEnd::Write;
