@@ -17,17 +17,12 @@ struct NameCase {
 };
 
 const std::vector<NameCase> kNames = {
-    {"The Castle Rock BBS", false, "castlerock"},
-    {"Castle Rock BBS (1)", true, "castlerock"},
-    {"Amiga City (SSH)", true, "amigacity"},
-    {"Amiga City (Telnet)", true, "amigacity"},
+    {"The Castle Rock BBS", false, "castlerock"},  {"Castle Rock BBS (1)", true, "castlerock"},
+    {"Amiga City (SSH)", true, "amigacity"},       {"Amiga City (Telnet)", true, "amigacity"},
     {"Amiga City (SSH)", false, "amigacityssh"},  // only today's names carry the mark
-    {"Byte & Bits Online", false, "byteandbits"},
-    {"BYTE AND BITS SYSTEM", false, "byteandbits"},
-    {"Dr. Who's Tardis!!", false, "drwhostardis"},
-    {"  Pit-Stop  ", false, "pitstop"},
-    {"Board 2000 (2)", true, "board2000"},
-    {"The BBS", false, ""},
+    {"Byte & Bits Online", false, "byteandbits"},  {"BYTE AND BITS SYSTEM", false, "byteandbits"},
+    {"Dr. Who's Tardis!!", false, "drwhostardis"}, {"  Pit-Stop  ", false, "pitstop"},
+    {"Board 2000 (2)", true, "board2000"},         {"The BBS", false, ""},
 };
 
 class NameNormalization : public ::testing::TestWithParam<NameCase> {};
@@ -43,8 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Names, NameNormalization, ::testing::ValuesIn(kNames),
 
 TodayBoard Today(std::string name, std::string sysop = {}, std::string location = {},
                  Carrier carrier = Carrier::Telnet) {
-  return {std::move(name), {"bbs.example.org", 23, carrier, ""}, std::move(sysop),
-          std::move(location), 0};
+  return {std::move(name),
+          {"bbs.example.org", 23, carrier, ""},
+          std::move(sysop),
+          std::move(location),
+          0};
 }
 
 ListBoard Old(std::string name, std::string area = "303", std::string sysop = {},

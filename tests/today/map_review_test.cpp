@@ -15,13 +15,12 @@ using test::ConsoleFixture;
 TodayBoards TwoFiles() {
   TodayBoards today;
   TodayDirectory first{"syncterm.lst", "2027-01-03", TodayFormat::SyncTerm, {}, 0};
-  first.boards = {{"Castle Rock BBS (1)", {"castle.example.org", 2323, Carrier::Telnet, ""},
-                   "", "", 0},
-                  {"Castle Rock BBS (SSH)", {"castle.example.org", 22, Carrier::Ssh, ""}, "",
-                   "", 0}};
+  first.boards = {
+      {"Castle Rock BBS (1)", {"castle.example.org", 2323, Carrier::Telnet, ""}, "", "", 0},
+      {"Castle Rock BBS (SSH)", {"castle.example.org", 22, Carrier::Ssh, ""}, "", "", 0}};
   TodayDirectory second{"today.csv", "", TodayFormat::Csv, {}, 0};
-  second.boards = {{"Pit\tStop", {"pit.example.org", 23, Carrier::Telnet, ""}, "Al",
-                    "Denver, CO", 0}};
+  second.boards = {
+      {"Pit\tStop", {"pit.example.org", 23, Carrier::Telnet, ""}, "Al", "Denver, CO", 0}};
   today.Add(std::move(first));
   today.Add(std::move(second));
   return today;
@@ -31,13 +30,13 @@ std::vector<MapPair> Pairs(std::size_t count) {
   std::vector<MapPair> pairs;
   for (std::size_t i = 0; i < count; ++i) {
     const bool sure = i % 2 == 0;
-    pairs.push_back({{"303-555-" + std::to_string(1000 + i), "Board " + std::to_string(i), "Bob",
-                      "303", false},
-                     sure ? 0u : 2u,
-                     sure ? std::optional<std::size_t>(1) : std::nullopt,
-                     sure ? Verdict::Sure : Verdict::Maybe,
-                     sure ? "same name" : "near name",
-                     sure});
+    pairs.push_back(
+        {{"303-555-" + std::to_string(1000 + i), "Board " + std::to_string(i), "Bob", "303", false},
+         sure ? 0u : 2u,
+         sure ? std::optional<std::size_t>(1) : std::nullopt,
+         sure ? Verdict::Sure : Verdict::Maybe,
+         sure ? "same name" : "near name",
+         sure});
   }
   return pairs;
 }
@@ -68,8 +67,10 @@ TEST(MapReview, ShowsThePairsAndTheChosenOneWhole) {
   EXPECT_EQ(t.Row(3).substr(74, 4), "sure");
   EXPECT_EQ(t.Row(4).substr(0, 4), "[ ] ");
   EXPECT_EQ(t.Row(4).substr(42, 9), "Pit Stop ");  // the tab of today's name shown as a blank
-  EXPECT_EQ(t.Row(17), test::Padded("List:    Board 0  303-555-1000  sysop Bob  area 303 (Colorado)"));
-  EXPECT_EQ(t.Row(18), test::Padded("Today:   Castle Rock BBS (1)  castle.example.org:2323 telnet"));
+  EXPECT_EQ(t.Row(17),
+            test::Padded("List:    Board 0  303-555-1000  sysop Bob  area 303 (Colorado)"));
+  EXPECT_EQ(t.Row(18),
+            test::Padded("Today:   Castle Rock BBS (1)  castle.example.org:2323 telnet"));
   EXPECT_EQ(t.Row(19), test::Padded("         from syncterm.lst"));
   EXPECT_EQ(t.Row(20), test::Padded("Beside:  castle.example.org:22 ssh"));
   EXPECT_EQ(t.Row(21), test::Padded("Verdict: sure: same name"));
@@ -83,18 +84,18 @@ TEST(MapReview, KeysMoveAcceptAndReject) {
   ReviewFixture t;
   std::vector<MapPair> pairs = Pairs(30);
   t.platform.Press(Key::Extended(key::Scan::Down))
-      .Type(" ")                                // accepts pair 2 (a maybe)
+      .Type(" ")  // accepts pair 2 (a maybe)
       .Press(Key::Extended(key::Scan::End))
-      .Type(" ")                                // accepts pair 30
+      .Type(" ")  // accepts pair 30
       .Press(Key::Extended(key::Scan::Home))
-      .Type(" ")                                // rejects pair 1
+      .Type(" ")  // rejects pair 1
       .Press(Key::Extended(key::Scan::PgDn))
-      .Type(" ")                                // accepts pair 14, a maybe
+      .Type(" ")  // accepts pair 14, a maybe
       .Press(Key::Extended(key::Scan::PgUp))
-      .Press(Key::Extended(key::Scan::Up))      // stays on pair 1
+      .Press(Key::Extended(key::Scan::Up))  // stays on pair 1
       .Press(Key::Of(key::kEscape))
-      .Press(Key::Of(key::kEscape))             // back to the review
-      .Type("a")                                // every sure pair again
+      .Press(Key::Of(key::kEscape))  // back to the review
+      .Type("a")                     // every sure pair again
       .Press(Key::Of(key::kEscape))
       .Type("Y");
   EXPECT_EQ(RunMapReview(t.console, pairs, t.context), ReviewEnd::Write);
@@ -109,12 +110,13 @@ TEST(MapReview, KeysMoveAcceptAndReject) {
 TEST(MapReview, ClicksChooseToggleAndStandForTheKeys) {
   ReviewFixture t;
   std::vector<MapPair> pairs = Pairs(3);
-  t.platform.Click(4, 20)  // chooses pair 2
-      .Click(4, 20)        // the chosen row: accepts it
-      .Click(5, 2)         // the mark of pair 3: chooses and rejects it
-      .Click(24, 3)        // " Space ": accepts it again
-      .Click(24, 55)       // " Esc "
-      .Click(24, 31);      // the "N" of "Write 3 lines to quelt.tel (Y/N)? "
+  t.platform
+      .Click(4, 20)    // chooses pair 2
+      .Click(4, 20)    // the chosen row: accepts it
+      .Click(5, 2)     // the mark of pair 3: chooses and rejects it
+      .Click(24, 3)    // " Space ": accepts it again
+      .Click(24, 55)   // " Esc "
+      .Click(24, 31);  // the "N" of "Write 3 lines to quelt.tel (Y/N)? "
   EXPECT_EQ(RunMapReview(t.console, pairs, t.context), ReviewEnd::Leave);
   EXPECT_EQ(t.Accepted(pairs), (std::vector<bool>{true, true, true}));
 }

@@ -14,7 +14,8 @@ namespace quelt {
 namespace {
 
 const std::vector<MapLineToAdd> kLines = {
-    {"303-555-0142", {"castle.example.org", 2323, Carrier::Telnet, ""},
+    {"303-555-0142",
+     {"castle.example.org", 2323, Carrier::Telnet, ""},
      "Castle Rock BBS (1), syncterm.lst of 2027-01-03"},
     {"719-555-0100", {"pit.example.org", 22, Carrier::Ssh, ""}, "Pit Stop, fonebook.txt"},
     {"212-555-0199", {"raw.example.org", 6400, Carrier::Raw, ""}, "Raw\tBoard\x1b[2J, b.csv"},
@@ -43,8 +44,8 @@ TEST(MapWriter, AddsAfterTheUsersLinesAndLeavesANumberThatHasOne) {
   ASSERT_TRUE(outcome.written) << outcome.failure;
   EXPECT_EQ(outcome.added, 2u);
   EXPECT_EQ(outcome.left, std::vector<std::string>{"303-555-0142"});
-  EXPECT_EQ(dir.Read("quelt.tel"), mine + MapLineText(kLines[1]) + "\r\n" +
-                                       MapLineText(kLines[2]) + "\r\n");
+  EXPECT_EQ(dir.Read("quelt.tel"),
+            mine + MapLineText(kLines[1]) + "\r\n" + MapLineText(kLines[2]) + "\r\n");
 }
 
 TEST(MapWriter, ANewMapAndAFileWithoutALastLineEnd) {

@@ -51,7 +51,8 @@ const std::vector<ReaderCase> kReaderCases = {
      "[Twice]\nAddress=first.example.org\n[TWICE]\nAddress=second.example.org\n"
      "[Old Rlogin]\nConnectionType=RLogin\nAddress=r.example.org\n"
      "[Modem Board]\nConnectionType=Modem\nAddress=555-1212\n"
-     "[Bad Host]\nAddress=evil host;rm\n[No Port Raw]\nConnectionType=Raw\nAddress=raw.example.org\n"
+     "[Bad Host]\nAddress=evil host;rm\n[No Port "
+     "Raw]\nConnectionType=Raw\nAddress=raw.example.org\n"
      "[Settings only]\nComment=nothing to call\n",
      TodayFormat::SyncTerm,
      {{"Twice", "first.example.org", 23, Carrier::Telnet}},
@@ -83,8 +84,7 @@ TEST_P(TodayReader, ReadsTheBoardsAsTheFileHoldsThem) {
   const ReaderCase& c = GetParam();
   EXPECT_EQ(FormatOfText(c.text), c.format);
   const TodayRead read = ParseTodayDirectory(c.text, "today.lst");
-  ASSERT_TRUE(std::holds_alternative<TodayDirectory>(read))
-      << std::get<TodayRefusal>(read).reason;
+  ASSERT_TRUE(std::holds_alternative<TodayDirectory>(read)) << std::get<TodayRefusal>(read).reason;
   const TodayDirectory& directory = std::get<TodayDirectory>(read);
   ASSERT_EQ(directory.boards.size(), c.boards.size());
   for (std::size_t i = 0; i < c.boards.size(); ++i) {
@@ -108,7 +108,8 @@ struct RefusalCase {
 };
 
 const std::vector<RefusalCase> kRefusals = {
-    {"encrypted", "; Encrypted INI File\nxx", "is an encrypted SyncTERM list, which quelt cannot read"},
+    {"encrypted", "; Encrypted INI File\nxx",
+     "is an encrypted SyncTERM list, which quelt cannot read"},
     {"empty", "", "holds no board with an address quelt can call"},
     {"CSV without addresses", "Name,Sysop\nByte Me,Al\n",
      "has no column of board names and addresses in its header row"},
@@ -133,8 +134,7 @@ TEST(TodayFile, AMissingFileOrADirectoryIsRefusedWithTheSystemsWords) {
   test::ScratchDir dir;
   const TodayRead missing = ReadTodayDirectory(dir / "nothing.lst", "nothing.lst");
   ASSERT_TRUE(std::holds_alternative<TodayRefusal>(missing));
-  EXPECT_EQ(std::get<TodayRefusal>(missing).reason,
-            "cannot be read: no such file or directory");
+  EXPECT_EQ(std::get<TodayRefusal>(missing).reason, "cannot be read: no such file or directory");
   const TodayRead folder = ReadTodayDirectory(dir.path(), "here");
   ASSERT_TRUE(std::holds_alternative<TodayRefusal>(folder));
   EXPECT_EQ(std::get<TodayRefusal>(folder).reason, "cannot be read: it is not a plain file");
