@@ -19,11 +19,11 @@
 namespace {
 
 void CheckBoard(const quelt::TodayBoard& board) {
-  if (board.name.empty() || board.target.host.empty() || board.target.port == 0) std::abort();
-  const quelt::MapLineToAdd line{"303-555-0142", board.target, board.name};
+  if (board.name.empty() || board.host.empty() || board.port == 0) std::abort();
+  const quelt::MapLineToAdd line{"303-555-0142", board.Target(), std::string(board.name)};
   const std::optional<quelt::DialingMapLine> read =
       quelt::ParseDialingMapLine(quelt::MapLineText(line));
-  if (!read || read->target != board.target || read->digits != "3035550142") std::abort();
+  if (!read || read->target != board.Target() || read->digits != "3035550142") std::abort();
 }
 
 }  // namespace
@@ -31,19 +31,25 @@ void CheckBoard(const quelt::TodayBoard& board) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // Every value a reader hands on lies in the text or in the reader's own copy of a record.
+  std::size_t values = 0;
+  const quelt::DirectoryEntryVisit count = [&values](const quelt::DirectoryEntryRead& entry) {
+    values += entry.values.size();
+  };
   switch (data[0] % 4) {
     case 1:
-      quelt::ReadSyncTermEntries(text);
+      quelt::ReadSyncTermEntries(text, count);
       break;
     case 2:
-      quelt::ReadQodemEntries(text);
+      quelt::ReadQodemEntries(text, count);
       break;
     case 3:
-      quelt::ReadCsvEntries(text);
+      quelt::ReadCsvEntries(text, count);
       break;
     default:
       break;
   }
+  if (values > text.size()) std::abort();  // a value line holds at least its separator
   const quelt::TodayRead read = quelt::ParseTodayDirectory(text, "fuzz.lst");
   const auto* directory = std::get_if<quelt::TodayDirectory>(&read);
   if (directory == nullptr) return 0;
@@ -55,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const quelt::TodayBoard& first = directory->boards.front();
   const std::string key = quelt::NormalizedName(first.name, true);
   std::vector<quelt::MapPair> pairs;
-  index.Match({"303-555-0142", first.name, "", "303", false}, key, pairs);
+  index.Match({"303-555-0142", std::string(first.name), "", "303", false}, key, pairs);
   if (!key.empty() && pairs.empty()) std::abort();
   return 0;
 }

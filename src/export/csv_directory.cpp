@@ -139,30 +139,21 @@ std::string CloseCsvDirectory(std::string_view text, std::string_view line_end) 
   return open_quote ? "\"" + std::string(line_end) : std::string();
 }
 
-std::vector<DirectoryEntryRead> ReadCsvEntries(std::string_view text) {
+void ReadCsvEntries(std::string_view text, const DirectoryEntryVisit& visit) {
   text = WithoutByteOrderMark(text);
-  std::vector<DirectoryEntryRead> entries;
-  if (text.empty()) return entries;
-  CsvRecordRead header = ReadCsvRecord(text, 0);
-  std::vector<std::string> keys;
-  for (const std::string& field : header.fields) {
-    std::string key(TrimSpace(field));
-    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    keys.push_back(std::move(key));
-  }
+  if (text.empty()) return;
+  const CsvRecordRead header = ReadCsvRecord(text, 0);
+  DirectoryEntryRead entry;
   for (std::size_t at = header.next; at < text.size();) {
-    CsvRecordRead record = ReadCsvRecord(text, at);
+    const CsvRecordRead record = ReadCsvRecord(text, at);
     at = record.next;
     if (record.fields.size() == 1 && TrimSpace(record.fields[0]).empty()) continue;
-    DirectoryEntryRead entry;
-    for (std::size_t i = 0; i < record.fields.size() && i < keys.size(); ++i)
-      entry.values.emplace_back(keys[i], std::string(TrimSpace(record.fields[i])));
-    entry.name = entry.values.empty() ? std::string() : entry.values.front().second;
-    entries.push_back(std::move(entry));
+    entry.values.clear();
+    for (std::size_t i = 0; i < record.fields.size() && i < header.fields.size(); ++i)
+      entry.values.emplace_back(TrimSpace(header.fields[i]), TrimSpace(record.fields[i]));
+    entry.name = entry.values.empty() ? std::string_view() : entry.values.front().second;
+    visit(entry);
   }
-  return entries;
 }
 
 }  // namespace quelt

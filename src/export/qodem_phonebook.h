@@ -45,6 +45,6 @@ DirectoryPieces SplitQodemPhonebook(std::string_view text);
 std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end);
 // The entries as Qodem's loader reads them (SplitQodemPhonebook's rules), each value keyed by
 // its QodemField and without the blanks around it; the notes are not read.
-std::vector<DirectoryEntryRead> ReadQodemEntries(std::string_view text);
+void ReadQodemEntries(std::string_view text, const DirectoryEntryVisit& visit);
 
 }  // namespace quelt

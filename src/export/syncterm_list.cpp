@@ -195,26 +195,34 @@ DirectoryPieces SplitSyncTermList(std::string_view text) {
   return pieces.Finish();
 }
 
-std::vector<DirectoryEntryRead> ReadSyncTermEntries(std::string_view text) {
+void ReadSyncTermEntries(std::string_view text, const DirectoryEntryVisit& visit) {
   text = WithoutByteOrderMark(text);
-  std::vector<DirectoryEntryRead> entries;
-  std::unordered_set<std::string> seen;
+  const auto hash = [](std::string_view name) {
+    std::size_t h = 14695981039346656037u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211u;
+    return h;
+  };
+  std::unordered_set<std::string_view, decltype(hash), decltype(&SameKey)> seen(0, hash, &SameKey);
+  DirectoryEntryRead entry;
   bool in_entry = false;
-  for (const TextLine& line : LinesOf(text, kSyncTermLineLimit)) {
+  const auto flush = [&] {
+    if (in_entry) visit(entry);
+    in_entry = false;
+  };
+  ForEachLine(text, kSyncTermLineLimit, [&](const TextLine& line) {
     if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {
-      const std::string key = SyncTermKey(*name);
-      in_entry = seen.insert(key).second;
-      if (!in_entry) continue;
-      entries.push_back({std::string(*name), {}});
-      continue;
+      flush();
+      in_entry = seen.insert(*name).second;
+      entry.name = *name;
+      entry.values.clear();
+      return;
     }
     const std::optional<std::string_view> key = SyncTermKeyName(line.body);
-    if (!in_entry || !key) continue;
+    if (!in_entry || !key) return;
     const std::string_view rest = SkipSpace(line.body).substr(key->size());
-    const std::string_view value = SkipSpace(SkipSpace(rest).substr(1));
-    entries.back().values.emplace_back(SyncTermKey(*key), std::string(TrimTrailingSpace(value)));
-  }
-  return entries;
+    entry.values.emplace_back(*key, TrimTrailingSpace(SkipSpace(SkipSpace(rest).substr(1))));
+  });
+  flush();
 }
 
 }  // namespace quelt

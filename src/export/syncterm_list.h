@@ -53,8 +53,8 @@ bool IsSyncTermEnd(std::string_view line);
 // lines after a section's last key, and all from a "!eof" line on are pieces of their own.
 DirectoryPieces SplitSyncTermList(std::string_view text);
 // Every named section with its keys, as SyncTERM reads a list today: the whole file (it reads
-// past "!eof"), keys by SyncTermKey and values without the blanks around them, the first
-// section of a name winning; the keys before the first section (the root) belong to none.
-std::vector<DirectoryEntryRead> ReadSyncTermEntries(std::string_view text);
+// past "!eof"), values without the blanks around them, the first section of a name winning;
+// the keys before the first section (the root) belong to none.
+void ReadSyncTermEntries(std::string_view text, const DirectoryEntryVisit& visit);
 
 }  // namespace quelt

@@ -182,14 +182,25 @@ void ConsiderName(std::string_view words, std::string_view name, std::string_vie
 }  // namespace
 
 std::optional<std::string_view> RegionOfAreaCode(std::string_view code) {
-  if (code.size() != 3) return std::nullopt;
-  std::optional<std::string_view> found;
-  for (const Region& region : kRegions) {
-    if (LastWordsAt(region.area_codes, code) == std::string_view::npos) continue;
-    if (found) return std::nullopt;  // an overlay of two provinces (902, 867) is no one place
-    found = region.code;
-  }
-  return found;
+  // The table turned around once: each code's one region, or none for a code two share (the
+  // overlays of 902 and 867 serve several provinces and territories: no one place).
+  static const std::array<std::string_view, 1000> kByCode = [] {
+    std::array<std::string_view, 1000> by_code{};
+    std::array<int, 1000> uses{};
+    for (const Region& region : kRegions)
+      for (std::size_t at = 0; at + 3 <= region.area_codes.size(); at += 4) {
+        const int n = std::stoi(std::string(region.area_codes.substr(at, 3)));
+        by_code[static_cast<std::size_t>(n)] =
+            ++uses[static_cast<std::size_t>(n)] == 1 ? region.code : "";
+      }
+    return by_code;
+  }();
+  if (code.size() != 3 ||
+      !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const std::string_view region = kByCode[static_cast<std::size_t>(std::stoi(std::string(code)))];
+  if (region.empty()) return std::nullopt;
+  return region;
 }
 
 std::optional<std::string_view> RegionInLocation(std::string_view location) {

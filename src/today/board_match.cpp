@@ -10,7 +10,17 @@ namespace quelt {
 namespace {
 
 // Names shorter than this are only ever the same, never near: too many share their start.
-constexpr std::size_t kNearLength = 5;
+constexpr std::size_t kNearLength = TodayIndex::kLookedAt;
+// The longest word not counted: a longer one is counted for sure.
+constexpr std::size_t kLongestUncounted = 6;
+constexpr std::size_t kStartBits = std::size_t{1} << 22;
+
+std::size_t StartBit(std::string_view key) {
+  std::uint64_t h = 14695981039346656037u;
+  for (const char c : key.substr(0, kNearLength))
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return static_cast<std::size_t>((h ^ (h >> 29)) & (kStartBits - 1));
+}
 
 constexpr std::array<std::string_view, 4> kUncountedWords = {"bbs", "the", "online", "system"};
 constexpr std::array<std::string_view, 2> kTodayMarks = {"(ssh)", "(telnet)"};
@@ -49,6 +59,7 @@ std::string_view WithoutTodayMark(std::string_view name) {
 }
 
 bool IsUncounted(std::string_view word) {
+  if (word.size() != 3 && word.size() != kLongestUncounted) return false;  // the pass's usual case
   return std::find(kUncountedWords.begin(), kUncountedWords.end(), word) != kUncountedWords.end();
 }
 
@@ -84,6 +95,7 @@ struct PlaceVerdict {
 
 PlaceVerdict ComparePlace(std::string_view area, std::string_view location) {
   PlaceVerdict place;
+  if (location.empty()) return place;
   const auto old_region = RegionOfAreaCode(area);
   const auto today_region = RegionInLocation(location);
   if (!old_region || !today_region) return place;
@@ -95,7 +107,7 @@ PlaceVerdict ComparePlace(std::string_view area, std::string_view location) {
 
 }  // namespace
 
-void NormalizeName(std::string_view name, bool today_name, std::string& out) {
+void NormalizeName(std::string_view name, bool today_name, std::string& out, std::size_t enough) {
   out.clear();
   if (today_name) name = WithoutTodayMark(name);
   std::size_t word_start = 0;
@@ -107,8 +119,10 @@ void NormalizeName(std::string_view name, bool today_name, std::string& out) {
     const char c = Fold(raw);
     if (IsWordChar(c)) {
       out += c;
+      if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return;
       continue;
     }
+    if (word_start >= enough) return;
     end_word();
     if (c == '&') {
       out += "and";
@@ -140,7 +154,7 @@ std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_ke
   bool against = false;
   bool agrees = false;
   if (const std::optional<bool> sysop = SysopAgrees(old_board.sysop, today.sysop)) {
-    evidence += *sysop ? "; sysop agrees" : "; sysop differs (" + today.sysop + ")";
+    evidence += *sysop ? "; sysop agrees" : "; sysop differs (" + std::string(today.sysop) + ")";
     (*sysop ? agrees : against) = true;
   }
   const PlaceVerdict place = ComparePlace(old_board.area, today.location);
@@ -188,7 +202,7 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     std::optional<std::size_t> telnet;
     std::optional<std::size_t> ssh;
     for (std::size_t i = from; i < to; ++i) {
-      const Carrier carrier = boards[all[i].board].target.carrier;
+      const Carrier carrier = boards[all[i].board].carrier;
       if (carrier == Carrier::Telnet && !telnet) telnet = i;
       if (carrier == Carrier::Ssh && !ssh) ssh = i;
     }
@@ -198,6 +212,11 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
       if (!all[i].name.empty()) keys_.push_back(std::move(all[i]));
     }
     from = to;
+  }
+  starts_.assign(kStartBits / 64, 0);
+  for (const Key& key : keys_) {
+    const std::size_t bit = StartBit(key.name);
+    starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   }
 }
 
@@ -212,8 +231,10 @@ std::span<const TodayIndex::Key> TodayIndex::Near(std::string_view key) const {
   return {lo, hi};
 }
 
-bool TodayIndex::MayMatch(std::string_view key, bool) const {
-  return !key.empty() && !Near(key).empty();
+bool TodayIndex::MayMatch(std::string_view key) const {
+  if (key.empty()) return false;
+  const std::size_t bit = StartBit(key);
+  return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 void TodayIndex::Match(const ListBoard& board, std::string_view key,
@@ -225,8 +246,9 @@ void TodayIndex::Match(const ListBoard& board, std::string_view key,
     if (!pair) continue;
     pair->ssh_sibling = ssh_sibling_[today.board];
     if (pair->ssh_sibling) {
-      const DialTarget& ssh = boards_[*pair->ssh_sibling].target;
-      pair->evidence += "; its SSH entry " + ssh.host + ":" + std::to_string(ssh.port) + " beside";
+      const TodayBoard& ssh = boards_[*pair->ssh_sibling];
+      pair->evidence +=
+          "; its SSH entry " + std::string(ssh.host) + ":" + std::to_string(ssh.port) + " beside";
     }
     out.push_back(std::move(*pair));
   }

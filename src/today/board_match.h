@@ -2,6 +2,7 @@
 // The boards of an old list matched to today's: names compared normalized, then the sysop and
 // the place, each pair with a verdict and the evidence for it.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,8 +15,10 @@ namespace quelt {
 
 // A name as the matcher compares it: ASCII case folded, "&" read as "and", punctuation and
 // blanks gone, and the words BBS, The, Online and System not counted. A today's name loses a
-// trailing "(SSH)", "(Telnet)" or "(N)" first. out is reused, to spare the pass allocations.
-void NormalizeName(std::string_view name, bool today_name, std::string& out);
+// trailing "(SSH)", "(Telnet)" or "(N)" first. out is reused, to spare the pass allocations;
+// with enough, it may stop once it holds the first enough characters for good.
+void NormalizeName(std::string_view name, bool today_name, std::string& out,
+                   std::size_t enough = std::string::npos);
 std::string NormalizedName(std::string_view name, bool today_name = false);
 
 // A board of the old list as the review shows it.
@@ -47,9 +50,11 @@ class TodayIndex {
   explicit TodayIndex(std::span<const TodayBoard> boards);
   // The pairs one old board makes, in the order of today's boards; empty for most.
   void Match(const ListBoard& board, std::string_view key, std::vector<MapPair>& out) const;
-  // Whether any of today's boards could pair with a board of this normalized name: the
-  // pass's cheap look before it decodes the board.
-  bool MayMatch(std::string_view key, bool name_cut) const;
+  // Whether any of today's boards could pair with a board whose normalized name begins so
+  // (the first kLookedAt characters of it, or all of a shorter one): the pass's cheap look
+  // before it normalizes the whole name and decodes the board. Seldom true by chance.
+  static constexpr std::size_t kLookedAt = 5;
+  bool MayMatch(std::string_view key) const;
   std::span<const TodayBoard> Boards() const { return boards_; }
 
  private:
@@ -63,6 +68,7 @@ class TodayIndex {
   std::span<const TodayBoard> boards_;
   std::vector<Key> keys_;  // sorted by name
   std::vector<std::optional<std::size_t>> ssh_sibling_;
+  std::vector<std::uint64_t> starts_;  // a bit for each start of a key, by its hash
 };
 
 // The verdict on one pair: sure for the same name with nothing against it, or a near name

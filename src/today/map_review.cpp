@@ -120,11 +120,6 @@ std::string AreaText(const ListBoard& board) {
   return "area " + board.area + (region ? " (" + std::string(RegionName(*region)) + ")" : "");
 }
 
-std::string AddressText(const TodayBoard& board) {
-  return board.target.host + ":" + std::to_string(board.target.port) + " " +
-         std::string(MethodName(board.target.carrier));
-}
-
 // The chosen pair whole, under the rows of pairs.
 void DrawDetail(Review& r) {
   for (int row = kFirstDetailRow; row < kKeysRow; ++row) ClearRow(r.con, row, kTextPen);
@@ -143,10 +138,10 @@ void DrawDetail(Review& r) {
   if (!old_board.sysop.empty()) old_text += "  sysop " + old_board.sysop;
   if (const std::string area = AreaText(old_board); !area.empty()) old_text += "  " + area;
   line("List:", old_text);
-  line("Today:", today.name + "  " + AddressText(today));
+  line("Today:", std::string(today.name) + "  " + AddressText(today));
   std::string from = "from " + file.file_name;
-  if (!today.sysop.empty()) from += "  sysop " + today.sysop;
-  if (!today.location.empty()) from += "  " + today.location;
+  if (!today.sysop.empty()) from += "  sysop " + std::string(today.sysop);
+  if (!today.location.empty()) from += "  " + std::string(today.location);
   line("", from);
   if (pair.ssh_sibling) line("Beside:", AddressText(r.context.today.boards[*pair.ssh_sibling]));
   const std::string verdict = std::string(VerdictName(pair.verdict)) + ": " + pair.evidence;
@@ -293,10 +288,10 @@ std::string PairLine(const MapPair& pair, const TodayBoards& today) {
   const TodayBoard& board = today.boards[pair.today];
   const std::array<std::string, 8> fields = {pair.old_board.number,
                                              pair.old_board.name,
-                                             board.name,
-                                             board.target.host,
-                                             std::to_string(board.target.port),
-                                             std::string(MethodName(board.target.carrier)),
+                                             std::string(board.name),
+                                             std::string(board.host),
+                                             std::to_string(board.port),
+                                             std::string(MethodName(board.carrier)),
                                              std::string(VerdictName(pair.verdict)),
                                              pair.evidence};
   std::string line;

@@ -59,10 +59,13 @@ std::string_view FirstValue(const DirectoryEntryRead& entry,
   return {};
 }
 
-bool HasColumn(const DirectoryEntryRead& entry, const std::vector<std::string_view>& keys) {
-  for (const auto& [key, value] : entry.values)
-    for (const std::string_view wanted : keys)
-      if (key == wanted) return true;
+// The header of a CSV file names one of the keys.
+bool HasColumn(std::string_view header, const std::vector<std::string_view>& keys) {
+  DirectoryEntryRead columns;
+  for (const std::string_view key : keys) columns.values.emplace_back(key, "x");
+  const CsvRecordRead record = ReadCsvRecord(WithoutByteOrderMark(header), 0);
+  for (const std::string& field : record.fields)
+    if (!columns.ValueOf(TrimSpace(field)).empty()) return true;
   return false;
 }
 
@@ -147,16 +150,32 @@ std::optional<DialTarget> TargetOf(const DirectoryEntryRead& entry, const Format
   return target;
 }
 
-std::vector<DirectoryEntryRead> EntriesOf(std::string_view text, TodayFormat format) {
+void ReadEntries(std::string_view text, TodayFormat format, const DirectoryEntryVisit& visit) {
   switch (format) {
     case TodayFormat::Qodem:
-      return ReadQodemEntries(text);
+      return ReadQodemEntries(text, visit);
     case TodayFormat::Csv:
-      return ReadCsvEntries(text);
+      return ReadCsvEntries(text, visit);
     case TodayFormat::SyncTerm:
       break;
   }
-  return ReadSyncTermEntries(text);
+  ReadSyncTermEntries(text, visit);
+}
+
+// One entry taken as a board of the directory, or counted as left out.
+void TakeEntry(const DirectoryEntryRead& entry, const FormatKeys& keys, TodayDirectory& directory) {
+  const std::string_view name = keys.name.empty() ? entry.name : FirstValue(entry, keys.name);
+  if (FirstValue(entry, keys.address).empty() && FirstValue(entry, keys.method).empty())
+    return;  // no board at all: a section of settings
+  const std::optional<DialTarget> target = TargetOf(entry, keys);
+  if (TrimSpace(name).empty() || !target) {
+    ++directory.left_out;
+    return;
+  }
+  TextPool& texts = directory.texts;
+  directory.boards.push_back({texts.Keep(name), texts.Keep(target->host), target->port,
+                              target->carrier, texts.Keep(FirstValue(entry, keys.sysop)),
+                              texts.Keep(FirstValue(entry, keys.location)), 0});
 }
 
 std::string FileDate(const std::filesystem::path& path) {
@@ -170,6 +189,11 @@ std::string FileDate(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string AddressText(const TodayBoard& board) {
+  return std::string(board.host) + ":" + std::to_string(board.port) + " " +
+         std::string(MethodName(board.carrier));
+}
 
 std::string_view MethodName(Carrier carrier) {
   switch (carrier) {
@@ -190,7 +214,7 @@ std::string MapAddressWords(const DialTarget& target) {
 }
 
 void TodayBoards::Add(TodayDirectory directory) {
-  const std::size_t file = directories.size();
+  const auto file = static_cast<std::uint32_t>(directories.size());
   for (TodayBoard& board : directory.boards) {
     board.file = file;
     boards.push_back(std::move(board));
@@ -219,26 +243,14 @@ TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name)
   directory.file_name = std::string(file_name);
   directory.format = FormatOfText(text);
   const FormatKeys& keys = KeysOf(directory.format);
-  const std::vector<DirectoryEntryRead> entries = EntriesOf(text, directory.format);
-  if (directory.format == TodayFormat::Csv && !entries.empty() &&
-      (!HasColumn(entries.front(), keys.name) || !HasColumn(entries.front(), keys.address)))
+  if (directory.format == TodayFormat::Csv &&
+      (!HasColumn(text, keys.name) || !HasColumn(text, keys.address)))
     return TodayRefusal{"has no column of board names and addresses in its header row"};
-  for (const DirectoryEntryRead& entry : entries) {
-    const std::string_view name =
-        keys.name.empty() ? std::string_view(entry.name) : FirstValue(entry, keys.name);
-    const std::optional<DialTarget> target = TargetOf(entry, keys);
-    if (FirstValue(entry, keys.address).empty() && FirstValue(entry, keys.method).empty())
-      continue;  // no board at all: a section of settings
-    if (name.empty() || !target) {
-      ++directory.left_out;
-      continue;
-    }
-    directory.boards.push_back({std::string(name), *target,
-                                std::string(FirstValue(entry, keys.sysop)),
-                                std::string(FirstValue(entry, keys.location)), 0});
-  }
+  ReadEntries(text, directory.format,
+              [&](const DirectoryEntryRead& entry) { TakeEntry(entry, keys, directory); });
   if (directory.boards.empty())
     return TodayRefusal{"holds no board with an address quelt can call"};
+  directory.boards.shrink_to_fit();
   return directory;
 }
 

@@ -9,18 +9,23 @@
 #include <vector>
 
 #include "dial/dialing_map.h"
+#include "today/text_pool.h"
 
 namespace quelt {
 
 enum class TodayFormat { SyncTerm, Qodem, Csv };
 
-// One board of today's directory that quelt can call (telnet, SSH or a plain connection).
+// One board of today's directory that quelt can call (telnet, SSH or a plain connection); its
+// texts are held by the directory it came from.
 struct TodayBoard {
-  std::string name;  // as the file gives it
-  DialTarget target;
-  std::string sysop;     // where the file names one
-  std::string location;  // where the file gives one (a CSV column)
-  std::size_t file = 0;  // which directory of the run it came from
+  std::string_view name;  // as the file gives it
+  std::string_view host;
+  std::uint16_t port = 23;
+  Carrier carrier = Carrier::Telnet;
+  std::string_view sysop;     // where the file names one
+  std::string_view location;  // where the file gives one (a CSV column)
+  std::uint32_t file = 0;     // which directory of the run it came from
+  DialTarget Target() const { return {std::string(host), port, carrier, {}}; }
 };
 
 struct TodayDirectory {
@@ -29,6 +34,7 @@ struct TodayDirectory {
   TodayFormat format = TodayFormat::SyncTerm;
   std::vector<TodayBoard> boards;
   std::size_t left_out = 0;  // entries with an address quelt cannot call or write down
+  TextPool texts;            // what the boards' texts view
 };
 
 // Why a file gives no boards, in words that follow its name ("is encrypted, ...").
@@ -48,7 +54,7 @@ TodayRead ReadTodayDirectory(const std::filesystem::path& path, std::string_view
 // Every directory of a run and all their boards in one list, each board naming its file.
 struct TodayBoards {
   std::vector<TodayDirectory> directories;  // their own boards moved out into boards
-  std::vector<TodayBoard> boards;
+  std::vector<TodayBoard> boards;           // their texts still held by their directories
   void Add(TodayDirectory directory);
 };
 
@@ -56,5 +62,7 @@ struct TodayBoards {
 std::string_view MethodName(Carrier carrier);
 // The address as quelt.tel writes it: "host:port", and "ssh" or "raw" after it.
 std::string MapAddressWords(const DialTarget& target);
+// "host:port method", as the review names an address.
+std::string AddressText(const TodayBoard& board);
 
 }  // namespace quelt

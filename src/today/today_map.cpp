@@ -27,7 +27,7 @@ std::filesystem::path DirectoryPath(const Settings& settings, const std::string&
 std::string CommentOf(const MapRun& run, const MapPair& pair) {
   const TodayBoard& board = run.today.boards[pair.today];
   const TodayDirectory& file = run.today.directories[board.file];
-  std::string comment = board.name + ", " + file.file_name;
+  std::string comment = std::string(board.name) + ", " + file.file_name;
   if (!file.date.empty()) comment += " of " + file.date;
   return comment;
 }
@@ -101,7 +101,7 @@ std::vector<MapLineToAdd> AcceptedLines(const MapRun& run) {
   for (const MapPair& pair : run.pairs)
     if (pair.accepted)
       lines.push_back(
-          {pair.old_board.number, run.today.boards[pair.today].target, CommentOf(run, pair)});
+          {pair.old_board.number, run.today.boards[pair.today].Target(), CommentOf(run, pair)});
   return lines;
 }
 

@@ -36,13 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Names, NameNormalization, ::testing::ValuesIn(kNames),
                            return c.name + (c.today ? " today" : " listed");
                          }));
 
-TodayBoard Today(std::string name, std::string sysop = {}, std::string location = {},
+TodayBoard Today(std::string_view name, std::string_view sysop = {}, std::string_view location = {},
                  Carrier carrier = Carrier::Telnet) {
-  return {std::move(name),
-          {"bbs.example.org", 23, carrier, ""},
-          std::move(sysop),
-          std::move(location),
-          0};
+  return {name, "bbs.example.org", 23, carrier, sysop, location, 0};
 }
 
 ListBoard Old(std::string name, std::string area = "303", std::string sysop = {},
@@ -124,7 +120,7 @@ TEST(TodayIndex, SameNameBoardsOfOtherPlacesAreNoneOfThemSure) {
 TEST(TodayIndex, TheTelnetEntryIsProposedWithItsSshEntryBeside) {
   std::vector<TodayBoard> today = {Today("Amiga City (SSH)", "", "", Carrier::Ssh),
                                    Today("Amiga City")};
-  today[0].target.port = 22;
+  today[0].port = 22;
   const TodayIndex index(today);
   const std::vector<MapPair> pairs = MatchAll(index, {Old("Amiga City")});
   ASSERT_EQ(pairs.size(), 1u);

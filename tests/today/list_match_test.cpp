@@ -18,12 +18,8 @@ struct ListMatchFixture {
   Settings settings;
   Geography geo;
   std::vector<TodayBoard> today = {
-      {"Castle Rock BBS", {"castle.example.org", 23, Carrier::Telnet, ""}, "", "Denver, CO", 0},
-      {"Rocky Mountain Data Haven Network",
-       {"rocky.example.org", 23, Carrier::Telnet, ""},
-       "",
-       "",
-       0}};
+      {"Castle Rock BBS", "castle.example.org", 23, Carrier::Telnet, "", "Denver, CO", 0},
+      {"Rocky Mountain Data Haven Network", "rocky.example.org", 23, Carrier::Telnet, "", "", 0}};
   TodayIndex index{today};
 
   ListMatchFixture() { settings.work_dir = dir.path(); }

@@ -91,7 +91,7 @@ TEST_P(TodayReader, ReadsTheBoardsAsTheFileHoldsThem) {
     const TodayBoard& board = directory.boards[i];
     const Expected& want = c.boards[i];
     EXPECT_EQ(board.name, want.name);
-    EXPECT_EQ(board.target, (DialTarget{want.host, want.port, want.carrier, ""})) << want.name;
+    EXPECT_EQ(board.Target(), (DialTarget{want.host, want.port, want.carrier, ""})) << want.name;
     EXPECT_EQ(board.sysop, want.sysop);
     EXPECT_EQ(board.location, want.location);
   }
