@@ -142,15 +142,25 @@ std::string_view VerdictName(Verdict verdict) {
   return verdict == Verdict::Sure ? "sure" : "maybe";
 }
 
+NameRelation RelateNames(std::string_view old_key, bool old_cut, std::string_view today_key) {
+  if (today_key == old_key) return NameRelation::Same;
+  if (old_cut && today_key.starts_with(old_key)) return NameRelation::SameCut;
+  if (std::min(old_key.size(), today_key.size()) >= kNearLength &&
+      (today_key.starts_with(old_key) || old_key.starts_with(today_key)))
+    return NameRelation::Near;
+  return NameRelation::None;
+}
+
 std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_key,
                              const TodayBoard& today, std::size_t today_index) {
-  const std::string today_key = NormalizedName(today.name, true);
-  const bool same = today_key == old_key || (old_board.name_cut && today_key.starts_with(old_key));
-  const bool near = !same && std::min(old_key.size(), today_key.size()) >= kNearLength &&
-                    (today_key.starts_with(old_key) || old_key.starts_with(today_key));
+  const NameRelation names =
+      RelateNames(old_key, old_board.name_cut, NormalizedName(today.name, true));
+  const bool same = names == NameRelation::Same || names == NameRelation::SameCut;
+  const bool near = names == NameRelation::Near;
   if (!same && !near) return std::nullopt;
-  std::string evidence =
-      same ? (today_key == old_key ? "same name" : "same name, cut in the list") : "near name";
+  std::string evidence = names == NameRelation::Same      ? "same name"
+                         : names == NameRelation::SameCut ? "same name, cut in the list"
+                                                          : "near name";
   bool against = false;
   bool agrees = false;
   if (const std::optional<bool> sysop = SysopAgrees(old_board.sysop, today.sysop)) {
@@ -190,8 +200,11 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     : boards_(boards), ssh_sibling_(boards.size()) {
   std::vector<Key> all;
   all.reserve(boards.size());
-  for (std::size_t i = 0; i < boards.size(); ++i)
-    all.push_back({NormalizedName(boards[i].name, true), i});
+  std::string key;
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    NormalizeName(boards[i].name, true, key);
+    all.push_back({key_texts_.Keep(key), i});
+  }
   std::stable_sort(all.begin(), all.end(),
                    [](const Key& a, const Key& b) { return a.name < b.name; });
   // Of the entries of one name, the first telnet one is proposed with the first SSH one beside
@@ -209,7 +222,7 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     for (std::size_t i = from; i < to; ++i) {
       if (telnet && ssh && i == *ssh) continue;
       if (telnet && ssh && i == *telnet) ssh_sibling_[all[i].board] = all[*ssh].board;
-      if (!all[i].name.empty()) keys_.push_back(std::move(all[i]));
+      if (!all[i].name.empty()) keys_.push_back(all[i]);
     }
     from = to;
   }
@@ -225,7 +238,7 @@ std::span<const TodayIndex::Key> TodayIndex::Near(std::string_view key) const {
   const auto lo = std::lower_bound(keys_.begin(), keys_.end(), start,
                                    [](const Key& k, std::string_view s) { return k.name < s; });
   auto hi = lo;
-  while (hi != keys_.end() && std::string_view(hi->name).starts_with(start) &&
+  while (hi != keys_.end() && hi->name.starts_with(start) &&
          (start.size() == kNearLength || hi->name.size() == start.size()))
     ++hi;
   return {lo, hi};
@@ -235,6 +248,13 @@ bool TodayIndex::MayMatch(std::string_view key) const {
   if (key.empty()) return false;
   const std::size_t bit = StartBit(key);
   return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+bool TodayIndex::NamesMatch(std::string_view key, bool name_cut) const {
+  const std::span<const Key> near = Near(key);
+  return std::any_of(near.begin(), near.end(), [&](const Key& today) {
+    return RelateNames(key, name_cut, today.name) != NameRelation::None;
+  });
 }
 
 void TodayIndex::Match(const ListBoard& board, std::string_view key,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "today/text_pool.h"
 #include "today/today_directory.h"
 
 namespace quelt {
@@ -31,6 +32,11 @@ struct ListBoard {
 };
 
 enum class Verdict { Sure, Maybe };
+
+// How an old name stands to today's, both normalized: the same, the same as far as the list's
+// columns let it go, one beginning with the other (near), or neither.
+enum class NameRelation { None, Same, SameCut, Near };
+NameRelation RelateNames(std::string_view old_key, bool old_cut, std::string_view today_key);
 
 struct MapPair {
   ListBoard old_board;
@@ -55,17 +61,21 @@ class TodayIndex {
   // before it normalizes the whole name and decodes the board. Seldom true by chance.
   static constexpr std::size_t kLookedAt = 5;
   bool MayMatch(std::string_view key) const;
+  // Whether a name of today stands to this whole normalized name as a pair needs: the look
+  // before the board is decoded.
+  bool NamesMatch(std::string_view key, bool name_cut) const;
   std::span<const TodayBoard> Boards() const { return boards_; }
 
  private:
   struct Key {
-    std::string name;  // normalized
+    std::string_view name;  // normalized, in key_texts_
     std::size_t board;
   };
   // Today's keys that share the old key's first characters (all of a short key's).
   std::span<const Key> Near(std::string_view key) const;
 
   std::span<const TodayBoard> boards_;
+  TextPool key_texts_;
   std::vector<Key> keys_;  // sorted by name
   std::vector<std::optional<std::size_t>> ssh_sibling_;
   std::vector<std::uint64_t> starts_;  // a bit for each start of a key, by its hash

@@ -71,6 +71,7 @@ ListMatchRead MatchOpenList(LineReader& list, const Settings& settings, const Ge
     NormalizeName(name.name, false, key, TodayIndex::kLookedAt);
     if (!index.MayMatch(key)) continue;
     NormalizeName(name.name, false, key);
+    if (!index.NamesMatch(key, name.cut)) continue;
     index.Match(DecodeBoard(entry, *step, settings, geo, name), key, match.pairs);
   }
   SettleSharedBoards(match.pairs);

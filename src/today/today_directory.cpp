@@ -1,8 +1,11 @@
 #include "today/today_directory.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 #include <optional>
@@ -130,9 +133,9 @@ bool IsHostChar(char c) {
          c == '-' || c == '_';
 }
 
-// The board as a quelt.tel line holds it, proved by reading such a line back: an address
-// that is no host name or address (a blank, a ";", a control character) gives none.
-std::optional<DialTarget> TargetOf(const DirectoryEntryRead& entry, const FormatKeys& keys) {
+// The board as a quelt.tel line holds it: an address that is no host name or address (a
+// blank, a ";", a control character) gives none.
+std::optional<TodayBoard> TargetOf(const DirectoryEntryRead& entry, const FormatKeys& keys) {
   const std::optional<MethodWord> method = MethodOf(FirstValue(entry, keys.method));
   if (!method) return std::nullopt;
   std::string_view address = FirstValue(entry, keys.address);
@@ -142,12 +145,8 @@ std::optional<DialTarget> TargetOf(const DirectoryEntryRead& entry, const Format
   const std::uint16_t default_port = carrier == Carrier::Ssh ? 22 : method->port;
   const std::optional<std::uint16_t> port = PortOf(port_text, default_port);
   if (address.empty() || !port) return std::nullopt;
-  for (const char c : address)
-    if (!IsHostChar(c)) return std::nullopt;
-  DialTarget target{std::string(address), *port, carrier, {}};
-  const std::optional<DialingMapLine> read = ParseDialingMapLine("0 " + MapAddressWords(target));
-  if (!read || read->target != target) return std::nullopt;
-  return target;
+  if (!std::all_of(address.begin(), address.end(), IsHostChar)) return std::nullopt;
+  return TodayBoard{{}, address, *port, carrier, {}, {}, 0};
 }
 
 void ReadEntries(std::string_view text, TodayFormat format, const DirectoryEntryVisit& visit) {
@@ -167,15 +166,46 @@ void TakeEntry(const DirectoryEntryRead& entry, const FormatKeys& keys, TodayDir
   const std::string_view name = keys.name.empty() ? entry.name : FirstValue(entry, keys.name);
   if (FirstValue(entry, keys.address).empty() && FirstValue(entry, keys.method).empty())
     return;  // no board at all: a section of settings
-  const std::optional<DialTarget> target = TargetOf(entry, keys);
-  if (TrimSpace(name).empty() || !target) {
+  std::optional<TodayBoard> board = TargetOf(entry, keys);
+  if (TrimSpace(name).empty() || !board) {
     ++directory.left_out;
     return;
   }
   TextPool& texts = directory.texts;
-  directory.boards.push_back({texts.Keep(name), texts.Keep(target->host), target->port,
-                              target->carrier, texts.Keep(FirstValue(entry, keys.sysop)),
-                              texts.Keep(FirstValue(entry, keys.location)), 0});
+  board->name = texts.Keep(name);
+  board->host = texts.Keep(board->host);
+  board->sysop = texts.Keep(FirstValue(entry, keys.sysop));
+  board->location = texts.Keep(FirstValue(entry, keys.location));
+  directory.boards.push_back(*board);
+}
+
+// The file whole in a text of its own size (the directory is the run's largest text), read
+// as SafeFile reads: never from a device or a pipe.
+FileText ReadWholeFile(const std::filesystem::path& path) {
+  const OpenedToRead opened = SafeFile::TryOpenToRead(path, Links::Follow);
+  if (!opened.file.IsOpen()) return {{}, opened.failure};
+  struct stat st {};
+  if (::fstat(opened.file.Fd(), &st) != 0)
+    return {{}, FileFailure{FileFailure::Kind::System, errno}};
+  FileText read;
+  read.text.resize(
+      std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), kLargestDirectory) + 1);
+  std::size_t got = 0;
+  while (got < read.text.size()) {
+    const ssize_t n = ::read(opened.file.Fd(), read.text.data() + got, read.text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {{}, FileFailure{FileFailure::Kind::System, errno}};
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  read.text.resize(got);  // one byte past the size it had: a file that grew reads as too large
+  return read;
+}
+
+// How many boards a text may hold at most, to make room for them at once.
+std::size_t BoardsAtMost(std::string_view text, TodayFormat format) {
+  const char mark = format == TodayFormat::Csv ? '\n' : '[';
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), mark));
 }
 
 std::string FileDate(const std::filesystem::path& path) {
@@ -215,17 +245,20 @@ std::string MapAddressWords(const DialTarget& target) {
 
 void TodayBoards::Add(TodayDirectory directory) {
   const auto file = static_cast<std::uint32_t>(directories.size());
-  for (TodayBoard& board : directory.boards) {
-    board.file = file;
-    boards.push_back(std::move(board));
-  }
+  for (TodayBoard& board : directory.boards) board.file = file;
+  if (boards.empty())
+    boards = std::move(directory.boards);  // the usual single file: no second copy
+  else
+    boards.insert(boards.end(), directory.boards.begin(), directory.boards.end());
   directory.boards.clear();
-  directory.boards.shrink_to_fit();
   directories.push_back(std::move(directory));
 }
 
 TodayFormat FormatOfText(std::string_view text) {
-  for (const TextLine& line : LinesOf(WithoutByteOrderMark(text))) {
+  text = WithoutByteOrderMark(text);
+  for (std::size_t at = 0; at < text.size();) {
+    const TextLine line = LineAt(text, at, SIZE_MAX);
+    at = line.end;
     const std::string_view trimmed = TrimSpace(line.body);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') continue;
     if (trimmed.starts_with("[entry]")) return TodayFormat::Qodem;
@@ -246,16 +279,16 @@ TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name)
   if (directory.format == TodayFormat::Csv &&
       (!HasColumn(text, keys.name) || !HasColumn(text, keys.address)))
     return TodayRefusal{"has no column of board names and addresses in its header row"};
+  directory.boards.reserve(BoardsAtMost(text, directory.format));
   ReadEntries(text, directory.format,
               [&](const DirectoryEntryRead& entry) { TakeEntry(entry, keys, directory); });
   if (directory.boards.empty())
     return TodayRefusal{"holds no board with an address quelt can call"};
-  directory.boards.shrink_to_fit();
   return directory;
 }
 
 TodayRead ReadTodayDirectory(const std::filesystem::path& path, std::string_view file_name) {
-  FileText read = ReadFileText(path, kLargestDirectory + 1, Links::Follow);
+  FileText read = ReadWholeFile(path);
   if (read.failure) return TodayRefusal{"cannot be read: " + FailureWords(*read.failure)};
   if (read.text.size() > kLargestDirectory) return TodayRefusal{"is larger than 256 MiB"};
   TodayRead parsed = ParseTodayDirectory(read.text, file_name);
