@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <unordered_map>
 
 #include "today/area_codes.h"
@@ -13,13 +14,15 @@ namespace {
 constexpr std::size_t kNearLength = TodayIndex::kLookedAt;
 // The longest word not counted: a longer one is counted for sure.
 constexpr std::size_t kLongestUncounted = 6;
-constexpr std::size_t kStartBits = std::size_t{1} << 22;
+// Bits of the look at a name's start for each of today's keys: one look in 30 or so finds a bit
+// set by chance.
+constexpr std::size_t kBitsPerKey = 32;
 
-std::size_t StartBit(std::string_view key) {
+std::size_t StartHash(std::string_view key) {
   std::uint64_t h = 14695981039346656037u;
   for (const char c : key.substr(0, kNearLength))
     h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
-  return static_cast<std::size_t>((h ^ (h >> 29)) & (kStartBits - 1));
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 constexpr std::array<std::string_view, 4> kUncountedWords = {"bbs", "the", "online", "system"};
@@ -73,18 +76,21 @@ std::string PersonKey(std::string_view name) {
 
 // Today's and the old sysop are the same person, named whole or by a name of their own
 // ("Bob Smith" and "Smith"); nothing when today's entry names none or the list has none.
+// The last of a person's names, compared when the whole names differ ("Bob Smith" and
+// "Robert Smith").
+std::string LastName(std::string_view name) {
+  name = TrimBlanks(name);
+  const std::size_t blank = name.find_last_of(' ');
+  return PersonKey(blank == std::string_view::npos ? name : name.substr(blank + 1));
+}
+
 std::optional<bool> SysopAgrees(std::string_view old_sysop, std::string_view today_sysop) {
   const std::string a = PersonKey(old_sysop);
   const std::string b = PersonKey(today_sysop);
   if (a.empty() || b.empty()) return std::nullopt;
   if (a == b) return true;
-  const auto last_word = [](std::string_view name) {
-    name = TrimBlanks(name);
-    return PersonKey(name.substr(
-        name.find_last_of(' ') == std::string_view::npos ? 0 : name.find_last_of(' ') + 1));
-  };
-  const std::string a_last = last_word(old_sysop);
-  return a_last.size() >= 3 && a_last == last_word(today_sysop);
+  const std::string a_last = LastName(old_sysop);
+  return a_last.size() >= 3 && a_last == LastName(today_sysop);
 }
 
 struct PlaceVerdict {
@@ -200,36 +206,40 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     : boards_(boards), ssh_sibling_(boards.size()) {
   std::vector<Key> all;
   all.reserve(boards.size());
-  std::string key;
+  std::string normalized;
   for (std::size_t i = 0; i < boards.size(); ++i) {
-    NormalizeName(boards[i].name, true, key);
-    all.push_back({key_texts_.Keep(key), i});
+    NormalizeName(boards[i].name, true, normalized);
+    all.push_back({key_texts_.Keep(normalized), i});
   }
   std::stable_sort(all.begin(), all.end(),
                    [](const Key& a, const Key& b) { return a.name < b.name; });
-  // Of the entries of one name, the first telnet one is proposed with the first SSH one beside
-  // it, and that SSH entry is no proposal of its own.
   for (std::size_t from = 0; from < all.size();) {
     std::size_t to = from;
     while (to < all.size() && all[to].name == all[from].name) ++to;
-    std::optional<std::size_t> telnet;
-    std::optional<std::size_t> ssh;
-    for (std::size_t i = from; i < to; ++i) {
-      const Carrier carrier = boards[all[i].board].carrier;
-      if (carrier == Carrier::Telnet && !telnet) telnet = i;
-      if (carrier == Carrier::Ssh && !ssh) ssh = i;
-    }
-    for (std::size_t i = from; i < to; ++i) {
-      if (telnet && ssh && i == *ssh) continue;
-      if (telnet && ssh && i == *telnet) ssh_sibling_[all[i].board] = all[*ssh].board;
-      if (!all[i].name.empty()) keys_.push_back(all[i]);
-    }
+    KeepProposals(std::span(all).subspan(from, to - from));
     from = to;
   }
-  starts_.assign(kStartBits / 64, 0);
+  starts_.assign(std::bit_ceil(std::max<std::size_t>(keys_.size() * kBitsPerKey, 64)) / 64, 0);
   for (const Key& key : keys_) {
-    const std::size_t bit = StartBit(key.name);
+    const std::size_t bit = StartHash(key.name) & (starts_.size() * 64 - 1);
     starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+}
+
+void TodayIndex::KeepProposals(std::span<const Key> same_name) {
+  // The first telnet entry is proposed with the first SSH entry beside it, and that SSH entry
+  // is no proposal of its own.
+  std::optional<std::size_t> telnet;
+  std::optional<std::size_t> ssh;
+  for (std::size_t i = 0; i < same_name.size(); ++i) {
+    const Carrier carrier = boards_[same_name[i].board].carrier;
+    if (carrier == Carrier::Telnet && !telnet) telnet = i;
+    if (carrier == Carrier::Ssh && !ssh) ssh = i;
+  }
+  for (std::size_t i = 0; i < same_name.size(); ++i) {
+    if (telnet && ssh && i == *ssh) continue;
+    if (telnet && ssh && i == *telnet) ssh_sibling_[same_name[i].board] = same_name[*ssh].board;
+    if (!same_name[i].name.empty()) keys_.push_back(same_name[i]);
   }
 }
 
@@ -246,7 +256,7 @@ std::span<const TodayIndex::Key> TodayIndex::Near(std::string_view key) const {
 
 bool TodayIndex::MayMatch(std::string_view key) const {
   if (key.empty()) return false;
-  const std::size_t bit = StartBit(key);
+  const std::size_t bit = StartHash(key) & (starts_.size() * 64 - 1);
   return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
 }
 

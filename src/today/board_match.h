@@ -71,6 +71,8 @@ class TodayIndex {
     std::string_view name;  // normalized, in key_texts_
     std::size_t board;
   };
+  // The entries of one name that are proposals, as keys.
+  void KeepProposals(std::span<const Key> same_name);
   // Today's keys that share the old key's first characters (all of a short key's).
   std::span<const Key> Near(std::string_view key) const;
 
