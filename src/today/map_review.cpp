@@ -29,7 +29,7 @@ constexpr int kListNameCol = 18;
 constexpr int kListNameWidth = 24;
 constexpr int kTodayNameCol = 43;
 constexpr int kTodayNameWidth = 30;
-constexpr int kVerdictCol = 75;
+constexpr int kVerdictCol = 74;
 
 constexpr Colour kTitlePen = Colour::Dos(15, 4);
 constexpr Colour kHeadPen = Colour::Dos(14, 0);

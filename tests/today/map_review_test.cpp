@@ -62,7 +62,8 @@ TEST(MapReview, ShowsThePairsAndTheChosenOneWhole) {
   EXPECT_EQ(RunMapReview(t.console, pairs, t.context), ReviewEnd::Leave);
   EXPECT_NE(t.Row(1).find("Today's boards for plimsol.lst"), std::string::npos);
   EXPECT_EQ(t.Row(3).substr(0, 57), "[x] 303-555-1000 Board 0                  Castle Rock BBS");
-  EXPECT_EQ(t.Row(3).substr(74, 4), "sure");
+  EXPECT_EQ(t.Row(3).substr(73, 4), "sure");
+  EXPECT_EQ(t.Row(2).substr(73), "Verdict");
   EXPECT_EQ(t.Row(4).substr(0, 4), "[ ] ");
   EXPECT_EQ(t.Row(4).substr(42, 9), "Pit Stop ");  // the tab of today's name shown as a blank
   EXPECT_EQ(t.Row(17),
