@@ -78,6 +78,17 @@ TEST(MapWriter, NeverWritesThroughALinkAndSaysWhy) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "quelt.tel"));
 }
 
+TEST(MapWriter, AReadOnlyMapIsLeftAsItIsAndSaysWhy) {
+  test::ScratchDir dir;
+  dir.Write("quelt.tel", "5550100 old.example.org\n");
+  std::filesystem::permissions(dir / "quelt.tel", std::filesystem::perms::owner_read);
+  const MapWriteOutcome outcome = AddMapLines(dir / "quelt.tel", kLines);
+  EXPECT_FALSE(outcome.written);
+  EXPECT_EQ(outcome.added, 0u);
+  EXPECT_EQ(outcome.failure, "could not be written: permission denied");
+  EXPECT_EQ(dir.Read("quelt.tel"), "5550100 old.example.org\n");
+}
+
 TEST(MapWriter, AFullDiskLeavesTheOldFileWhole) {
   test::ScratchDir dir;
   test::MountedScratch disk{dir.path(), 64 * 1024};
