@@ -112,20 +112,24 @@ std::optional<std::uint16_t> PortOf(std::string_view text, std::uint16_t by_defa
   return static_cast<std::uint16_t>(value);
 }
 
-// "telnet://host:port", "host:port" or a host alone, as CSV files write an address.
-void SplitAddress(std::string_view& address, std::string_view& port, Carrier& carrier) {
+// "telnet://host:port", "host:port" or a host alone, as CSV files write an address; the port
+// column, when there is one, wins over the address's own port. False for a scheme quelt does
+// not call by (rlogin://).
+bool SplitAddress(std::string_view& address, std::string_view& port, Carrier& carrier) {
   if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos) {
-    const std::string name = LowerText(address.substr(0, scheme));
-    if (name == "ssh") carrier = Carrier::Ssh;
+    const std::optional<MethodWord> method = MethodOf(address.substr(0, scheme));
+    if (!method) return false;
+    carrier = method->carrier;
     address.remove_prefix(scheme + 3);
     if (const std::size_t slash = address.find('/'); slash != std::string_view::npos)
       address = address.substr(0, slash);
   }
   const std::size_t colon = address.rfind(':');
-  if (colon != std::string_view::npos && address.find(':') == colon && port.empty()) {
-    port = address.substr(colon + 1);
+  if (colon != std::string_view::npos && address.find(':') == colon) {
+    if (port.empty()) port = address.substr(colon + 1);
     address = address.substr(0, colon);
   }
+  return true;
 }
 
 bool IsHostChar(char c) {
@@ -141,7 +145,7 @@ std::optional<TodayBoard> TargetOf(const DirectoryEntryRead& entry, const Format
   std::string_view address = FirstValue(entry, keys.address);
   std::string_view port_text = FirstValue(entry, keys.port);
   Carrier carrier = method->carrier;
-  SplitAddress(address, port_text, carrier);
+  if (!SplitAddress(address, port_text, carrier)) return std::nullopt;
   const std::uint16_t default_port = carrier == Carrier::Ssh ? 22 : method->port;
   const std::optional<std::uint16_t> port = PortOf(port_text, default_port);
   if (address.empty() || !port) return std::nullopt;

@@ -71,11 +71,15 @@ const std::vector<ReaderCase> kReaderCases = {
      "\xef\xbb\xbfLocation,PORT,Sysop,BBS Name,Protocol,Address\r\n"
      "\"Denver, CO\",2323,Bob Smith,Castle Dragon,telnet,castle.example.org\r\n\r\n"
      ",,,Rocky Zone,ssh,rocky.example.net\r\n"
-     ",,,Url Board,,telnet://url.example.org:6023/\r\n",
+     ",,,Url Board,,telnet://url.example.org:6023/\r\n"
+     ",,,Rlogin Url,,rlogin://r.example.org\r\n"
+     ",2300,,Both Ports,,both.example.org:2323\r\n",
      TodayFormat::Csv,
      {{"Castle Dragon", "castle.example.org", 2323, Carrier::Telnet, "Bob Smith", "Denver, CO"},
       {"Rocky Zone", "rocky.example.net", 22, Carrier::Ssh},
-      {"Url Board", "url.example.org", 6023, Carrier::Telnet}}},
+      {"Url Board", "url.example.org", 6023, Carrier::Telnet},
+      {"Both Ports", "both.example.org", 2300, Carrier::Telnet}},
+     1},
 };
 
 class TodayReader : public ::testing::TestWithParam<ReaderCase> {};
