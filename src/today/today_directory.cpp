@@ -250,6 +250,7 @@ std::string MapAddressWords(const DialTarget& target) {
 void TodayBoards::Add(TodayDirectory directory) {
   const auto file = static_cast<std::uint32_t>(directories.size());
   for (TodayBoard& board : directory.boards) board.file = file;
+  directory.board_count = directory.boards.size();
   if (boards.empty())
     boards = std::move(directory.boards);  // the usual single file: no second copy
   else

@@ -33,8 +33,9 @@ struct TodayDirectory {
   std::string date;       // the file's date, YYYY-MM-DD; empty when unknown
   TodayFormat format = TodayFormat::SyncTerm;
   std::vector<TodayBoard> boards;
-  std::size_t left_out = 0;  // entries with an address quelt cannot call or write down
-  TextPool texts;            // what the boards' texts view
+  std::size_t left_out = 0;     // entries with an address quelt cannot call or write down
+  std::size_t board_count = 0;  // the boards it gave, once TodayBoards holds them
+  TextPool texts;               // what the boards' texts view
 };
 
 // Why a file gives no boards, in words that follow its name ("is encrypted, ...").

@@ -37,6 +37,29 @@ std::size_t PlannedLineCount(const MapRun& run, const DialingMap& existing) {
   return PlanMapLines(existing, lines).added.size();
 }
 
+// What each directory gave, first on the screens that end a run that read them all.
+std::vector<std::string> ReadLines(const MapRun& run) {
+  std::vector<std::string> lines;
+  for (const TodayDirectory& file : run.today.directories) {
+    std::string line = file.file_name + ": " + std::to_string(file.board_count) +
+                       (file.board_count == 1 ? " board" : " boards");
+    if (file.left_out > 0)
+      line += ", " + std::to_string(file.left_out) + (file.left_out == 1 ? " entry" : " entries") +
+              " left out (no method or address quelt calls by)";
+    lines.push_back(line + ".");
+  }
+  lines.push_back(std::to_string(run.boards_read) + " boards of the list read, " +
+                  std::to_string(run.pairs.size()) + " pairs found.");
+  lines.emplace_back();
+  return lines;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 [[noreturn]] void EndWithLines(Console& con, const std::vector<std::string>& lines) {
   {
     const HiddenPointer hidden(con, PointerAfter::Shown);
@@ -117,19 +140,18 @@ void RunMapRole(Console& con, const Settings& settings, const Geography& geo,
   }
   MapRun& run = std::get<MapRun>(prepared);
   if (run.pairs.empty())
-    EndWithLines(
-        con, {"No board of " + settings.list_file_name + " (" + std::to_string(run.boards_read) +
-              " read) matched today's boards. Nothing was written."});
+    EndWithLines(con, Joined(ReadLines(run), {"No board of " + settings.list_file_name +
+                                              " matched today's boards. Nothing was written."}));
   const DialingMap existing = ReadDialingMap(MapPath(settings));
   const ReviewContext context{
       run.today, settings.list_file_name,
       [&run, &existing](const std::vector<MapPair>&) { return PlannedLineCount(run, existing); }};
   if (RunMapReview(con, run.pairs, context) == ReviewEnd::Leave)
-    EndWithLines(con, {"Nothing was written to quelt.tel."});
+    EndWithLines(con, Joined(ReadLines(run), {"Nothing was written to quelt.tel."}));
   const std::vector<MapLineToAdd> lines = AcceptedLines(run);
   const MapWriteOutcome outcome = AddMapLines(MapPath(settings), lines);
   if (!outcome.written) con.run_failed = true;
-  EndWithLines(con, OutcomeLines(outcome));
+  EndWithLines(con, Joined(ReadLines(run), OutcomeLines(outcome)));
 }
 
 int PrintMapPairs(const Settings& settings, const Geography& geo,

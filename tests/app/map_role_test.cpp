@@ -44,13 +44,22 @@ struct MapRoleFixture {
 
 TEST(MapRole, WritesTheAcceptedLinesAndSaysWhatItLeft) {
   MapRoleFixture t;
-  t.platform.Press(Key::Of(key::kEscape)).Type("y").Type("xx");  // the outcome, the credits
+  std::vector<std::string> said;
+  t.platform.Press(Key::Of(key::kEscape)).Type("y");
+  const auto row = [&t](int n) { return t.platform.Screen().RowText(n); };
+  t.platform.Then([&] { said = {row(1), row(2), row(4), row(5)}; }).Type("xx");
   EXPECT_EQ(test::RunWhole(t.platform, t.dir, {"--map", "syncterm.lst"}), 0);
   const std::string added = t.dir.Read("quelt.tel").substr(t.mine.size());
   EXPECT_TRUE(
       added.starts_with("303-555-0142 castle.example.org:23 ; Castle Rock BBS, syncterm.lst of "))
       << added;
   EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1);  // 719-555-0100 has its line
+  EXPECT_EQ(said,
+            (std::vector<std::string>{
+                test::Padded("syncterm.lst: 2 boards."),
+                test::Padded("2 boards of the list read, 2 pairs found."),
+                test::Padded("1 line added to quelt.tel."),
+                test::Padded("719-555-0100 has a line in quelt.tel already: left as it is.")}));
 }
 
 TEST(MapRole, NoWritesOnNAndAFileItCannotReadFailsTheRun) {

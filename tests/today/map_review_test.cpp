@@ -14,10 +14,14 @@ using test::ConsoleFixture;
 
 TodayBoards TwoFiles() {
   TodayBoards today;
-  TodayDirectory first{"syncterm.lst", "2027-01-03", TodayFormat::SyncTerm, {}, 0, {}};
+  TodayDirectory first;
+  first.file_name = "syncterm.lst";
+  first.date = "2027-01-03";
   first.boards = {{"Castle Rock BBS (1)", "castle.example.org", 2323, Carrier::Telnet, "", "", 0},
                   {"Castle Rock BBS (SSH)", "castle.example.org", 22, Carrier::Ssh, "", "", 0}};
-  TodayDirectory second{"today.csv", "", TodayFormat::Csv, {}, 0, {}};
+  TodayDirectory second;
+  second.file_name = "today.csv";
+  second.format = TodayFormat::Csv;
   second.boards = {{"Pit\tStop", "pit.example.org", 23, Carrier::Telnet, "Al", "Denver, CO", 0}};
   today.Add(std::move(first));
   today.Add(std::move(second));
