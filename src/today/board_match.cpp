@@ -128,8 +128,8 @@ void NormalizeName(std::string_view name, bool today_name, std::string& out, std
       if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return;
       continue;
     }
-    if (word_start >= enough) return;
     end_word();
+    if (word_start >= enough) return;
     if (c == '&') {
       out += "and";
       word_start = out.size();

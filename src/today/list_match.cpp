@@ -27,9 +27,10 @@ struct NameField {
 NameField NameOf(std::string_view line) {
   const ColumnSpan span = entry_columns::kName;
   std::string_view field = line.substr(0, std::min(line.size(), span.End()));
-  for (std::size_t at = 0; at + 1 < field.size(); ++at) {
-    if ((field[at] == 'w' || field[at] == 'W') && field[at + 1] == '/')
-      return {field.substr(0, at), false};
+  for (std::size_t slash = field.find('/', 1); slash != std::string_view::npos;
+       slash = field.find('/', slash + 1)) {
+    if (field[slash - 1] == 'w' || field[slash - 1] == 'W')
+      return {field.substr(0, slash - 1), false};
   }
   return {field, field.size() == span.width && field.back() != ' '};
 }

@@ -17,18 +17,34 @@ struct NameCase {
 };
 
 const std::vector<NameCase> kNames = {
-    {"The Castle Rock BBS", false, "castlerock"},  {"Castle Rock BBS (1)", true, "castlerock"},
-    {"Amiga City (SSH)", true, "amigacity"},       {"Amiga City (Telnet)", true, "amigacity"},
+    {"The Castle Rock BBS", false, "castlerock"},
+    {"Castle Rock BBS (1)", true, "castlerock"},
+    {"Amiga City (SSH)", true, "amigacity"},
+    {"Amiga City (Telnet)", true, "amigacity"},
     {"Amiga City (SSH)", false, "amigacityssh"},  // only today's names carry the mark
-    {"Byte & Bits Online", false, "byteandbits"},  {"BYTE AND BITS SYSTEM", false, "byteandbits"},
-    {"Dr. Who's Tardis!!", false, "drwhostardis"}, {"  Pit-Stop  ", false, "pitstop"},
-    {"Board 2000 (2)", true, "board2000"},         {"The BBS", false, ""},
+    {"Byte & Bits Online", false, "byteandbits"},
+    {"BYTE AND BITS SYSTEM", false, "byteandbits"},
+    {"Dr. Who's Tardis!!", false, "drwhostardis"},
+    {"  Pit-Stop  ", false, "pitstop"},
+    {"Board 2000 (2)", true, "board2000"},
+    {"The BBS", false, ""},
+    {"Castle Dragon w", false, "castledragonw"},
+    {"Byte Systems Online Board", false, "bytesystemsboard"},
+    {"The Online BBS Zone", false, "zone"},
 };
 
 class NameNormalization : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameNormalization, CountsOnlyTheWordsThatNameTheBoard) {
   EXPECT_EQ(NormalizedName(GetParam().name, GetParam().today), GetParam().key);
+}
+
+TEST_P(NameNormalization, AShortenedLookBeginsAsTheWholeName) {
+  std::string start;
+  NormalizeName(GetParam().name, GetParam().today, start, TodayIndex::kLookedAt);
+  const std::string& whole = GetParam().key;
+  EXPECT_EQ(start.substr(0, TodayIndex::kLookedAt), whole.substr(0, TodayIndex::kLookedAt));
+  EXPECT_TRUE(whole.starts_with(start));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameNormalization, ::testing::ValuesIn(kNames),
