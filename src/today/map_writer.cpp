@@ -1,6 +1,7 @@
 #include "today/map_writer.h"
 
 #include <system_error>
+#include <unordered_set>
 
 #include "core/dos_files.h"
 #include "export/directory_board.h"
@@ -15,6 +16,31 @@ namespace {
 // quelt.tel is read whole by the dialer up to 4 MiB; a larger file is not one to add to.
 constexpr std::size_t kLargestMap = std::size_t{4} << 20;
 
+// The numbers that have a line, as the dialer's look-up finds them (dial/dialing_map's
+// LookUp): a number has a line when a line's digits are its own, or one ends with the other
+// and the shorter has at least 7 digits. Kept by their endings, so that a run that adds
+// thousands of lines looks each up at once.
+class NumbersWithLines {
+ public:
+  void Add(const std::string& digits) {
+    whole_.insert(digits);
+    for (std::size_t length = kShortestSuffixMatch; length <= digits.size(); ++length)
+      endings_.insert(digits.substr(digits.size() - length));
+  }
+  bool Has(const std::string& digits) const {
+    if (whole_.contains(digits)) return true;
+    if (digits.size() >= kShortestSuffixMatch && endings_.contains(digits)) return true;
+    for (std::size_t length = kShortestSuffixMatch; length < digits.size(); ++length)
+      if (whole_.contains(digits.substr(digits.size() - length))) return true;
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kShortestSuffixMatch = 7;
+  std::unordered_set<std::string> whole_;
+  std::unordered_set<std::string> endings_;  // every ending of 7 digits or more
+};
+
 }  // namespace
 
 std::string MapLineText(const MapLineToAdd& line) {
@@ -23,13 +49,15 @@ std::string MapLineText(const MapLineToAdd& line) {
 
 MapLinesPlanned PlanMapLines(const DialingMap& existing, std::span<const MapLineToAdd> lines) {
   MapLinesPlanned plan;
-  DialingMap seen = existing;
+  NumbersWithLines numbers;
+  for (const DialingMapLine& line : existing) numbers.Add(line.digits);
   for (const MapLineToAdd& line : lines) {
-    if (LookUp(seen, line.number)) {
+    const std::string digits = DigitsOf(line.number);
+    if (digits.empty() || numbers.Has(digits)) {
       plan.left.push_back(&line);
       continue;
     }
-    seen.push_back({DigitsOf(line.number), line.target});
+    numbers.Add(digits);
     plan.added.push_back(&line);
   }
   return plan;

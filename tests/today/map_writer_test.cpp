@@ -67,6 +67,26 @@ TEST(MapWriter, TheSameNumberTwiceInOneRunGetsOneLine) {
   EXPECT_EQ(outcome.left, std::vector<std::string>{"1-303-555-0142"});
 }
 
+// A number has a line when the dialer's look-up would find one for it.
+TEST(MapWriter, ANumberHasALineWhenTheDialerWouldFindOne) {
+  const DialingMap existing =
+      ParseDialingMap("5550142 a.example.org\n1-719-555-0100 b.example.org\n");
+  struct Case {
+    std::string number;
+    bool has_line;
+  };
+  const std::vector<Case> cases = {
+      {"303-555-0142", true}, {"555-0142", true}, {"719-555-0100", true},  {"555-0100", true},
+      {"555-0199", false},    {"55-0142", false}, {"212-555-0199", false}, {"no digits", true}};
+  for (const Case& c : cases) {
+    const MapLineToAdd line{c.number, {"x.example.org", 23, Carrier::Telnet, ""}, ""};
+    const MapLinesPlanned plan = PlanMapLines(existing, {&line, 1});
+    EXPECT_EQ(plan.left.size(), c.has_line ? 1u : 0u) << c.number;
+    EXPECT_EQ(LookUp(existing, c.number).has_value() || DigitsOf(c.number).empty(), c.has_line)
+        << c.number;
+  }
+}
+
 TEST(MapWriter, NeverWritesThroughALinkAndSaysWhy) {
   test::ScratchDir dir;
   test::Plant(dir, "quelt.tel", test::Hostile::LinkToOutside);
