@@ -23,8 +23,8 @@ namespace {
 // The monthly directories are some hundred kilobytes; this leaves room for far larger ones.
 constexpr std::size_t kLargestDirectory = std::size_t{256} << 20;
 
-// How a format names the values of a board; each key is matched as the format's reader keys
-// it (SyncTERM's in lower case, Qodem's by its field, a CSV header's in lower case).
+// How a format names the values of a board, the first named key that has a value winning;
+// keys are matched without regard to case (a Qodem key by the field its loader gives it).
 struct FormatKeys {
   std::vector<std::string_view> name;
   std::vector<std::string_view> address;
@@ -41,7 +41,7 @@ const FormatKeys& KeysOf(TodayFormat format) {
       {"name", "bbs name", "bbs", "board", "board name", "system name"},
       {"address", "host", "hostname", "host name", "telnet address", "url"},
       {"port"},
-      {"protocol", "method", "connection type", "connectiontype", "type"},
+      {"protocol", "method", "connection type", "connectiontype"},
       {"sysop", "sysop name"},
       {"location", "city", "place", "city/state", "state"}};
   switch (format) {
