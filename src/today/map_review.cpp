@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/input_stream.h"
 #include "core/pens.h"
+#include "platform/cell_buffer.h"
 #include "platform/key_codes.h"
 #include "today/area_codes.h"
 
@@ -58,18 +60,42 @@ constexpr std::array kReviewClicks = std::to_array<ClickArea>({
     {kKeysRow, kEscapeCol, kKeysEnd, key::kEscape},
 });
 
-// What a screen cell can show of outside text: printable ASCII; anything else a blank or "?".
+// What the screen shows of a CP437 text: its glyphs, a control character as a blank.
 std::string Shown(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return out;
+}
+
+// The CP437 byte that shows a code point; "?" for one CP437 lacks.
+char Cp437Of(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<char>(code_point);
+  for (int byte = 0x80; byte <= 0xff; ++byte)
+    if (Cp437ToUnicode(static_cast<std::uint8_t>(byte)) == code_point)
+      return static_cast<char>(byte);
+  return '?';
+}
+
+// A UTF-8 text in the screen's CP437; a byte that is no part of a UTF-8 character is a "?".
+std::string Utf8ToCp437(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    if (out.size() >= width) break;
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f)
-      out += ' ';
-    else if (u >= 0x80 && (u & 0xc0) == 0x80)
-      continue;  // the rest of a UTF-8 character, shown once as its first byte's "?"
-    else
-      out += u >= 0x80 ? '?' : c;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xf0 ? 4
+                               : lead >= 0xe0 ? 3
+                               : lead >= 0xc0 ? 2
+                                              : 0;
+    char32_t code_point = length == 1 ? lead : lead & (0x7f >> length);
+    bool whole = length != 0 && at + length <= text.size();
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      whole = (next & 0xc0) == 0x80;
+      code_point = (code_point << 6) | (next & 0x3f);
+    }
+    out += whole ? Cp437Of(code_point) : '?';
+    at += whole ? length : 1;
   }
   return out;
 }
@@ -102,6 +128,14 @@ const TodayBoard& TodayOf(const Review& r, const MapPair& pair) {
   return r.context.today.boards[pair.today];
 }
 
+// A text of today's board in the screen's CP437: a SyncTERM list is CP437 already, a Qodem
+// phonebook or a CSV file UTF-8.
+std::string TodayText(const Review& r, const TodayBoard& board, std::string_view text) {
+  if (r.context.today.directories[board.file].format == TodayFormat::SyncTerm)
+    return std::string(text);
+  return Utf8ToCp437(text);
+}
+
 void DrawPairRow(Review& r, std::size_t index) {
   const int row = kFirstPairRow + static_cast<int>(index - r.top);
   const MapPair& pair = r.pairs[index];
@@ -110,7 +144,8 @@ void DrawPairRow(Review& r, std::size_t index) {
   Text(r.con, row, kMarkCol, pair.accepted ? "[x]" : "[ ]", pen);
   Text(r.con, row, kNumberCol, Shown(pair.old_board.number, 12), pen);
   Text(r.con, row, kListNameCol, Shown(pair.old_board.name, kListNameWidth), pen);
-  Text(r.con, row, kTodayNameCol, Shown(TodayOf(r, pair).name, kTodayNameWidth), pen);
+  const TodayBoard& today = TodayOf(r, pair);
+  Text(r.con, row, kTodayNameCol, Shown(TodayText(r, today, today.name), kTodayNameWidth), pen);
   Text(r.con, row, kVerdictCol, VerdictName(pair.verdict), pen);
 }
 
@@ -138,10 +173,10 @@ void DrawDetail(Review& r) {
   if (!old_board.sysop.empty()) old_text += "  sysop " + old_board.sysop;
   if (const std::string area = AreaText(old_board); !area.empty()) old_text += "  " + area;
   line("List:", old_text);
-  line("Today:", std::string(today.name) + "  " + AddressText(today));
-  std::string from = "from " + file.file_name;
-  if (!today.sysop.empty()) from += "  sysop " + std::string(today.sysop);
-  if (!today.location.empty()) from += "  " + std::string(today.location);
+  line("Today:", TodayText(r, today, today.name) + "  " + AddressText(today));
+  std::string from = "from " + Utf8ToCp437(file.file_name);
+  if (!today.sysop.empty()) from += "  sysop " + TodayText(r, today, today.sysop);
+  if (!today.location.empty()) from += "  " + TodayText(r, today, today.location);
   line("", from);
   if (pair.ssh_sibling) line("Beside:", AddressText(r.context.today.boards[*pair.ssh_sibling]));
   const std::string verdict = std::string(VerdictName(pair.verdict)) + ": " + pair.evidence;

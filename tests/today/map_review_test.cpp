@@ -22,7 +22,8 @@ TodayBoards TwoFiles() {
   TodayDirectory second;
   second.file_name = "today.csv";
   second.format = TodayFormat::Csv;
-  second.boards = {{"Pit\tStop", "pit.example.org", 23, Carrier::Telnet, "Al", "Denver, CO", 0}};
+  second.boards = {{"Pit\tStop Caf\xc3\xa9 \xe2\x98\x83", "pit.example.org", 23, Carrier::Telnet,
+                    "Al", "Denver, CO", 0}};
   today.Add(std::move(first));
   today.Add(std::move(second));
   return today;
@@ -69,7 +70,9 @@ TEST(MapReview, ShowsThePairsAndTheChosenOneWhole) {
   EXPECT_EQ(t.Row(3).substr(73, 4), "sure");
   EXPECT_EQ(t.Row(2).substr(73), "Verdict");
   EXPECT_EQ(t.Row(4).substr(0, 4), "[ ] ");
-  EXPECT_EQ(t.Row(4).substr(42, 9), "Pit Stop ");  // the tab of today's name shown as a blank
+  // Today's UTF-8 in the screen's CP437 ("\x82" is e acute; a snowman it lacks), a tab as a blank.
+  EXPECT_EQ(t.platform.Screen().At(4, 55).ch, 0x82);
+  EXPECT_EQ(t.Row(4).substr(42, 17), "Pit Stop Caf\xc3\xa9 ? ");
   EXPECT_EQ(t.Row(17),
             test::Padded("List:    Board 0  303-555-1000  sysop Bob  area 303 (Colorado)"));
   EXPECT_EQ(t.Row(18),
@@ -131,7 +134,8 @@ TEST(MapReview, PipedLinesAreTabSeparatedWithCleanFields) {
             "303-555-1000\tBoard 0\tCastle Rock BBS (1)\tcastle.example.org\t2323\ttelnet\tsure\t"
             "same name");
   EXPECT_EQ(PairLine(pairs[1], today),
-            "303-555-1001\tBoard 1\tPit Stop\tpit.example.org\t23\ttelnet\tmaybe\tnear name");
+            "303-555-1001\tBoard 1\tPit Stop Caf\xc3\xa9 "
+            "\xe2\x98\x83\tpit.example.org\t23\ttelnet\tmaybe\tnear name");
 }
 
 }  // namespace
