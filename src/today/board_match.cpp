@@ -211,8 +211,10 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     NormalizeName(boards[i].name, true, normalized);
     all.push_back({key_texts_.Keep(normalized), i});
   }
-  std::stable_sort(all.begin(), all.end(),
-                   [](const Key& a, const Key& b) { return a.name < b.name; });
+  // By name, and the entries of one name in the order of the files.
+  std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
+    return a.name != b.name ? a.name < b.name : a.board < b.board;
+  });
   for (std::size_t from = 0; from < all.size();) {
     std::size_t to = from;
     while (to < all.size() && all[to].name == all[from].name) ++to;
