@@ -155,5 +155,29 @@ TEST(TodayIndex, AnSshEntryAloneIsProposedItself) {
   EXPECT_FALSE(pairs[0].ssh_sibling);
 }
 
+// The pass's cheap look never misses a pair the names make.
+TEST(TodayIndex, TheLookAtANamesStartFindsEveryNameThatPairs) {
+  const std::vector<std::string_view> today_names = {
+      "Castle Rock BBS", "Pit", "Rocky Mountain Data Haven Network", "Amiga City (SSH)", "Zone 5"};
+  const std::vector<std::string_view> old_names = {
+      "Castle Rock", "Castle Rock Haven", "Pit",   "Rocky Mountain", "Rocky Mountain Data Haven Ne",
+      "Rocky Mount", "Amiga City 2000",   "Amiga", "Zone 5 Online",  "Castl"};
+  for (const std::string_view today_name : today_names) {
+    const std::vector<TodayBoard> today = {Today(today_name)};
+    const TodayIndex index(today);
+    for (const std::string_view old_name : old_names) {
+      const std::string key = NormalizedName(old_name);
+      std::string start;
+      NormalizeName(old_name, false, start, TodayIndex::kLookedAt);
+      const bool pairs =
+          RelateNames(key, true, NormalizedName(today_name, true)) != NameRelation::None;
+      if (pairs) {
+        EXPECT_TRUE(index.MayMatch(start)) << old_name << " / " << today_name;
+      }
+      EXPECT_EQ(index.NamesMatch(key, true), pairs) << old_name << " / " << today_name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelt
