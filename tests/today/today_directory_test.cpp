@@ -57,8 +57,8 @@ const std::vector<ReaderCase> kReaderCases = {
      TodayFormat::SyncTerm,
      {{"Twice", "first.example.org", 23, Carrier::Telnet}},
      4},
-    {"Qodem phonebook with notes and methods",
-     "# Qodem Phonebook\n#\n[entry]\nname=Byte Me\naddress=byteme.example.org\nport=\n"
+    {"Qodem phonebook BOM notes and methods",
+     "\xef\xbb\xbf# Qodem Phonebook\n#\n[entry]\nname=Byte Me\naddress=byteme.example.org\nport=\n"
      "method=TELNET\nnotes=<<<END\naddress=not.this.one\nEND\nkeybindings_filename=\n\n"
      "[entry]\r\nname=Pit Stop (SSH)\r\naddress=pit.example.org\r\nport=2022\r\nmethod=SSH\r\n"
      "keybindings_filename=\r\n[entry]\nname=Sock\naddress=sock.example.org\nport=7000\n"
