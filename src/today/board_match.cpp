@@ -51,13 +51,12 @@ std::string_view WithoutTodayMark(std::string_view name) {
   name = TrimBlanks(name);
   for (const std::string_view mark : kTodayMarks)
     if (EndsWithFolded(name, mark)) return TrimBlanks(name.substr(0, name.size() - mark.size()));
-  if (name.size() >= 3 && name.back() == ')') {
-    const std::size_t open = name.rfind('(');
-    const std::string_view inside = name.substr(open + 1, name.size() - open - 2);
-    if (open != std::string_view::npos && !inside.empty() &&
-        std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return TrimBlanks(name.substr(0, open));
-  }
+  const std::size_t open = name.rfind('(');
+  if (open == std::string_view::npos || !name.ends_with(')')) return name;
+  const std::string_view inside = name.substr(open + 1, name.size() - open - 2);
+  if (!inside.empty() &&
+      std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return TrimBlanks(name.substr(0, open));
   return name;
 }
 
