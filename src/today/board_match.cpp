@@ -73,8 +73,6 @@ std::string PersonKey(std::string_view name) {
   return key;
 }
 
-// Today's and the old sysop are the same person, named whole or by a name of their own
-// ("Bob Smith" and "Smith"); nothing when today's entry names none or the list has none.
 // The last of a person's names, compared when the whole names differ ("Bob Smith" and
 // "Robert Smith").
 std::string LastName(std::string_view name) {
@@ -83,6 +81,8 @@ std::string LastName(std::string_view name) {
   return PersonKey(blank == std::string_view::npos ? name : name.substr(blank + 1));
 }
 
+// Today's and the old sysop are the same person, named whole or by their last names ("Bob
+// Smith" and "Smith"); nothing when today's entry names none or the list has none.
 std::optional<bool> SysopAgrees(std::string_view old_sysop, std::string_view today_sysop) {
   const std::string a = PersonKey(old_sysop);
   const std::string b = PersonKey(today_sysop);
