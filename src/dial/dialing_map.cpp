@@ -8,6 +8,7 @@
 
 #include "core/dos_files.h"
 #include "core/settings.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -144,7 +145,7 @@ DialingMap ParseDialingMap(std::string_view text) {
 }
 
 DialingMap ReadDialingMap(const std::filesystem::path& path) {
-  std::optional<std::string> text = ReadFileCapped(path, kLargestMap);
+  OrFailure<std::string> text = ReadFileCapped(path, kLargestMap);
   if (!text) return {};
   // A map cut at the cap loses its last line whole rather than read a shortened port.
   if (text->size() == kLargestMap) text->erase(text->find_last_of('\n') + 1);

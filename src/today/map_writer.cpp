@@ -1,5 +1,6 @@
 #include "today/map_writer.h"
 
+#include <cerrno>
 #include <system_error>
 #include <unordered_set>
 
@@ -7,6 +8,7 @@
 #include "export/directory_board.h"
 #include "export/directory_file.h"
 #include "platform/posix/error_words.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 #include "today/today_directory.h"
 
@@ -66,16 +68,16 @@ MapLinesPlanned PlanMapLines(const DialingMap& existing, std::span<const MapLine
 MapWriteOutcome AddMapLines(const std::filesystem::path& path,
                             std::span<const MapLineToAdd> lines) {
   MapWriteOutcome outcome;
-  FileText read = ReadFileText(path, kLargestMap + 1, Links::Refuse);
-  if (read.failure && read.failure->kind != FileFailure::Kind::Missing) {
-    outcome.failure = "cannot be read: " + FailureWords(*read.failure);
+  OrFailure<std::string> read = ReadFileText(path, kLargestMap + 1, Links::Refuse);
+  if (!read && read.failure().error != ENOENT) {
+    outcome.failure = "cannot be read: " + read.failure().Words();
     return outcome;
   }
-  if (read.text.size() > kLargestMap) {
+  if (read && read->size() > kLargestMap) {
     outcome.failure = "is larger than the 4 MiB quelt reads of it";
     return outcome;
   }
-  std::string text = read.failure ? std::string() : std::move(read.text);
+  std::string text = read ? std::move(*read) : std::string();
   const MapLinesPlanned plan = PlanMapLines(ParseDialingMap(text), lines);
   for (const MapLineToAdd* line : plan.left) outcome.left.push_back(line->number);
   if (plan.added.empty()) {

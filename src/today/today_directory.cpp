@@ -15,6 +15,7 @@
 #include "export/directory_file.h"
 #include "export/qodem_phonebook.h"
 #include "export/syncterm_list.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -185,25 +186,25 @@ void TakeEntry(const DirectoryEntryRead& entry, const FormatKeys& keys, TodayDir
 
 // The file whole in a text of its own size (the directory is the run's largest text), read
 // as SafeFile reads: never from a device or a pipe.
-FileText ReadWholeFile(const std::filesystem::path& path) {
+OrFailure<std::string> ReadWholeFile(const std::filesystem::path& path) {
   const OpenedToRead opened = SafeFile::TryOpenToRead(path, Links::Follow);
-  if (!opened.file.IsOpen()) return {{}, opened.failure};
+  if (!opened.file.IsOpen()) return FailureOf(path, opened.failure);
   struct stat st {};
   if (::fstat(opened.file.Fd(), &st) != 0)
-    return {{}, FileFailure{FileFailure::Kind::System, errno}};
-  FileText read;
-  read.text.resize(
+    return FailureOf(path, FileFailure{FileFailure::Kind::System, errno});
+  std::string text;
+  text.resize(
       std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), kLargestDirectory) + 1);
   std::size_t got = 0;
-  while (got < read.text.size()) {
-    const ssize_t n = ::read(opened.file.Fd(), read.text.data() + got, read.text.size() - got);
+  while (got < text.size()) {
+    const ssize_t n = ::read(opened.file.Fd(), text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {{}, FileFailure{FileFailure::Kind::System, errno}};
+    if (n < 0) return FailureOf(path, FileFailure{FileFailure::Kind::System, errno});
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  read.text.resize(got);  // one byte past the size it had: a file that grew reads as too large
-  return read;
+  text.resize(got);  // one byte past the size it had: a file that grew reads as too large
+  return text;
 }
 
 // How many boards a text may hold at most, to make room for them at once.
@@ -293,10 +294,10 @@ TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name)
 }
 
 TodayRead ReadTodayDirectory(const std::filesystem::path& path, std::string_view file_name) {
-  FileText read = ReadWholeFile(path);
-  if (read.failure) return TodayRefusal{"cannot be read: " + FailureWords(*read.failure)};
-  if (read.text.size() > kLargestDirectory) return TodayRefusal{"is larger than 256 MiB"};
-  TodayRead parsed = ParseTodayDirectory(read.text, file_name);
+  const OrFailure<std::string> read = ReadWholeFile(path);
+  if (!read) return TodayRefusal{"cannot be read: " + read.failure().Words()};
+  if (read->size() > kLargestDirectory) return TodayRefusal{"is larger than 256 MiB"};
+  TodayRead parsed = ParseTodayDirectory(*read, file_name);
   if (auto* directory = std::get_if<TodayDirectory>(&parsed)) directory->date = FileDate(path);
   return parsed;
 }
