@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     case quelt::UnixOption::None:
       break;
   }
+  // Piped, --map prints its pairs for a script to review and writes nothing.
+  if (const auto map = quelt::FindMapCommand(args); map && isatty(STDOUT_FILENO) == 0)
+    return quelt::RunMapWithoutTerminal(*map, std::filesystem::current_path());
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("quelt: standard input and output must be a terminal\n", stderr);
     return 2;

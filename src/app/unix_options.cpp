@@ -9,6 +9,7 @@ constexpr std::string_view kUsage =
     "Usage: quelt [LIST] [/i | /q]\n"
     "       quelt /?            (or /h: the help screen)\n"
     "       quelt --help | --version\n"
+    "       quelt [LIST] --map FILE...  (pair LIST's boards with today's directories)\n"
     "\n"
     "Reads a list of bulletin board systems in the current directory: pages its\n"
     "preamble, shows every board that passes your filter, tags, finds, dials and\n"
@@ -31,6 +32,8 @@ constexpr std::string_view kUsage =
     "Environment: QUELT_COM1, QUELT_COM2 name the serial devices of COM1 and COM2\n"
     "(default /dev/ttyS0, /dev/ttyS1).\n";
 
+constexpr std::string_view kMapOption = "--map";
+
 bool Given(const std::vector<std::string>& args, std::string_view option) {
   return std::find(args.begin(), args.end(), option) != args.end();
 }
@@ -40,10 +43,17 @@ bool Given(const std::vector<std::string>& args, std::string_view option) {
 UnixOptionFound FindUnixOption(const std::vector<std::string>& args) {
   if (Given(args, "--help") || Given(args, "-h")) return {UnixOption::Help, {}};
   if (Given(args, "--version")) return {UnixOption::Version, {}};
-  const auto unknown = std::find_if(args.begin(), args.end(),
+  const auto options_end = std::find(args.begin(), args.end(), kMapOption);
+  const auto unknown = std::find_if(args.begin(), options_end,
                                     [](const std::string& arg) { return arg.starts_with('-'); });
-  if (unknown != args.end()) return {UnixOption::Unknown, *unknown};
+  if (unknown != options_end) return {UnixOption::Unknown, *unknown};
   return {};
+}
+
+std::optional<MapCommand> FindMapCommand(const std::vector<std::string>& args) {
+  const auto map = std::find(args.begin(), args.end(), kMapOption);
+  if (map == args.end()) return std::nullopt;
+  return MapCommand{{args.begin(), map}, {map + 1, args.end()}};
 }
 
 std::string_view UsageText() { return kUsage; }
