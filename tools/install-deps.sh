@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build make pkg-config libncurses-dev libgtest-dev libgmock-dev
           tmux clang clang-format clang-tidy libclang-rt-14-dev python3 util-linux time
-          libtelnet-dev libssh-dev lrzsz)
+          libtelnet-dev libssh-dev libc-ares-dev lrzsz)
 missing=()
 for pkg in "${packages[@]}"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")

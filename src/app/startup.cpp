@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <ostream>
+#include <span>
 
 #include "app/program.h"
+#include "app/unix_options.h"
 #include "browse/browser.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
@@ -18,6 +21,7 @@
 #include "make/import.h"
 #include "make/questionnaire.h"
 #include "make/questionnaire_pages.h"
+#include "today/probe.h"
 
 namespace quelt {
 namespace {
@@ -95,7 +99,13 @@ std::vector<std::string> WrittenFileNames(const Program& program) {
   CreditsAndExit(program.console);
 }
 
+[[noreturn]] void RunProbeRole(Program& program) {
+  RunProbeScreen(program.console, program.settings);
+  CreditsAndExit(program.console);
+}
+
 [[noreturn]] void RunRole(Program& program) {
+  if (program.settings.probe.requested) RunProbeRole(program);
   if (program.settings.import_mode) {
     RunImport(program.console, program.entry, program.record, program.settings, program.tables);
     CreditsAndExit(program.console);
@@ -116,7 +126,9 @@ std::vector<std::string> WrittenFileNames(const Program& program) {
 RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
                   const std::filesystem::path& work_dir) {
   Program p(platform);
-  p.settings.args = args;
+  ProbeOptions probe = TakeProbeOptions(args);
+  p.settings.args = std::move(probe.rest);
+  p.settings.probe = probe.settings;
   p.settings.work_dir = work_dir;
   try {
     ReadCommandLine(p.settings);
@@ -132,6 +144,25 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
     if (end.by_signal) p.SaveFilterAtExit();
     return {end.status, p.farewell};
   }
+}
+
+int RunProbeWithoutScreen(const std::vector<std::string>& args,
+                          const std::filesystem::path& work_dir, std::ostream& out,
+                          std::ostream& err) {
+  Settings s;
+  ProbeOptions probe = TakeProbeOptions(args);
+  s.args = std::move(probe.rest);
+  s.probe = probe.settings;
+  s.work_dir = work_dir;
+  ReadCommandLine(s);
+  SettleListFileName(s);
+  if (const std::optional<OwnFile> reserved = ReservedNameIndex(s)) {
+    err << "quelt: Input file can't be named " << s.reserved_names[*reserved]
+        << " -- prohibited name!\n";
+    return 1;
+  }
+  RemoveStaleTemporaries(s.work_dir, std::span(s.reserved_names));
+  return RunProbeWithoutTerminal(s, out, err);
 }
 
 void ReadCommandLine(Settings& s) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace quelt {
 
 enum class UnixOption { None, Help, Version, Unknown };
@@ -17,6 +19,15 @@ struct UnixOptionFound {
 
 // Help anywhere wins, then the version, then the first unknown option.
 UnixOptionFound FindUnixOption(const std::vector<std::string>& args);
+
+// --probe and its two settings, --concurrency N and --timeout SECONDS, taken out of the
+// arguments (rest holds the others); error says what was wrong, "" when nothing was.
+struct ProbeOptions {
+  ProbeSettings settings;
+  std::vector<std::string> rest;
+  std::string error;
+};
+ProbeOptions TakeProbeOptions(const std::vector<std::string>& args);
 
 // What --help prints, and what follows the complaint about an unknown option.
 std::string_view UsageText();

@@ -6,6 +6,7 @@
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
+#include "today/today_boards.h"
 
 namespace quelt {
 namespace {
@@ -59,6 +60,7 @@ void OpenListForPass(Console& con, const Settings& settings, BrowserState& brows
   }
   browser.list.ServeWhileSkipping([&con] { ServeEvents(con); });
   browser.list_date = FindListDate(settings, list_path);
+  browser.today = LoadTodayBoards(settings);
 }
 
 void ShowCantFindScreen(Console& con, const Settings& settings, const HouseStyle& style) {

@@ -155,16 +155,22 @@ DialingMap LoadDialingMap(const Settings& settings) {
   return ReadDialingMap(FindFile(settings, settings.reserved_names[kDialingMapFile]));
 }
 
-std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {
+const DialingMapLine* FindLine(const DialingMap& map, std::string_view dialed) {
   const std::string digits = DigitsOf(dialed);
-  if (digits.empty()) return std::nullopt;
+  if (digits.empty()) return nullptr;
   const auto equal =
       std::find_if(map.begin(), map.end(), [&](const auto& line) { return line.digits == digits; });
-  if (equal != map.end()) return equal->target;
+  if (equal != map.end()) return &*equal;
   const auto alike = std::find_if(map.begin(), map.end(),
                                   [&](const auto& line) { return EndsAlike(line.digits, digits); });
-  if (alike != map.end()) return alike->target;
-  return std::nullopt;
+  if (alike != map.end()) return &*alike;
+  return nullptr;
+}
+
+std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {
+  const DialingMapLine* line = FindLine(map, dialed);
+  if (!line) return std::nullopt;
+  return line->target;
 }
 
 }  // namespace quelt

@@ -50,6 +50,8 @@ std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line);
 // the other and the shorter has at least 7 digits ("555-0142" and "9,1-303-555-0142" both find
 // "303-555-0142"). An equal line wins over one that only ends alike; otherwise the first.
 std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed);
+// The same, answering the line itself; nullptr for none.
+const DialingMapLine* FindLine(const DialingMap& map, std::string_view dialed);
 
 std::string DigitsOf(std::string_view text);
 
