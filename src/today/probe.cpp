@@ -123,7 +123,8 @@ std::string SavedText(const Settings& settings, const std::vector<ProbeLogLine>&
   if (lines.empty()) return "Nothing was added to " + settings.reserved_names[kProbeLogFile] + ".";
   std::string failure;
   if (!AppendToProbeLog(settings, lines, failure)) return failure;
-  return NumberText(static_cast<long>(lines.size())) + " results added to " +
+  return NumberText(static_cast<long>(lines.size())) +
+         (lines.size() == 1 ? " result" : " results") + " added to " +
          settings.reserved_names[kProbeLogFile] + ".";
 }
 

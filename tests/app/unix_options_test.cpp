@@ -58,7 +58,7 @@ TEST(UnixOptions, TheUsageNamesEveryRefusedListName) {
     ++refused;
     EXPECT_NE(sentence.find(name), std::string::npos) << name;
   }
-  EXPECT_EQ(refused, 9u);
+  EXPECT_EQ(refused, 10u);
   EXPECT_NE(usage.find("./-name"), std::string::npos);
 }
 
