@@ -238,11 +238,8 @@ void CallOverNetwork(Console& con, const Settings& settings, const DialingMapLin
   HidePointer(con);
   con.screen().Cls();
   DrawBox(con);
-  const DialTarget& target = line.target;
-  const bool v6 = target.host.find(':') != std::string::npos;
-  const std::string address =
-      (v6 ? "[" + target.host + "]" : target.host) + ":" + std::to_string(target.port);
-  PrintCentred(con, 2, kMessagePen, "Calling " + address + " over the network");
+  PrintCentred(con, 2, kMessagePen,
+               Left("Calling " + AddressText(line.target) + " over the network", 78));
   PrintCentred(con, 3, kMessagePen, "Press ALT-X to quit.");
   Locate(con, 5, 1);
   Color(con, kTextPen);

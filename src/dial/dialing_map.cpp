@@ -124,6 +124,11 @@ std::string DigitsOf(std::string_view text) {
   return digits;
 }
 
+std::string AddressText(const DialTarget& target) {
+  const bool v6 = target.host.find(':') != std::string::npos;
+  return (v6 ? "[" + target.host + "]" : target.host) + ":" + std::to_string(target.port);
+}
+
 std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
   if (words.size() < 2) return std::nullopt;

@@ -55,4 +55,7 @@ const DialingMapLine* FindLine(const DialingMap& map, std::string_view dialed);
 
 std::string DigitsOf(std::string_view text);
 
+// Where a line's board is, as a line writes it: "bbs.example.org:23", "[::1]:2323".
+std::string AddressText(const DialTarget& target);
+
 }  // namespace quelt

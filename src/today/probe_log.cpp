@@ -89,11 +89,6 @@ std::string_view MethodWord(Carrier carrier) {
   return "telnet";
 }
 
-std::string AddressText(const DialTarget& target) {
-  const bool v6 = target.host.find(':') != std::string::npos;
-  return (v6 ? "[" + target.host + "]" : target.host) + ":" + std::to_string(target.port);
-}
-
 std::string UtcTimeText(std::time_t when) {
   std::tm utc{};
   gmtime_r(&when, &utc);
