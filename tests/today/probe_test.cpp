@@ -108,6 +108,14 @@ TEST_F(ProbeTest, EachAddressIsCheckedOnceAndEachNumberHasOneLine) {
   EXPECT_EQ(boards->Accepted(BoardKind::Ssh), 0);
 }
 
+TEST_F(ProbeTest, AnAddressWrittenAsOneAsksNoNameServer) {
+  const std::vector<ProbeLogLine> lines =
+      Run("5550001 " + At("127.0.0.1", BoardKind::Telnet) + "\n", Limits());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].result, "answered");
+  EXPECT_EQ(dns->Queries(), 0);
+}
+
 TEST_F(ProbeTest, NoMoreChecksAtOnceThanTheConcurrency) {
   std::string map;
   for (int i = 1; i <= 6; ++i)

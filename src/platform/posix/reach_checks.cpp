@@ -1,6 +1,7 @@
 #include "platform/posix/reach_checks.h"
 
 #include <ares.h>
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/epoll.h>
@@ -260,6 +261,7 @@ struct ReachChecks::Engine {
     check.started = SteadyClock::now();
     check.deadline = After(check.started, limits.timeout_seconds);
     ++running;
+    if (StartNumeric(check)) return;
     ares_addrinfo_hints hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -273,25 +275,57 @@ struct ReachChecks::Engine {
   void TryNextAddress(Check& check) {
     while (ares_addrinfo_node* node = check.next_address) {
       check.next_address = node->ai_next;
-      check.fd = ::socket(node->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      if (check.fd < 0) {
-        check.last_error = errno;
-        continue;
-      }
-      if (::connect(check.fd, node->ai_addr, node->ai_addrlen) == 0) {
-        Watch(check, EPOLLIN, EPOLL_CTL_ADD);
-        return Connected(check);
-      }
-      if (errno == EINPROGRESS) {
-        check.stage = Stage::Connecting;
-        Watch(check, EPOLLOUT, EPOLL_CTL_ADD);
-        return;
-      }
-      check.last_error = errno;
-      ::close(check.fd);
-      check.fd = -1;
+      if (TryAddress(check, node->ai_family, node->ai_addr, node->ai_addrlen)) return;
     }
     Finish(check, ResultOfConnectError(check.last_error));
+  }
+
+  // True when the connection is made or under way; false with last_error set.
+  bool TryAddress(Check& check, int family, const sockaddr* address, socklen_t size) {
+    check.fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (check.fd < 0) {
+      check.last_error = errno;
+      return false;
+    }
+    if (::connect(check.fd, address, size) == 0) {
+      Watch(check, EPOLLIN, EPOLL_CTL_ADD);
+      Connected(check);
+      return true;
+    }
+    if (errno == EINPROGRESS) {
+      check.stage = Stage::Connecting;
+      Watch(check, EPOLLOUT, EPOLL_CTL_ADD);
+      return true;
+    }
+    check.last_error = errno;
+    ::close(check.fd);
+    check.fd = -1;
+    return false;
+  }
+
+  // An address written as one needs no name server (which c-ares would ask all the same).
+  bool StartNumeric(Check& check) {
+    const ReachTarget& target = targets[check.index];
+    sockaddr_in v4{};
+    sockaddr_in6 v6{};
+    const sockaddr* address = nullptr;
+    socklen_t size = 0;
+    if (::inet_pton(AF_INET, target.host.c_str(), &v4.sin_addr) == 1) {
+      v4.sin_family = AF_INET;
+      v4.sin_port = htons(target.port);
+      address = reinterpret_cast<const sockaddr*>(&v4);
+      size = sizeof v4;
+    } else if (::inet_pton(AF_INET6, target.host.c_str(), &v6.sin6_addr) == 1) {
+      v6.sin6_family = AF_INET6;
+      v6.sin6_port = htons(target.port);
+      address = reinterpret_cast<const sockaddr*>(&v6);
+      size = sizeof v6;
+    } else {
+      return false;
+    }
+    if (!TryAddress(check, address->sa_family, address, size))
+      Finish(check, ResultOfConnectError(check.last_error));
+    return true;
   }
 
   void Connected(Check& check) {
