@@ -51,7 +51,9 @@ probe() {
   peak_kib=$(cat "$dir/peak")
   lines=$(wc -l <"$dir/out")
   [ "$lines" = "$1" ] || { echo "the probe of $1 boards gave $lines lines" >&2; exit 1; }
-  echo "$1 boards: $seconds s, peak $peak_kib KiB, at most $most_fds descriptors open;" \
+  retried=$(awk '{ print $2, $3 }' "$dir/dns.log" | sort | uniq -d | wc -l)
+  echo "$1 boards: $seconds s, peak $peak_kib KiB, at most $most_fds descriptors open," \
+    "$retried names asked again;" \
     "$(cut -f5 "$dir/out" | sort | uniq -c | awk '{ n = $1; $1 = ""; printf "%s%s %d", sep, $0, n; sep = "," }')"
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -180,6 +181,16 @@ int LoopbackBoards::MostAtOnce(BoardKind kind) const {
   return most_[static_cast<int>(kind)];
 }
 
+std::string LoopbackBoards::Heard(BoardKind kind) const {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  return heard_[static_cast<int>(kind)];
+}
+
+void LoopbackBoards::AwaitHangUps() const {
+  std::unique_lock<std::mutex> hold(mutex_);
+  hung_up_.wait_for(hold, std::chrono::seconds(5), [this] { return open_ == 0; });
+}
+
 void LoopbackBoards::Serve(int stop_fd) {
   std::map<int, int> open;  // a caller's socket, and its board's kind
   int open_of[kBoardKinds] = {};
@@ -205,15 +216,24 @@ void LoopbackBoards::Serve(int stop_fd) {
         continue;
       }
       open[caller] = k;
+      ++open_;
       most_[k] = std::max(most_[k], ++open_of[k]);
     }
     for (std::size_t i = 1 + kBoardKinds; i < watched.size(); ++i) {
       if (!watched[i].revents) continue;
       char buffer[256];
-      if (::recv(watched[i].fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) continue;
+      const ssize_t n = ::recv(watched[i].fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        heard_[open[watched[i].fd]].append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
       --open_of[open[watched[i].fd]];
       open.erase(watched[i].fd);
       ::close(watched[i].fd);
+      const std::lock_guard<std::mutex> hold(mutex_);
+      --open_;
+      hung_up_.notify_all();
     }
   }
   for (const auto& [fd, kind] : open) ::close(fd);

@@ -2,6 +2,7 @@
 // What the probe's tests stand on, all on loopback in a network of their own: nothing they do
 // can reach the machine's resolver or any address off the machine.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -77,7 +78,10 @@ class LoopbackBoards final : public Served {
   std::uint16_t Port(BoardKind kind) const { return ports_[static_cast<int>(kind)]; }
   std::uint16_t RefusedPort() const { return refused_; }
   int Accepted(BoardKind kind) const;
-  int MostAtOnce(BoardKind kind) const;  // connections open at one time, at the most
+  int MostAtOnce(BoardKind kind) const;     // connections open at one time, at the most
+  std::string Heard(BoardKind kind) const;  // what its callers sent
+  // Until every caller has hung up and been heard to the end (5 s at the most).
+  void AwaitHangUps() const;
 
  private:
   void Serve(int stop_fd) override;
@@ -87,6 +91,9 @@ class LoopbackBoards final : public Served {
   mutable std::mutex mutex_;
   int accepted_[kBoardKinds] = {};
   int most_[kBoardKinds] = {};
+  std::string heard_[kBoardKinds];
+  int open_ = 0;
+  mutable std::condition_variable hung_up_;
 };
 
 }  // namespace quelt::test

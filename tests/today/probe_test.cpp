@@ -105,6 +105,9 @@ TEST_F(ProbeTest, EachAddressIsCheckedOnceAndEachNumberHasOneLine) {
   EXPECT_EQ(lines[1].number, "5550002");
   EXPECT_EQ(lines[1].result, "answered");
   EXPECT_EQ(boards->Accepted(BoardKind::Telnet), 1);
+  // What the telnet board offered and asked for was refused, so that it goes on to greet.
+  boards->AwaitHangUps();
+  EXPECT_EQ(boards->Heard(BoardKind::Telnet), "\xff\xfc\x18\xff\xfe\x01");
   EXPECT_EQ(boards->Accepted(BoardKind::Ssh), 0);
 }
 
