@@ -99,6 +99,13 @@ std::vector<std::string> WrittenFileNames(const Program& program) {
   CreditsAndExit(program.console);
 }
 
+// The probe's options are the Unix side's; the rest is the DOS command line.
+void SetArguments(Settings& s, const std::vector<std::string>& args) {
+  ProbeOptions probe = TakeProbeOptions(args);
+  s.args = std::move(probe.rest);
+  s.probe = probe.settings;
+}
+
 [[noreturn]] void RunProbeRole(Program& program) {
   RunProbeScreen(program.console, program.settings);
   CreditsAndExit(program.console);
@@ -126,9 +133,7 @@ std::vector<std::string> WrittenFileNames(const Program& program) {
 RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
                   const std::filesystem::path& work_dir) {
   Program p(platform);
-  ProbeOptions probe = TakeProbeOptions(args);
-  p.settings.args = std::move(probe.rest);
-  p.settings.probe = probe.settings;
+  SetArguments(p.settings, args);
   p.settings.work_dir = work_dir;
   try {
     ReadCommandLine(p.settings);
@@ -150,9 +155,7 @@ int RunProbeWithoutScreen(const std::vector<std::string>& args,
                           const std::filesystem::path& work_dir, std::ostream& out,
                           std::ostream& err) {
   Settings s;
-  ProbeOptions probe = TakeProbeOptions(args);
-  s.args = std::move(probe.rest);
-  s.probe = probe.settings;
+  SetArguments(s, args);
   s.work_dir = work_dir;
   ReadCommandLine(s);
   SettleListFileName(s);
