@@ -148,12 +148,16 @@ DialingMap ParseDialingMap(std::string_view text) {
   return ReadLines(in);
 }
 
-DialingMap ReadDialingMap(const std::filesystem::path& path) {
-  std::optional<std::string> text = ReadFileCapped(path, kLargestMap);
-  if (!text) return {};
+DialingMapRead ReadDialingMapFile(const std::filesystem::path& path) {
+  FileText file = ReadFileText(path, kLargestMap, Links::Follow);
+  if (file.failure) return {{}, file.failure};
   // A map cut at the cap loses its last line whole rather than read a shortened port.
-  if (text->size() == kLargestMap) text->erase(text->find_last_of('\n') + 1);
-  return ParseDialingMap(*text);
+  if (file.text.size() == kLargestMap) file.text.erase(file.text.find_last_of('\n') + 1);
+  return {ParseDialingMap(file.text), std::nullopt};
+}
+
+DialingMap ReadDialingMap(const std::filesystem::path& path) {
+  return ReadDialingMapFile(path).map;
 }
 
 DialingMap LoadDialingMap(const Settings& settings) {

@@ -22,7 +22,6 @@
 namespace quelt {
 namespace {
 
-constexpr std::size_t kLargestMap = 4 << 20;
 constexpr int kBarWidth = 60;
 constexpr int kBarRow = 6;
 constexpr int kCountsRow = 10;
@@ -55,11 +54,9 @@ struct MapRead {
 
 MapRead ReadMapToProbe(const Settings& settings) {
   const std::string& name = settings.reserved_names[kDialingMapFile];
-  FileText file = ReadFileText(FindFile(settings, name), kLargestMap, Links::Follow);
-  if (file.failure) return {{}, name + ": " + FailureWords(*file.failure)};
-  // A map cut at the cap loses its last line whole rather than read a shortened port.
-  if (file.text.size() == kLargestMap) file.text.erase(file.text.find_last_of('\n') + 1);
-  return {ParseDialingMap(file.text), {}};
+  DialingMapRead read = ReadDialingMapFile(FindFile(settings, name));
+  if (read.failure) return {{}, name + ": " + FailureWords(*read.failure)};
+  return {std::move(read.map), {}};
 }
 
 void DrawCount(Console& con, int row, std::string_view label, std::size_t count) {
