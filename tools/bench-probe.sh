@@ -23,11 +23,12 @@ timeout=2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
-# probe COUNT: a run over COUNT boards; sets seconds, peak_kib, most_fds, lines.
+# probe COUNT [silent]: a run over COUNT boards, the mix or silent ones only; sets seconds,
+# peak_kib, most_fds.
 probe() {
-  local dir=$work/$1 pid child
+  local dir=$work/$1${2:-} pid child
   mkdir -p "$dir"
-  python3 "$peer" "$dir/ports" "$dir/dns.log" 300 "$1" "$dir/quelt.tel" &
+  python3 "$peer" "$dir/ports" "$dir/dns.log" 300 "$1" "$dir/quelt.tel" ${2:-} &
   for _ in $(seq 50); do [ -s "$dir/ports" ] && break; sleep 0.1; done
   source "$dir/ports"
   local start end
@@ -40,7 +41,7 @@ probe() {
     child=$(pgrep -P "$pid" -x quelt 2>/dev/null || pgrep -P "$(pgrep -P "$pid" | head -1)" -x quelt 2>/dev/null || true)
     if [ -n "$child" ]; then
       local fds
-      fds=$(ls "/proc/$child/fd" 2>/dev/null | wc -l)
+      fds=$( (ls "/proc/$child/fd" 2>/dev/null || true) | wc -l)  # it may just have ended
       [ "$fds" -gt "$most_fds" ] && most_fds=$fds
     fi
     sleep 0.02
@@ -52,18 +53,20 @@ probe() {
   lines=$(wc -l <"$dir/out")
   [ "$lines" = "$1" ] || { echo "the probe of $1 boards gave $lines lines" >&2; exit 1; }
   retried=$(awk '{ print $2, $3 }' "$dir/dns.log" | sort | uniq -d | wc -l)
-  echo "$1 boards: $seconds s, peak $peak_kib KiB, at most $most_fds descriptors open," \
+  echo "$1 ${2:-mixed} boards: $seconds s, peak $peak_kib KiB, at most $most_fds descriptors open," \
     "$retried names asked again;" \
     "$(cut -f5 "$dir/out" | sort | uniq -c | awk '{ n = $1; $1 = ""; printf "%s%s %d", sep, $0, n; sep = "," }')"
 }
 
-probe 100
-small_kib=$peak_kib
-probe 1000
 bound=$(((1000 + concurrency - 1) / concurrency * timeout + 2))
 fd_bound=$((concurrency + 8))
 echo "bound: ${bound} s; descriptors: at most $fd_bound (the concurrency, stdin/out/err, epoll, the resolver's)"
-echo "peak memory: 1000 boards $peak_kib KiB, 100 boards $small_kib KiB"
+probe 100
+small_kib=$peak_kib
+probe 1000
 bench_row "probe 1000 loopback boards (s / bound s)" "$seconds" "$bound" "<=1" "$peak_kib"
-bench_row "probe descriptors at once (most / concurrency+8)" "$most_fds" "$fd_bound" "<=1" "$peak_kib"
 bench_row "probe peak memory (1000 / 100 boards, KiB)" "$peak_kib" "$small_kib" "~1" "$peak_kib"
+# Boards that hold their connection to the end keep every check's socket open at once.
+probe 1000 silent
+bench_row "probe 1000 silent boards (s / bound s)" "$seconds" "$bound" "<=1" "$peak_kib"
+bench_row "probe descriptors at once (most / concurrency+8)" "$most_fds" "$fd_bound" "<=1" "$peak_kib"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Loopback boards and a stand-in name server for the probe's end-to-end test and benchmark.
 
-Usage: probe_boards.py READY_FILE LOG_FILE [SECONDS [COUNT MAP_FILE]]
+Usage: probe_boards.py READY_FILE LOG_FILE [SECONDS [COUNT MAP_FILE [silent]]]
 
 Listens on 127.0.0.1 at free ports and writes them to READY_FILE as shell assignments:
   telnet_port   offers telnet options, then greets: "Welcome to the Loopback Board"
@@ -10,8 +10,8 @@ Listens on 127.0.0.1 at free ports and writes them to READY_FILE as shell assign
   refused_port  a port where nothing listens
   dns_port      a name server (UDP): NAME.test is 127.0.0.1, except gone*.test, which is no
                 host, and mute*.test, which it never answers; any other name is no host
-With COUNT, MAP_FILE gets a dialing map of COUNT boards, the six kinds in turn, each at a name
-of its own. Every query the name server heard goes to LOG_FILE. Ends after SECONDS (120).
+With COUNT, MAP_FILE gets a dialing map of COUNT boards, the six kinds in turn (or, with
+"silent", only boards that say nothing), each at a name of its own. Every query the name server heard goes to LOG_FILE. Ends after SECONDS (120).
 """
 import asyncio
 import socket
@@ -85,7 +85,7 @@ async def board(greeting, reader, writer):
         writer.close()
 
 
-def write_map(path, count, ports):
+def write_map(path, count, ports, silent_only):
     kinds = [
         lambda i: f"b{i:04d}.test:{ports['telnet_port']}",
         lambda i: f"b{i:04d}.test:{ports['ssh_port']} ssh",
@@ -94,6 +94,8 @@ def write_map(path, count, ports):
         lambda i: f"gone{i:04d}.test:23",
         lambda i: f"mute{i:04d}.test:23",
     ]
+    if silent_only:
+        kinds = [kinds[3]]
     with open(path, "w") as out:
         for i in range(count):
             out.write(f"1-800-{i // 10000:03d}-{i % 10000:04d} {kinds[i % len(kinds)](i)}\r\n")
@@ -117,7 +119,7 @@ async def main():
                                                        local_addr=("127.0.0.1", 0))
     ports["dns_port"] = transport.get_extra_info("sockname")[1]
     if len(sys.argv) > 5:
-        write_map(sys.argv[5], int(sys.argv[4]), ports)
+        write_map(sys.argv[5], int(sys.argv[4]), ports, sys.argv[6:] == ["silent"])
     with open(ready + ".part", "w") as out:
         for name, port in ports.items():
             out.write(f"{name}={port}\n")
