@@ -25,7 +25,9 @@ namespace {
 constexpr int kBarWidth = 60;
 constexpr int kBarRow = 6;
 constexpr int kCountsRow = 10;
-constexpr int kEndRow = 17;
+constexpr int kLatestRow = 16;  // the latest results, newest first
+constexpr std::size_t kLatestShown = 5;
+constexpr int kEndRow = 22;
 constexpr Colour kBarPen = Colour::Dos(14, 0);
 constexpr Colour kLabelPen = Colour::Dos(7, 0);
 constexpr char kFullCell = static_cast<char>(219);
@@ -68,6 +70,31 @@ void DrawCount(Console& con, int row, std::string_view label, std::size_t count)
   Print(con, RightAligned(static_cast<long>(count), 6));
 }
 
+// "no answer    3035550142  bbs.example.org:23  Welcome to ..."
+std::string LatestText(const ProbeLogLine& line) {
+  std::string text = line.result;
+  text.resize(13, ' ');
+  text += line.number;
+  text.resize(std::max(text.size() + 1, std::size_t{26}), ' ');
+  text += line.address;
+  if (!line.first_line.empty()) text += "  " + line.first_line;
+  return Left(text, kScreenCols - 4);
+}
+
+void DrawLatest(Console& con, const BoardProbe& probe) {
+  const std::vector<ProbeLogLine> latest = probe.Latest(kLatestShown);
+  for (std::size_t i = 0; i < kLatestShown; ++i) {
+    const int row = kLatestRow + static_cast<int>(i);
+    Locate(con, row, 1);
+    Color(con, kTextPen);
+    ClearToEndOfLine(con);
+    if (i >= latest.size()) continue;
+    Locate(con, row, 3);
+    Color(con, i == 0 ? kTextPen : kLabelPen);
+    Print(con, LatestText(latest[i]));
+  }
+}
+
 void DrawProgress(Console& con, const BoardProbe& probe) {
   const std::size_t total = probe.BoardCount();
   const std::size_t checked = probe.CheckedCount();
@@ -85,6 +112,7 @@ void DrawProgress(Console& con, const BoardProbe& probe) {
   int row = kCountsRow;
   for (const ReachResult result : kResultsShown)
     DrawCount(con, row++, ResultWords(result), probe.CountOf(result));
+  DrawLatest(con, probe);
 }
 
 void DrawProbeScreen(Console& con, const Settings& settings, const BoardProbe& probe) {
@@ -177,8 +205,12 @@ void BoardProbe::Advance() {
   checks_.Advance();
   const auto& outcomes = checks_.Outcomes();
   const std::time_t now = std::time(nullptr);
-  for (std::size_t i = 0; i < outcomes.size(); ++i)
-    if (outcomes[i] && finished_at_[i] == 0) finished_at_[i] = now;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (!outcomes[i] || finished_at_[i] != 0) continue;
+    finished_at_[i] = now;
+    for (std::size_t b = 0; b < boards_.size(); ++b)
+      if (check_of_[b] == i) finish_order_.push_back(b);
+  }
 }
 
 std::size_t BoardProbe::CheckedCount() const {
@@ -194,18 +226,31 @@ std::size_t BoardProbe::CountOf(ReachResult result) const {
                     [&](std::size_t c) { return outcomes[c] && outcomes[c]->result == result; }));
 }
 
+ProbeLogLine BoardProbe::LineOf(std::size_t board) const {
+  const std::size_t check = check_of_[board];
+  const ReachOutcome& outcome = *checks_.Outcomes()[check];
+  const DialTarget& target = boards_[board].target;
+  return {UtcTimeText(finished_at_[check]),
+          boards_[board].number,
+          AddressText(target),
+          std::string(MethodWord(target.carrier)),
+          std::string(ResultWords(outcome.result)),
+          outcome.milliseconds,
+          CleanFirstLine(outcome.first_bytes)};
+}
+
 std::vector<ProbeLogLine> BoardProbe::Results() const {
   std::vector<ProbeLogLine> lines;
   const auto& outcomes = checks_.Outcomes();
-  for (std::size_t b = 0; b < boards_.size(); ++b) {
-    const std::optional<ReachOutcome>& outcome = outcomes[check_of_[b]];
-    if (!outcome) continue;
-    const DialTarget& target = boards_[b].target;
-    lines.push_back({UtcTimeText(finished_at_[check_of_[b]]), boards_[b].number,
-                     AddressText(target), std::string(MethodWord(target.carrier)),
-                     std::string(ResultWords(outcome->result)), outcome->milliseconds,
-                     CleanFirstLine(outcome->first_bytes)});
-  }
+  for (std::size_t b = 0; b < boards_.size(); ++b)
+    if (outcomes[check_of_[b]] && finished_at_[check_of_[b]] != 0) lines.push_back(LineOf(b));
+  return lines;
+}
+
+std::vector<ProbeLogLine> BoardProbe::Latest(std::size_t count) const {
+  std::vector<ProbeLogLine> lines;
+  for (auto b = finish_order_.rbegin(); b != finish_order_.rend() && lines.size() < count; ++b)
+    lines.push_back(LineOf(*b));
   return lines;
 }
 

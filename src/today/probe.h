@@ -43,15 +43,19 @@ class BoardProbe {
   std::size_t CountOf(ReachResult result) const;
   // The lines of the boards checked so far, in the map's order.
   std::vector<ProbeLogLine> Results() const;
+  // The lines of the last count boards checked, the newest first.
+  std::vector<ProbeLogLine> Latest(std::size_t count) const;
 
  private:
+  ProbeLogLine LineOf(std::size_t board) const;  // of a board checked
   static std::vector<ReachTarget> Targets(const std::vector<ProbeBoard>& boards,
                                           std::vector<std::size_t>& check_of);
 
   std::vector<ProbeBoard> boards_;
   std::vector<std::size_t> check_of_;  // each board's check
   ReachChecks checks_;
-  std::vector<std::time_t> finished_at_;  // each check's, 0 while it runs
+  std::vector<std::time_t> finished_at_;   // each check's, 0 while it runs
+  std::vector<std::size_t> finish_order_;  // the boards, as their results came
 };
 
 // The probe without a terminal: one log line per board on out, the reason of a failure on err.

@@ -20,7 +20,10 @@ e2e_expect_row 8 "3 of 3 boards checked"
 e2e_expect_row 10 "answered             1"
 e2e_expect_row 11 "refused              1"
 e2e_expect_row 13 "unknown host         1"
-e2e_expect_row 18 "3 results added to quelt.log."
+e2e_expect_row 23 "3 results added to quelt.log."
+e2e_screen | grep -qE "^  answered     3035550101 +127\.0\.0\.1:$telnet_port  Welcome to the Loopback Board" ||
+  e2e_fail "the latest results do not name the answered board"
+e2e_screen | grep -qE "^  unknown host 3035550102 +gone\.test:23 *$" || e2e_fail "the latest results lack the unknown host"
 e2e_keys x
 e2e_leave_through_credits x
 [ "$(wc -l <"$E2E_DIR/quelt.log")" = 3 ] || e2e_fail "quelt.log: $(cat "$E2E_DIR/quelt.log")"

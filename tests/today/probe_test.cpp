@@ -167,6 +167,9 @@ TEST_F(ProbeTest, EscapeStopsTheChecksAndKeepsWhatWasLearned) {
   EXPECT_TRUE(f.platform.ScriptDone());
   EXPECT_NE(f.platform.Screen().Text().find("The checks were stopped."), std::string::npos);
   EXPECT_NE(f.platform.Screen().Text().find("1 result added to quelt.log."), std::string::npos);
+  EXPECT_EQ(f.Row(16), test::Padded("  refused      5550001      127.0.0.1:" +
+                                    std::to_string(boards->RefusedPort())));
+  EXPECT_EQ(f.Row(17), test::Padded(""));
   const std::string log = f.dir.Read("quelt.log");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   const std::optional<ProbeLogLine> line = ParseLogLine(log.substr(0, log.find('\n')));
