@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/startup.h"
+#include "core/program_exit.h"
 #include "support/console_fixture.h"
 #include "support/loopback_net.h"
 
@@ -175,6 +176,24 @@ TEST_F(ProbeTest, EscapeStopsTheChecksAndKeepsWhatWasLearned) {
   const std::optional<ProbeLogLine> line = ParseLogLine(log.substr(0, log.find('\n')));
   ASSERT_TRUE(line) << log;
   EXPECT_EQ(line->number, "5550001");
+  EXPECT_EQ(line->result, "refused");
+}
+
+// F1 leaves the program in the middle of the checks; what was learned is in the log all the same.
+TEST_F(ProbeTest, LeavingTheProgramKeepsWhatWasLearned) {
+  test::ConsoleFixture f;
+  f.CreditsWaitForAKey();
+  f.settings.probe.timeout_seconds = 30;
+  f.dir.Write("quelt.tel", "5550001 127.0.0.1:" + std::to_string(boards->RefusedPort()) +
+                               "\n5550002 " + At("127.0.0.1", BoardKind::Silent) + "\n");
+  f.platform.Then([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); })
+      .Type("x")
+      .Press(Key::Extended(key::Scan::F1))
+      .Type("y");
+  EXPECT_THROW(RunProbeScreen(f.console, f.settings), ProgramExit);
+  const std::string log = f.dir.Read("quelt.log");
+  const std::optional<ProbeLogLine> line = ParseLogLine(log.substr(0, log.find('\n')));
+  ASSERT_TRUE(line);
   EXPECT_EQ(line->result, "refused");
 }
 
