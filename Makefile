@@ -21,6 +21,7 @@ demo-terminal:
 	fi
 
 check: deps format-check layers-check lint build test asan-test fuzz-check
+	@tools/skipped-tests.sh $(BUILD) $(ASAN)
 
 deps:
 	@tools/install-deps.sh
@@ -47,7 +48,11 @@ build:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The SSH test's sshd comes out of Debian's package before the tests run (they may run where
+# there is no network); when it cannot, the test says why.
 test:
+	rm -rf $(BUILD)/skipped
+	@tools/openssh-for-tests.sh $(BUILD)/openssh >/dev/null || true
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan-test:
@@ -55,6 +60,8 @@ asan-test:
 	cmake --build $(ASAN) -j $(JOBS)
 	@# ncurses loads libgpm for the Linux console, and an allocation of libgpm's is reported as a
 	@# leak once the library is unloaded, with no frame to suppress: the sanitized runs go without.
+	rm -rf $(ASAN)/skipped
+	@tools/openssh-for-tests.sh $(ASAN)/openssh >/dev/null || true
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 NCURSES_GPM_TERMS= \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 

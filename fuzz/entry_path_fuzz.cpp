@@ -5,10 +5,14 @@
 // decoded for the filter and tested by the rules in their order. Both must take the same
 // entries with the same verdicts and the same decoded fields. The first five bytes pick the
 // settings; the rest is the entries section.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,13 +55,13 @@ void ChooseSettings(quelt::Program& program, const std::uint8_t* s) {
   quelt::BuildAreaChoiceTexts(program.geo);
   program.geo.dial_area_prefix = (s[0] & 0x80) ? "1-303" : "303";
   for (int bit = 0; bit < 6; ++bit)
-    program.filter.avoid_classes[static_cast<std::size_t>(bit + 1)] = (s[1] >> bit) & 1;
+    program.filter.avoid_classes[static_cast<std::size_t>(bit)] = (s[1] >> bit) & 1;
   program.filter.min_baud = program.settings.baud_steps[static_cast<std::size_t>(s[2] % 8)];
   program.filter.software_choice = static_cast<std::int16_t>(s[3] % 74);
   program.filter.skip_inactive = (s[4] & 1) ? -1 : 0;
-  program.filter.avoid_flags[static_cast<std::size_t>(1 + s[4] % 61)] = 1;
-  program.filter.must_flags[static_cast<std::size_t>(1 + s[2] % 61)] = (s[3] >> 7) & 1;
-  program.filter.avoid_computer_types[static_cast<std::size_t>(1 + s[1] % 9)] = (s[1] >> 6) & 1;
+  program.filter.avoid_flags[static_cast<std::size_t>(s[4] % 61)] = 1;
+  program.filter.must_flags[static_cast<std::size_t>(s[2] % 61)] = (s[3] >> 7) & 1;
+  program.filter.avoid_computer_types[static_cast<std::size_t>(s[1] % 9)] = (s[1] >> 6) & 1;
   for (int prefix = 0; prefix < 1000; prefix += 1 + s[0] % 7)
     program.geo.local_prefix[static_cast<std::size_t>(prefix)] = true;
 }
@@ -133,9 +137,23 @@ Walk PlainWalk(const quelt::Program& program, const std::string& text) {
   }
 }
 
-Walk FastWalk(quelt::Program& program, const std::string& text) {
+// The plan of the filter the settings bytes chose (it reads the program's filter, which the same
+// bytes set alike): building one costs more than walking a short list, and the fuzzer keeps a
+// few settings while it changes the list.
+const quelt::FilterPlan& PlanFor(const quelt::Program& program, const std::uint8_t* settings) {
+  static std::map<std::array<std::uint8_t, kSettingBytes>, std::unique_ptr<quelt::FilterPlan>>
+      plans;
+  if (plans.size() >= 4096) plans.clear();
+  std::array<std::uint8_t, kSettingBytes> key{};
+  std::copy(settings, settings + kSettingBytes, key.begin());
+  std::unique_ptr<quelt::FilterPlan>& plan = plans[key];
+  if (!plan)
+    plan = std::make_unique<quelt::FilterPlan>(program.filter, program.tables, program.geo);
+  return *plan;
+}
+
+Walk FastWalk(quelt::Program& program, const std::string& text, const quelt::FilterPlan& plan) {
   if (!program.browser.list.Open(WriteList(text))) std::abort();
-  const quelt::FilterPlan plan(program.filter, program.tables, program.geo);
   quelt::EntryWalk entries(program.browser.list, program.geo);
   Walk walk;
   while (const std::optional<quelt::EntryWalk::Step> step = entries.Next()) {
@@ -155,9 +173,9 @@ bool SameCallClass(const quelt::CallClass& a, const quelt::CallClass& b) {
 }
 
 bool SameFlagNames(const quelt::ListEntry& a, const quelt::ListEntry& b) {
-  if (a.flag_names[0] != b.flag_names[0]) return false;
-  const long count = std::max(1L, quelt::RoundEven(quelt::Val(a.flag_names[0])));
-  for (long i = 1; i <= count && i < 62; ++i)
+  if (a.flag_count != b.flag_count) return false;
+  const int count = std::clamp(a.flag_count, 1, static_cast<int>(a.flag_names.size()));
+  for (int i = 0; i < count; ++i)
     if (a.flag_names[static_cast<std::size_t>(i)] != b.flag_names[static_cast<std::size_t>(i)])
       return false;
   return true;
@@ -195,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p.geo.local_prefix.fill(false);
   ChooseSettings(p, data);
   const std::string text = ListText(data + kSettingBytes, size - kSettingBytes);
-  const Walk fast = FastWalk(p, text);
+  const Walk fast = FastWalk(p, text, PlanFor(p, data));
   const Walk plain = PlainWalk(p, text);
   if (fast.entries.size() != plain.entries.size()) std::abort();
   for (std::size_t i = 0; i < fast.entries.size(); ++i) {

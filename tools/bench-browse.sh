@@ -14,7 +14,7 @@ command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
 quelt=$(realpath "$build/quelt")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelt-bench-browse-XXXXXX")
 socket=quelt-bench-$$
-trap 'tmux -L "$socket" kill-server >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+trap 'e2e_stop_tmux "$socket"; rm -rf "$scratch"' EXIT
 
 "$build/bench/gen_passing_list" "$boards" >"$scratch/plimsol.lst"
 cat "$scratch/plimsol.lst" >/dev/null  # both runs start with the file in the page cache

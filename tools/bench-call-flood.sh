@@ -47,7 +47,7 @@ for ((run = 1; run <= runs; run++)); do
   echo $((end - start)) >>"$pane_times"
   echo "tmux pane, cat of $megabytes MB: $(ms $((end - start))) ms"
 done
-_e2e_tmux kill-server  # the next server takes the network modem's environment
+e2e_stop_tmux  # the next server takes the network modem's environment
 
 python3 "$tools/flood_board.py" serve "$art" "$E2E_ROOT/ports" "$E2E_ROOT/board.log" 900 &
 E2E_PEER_PID=$!

@@ -36,7 +36,8 @@ e2e_wait_board "   1 2400 Club"
 e2e_keys Escape
 e2e_leave_through_credits x
 kill "$E2E_PEER_PID" 2>/dev/null
-_e2e_tmux kill-server  # the next server takes the network modem's environment
+e2e_wait_ended "$E2E_PEER_PID"
+e2e_stop_tmux  # the next server takes the network modem's environment
 
 e2e_start_peer telnet_board.py ports 60 "the boards"
 source "$E2E_PEER_DIR/ports"

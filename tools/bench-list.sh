@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The list pass benchmark against `grep -c '|'` and a mawk one-liner that cuts one field and
 # tests one character, on the same generated lists side by side: 1,000, 1,000,000 and
-# 2,000,000 entries; best of three runs each; the time ratios and peak memory.
+# 2,000,000 entries; the median of five rounds each, the three taking turns in every round
+# so that a busy machine slows all of them alike; the time ratios and peak memory.
 #   tools/bench-list.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,18 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source tools/lib-bench.sh
 mawk_program='substr($0, 29, 1) == "I" { n++ } END { print n + 0 }'
-
-# Microseconds of the fastest of three runs; peak resident KiB of the last. OUT keeps the
-# last run's output.
-best_of_three() {
-  local out=$1 best="" took peak
-  shift
-  for _ in 1 2 3; do
-    read -r took peak < <(bench_timed "$out" "$@")
-    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-  done
-  echo "$best $peak"
-}
+rounds=5
 
 printf '%10s %10s %10s %10s %7s %7s %10s\n' entries bench_s grep_s mawk_s /grep /mawk bench_KiB
 declare -A peaks
@@ -31,14 +21,23 @@ for n in 1000 1000000 2000000; do
   list="$work/list-$n.lst"
   "$build/bench/gen_list" "$n" >"$list"
   cat "$list" >/dev/null  # all of them read it from the page cache
-  read -r bench_us bench_kib < <(best_of_three "$work/report-$n" "$build/bench/list_pass_bench" "$list")
-  read -r grep_us _ < <(best_of_three "$work/grep" grep -c '|' "$list")
-  read -r mawk_us _ < <(best_of_three "$work/mawk" mawk "$mawk_program" "$list")
+  bench_runs=() grep_runs=() mawk_runs=()
+  for _ in $(seq "$rounds"); do
+    read -r took bench_kib < <(bench_timed "$work/report-$n" "$build/bench/list_pass_bench" "$list")
+    bench_runs+=("$took")
+    read -r took _ < <(bench_timed "$work/grep" grep -c '|' "$list")
+    grep_runs+=("$took")
+    read -r took _ < <(bench_timed "$work/mawk" mawk "$mawk_program" "$list")
+    mawk_runs+=("$took")
+  done
+  bench_us=$(median "${bench_runs[@]}")
+  grep_us=$(median "${grep_runs[@]}")
+  mawk_us=$(median "${mawk_runs[@]}")
   peaks[$n]=$bench_kib
   if [ "$n" -gt 1000 ]; then
     label=$(echo "$n" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
     bench_row "list pass vs grep -c '|' ($label entries)" "$(us_to_s "$bench_us")" \
-      "$(us_to_s "$grep_us")" "<= 1.5" "$bench_kib"
+      "$(us_to_s "$grep_us")" "<= 1.1" "$bench_kib"
     bench_row "list pass vs mawk cut and test ($label entries)" "$(us_to_s "$bench_us")" \
       "$(us_to_s "$mawk_us")" "< 1" "$bench_kib"
   fi

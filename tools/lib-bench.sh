@@ -1,4 +1,7 @@
 # Sourced by the tools/bench-*.sh scripts: one timed run, and one row of the make bench table.
+# The end-to-end harness's waits come with it: a bench waits for the programs it started to
+# end before it removes their folder (e2e_stop_tmux, e2e_wait_ended).
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
 
 # bench_timed OUT COMMAND...: runs COMMAND once with its output into OUT (a file, not /dev/null:
 # grep stops at the first match when it sees /dev/null); prints microseconds and peak KiB.
@@ -10,6 +13,9 @@ bench_timed() {
   end=$(date +%s%N)
   echo "$(( (end - start) / 1000 )) $(cat "$out.peak")"
 }
+
+# median NUMBER...: the middle one (of an even count, the lower middle).
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Microseconds as seconds.
 us_to_s() { awk -v us="$1" 'BEGIN { printf "%.6f", us / 1e6 }'; }

@@ -1,11 +1,16 @@
 #include "app/credits.h"
 
+#include <optional>
 #include <string>
 
 #include "app/program.h"
 #include "core/console_helpers.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
+#include "core/settings.h"
 #include "filter/filter_file.h"
+#include "platform/posix/failure.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {
@@ -71,11 +76,11 @@ void ShowCreditsAndSave(Program& program) {
 
 void Program::SaveFilterAtExit() {
   if (!filter_loaded) return;
-  const std::string failure = SaveFilter(filter, geo, settings);
-  if (failure.empty()) return;
+  const std::optional<Failure> failure = SaveFilter(filter, geo, settings);
+  if (!failure) return;
   console.run_failed = true;
-  farewell = settings.reserved_names[kFilterFile] + " could not be saved: " + failure +
-             "; the filter you set is lost";
+  farewell =
+      failure->what + " could not be saved: " + failure->Words() + "; the filter you set is lost";
 }
 
 }  // namespace quelt

@@ -2,6 +2,7 @@
 
 #include "app/credits.h"
 #include "export/tag_file.h"
+#include "export/tags.h"
 
 namespace quelt {
 
@@ -15,11 +16,11 @@ void Program::ShowCreditsAndSave() { quelt::ShowCreditsAndSave(*this); }
 // The untags a tag-all left waiting are written at the latest here; a failure is the run's.
 void Program::CloseFiles() {
   browser.list.Close();
-  const TagFileResult closed = tag_file.Close();
-  if (closed.Ok()) return;
+  const TagFileResult closed = tags.Close();
+  if (!closed) return;
   console.run_failed = true;
   if (!farewell.empty()) farewell += "\n";
-  farewell += TagFileFailureText(closed, settings.reserved_names[kTagFile]) +
+  farewell += TagFileFailureText(*closed, settings.reserved_names[kTagFile]) +
               "; the boards untagged last are still in it";
 }
 

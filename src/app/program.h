@@ -9,9 +9,7 @@
 #include "core/console.h"
 #include "core/settings.h"
 #include "dial/dialer.h"
-#include "export/tag_batch.h"
-#include "export/tag_file.h"
-#include "export/tag_set.h"
+#include "export/tags.h"
 #include "filter/filter_settings.h"
 #include "list/geography.h"
 #include "list/list_entry.h"
@@ -32,13 +30,11 @@ struct Program {
   FilterSettings filter;
   MergeRecord record;  // the mail-merge record of the entry
   DialerState dialer;  // what the dialer keeps between calls
-  TagSet tags;
-  TagFile tag_file;  // quelt.fon, from the first tag to the next export
-  TagBatch batch;    // what the tags belong to
+  Tags tags;           // the marks, quelt.fon and the list they count in
   BrowserState browser;
   // The records the browser reaches, which are all of the above.
-  BrowserRecords browsing{console, settings, tables, entry,    geo,   filter,
-                          record,  dialer,   tags,   tag_file, batch, browser};
+  BrowserRecords browsing{console, settings, tables, entry, geo,
+                          filter,  record,   dialer, tags,  browser};
 
   bool filter_loaded = false;  // only a filter that start-up read is written back at exit
   std::string farewell;        // said on standard error once the terminal is given back

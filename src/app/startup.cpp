@@ -10,17 +10,16 @@
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/help_text.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
-#include "core/version.h"
-#include "dial/dialing_map.h"
-#include "export/tag_set.h"
 #include "filter/filter_file.h"
 #include "list/geography.h"
 #include "make/import.h"
 #include "make/questionnaire.h"
 #include "make/questionnaire_pages.h"
+#include "platform/program_end.h"
 #include "today/probe.h"
 
 namespace quelt {
@@ -122,9 +121,7 @@ void SetArguments(Settings& s, const std::vector<std::string>& args) {
     CreditsAndExit(program.console);
   }
   program.browser.preamble_done = false;
-  program.browser.search_text.clear();
-  program.browser.search_mode = SearchMode::None;
-  program.browser.auto_run = false;
+  program.browser.search.Clear();
   RunBrowser(program.browsing);
 }
 
@@ -235,7 +232,6 @@ void LoadFilesAndTables(Program& program) {
   LoadFilter(program.filter, program.geo, program.settings);
   program.filter_loaded = true;
   ReadLocalPrefixes(program.settings, program.geo);
-  ClearAllTags(program.tags);
   Settings& s = program.settings;
   s.compiler_is_keeper = s.compiler_name == "Plimsol's";
 }

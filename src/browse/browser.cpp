@@ -6,23 +6,28 @@
 #include <string_view>
 
 #include "browse/browser_records.h"
+#include "browse/browser_state.h"
 #include "browse/command_bar.h"
 #include "browse/detail_view.h"
 #include "browse/end_of_list.h"
 #include "browse/finding.h"
 #include "browse/list_pass.h"
 #include "browse/tagging.h"
-#include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/house_style.h"
+#include "core/input_stream.h"
 #include "core/program_exit.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
-#include "export/tag_batch.h"
+#include "export/tags.h"
 #include "filter/filter_verdict.h"
 #include "list/entry_decoding.h"
-#include "list/entry_layout.h"
 #include "list/entry_scan.h"
 #include "platform/key_codes.h"
+#include "platform/posix/file_identity.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {
@@ -84,17 +89,7 @@ void ReadPreamble(Console& con, const Settings& settings, BrowserState& browser)
   }
 }
 
-// The quips keep what the last pass settled unless this list is another keeper's or the home
-// area is 303; flag "i" keeps its enemy's name once the quips were off.
-void SettleHouseStyle(const Settings& settings, const Geography& geo, BrowserState& browser) {
-  HouseStyle& style = browser.style;
-  if (!browser.list_mentions_keeper && !settings.compiler_is_keeper) style.quips = false;
-  if (geo.home_area == "303") style.quips = true;
-  if (!style.quips) style.enemy_list = true;
-}
-
-void StartPass(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-               TagBatch& batch, BrowserState& browser) {
+void StartPass(Console& con, const Settings& settings, Tags& tags, BrowserState& browser) {
   OpenListForPass(con, settings, browser);
   HidePointer(con);
   browser.line_row = 0;
@@ -106,37 +101,34 @@ void StartPass(Console& con, const Settings& settings, TagSet& tags, TagFile& ta
   }
   browser.list_mentions_keeper = false;
   browser.list_identity = IdentityOf(browser.list.Fd());
-  LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, browser.list_identity);
+  LetGoOfTagsOnChange(con, tags, settings, browser.list_identity);
 }
 
 // Escape between list lines ends a running search or jump; other keys are dropped.
 void CheckKeyBetweenLines(Console& con, BrowserState& browser) {
-  if (InKey(con) == Key::Of(key::kEscape) && browser.search_mode != SearchMode::None)
-    browser.search_mode = SearchMode::None;
+  if (InKey(con) == Key::Of(key::kEscape)) browser.search.Stop();
 }
 
 // A list replaced during the pass (written over in place, or renamed over, which changes the
 // old file's link count): its numbers no longer name the boards the marks were given to, so
 // they go, and the pass starts again on what the file now holds.
-bool ListRewrittenUnderTags(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-                            TagBatch& batch, BrowserState& browser) {
-  if (!AnyTagged(tags) ||
-      !LetGoOfTagsOnChange(con, tags, tag_file, batch, settings, IdentityOf(browser.list.Fd())))
+bool ListRewrittenUnderTags(Console& con, const Settings& settings, Tags& tags,
+                            const BrowserState& browser) {
+  if (!tags.AnyMarked() || !LetGoOfTagsOnChange(con, tags, settings, IdentityOf(browser.list.Fd())))
     return false;
-  if (browser.auto_run) EndTagAll(con, settings, tags, tag_file, browser);
+  if (tags.TagAllRunning()) EndTagAll(con, settings, tags);
   return true;
 }
 
 // The detail screen and the command step, until the user moves on; true for a new pass.
 bool ShowAndCommand(BrowserRecords& records) {
   for (;;) {
-    if (ListRewrittenUnderTags(records.con, records.settings, records.tags, records.tag_file,
-                               records.batch, records.browser))
+    if (ListRewrittenUnderTags(records.con, records.settings, records.tags, records.browser))
       return true;
     DecodeForDetail(records.entry, records.tables, records.settings, records.browser.style);
     ShowEntryDetail(records.con, records.settings, records.entry, records.tags, records.browser);
     // A running text search only flashes the entries it passes over.
-    if (records.browser.search_mode == SearchMode::TextSearch) return false;
+    if (records.browser.search.mode() == SearchMode::TextSearch) return false;
     switch (WaitForCommand(records)) {
       case CommandOutcome::NextEntry:
         return false;
@@ -185,11 +177,12 @@ void RunBrowser(BrowserRecords& records) {
 
 void RunPass(BrowserRecords& records) {
   BrowserState& b = records.browser;
-  StartPass(records.con, records.settings, records.tags, records.tag_file, records.batch,
-            records.browser);
+  StartPass(records.con, records.settings, records.tags, records.browser);
   ReadPreamble(records.con, records.settings, records.browser);
   b.preamble_done = true;
-  SettleHouseStyle(records.settings, records.geo, records.browser);
+  b.style = SettleHouseStyle(b.style, {.list_mentions_keeper = b.list_mentions_keeper,
+                                       .compiler_is_keeper = records.settings.compiler_is_keeper,
+                                       .home_area = records.geo.home_area});
   // The filter cannot change during a pass: the editor restarts it.
   const PassTables tables{FilterPlan(records.filter, records.tables, records.geo), UpperTable()};
   EntryWalk walk(b.list, records.geo,
@@ -199,7 +192,7 @@ void RunPass(BrowserRecords& records) {
   // A list cut before its end marker ends with its last board, as one with the marker does.
   const EntriesEnd end =
       walk.ReachedEndMarker() ? EntriesEnd::AtEndMarker : EntriesEnd::AtEndOfFile;
-  EndTagAll(records.con, records.settings, records.tags, records.tag_file, records.browser);
+  EndTagAll(records.con, records.settings, records.tags);
   b.back_to_passed = 0;
   b.list.Close();
   EndOfListScreen(records.con, records.settings, records.tables, records.geo, records.filter,

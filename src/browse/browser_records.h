@@ -6,9 +6,7 @@
 #include "core/console.h"
 #include "core/settings.h"
 #include "dial/dialer.h"
-#include "export/tag_batch.h"
-#include "export/tag_file.h"
-#include "export/tag_set.h"
+#include "export/tags.h"
 #include "filter/filter_settings.h"
 #include "list/geography.h"
 #include "list/list_entry.h"
@@ -25,9 +23,7 @@ struct BrowserRecords {
   FilterSettings& filter;
   MergeRecord& record;  // the entry's, as a tag writes it
   DialerState& dialer;
-  TagSet& tags;
-  TagFile& tag_file;
-  TagBatch& batch;
+  Tags& tags;
   BrowserState& browser;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // The browser's program-wide state: pass counters, preamble paging, what a pass finds in the
-// list (its date, the keeper's voice), search and jump, the two bar switches and the open list.
+// list (its date, the keeper's voice), going back, the search (its own record), the two bar
+// switches and the open list.
 #include <optional>
 #include <string>
 
+#include "browse/finding.h"
 #include "core/house_style.h"
 #include "list/list_file.h"
 #include "platform/posix/file_identity.h"
@@ -12,8 +14,6 @@
 namespace quelt {
 
 enum class CommandOutcome { NextEntry, RedrawEntry, RestartPass };
-// What a running search does with the entries it passes: a jump by name, a text search.
-enum class SearchMode { None, NameJump, TextSearch };
 
 struct BrowserState {
   LineReader list;                            // the list, open for the whole pass
@@ -29,14 +29,10 @@ struct BrowserState {
   HouseStyle style;       // settled at the end of every preamble, from the one before
   TodayBoards today;      // the dialing map and the last checks, read at the start of every pass
 
-  long back_to_passed = 0;  // going back (Up): the passing board to stop at, by its count
-  SearchMode search_mode = SearchMode::None;
-  std::string search_text;
-  bool auto_run = false;
+  long back_to_passed = 0;   // going back (Up): the passing board to stop at, by its count
+  Search search;             // written by browse/finding alone
   bool order_check = false;  // "D" on the bar
   bool fe_tagging = false;   // "f" on the bar
-  std::string previous_name;
-  int compare_result = 0;
 };
 
 }  // namespace quelt

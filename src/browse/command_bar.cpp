@@ -11,16 +11,21 @@
 #include "browse/finding.h"
 #include "browse/list_pass.h"
 #include "browse/tagging.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
-#include "core/text_helpers.h"
 #include "dial/dialer.h"
 #include "dial/dialing_map.h"
 #include "export/export_tagged.h"
+#include "export/tags.h"
 #include "filter/filter_editor.h"
+#include "list/list_entry.h"
 #include "platform/key_codes.h"
+#include "platform/screen_types.h"
 #include "platform/serial.h"
 
 namespace quelt {
@@ -113,16 +118,16 @@ Step ShowDocument(Console& con, const Settings& settings) {
 }
 
 // A tag the file could not take leaves a notice on the bottom rows: the entry is drawn again.
-Step Tag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record,
-         TagSet& tags, TagFile& tag_file, TagBatch& batch, BrowserState& browser) {
-  if (!ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser))
+Step Tag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record, Tags& tags,
+         BrowserState& browser) {
+  if (!ToggleTag(con, settings, entry, record, tags, browser))
     return Finish(CommandOutcome::RedrawEntry);
   return Step{Step::StartOver};
 }
 
 Step ArmTextSearch(Console& con, LineEditor& typed, BrowserState& browser) {
   ClearRow24(con, typed);
-  browser.search_mode = SearchMode::TextSearch;
+  browser.search.ArmTextSearch();
   return kKeepPolling;
 }
 
@@ -151,11 +156,10 @@ Step EditFilter(Console& con, FilterSettings& filter, Geography& geo, const Sett
   return Restart(con, browser);
 }
 
-Step Export(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch, const Geography& geo,
-            const Settings& settings, const CodeTables& tables, BrowserState& browser,
-            bool via_cvtfon) {
-  switch (
-      ExportTagged(con, tags, tag_file, batch, geo, settings, tables, browser.style, via_cvtfon)) {
+template <bool kViaCvtfon>
+Step Export(Console& con, Tags& tags, const Geography& geo, const Settings& settings,
+            const CodeTables& tables, BrowserState& browser) {
+  switch (ExportTagged(con, tags, geo, settings, tables, browser.style, kViaCvtfon)) {
     case ExportResult::NothingTagged:
       return kKeepPolling;
     case ExportResult::MenuLeft:
@@ -166,14 +170,14 @@ Step Export(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch, cons
   return Restart(con, browser);
 }
 
-Step UntagAllCommand(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-                     TagBatch& batch) {
-  UntagAll(con, settings, tags, tag_file, batch);
+Step UntagAllCommand(Console& con, const Settings& settings, Tags& tags) {
+  UntagAll(con, settings, tags);
   return Finish(CommandOutcome::RedrawEntry);
 }
 
-Step TagAll(Console& con, BrowserState& browser) {
-  BeginTagAll(browser);
+Step TagAll(Console& con, Tags& tags, BrowserState& browser) {
+  tags.BeginTagAll();
+  browser.search.Stop();
   return Restart(con, browser);
 }
 
@@ -182,8 +186,8 @@ Step Quit(Console& con) { CreditsAndExit(con); }
 template <bool kViaCvtfon>
 Step ExportCommand(CommandStep& s) {
   BrowserRecords& records = s.records;
-  return Export(records.con, records.tags, records.tag_file, records.batch, records.geo,
-                records.settings, records.tables, records.browser, kViaCvtfon);
+  return Export<kViaCvtfon>(records.con, records.tags, records.geo, records.settings,
+                            records.tables, records.browser);
 }
 
 // A command's label on row 23: its key in the key pen, then what it does in the text pen.
@@ -229,7 +233,7 @@ constexpr Command kCommands[] = {
          [](CommandStep& s) {
            BrowserRecords& records = s.records;
            return Tag(records.con, records.settings, records.entry, records.record, records.tags,
-                      records.tag_file, records.batch, records.browser);
+                      records.browser);
          }},
     {.key = Key::Of('!'),
      .label = {"!", "=filter "},
@@ -249,14 +253,14 @@ constexpr Command kCommands[] = {
     {.key = Key::Of('*'),
      .label = {"*/", ""},
      .clicks = {25, 25},
-     .run = [](CommandStep& s) { return TagAll(s.records.con, s.records.browser); }},
+     .run =
+         [](CommandStep& s) { return TagAll(s.records.con, s.records.tags, s.records.browser); }},
     {.key = Key::Of('&'),
      .label = {"&", "=tag/untag all "},
      .clicks = {26, 26},
      .run =
          [](CommandStep& s) {
-           return UntagAllCommand(s.records.con, s.records.settings, s.records.tags,
-                                  s.records.tag_file, s.records.batch);
+           return UntagAllCommand(s.records.con, s.records.settings, s.records.tags);
          }},
     {.key = Key::Of('#'),
      .label = {"#", "=cvtfon "},
@@ -320,7 +324,7 @@ static_assert(RowsApart(), "two commands share a key or click columns");
 
 // Whether the row's clicks and key work now: only "find text" rests during a text search.
 bool WorksInSearch(const Command& c, const BrowserState& browser) {
-  return c.taken != Taken::NoTextSearch || browser.search_mode != SearchMode::TextSearch;
+  return c.taken != Taken::NoTextSearch || browser.search.mode() != SearchMode::TextSearch;
 }
 
 bool TakenNow(const Command& c, const LineEditor& typed, const BrowserState& browser) {
@@ -330,11 +334,10 @@ bool TakenNow(const Command& c, const LineEditor& typed, const BrowserState& bro
 
 Step EnterTyped(Console& con, ListEntry& entry, BrowserState& browser, const std::string& typed) {
   if (typed.empty()) return Finish(CommandOutcome::NextEntry);
-  browser.search_text = Upper(Trim(typed));
-  if (browser.search_mode == SearchMode::TextSearch) return Finish(CommandOutcome::NextEntry);
-  browser.search_mode = SearchMode::NameJump;
-  return BeginNameJump(con, entry, browser) ? Finish(CommandOutcome::NextEntry)
-                                            : Restart(con, browser);
+  if (browser.search.Take(typed) == SearchMode::TextSearch)
+    return Finish(CommandOutcome::NextEntry);
+  return browser.search.BeginNameJump(con, entry) ? Finish(CommandOutcome::NextEntry)
+                                                  : Restart(con, browser);
 }
 
 Step Typing(Console& con, ListEntry& entry, BrowserState& browser, LineEditor& typed, Key key) {
@@ -401,11 +404,10 @@ void BeginPolling(Console& con, const Settings& settings, const BrowserState& br
 
 // The tag-all pass answers every shown entry at once, unless Escape stops it there.
 CommandOutcome TagAllStep(Console& con, const Settings& settings, ListEntry& entry,
-                          MergeRecord& record, TagSet& tags, TagFile& tag_file, TagBatch& batch,
-                          BrowserState& browser) {
+                          MergeRecord& record, Tags& tags, BrowserState& browser) {
   if (InKey(con) == Key::Of(key::kEscape) ||
-      !ToggleTag(con, settings, entry, record, tags, tag_file, batch, browser)) {
-    EndTagAll(con, settings, tags, tag_file, browser);
+      !ToggleTag(con, settings, entry, record, tags, browser)) {
+    EndTagAll(con, settings, tags);
     return CommandOutcome::RedrawEntry;
   }
   return CommandOutcome::NextEntry;
@@ -442,11 +444,10 @@ void DrawCommandBar(Console& con, const Settings& settings, const BrowserState& 
 CommandOutcome WaitForCommand(BrowserRecords& records) {
   BrowserState& b = records.browser;
   for (;;) {
-    b.search_mode = SearchMode::None;
-    b.search_text.clear();
-    if (b.auto_run)
+    b.search.Clear();
+    if (records.tags.TagAllRunning())
       return TagAllStep(records.con, records.settings, records.entry, records.record, records.tags,
-                        records.tag_file, records.batch, records.browser);
+                        records.browser);
     CommandStep s(records);
     BeginPolling(records.con, records.settings, records.browser, s.typed, s.look);
     const Step step = PollForCommand(s);

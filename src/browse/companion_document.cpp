@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "browse/browser_records.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/settings.h"
 
 namespace quelt {
 namespace {

@@ -1,15 +1,21 @@
 #include "browse/detail_view.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "browse/browser_records.h"
+#include "browse/browser_state.h"
 #include "core/code_tables.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/house_style.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
+#include "export/tags.h"
+#include "list/list_entry.h"
 #include "platform/screen_types.h"
 #include "today/today_boards.h"
 
@@ -72,11 +78,11 @@ void DrawHeaderRow(Console& con, const ListEntry& entry, const BrowserState& bro
   Color(con, kConsolePen);
 }
 
-Colour NamePen(const ListEntry& entry, const TagSet& tags, const BrowserState& browser) {
+Colour NamePen(const ListEntry& entry, const Tags& tags, const BrowserState& browser) {
   const FlagAnswers& answers = entry.flag_answers;
   if (IsYes(answers['-'])) return kBoycottNamePen;
   const bool short_list = IsYes(answers['+']);
-  if (IsTagged(tags, browser.numbers_read))
+  if (tags.IsTagged(browser.numbers_read))
     return short_list ? kTaggedShortListNamePen : kTaggedNamePen;
   return short_list ? kShortListNamePen : kNamePen;
 }
@@ -219,10 +225,10 @@ void DrawDescription(Console& con, const Settings& settings, const HouseStyle& s
   Label(con, 11, 1, "DESCRIPTION:", kConsolePen);
   const auto& names = entry.flag_names;
   // An entry without flags has count 0 and "None" as its one name.
-  const long count = std::max(1L, std::min(RoundEven(Val(names[0])), long{kFlagRowCount}));
+  const int count = std::clamp(entry.flag_count, 1, kFlagRowCount);
   int row = 12;
   int col = 1;
-  for (long i = 1; i <= count; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::string& name = names[static_cast<std::size_t>(i)];
     if (name.empty() || name.starts_with("Carrier")) continue;
     const DescriptionItem item = Decorate(settings, style, entry, name);
@@ -249,7 +255,7 @@ void DrawContinuation(Console& con, const ListEntry& entry) {
 }  // namespace
 
 void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& entry,
-                     const TagSet& tags, const BrowserState& browser) {
+                     const Tags& tags, const BrowserState& browser) {
   HidePointer(con);
   Color(con, kTextPen);
   con.screen().Cls();
@@ -267,7 +273,7 @@ void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& en
   DrawContinuation(con, entry);
 }
 
-void DrawNameRow(Console& con, const ListEntry& entry, const TagSet& tags,
+void DrawNameRow(Console& con, const ListEntry& entry, const Tags& tags,
                  const BrowserState& browser) {
   Locate(con, 2, 1);
   Color(con, kBandTextPen);

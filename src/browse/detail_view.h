@@ -7,14 +7,14 @@ struct BrowserState;
 struct Console;
 struct ListEntry;
 struct Settings;
-struct TagSet;
+class Tags;
 
 // Draws the whole page of the current entry, decoded for it (DecodeForDetail).
 void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& entry,
-                     const TagSet& tags, const BrowserState& browser);
+                     const Tags& tags, const BrowserState& browser);
 // Row 2 in the name colours (Short List, tagged, Boycott List), and row 3; the tag
 // command redraws these two on their own.
-void DrawNameRow(Console& con, const ListEntry& entry, const TagSet& tags,
+void DrawNameRow(Console& con, const ListEntry& entry, const Tags& tags,
                  const BrowserState& browser);
 void DrawSysopRow(Console& con, const ListEntry& entry);
 

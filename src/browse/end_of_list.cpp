@@ -3,13 +3,17 @@
 #include <string>
 #include <string_view>
 
-#include "browse/browser_records.h"
+#include "browse/browser_state.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
 #include "filter/filter_editor.h"
 #include "platform/key_codes.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {
@@ -72,7 +76,7 @@ void DrawEndScreen(Console& con, const BrowserState& browser, EntriesEnd end) {
 }
 
 Choice AwaitChoice(Console& con, BrowserState& browser) {
-  browser.search_mode = SearchMode::None;
+  browser.search.Stop();
   for (;;) {
     const InputEvent event = WaitEvent(con, kPromptAreas);
     if (event.IsKey(Key::Of(key::kEscape))) CreditsAndExit(con);

@@ -1,10 +1,14 @@
 #include "browse/finding.h"
 
-#include "browse/browser_records.h"
+#include "browse/browser_state.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/text_helpers.h"
+#include "list/entry_layout.h"
+#include "list/list_entry.h"
 
 namespace quelt {
 namespace {
@@ -20,19 +24,6 @@ bool TextSearchMatches(std::string_view wanted, const UpperTable& upper, std::st
                        const NextLine& next) {
   if (next.pending || next.text.empty()) return false;
   return ContainsUpper(next.text, wanted, upper) || ContainsUpper(line, wanted, upper);
-}
-
-// The check compares the name before the current step with the one before that, as the
-// jump left them in name and previous_name.
-void OrderCheck(Console& con, ListEntry& entry, BrowserState& browser) {
-  const std::string kept_search = browser.search_text;
-  const std::string kept_name = entry.name;
-  browser.search_text = NormalizeName(kept_name);
-  entry.name = NormalizeName(browser.previous_name);
-  CompareSearchWithName(con, entry, browser);
-  browser.search_text = kept_search;
-  entry.name = kept_name;
-  if (browser.compare_result == -1 && WaitKeyOrClick(con)) CreditsAndExit(con);
 }
 
 int CompareCodes(std::string_view a, std::string_view b) {
@@ -66,33 +57,65 @@ std::string PadLineNumber(std::string text) {
 
 }  // namespace
 
-SearchVerdict SearchStep(Console& con, ListEntry& entry, BrowserState& browser,
-                         const UpperTable& upper, std::string_view line, const NextLine& next) {
-  if (browser.search_mode == SearchMode::TextSearch) {
-    if (TextSearchMatches(browser.search_text, upper, line, next))
-      browser.search_mode = SearchMode::None;
+Search::Search(SearchMode mode, std::string text, std::string previous_name)
+    : mode_(mode), text_(std::move(text)), previous_name_(std::move(previous_name)) {}
+
+void Search::Stop() { mode_ = SearchMode::None; }
+
+void Search::Clear() {
+  mode_ = SearchMode::None;
+  text_.clear();
+}
+
+void Search::ArmTextSearch() { mode_ = SearchMode::TextSearch; }
+
+SearchMode Search::Take(std::string_view typed) {
+  text_ = Upper(Trim(typed));
+  if (mode_ != SearchMode::TextSearch) mode_ = SearchMode::NameJump;
+  return mode_;
+}
+
+SearchVerdict Search::Step(Console& con, ListEntry& entry, bool order_check,
+                           const UpperTable& upper, std::string_view line, const NextLine& next) {
+  if (mode_ == SearchMode::TextSearch) {
+    if (TextSearchMatches(text_, upper, line, next)) mode_ = SearchMode::None;
     return SearchVerdict::Show;
   }
-  if (browser.search_mode != SearchMode::NameJump) return SearchVerdict::Show;
-  if (browser.order_check) OrderCheck(con, entry, browser);
-  browser.previous_name = entry.name;
+  if (mode_ != SearchMode::NameJump) return SearchVerdict::Show;
+  if (order_check) OrderCheck(con, entry);
+  previous_name_ = entry.name;
   entry.name.assign(line.substr(0, kNameFieldWidth));
-  CompareSearchWithName(con, entry, browser);
-  return browser.compare_result == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
+  CompareWithName(con, entry);
+  return compare_result_ == 1 ? SearchVerdict::Skip : SearchVerdict::Show;
 }
 
-bool BeginNameJump(Console& con, ListEntry& entry, BrowserState& browser) {
-  browser.previous_name.clear();
-  CompareSearchWithName(con, entry, browser);
-  return browser.compare_result == 1;
+bool Search::BeginNameJump(Console& con, const ListEntry& entry) {
+  previous_name_.clear();
+  CompareWithName(con, entry);
+  return compare_result_ == 1;
 }
 
-void CompareSearchWithName(Console& con, ListEntry& entry, BrowserState& browser) {
+void Search::CompareWithName(Console& con, const ListEntry& entry) {
+  Compare(con, entry.name, text_);
+}
+
+void Search::Compare(Console& con, std::string_view name, std::string_view text) {
   Color(con, kTextPen);
   Locate(con, 25, 1);
-  Print(con, Left(entry.name + " : " + browser.search_text, 80));
+  Print(con, Left(std::string(name) + " : " + std::string(text), 80));
   if (con.screen().CursorRow() == 25) ClearToEndOfLine(con);
-  browser.compare_result = CompareCodes(Upper(browser.search_text), Upper(entry.name));
+  compare_result_ = CompareCodes(Upper(text), Upper(name));
+}
+
+// The jump left the names in the entry and previous_name.
+void Search::OrderCheck(Console& con, const ListEntry& entry) {
+  Compare(con, NormalizeName(previous_name_), NormalizeName(entry.name));
+  if (compare_result_ == -1 && WaitKeyOrClick(con)) CreditsAndExit(con);
+}
+
+SearchVerdict SearchStep(Console& con, ListEntry& entry, BrowserState& browser,
+                         const UpperTable& upper, std::string_view line, const NextLine& next) {
+  return browser.search.Step(con, entry, browser.order_check, upper, line, next);
 }
 
 std::string NormalizeName(std::string text) {

@@ -1,11 +1,15 @@
 #include "browse/list_pass.h"
 
-#include "browse/browser_records.h"
+#include "browse/browser_state.h"
+#include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
+#include "list/list_file.h"
 #include "today/today_boards.h"
 
 namespace quelt {

@@ -13,25 +13,19 @@ struct Console;
 struct ListEntry;
 struct MergeRecord;
 struct Settings;
-struct TagBatch;
-class TagFile;
-struct TagSet;
+class Tags;
 
 // Tags or untags the entry numbered numbers_read. The first call of a run (or after an
 // export closed the file) empties the tag file and holds it. False, after the notice, when
 // the tag file could not take the change (the tag is then as it was).
 bool ToggleTag(Console& con, const Settings& settings, ListEntry& entry, MergeRecord& record,
-               TagSet& tags, TagFile& tag_file, TagBatch& batch, BrowserState& browser);
+               Tags& tags, BrowserState& browser);
 // Appends "text", with blanks trimmed and a comma after it, to a tag-file record.
 void WriteQuotedField(std::string& record, std::string_view text);
-// "*": the pass that follows toggles every entry that passes the filter.
-void BeginTagAll(BrowserState& browser);
 // The end of that pass (Escape or the end of the list): the untags of the pass reach the file.
-void EndTagAll(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-               BrowserState& browser);
+void EndTagAll(Console& con, const Settings& settings, Tags& tags);
 // "&": no entry tagged and the tag file empty. False, after the notice, when the file could
 // not be emptied (the tags then stay).
-bool UntagAll(Console& con, const Settings& settings, TagSet& tags, TagFile& tag_file,
-              TagBatch& batch);
+bool UntagAll(Console& con, const Settings& settings, Tags& tags);
 
 }  // namespace quelt

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "call_screen/scrollback.h"
+#include "platform/cell_buffer.h"
 
 namespace quelt {
 namespace {

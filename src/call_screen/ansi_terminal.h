@@ -11,6 +11,7 @@
 
 #include "call_screen/ansi_parser.h"
 #include "platform/cell_buffer.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 

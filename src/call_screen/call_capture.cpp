@@ -60,13 +60,13 @@ std::string CallCapture::Stop() {
   return "Capture saved: " + name_;
 }
 
-std::optional<std::string> CallCapture::Take(std::string_view bytes) {
+std::optional<Failure> CallCapture::Take(std::string_view bytes) {
   if (!On() || bytes.empty()) return std::nullopt;
   errno = 0;
   if (file_.WriteAll(bytes)) return std::nullopt;
   const int error = LastError();
   file_.Close();
-  return "Capture stopped: " + name_ + ": " + ErrorWords(error);
+  return Failure{name_, error, {}};
 }
 
 }  // namespace quelt

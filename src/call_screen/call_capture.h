@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -28,8 +29,8 @@ class CallCapture {
   // Each answers the words that tell the user what happened.
   std::string Start(const std::filesystem::path& dir, std::string_view stamp);
   std::string Stop();
-  // The board's bytes, written at once. A write that fails stops the capture and says why.
-  std::optional<std::string> Take(std::string_view bytes);
+  // The board's bytes, written at once. A write that fails stops the capture and answers why.
+  std::optional<Failure> Take(std::string_view bytes);
 
  private:
   SafeFile file_;

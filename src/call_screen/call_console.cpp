@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/input_event.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
+#include "platform/posix/failure.h"
+#include "platform/screen_types.h"
 #include "platform/wake.h"
 
 namespace quelt {
@@ -61,7 +65,8 @@ TerminalEffects CallConsole::Feed(std::string_view bytes) {
 }
 
 void CallConsole::Capture(std::string_view from_board) {
-  if (std::optional<std::string> failure = capture_.Take(from_board)) Say(std::move(*failure));
+  if (const std::optional<Failure> failure = capture_.Take(from_board))
+    Say("Capture stopped: " + failure->what + ": " + failure->Words());
 }
 
 std::optional<Key> CallConsole::TakeKey(const InputEvent& event) {

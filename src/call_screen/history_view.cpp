@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "call_screen/scrollback.h"
+#include "platform/screen_types.h"
+
 namespace quelt {
 
 HistoryView::HistoryView(const Scrollback& history, const CellBuffer& call_screen)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/screen_types.h"
+
 namespace quelt {
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include "core/console.h"
 #include "core/house_style.h"
+#include "core/input_stream.h"
+#include "platform/cell_buffer.h"
+#include "platform/clock.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

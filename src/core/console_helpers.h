@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/input_stream.h"  // keys and the mouse
 #include "platform/screen_types.h"
 
 namespace quelt {

@@ -11,6 +11,7 @@
 
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace fs = std::filesystem;
@@ -59,8 +60,8 @@ fs::path FindFile(const Settings& settings, std::string_view name) {
 }
 
 std::istringstream OpenSmallFile(const fs::path& path) {
-  std::optional<std::string> text = ReadFileCapped(path, kSmallFileLimit);
-  std::istringstream in(text.value_or(std::string()), std::ios::binary);
+  OrFailure<std::string> text = ReadFileCapped(path, kSmallFileLimit);
+  std::istringstream in(text ? std::move(*text) : std::string(), std::ios::binary);
   if (!text) in.setstate(std::ios::failbit);
   return in;
 }

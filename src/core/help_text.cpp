@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "core/dos_files.h"
-#include "core/settings.h"
 #include "platform/cell_buffer.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {
@@ -35,11 +36,11 @@ void Tab(CellBuffer& screen) {
 }  // namespace
 
 std::string HelpFileText(const Settings& settings) {
-  if (std::optional<std::string> text =
+  if (OrFailure<std::string> text =
           ReadFileCapped(FindFile(settings, "quelt.hlp"), kSmallFileLimit))
     return std::move(*text);
   for (const std::filesystem::path& dir : InstalledDataDirs())
-    if (std::optional<std::string> text = ReadFileCapped(dir / "quelt.hlp", kSmallFileLimit))
+    if (OrFailure<std::string> text = ReadFileCapped(dir / "quelt.hlp", kSmallFileLimit))
       return std::move(*text);
   return std::string(BuiltinHelpText());
 }

@@ -5,6 +5,14 @@
 
 namespace quelt {
 
+HouseStyle SettleHouseStyle(const HouseStyle& last, const KeeperSigns& signs) {
+  HouseStyle style = last;
+  if (!signs.list_mentions_keeper && !signs.compiler_is_keeper) style.quips = false;
+  if (signs.home_area == "303") style.quips = true;
+  if (!style.quips) style.enemy_list = true;
+  return style;
+}
+
 std::string QuipText(const Settings& settings, const HouseStyle& style) {
   return style.quips ? " " + settings.quip_long : std::string{};
 }

@@ -8,7 +8,11 @@
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
+#include "platform/mouse.h"
+#include "platform/screen_types.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/input_event.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/wake.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_stream.h"
 #include "platform/key_codes.h"
 
 namespace quelt {

@@ -2,7 +2,9 @@
 
 #include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
+#include "platform/program_end.h"
 
 namespace quelt {
 

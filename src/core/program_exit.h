@@ -3,8 +3,6 @@
 // that crosses module boundaries (ProgramExit): RunProgram catches it, and open files and
 // ports close as the stack unwinds. The terminal backend throws it too when a signal
 // (SIGINT, SIGTERM, SIGHUP) ends the run.
-#include "platform/program_end.h"
-
 namespace quelt {
 
 struct Console;

@@ -5,10 +5,13 @@
 #include <string_view>
 #include <utility>
 
+#include "call_screen/ansi_terminal.h"
 #include "call_screen/bell_pacer.h"
 #include "call_screen/call_console.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/line_editor.h"
 #include "core/pens.h"
 #include "core/settings.h"
@@ -17,7 +20,11 @@
 #include "dial/hayes_session.h"
 #include "dial/modem_questions.h"
 #include "dial/network_modem.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
+#include "platform/screen_types.h"
+#include "platform/serial.h"
+#include "platform/wake.h"
 #include "transfer/file_transfer.h"
 #include "transfer/zmodem_detect.h"
 

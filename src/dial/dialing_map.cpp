@@ -8,6 +8,7 @@
 
 #include "core/dos_files.h"
 #include "core/settings.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -148,16 +149,17 @@ DialingMap ParseDialingMap(std::string_view text) {
   return ReadLines(in);
 }
 
-DialingMapRead ReadDialingMapFile(const std::filesystem::path& path) {
-  FileText file = ReadFileText(path, kLargestMap, Links::Follow);
-  if (file.failure) return {{}, file.failure};
+OrFailure<DialingMap> ReadDialingMapFile(const std::filesystem::path& path) {
+  OrFailure<std::string> text = ReadFileCapped(path, kLargestMap);
+  if (!text) return text.failure();
   // A map cut at the cap loses its last line whole rather than read a shortened port.
-  if (file.text.size() == kLargestMap) file.text.erase(file.text.find_last_of('\n') + 1);
-  return {ParseDialingMap(file.text), std::nullopt};
+  if (text->size() == kLargestMap) text->erase(text->find_last_of('\n') + 1);
+  return ParseDialingMap(*text);
 }
 
 DialingMap ReadDialingMap(const std::filesystem::path& path) {
-  return ReadDialingMapFile(path).map;
+  OrFailure<DialingMap> map = ReadDialingMapFile(path);
+  return map ? std::move(*map) : DialingMap{};
 }
 
 DialingMap LoadDialingMap(const Settings& settings) {

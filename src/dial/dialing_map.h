@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/safe_file.h"
+#include "platform/posix/failure.h"
 
 namespace quelt {
 
@@ -45,12 +45,8 @@ struct Settings;
 // unreadable file is an empty map.
 DialingMap LoadDialingMap(const Settings& settings);
 DialingMap ReadDialingMap(const std::filesystem::path& path);
-// The same, saying why a file gave no map (FailureWords): a missing map is a failure here.
-struct DialingMapRead {
-  DialingMap map;
-  std::optional<FileFailure> failure;
-};
-DialingMapRead ReadDialingMapFile(const std::filesystem::path& path);
+// The same, saying why a file gave no map: a missing map is a failure here.
+OrFailure<DialingMap> ReadDialingMapFile(const std::filesystem::path& path);
 DialingMap ParseDialingMap(std::string_view text);
 std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line);
 

@@ -4,7 +4,12 @@
 
 #include "core/console.h"
 #include "core/console_helpers.h"
+#include "core/input_stream.h"
+#include "platform/cell_buffer.h"
 #include "platform/key_codes.h"
+#include "platform/link_question.h"
+#include "platform/screen_types.h"
+#include "platform/secret_text.h"
 #include "platform/serial.h"
 
 namespace quelt {

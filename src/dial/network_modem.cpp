@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/text_helpers.h"
+#include "platform/clock.h"
+#include "platform/link_question.h"
 
 namespace quelt {
 namespace {

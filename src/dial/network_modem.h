@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/network.h"
 #include "platform/serial.h"
+#include "platform/wake.h"
 
 namespace quelt {
 

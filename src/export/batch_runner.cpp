@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/list_file.h"
+#include "platform/children.h"
 #include "platform/posix/child_process.h"
 
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "export/directory_board.h"
 #include "platform/cell_buffer.h"
 
 namespace quelt {
@@ -63,14 +64,15 @@ std::string CsvHeader(std::string_view line_end) {
   return Row(fields, line_end);
 }
 
-std::optional<std::string> CsvRefusal(std::string_view text) {
+std::optional<Failure> CsvRefusal(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::string_view header = text;
   if (header.starts_with("\xef\xbb\xbf")) header.remove_prefix(3);  // a spreadsheet's BOM
   const std::vector<std::string> fields = ReadCsvRecord(header, 0).fields;
   if (std::equal(fields.begin(), fields.end(), kColumns.begin(), kColumns.end()))
     return std::nullopt;
-  return "has a header row that is not quelt's ten columns";
+  return Failure{std::string(kCsvDirectoryName), 0,
+                 "has a header row that is not quelt's ten columns"};
 }
 
 std::string CsvField(std::string_view text) {

@@ -9,6 +9,7 @@
 
 #include "export/directory_board.h"
 #include "export/directory_file.h"
+#include "platform/posix/failure.h"
 
 namespace quelt {
 
@@ -16,7 +17,7 @@ inline constexpr std::string_view kCsvDirectoryName = "quelt.csv";
 
 std::string CsvHeader(std::string_view line_end);
 // A file whose first record is not quelt's ten columns is another's, and is refused.
-std::optional<std::string> CsvRefusal(std::string_view text);
+std::optional<Failure> CsvRefusal(std::string_view text);
 // A field as written: in double quotes, with its quotes doubled, when it holds a comma, a
 // double quote or a line end; first an apostrophe when a spreadsheet would take it for a
 // formula (it begins with "=", "+", "@", a tab, a carriage return, or "-" and no digit).

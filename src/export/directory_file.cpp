@@ -40,16 +40,22 @@ void PieceBuilder::StartEntry(const TextLine& line) {
   key_.clear();
 }
 
-void PieceBuilder::StopAt(const TextLine& line) {
+void PieceBuilder::AddBefore(const TextLine& line) {
+  if (added_at_ || stopped_) return;
   CloseEntry();
   Emit(line.begin, std::nullopt);
-  stopped_ = pieces_.size();
+  added_at_ = pieces_.size();
+}
+
+void PieceBuilder::StopAt(const TextLine& line) {
+  AddBefore(line);
+  stopped_ = true;
 }
 
 DirectoryPieces PieceBuilder::Finish() {
   if (!stopped_) CloseEntry();
   Emit(text_.size(), std::nullopt);
-  const std::size_t end = stopped_.value_or(pieces_.size());
+  const std::size_t end = added_at_.value_or(pieces_.size());
   return {std::move(pieces_), end};
 }
 

@@ -28,10 +28,11 @@ struct TextLine {
 // line comes as several, each of at most longest bytes with its line end.
 std::vector<TextLine> LinesOf(std::string_view text, std::size_t longest = SIZE_MAX);
 
-// A file's pieces, and where the entries its reader sees end: entries added go there.
+// A file's pieces, and where entries added go. Every keyed piece is an entry its reader sees,
+// before that place or after it.
 struct DirectoryPieces {
   std::vector<DirectoryPiece> pieces;
-  std::size_t end = 0;  // the index of the first piece the reader never reaches
+  std::size_t end = 0;  // the index of the first piece after the entries added
 };
 
 // Builds pieces from lines: an entry runs from its first line to its last line that counts
@@ -43,6 +44,8 @@ class PieceBuilder {
   void SetKey(std::string key) { key_ = std::move(key); }
   void Counts(const TextLine& line) { entry_end_ = line.end; }
   bool InEntry() const { return in_entry_; }
+  // Entries added go before this line (the first one marked), and the reading goes on.
+  void AddBefore(const TextLine& line);
   // The reader reads nothing from this line on: the rest of the text is one piece.
   void StopAt(const TextLine& line);
   DirectoryPieces Finish();
@@ -57,7 +60,8 @@ class PieceBuilder {
   bool in_entry_ = false;
   std::size_t entry_end_ = 0;
   std::string key_;
-  std::optional<std::size_t> stopped_;  // the index of the piece the stop begins
+  std::optional<std::size_t> added_at_;  // the index of the piece entries added go before
+  bool stopped_ = false;
 };
 
 // The line end a file uses: the one most of its lines end in (that of its first line when

@@ -8,7 +8,7 @@ namespace quelt {
 namespace {
 
 std::string NoHead(std::string_view) { return {}; }
-std::optional<std::string> NoRefusal(std::string_view) { return std::nullopt; }
+std::optional<Failure> NoRefusal(std::string_view) { return std::nullopt; }
 
 constexpr DirectoryFormat kFormats[] = {
     {NativeFormat::SyncTerm, kSyncTermListName, NoHead, SyncTermRefusal, SyncTermFits, SyncTermName,

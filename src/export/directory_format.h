@@ -9,6 +9,7 @@
 
 #include "export/directory_board.h"
 #include "export/directory_file.h"
+#include "platform/posix/failure.h"
 
 namespace quelt {
 
@@ -20,7 +21,7 @@ struct DirectoryFormat {
   std::string (*head)(std::string_view line_end);  // what a new file begins with
   // Why an existing file is not one to add to (its words follow the file's name); none when
   // it is.
-  std::optional<std::string> (*refusal)(std::string_view text);
+  std::optional<Failure> (*refusal)(std::string_view text);
   // Whether the board can be written at all (SyncTERM cuts a long address); nullptr: all can.
   bool (*fits)(const DirectoryBoard& board);
   std::string (*name)(const DirectoryBoard& board);  // the name an entry is written under

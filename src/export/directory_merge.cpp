@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "export/board_names.h"
+#include "export/directory_board.h"
 
 namespace quelt {
 namespace {
@@ -90,7 +91,7 @@ class DirectoryMerge::Names {
 
 DirectoryMerge::DirectoryMerge(const DirectoryFormat& format, std::string text)
     : f_(format), text_(std::move(text)), line_end_(LineEndOf(text_)), old_(f_.split(text_)) {
-  for (std::size_t i = 0; i < old_.end; ++i) {
+  for (std::size_t i = 0; i < old_.pieces.size(); ++i) {
     const DirectoryPiece& piece = old_.pieces[i];
     if (!piece.key) continue;
     ++counts_.kept;
@@ -137,10 +138,13 @@ std::string_view DirectoryMerge::OpenTail() const {
 bool DirectoryMerge::Write(const BoardWalk& walk, const TextSink& sink) const {
   Output out(sink);
   bool ok = true;
-  for (std::size_t i = 0; ok && i < old_.end; ++i) {
-    const auto update = updates_.find(i);
-    ok = out.Write(update == updates_.end() ? old_.pieces[i].text : update->second);
-  }
+  const auto write_old = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; ok && i < to; ++i) {
+      const auto update = updates_.find(i);
+      ok = out.Write(update == updates_.end() ? old_.pieces[i].text : update->second);
+    }
+  };
+  write_old(0, old_.end);
   if (ok && counts_.added > 0) {
     if (f_.closing) ok = out.EndLine(line_end_) && out.Write(f_.closing(OpenTail(), line_end_));
     Names names(f_);
@@ -154,8 +158,7 @@ bool DirectoryMerge::Write(const BoardWalk& walk, const TextSink& sink) const {
     });
     ok = ok && read && digest.Value() == digest_;
   }
-  for (std::size_t i = old_.end; ok && i < old_.pieces.size(); ++i)
-    ok = out.Write(old_.pieces[i].text);
+  write_old(old_.end, old_.pieces.size());
   return ok;
 }
 

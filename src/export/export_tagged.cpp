@@ -4,23 +4,25 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/code_tables.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/house_style.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/settings.h"
 #include "export/batch_runner.h"
 #include "export/fondir_input.h"
-#include "export/tag_batch.h"
+#include "export/native_export.h"
 #include "export/tag_file.h"
-#include "export/tag_set.h"
+#include "export/tags.h"
+#include "platform/children.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {
@@ -189,22 +191,18 @@ void RunConverterScreen(Console& con, const Settings& settings, const HouseStyle
   if (leave) CreditsAndExit(con);
 }
 
-ExportResult ExportTagged(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
-                          const Geography& geo, const Settings& settings, const CodeTables& tables,
-                          const HouseStyle& style, bool via_cvtfon) {
-  if (!BatchHoldsBoards(tags, batch)) {
+ExportResult ExportTagged(Console& con, Tags& tags, const Geography& geo, const Settings& settings,
+                          const CodeTables& tables, const HouseStyle& style, bool via_cvtfon) {
+  if (!tags.HoldsBoards()) {
     con.platform.Sound().Tone(60, 1);
     return ExportResult::NothingTagged;
   }
   const Converter converter = via_cvtfon ? Converter::Cvtfon : Converter::Fondir;
   SafeFile hold;  // the batch stays as it is until the converter has had it
   const auto& names = settings.reserved_names;
-  std::vector<long> revived;  // untags the file could not take: those boards stay tagged
-  const TagFileResult held =
-      tag_file.CloseForExport(FindFile(settings, names[kTagFile]), hold, &revived);
-  for (const long n : revived) SetTagBit(tags, n, true);
-  if (!held.Ok()) {
-    ShowNotice(con, TagFileFailureText(held, names[kTagFile]) + " -- nothing exported");
+  const TagFileResult held = tags.CloseForExport(FindFile(settings, names[kTagFile]), hold);
+  if (held) {
+    ShowNotice(con, TagFileFailureText(*held, names[kTagFile]) + " -- nothing exported");
     return ExportResult::MenuLeft;
   }
   if (converter == Converter::Fondir && !MakeFondirInput(settings)) {
@@ -213,11 +211,10 @@ ExportResult ExportTagged(Console& con, TagSet& tags, TagFile& tag_file, TagBatc
   }
   const MenuChoice choice = ChooseDirectoryType(con, settings, converter);
   if (!choice.chosen) return ExportResult::MenuLeft;
-  if (choice.native && !TagsReadableFromList(con, tags, tag_file, batch, settings))
-    return ExportResult::MenuLeft;
+  if (choice.native && !TagsReadableFromList(con, tags, settings)) return ExportResult::MenuLeft;
   if (choice.native)
     ExportNative(
-        con, settings, tables, style, geo, [&tags](long n) { return IsTagged(tags, n); },
+        con, settings, tables, style, geo, [&tags](long n) { return tags.IsTagged(n); },
         *choice.native);
   else
     RunConverterScreen(con, settings, style, converter);

@@ -4,7 +4,7 @@
 // to run it. The cvtfon menu ends with the directories quelt writes itself.
 #include <optional>
 
-#include "export/native_export.h"
+#include "export/directory_format.h"
 
 namespace quelt {
 
@@ -13,16 +13,13 @@ struct Console;
 struct Geography;
 struct HouseStyle;
 struct Settings;
-struct TagBatch;
-struct TagSet;
-class TagFile;
+class Tags;
 
 enum class ExportResult { NothingTagged, MenuLeft, ConverterPrepared };
 enum class Converter { Cvtfon, Fondir };
 
-ExportResult ExportTagged(Console& con, TagSet& tags, TagFile& tag_file, TagBatch& batch,
-                          const Geography& geo, const Settings& settings, const CodeTables& tables,
-                          const HouseStyle& style, bool via_cvtfon);
+ExportResult ExportTagged(Console& con, Tags& tags, const Geography& geo, const Settings& settings,
+                          const CodeTables& tables, const HouseStyle& style, bool via_cvtfon);
 
 // What the directory-type menu came to: Enter on a converter's type (its lines are in
 // runcvt.bat) or on a directory quelt writes itself (runcvt.bat stays empty), or neither.

@@ -5,6 +5,7 @@
 #include "core/dos_files.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
@@ -55,7 +56,7 @@ std::string FondirInputText(std::string_view tag_file_text) {
 }
 
 bool MakeFondirInput(const Settings& settings) {
-  const std::optional<std::string> text =
+  const OrFailure<std::string> text =
       ReadFileCapped(FindFile(settings, settings.reserved_names[kTagFile]), kMostTagFileBytes);
   if (!text) return false;
   return ReplaceFileSafely(FindFile(settings, settings.reserved_names[kFondirInputFile]),

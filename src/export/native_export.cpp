@@ -4,17 +4,19 @@
 #include <system_error>
 #include <vector>
 
-#include "core/code_tables.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
 #include "core/house_style.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "dial/dialing_map.h"
 #include "export/directory_format.h"
 #include "platform/posix/error_words.h"
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace fs = std::filesystem;
@@ -25,18 +27,14 @@ namespace {
 // A directory file beyond this is not one a terminal program wrote; it is left alone.
 constexpr std::size_t kLargestDirectory = 16 << 20;
 
-struct ExistingFile {
-  std::string text;     // empty for a file that is not there
-  std::string failure;  // why it cannot be read
-};
-
-// Never through a link, and never a device or pipe that could block the read.
-ExistingFile ReadExisting(const fs::path& path) {
-  FileText read = ReadFileText(path, kLargestDirectory + 1, Links::Refuse);
-  if (read.failure && read.failure->kind == FileFailure::Kind::Missing) return {};
-  if (read.failure) return {{}, FailureWords(*read.failure)};
-  if (read.text.size() > kLargestDirectory) return {{}, "it is larger than 16 MiB"};
-  return {std::move(read.text), {}};
+// The file's text, empty for a file that is not there; never through a link, and never a
+// device or pipe that could block the read.
+OrFailure<std::string> ReadExisting(const fs::path& path) {
+  OrFailure<std::string> read = ReadFileText(path, kLargestDirectory + 1, Links::Refuse);
+  if (!read && read.failure().error == ENOENT) return std::string();
+  if (read && read->size() > kLargestDirectory)
+    return Failure{path.filename().string(), 0, "it is larger than 16 MiB"};
+  return read;
 }
 
 std::string Boards(int n) { return NumberWithSign(n) + (n == 1 ? " board" : " boards"); }
@@ -89,17 +87,17 @@ std::string_view NativeFileName(NativeFormat format) { return FormatOf(format).f
 NativeOutcome WriteNativeDirectory(const fs::path& path, NativeFormat format,
                                    const BoardWalk& walk) {
   const DirectoryFormat& f = FormatOf(format);
-  ExistingFile existing = ReadExisting(path);
+  OrFailure<std::string> existing = ReadExisting(path);
   NativeOutcome outcome;
-  if (!existing.failure.empty()) {
-    outcome.failure = "could not be read: " + existing.failure;
+  if (!existing) {
+    outcome.failure = "could not be read: " + existing.failure().Words();
     return outcome;
   }
-  if (const std::optional<std::string> refusal = f.refusal(existing.text)) {
-    outcome.failure = *refusal;
+  if (const std::optional<Failure> refusal = f.refusal(*existing)) {
+    outcome.failure = refusal->Words();
     return outcome;
   }
-  std::string text = existing.text.empty() ? f.head("\r\n") : std::move(existing.text);
+  std::string text = existing->empty() ? f.head("\r\n") : std::move(*existing);
   DirectoryMerge merge(f, std::move(text));
   outcome.list_read = merge.Plan(walk);
   outcome.counts = merge.Counts();

@@ -82,7 +82,10 @@ Keys KeysOf(const DirectoryBoard& board, std::string_view name) {
                {"address", Address(board)},
                {"port", board.network ? std::to_string(board.network->port) : ""},
                {"method", std::string(MethodOf(board))},
-               {"emulation", "ANSI"}};
+               // Qodem's loader takes the codepage from emulation= and then from a codepage=
+               // line after it: an old line would pair ANSI with another emulation's glyphs.
+               {"emulation", "ANSI"},
+               {"codepage", "CP437"}};
   if (board.network) return keys;
   const auto frame = FrameOf(board.settings);
   const bool own_settings = board.baud > 0 || frame;

@@ -69,9 +69,10 @@ void EndLine(std::string& out, std::string_view line_end) {
 
 }  // namespace
 
-std::optional<std::string> SyncTermRefusal(std::string_view text) {
+std::optional<Failure> SyncTermRefusal(std::string_view text) {
   if (!text.starts_with("; Encrypted INI File")) return std::nullopt;
-  return "is encrypted, and quelt cannot add to an encrypted list";
+  return Failure{std::string(kSyncTermListName), 0,
+                 "is encrypted, and quelt cannot add to an encrypted list"};
 }
 
 bool SyncTermFits(const DirectoryBoard& board) {
@@ -179,9 +180,11 @@ bool IsSyncTermEnd(std::string_view line) {
 DirectoryPieces SplitSyncTermList(std::string_view text) {
   PieceBuilder pieces(text);
   for (const TextLine& line : LinesOf(text, kSyncTermLineLimit)) {
+    // SyncTERM's own reader once stopped at "!eof" and today reads on: new entries go before
+    // it, for either to see.
     if (IsSyncTermEnd(line.body)) {
-      pieces.StopAt(line);
-      break;
+      pieces.AddBefore(line);
+      continue;
     }
     const std::string_view trimmed = SkipSpace(line.body);
     if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {

@@ -12,6 +12,7 @@
 
 #include "export/directory_board.h"
 #include "export/directory_file.h"
+#include "platform/posix/failure.h"
 
 namespace quelt {
 
@@ -23,7 +24,7 @@ inline constexpr std::size_t kSyncTermValueLimit = 1023;
 inline constexpr std::size_t kSyncTermLineLimit = 2048;
 
 // An encrypted list (its first line begins "; Encrypted INI File") is refused.
-std::optional<std::string> SyncTermRefusal(std::string_view text);
+std::optional<Failure> SyncTermRefusal(std::string_view text);
 // A board whose address SyncTERM would cut is left out.
 bool SyncTermFits(const DirectoryBoard& board);
 // The section name a board is written under: a "|" (which SyncTERM's writer takes for a
@@ -45,12 +46,14 @@ std::string UpdateSyncTermSection(std::string_view old_section, const DirectoryB
 
 // As SyncTERM's reader sees a line: the name of a section line (a line that begins with "["
 // and holds a "]" after it: the name runs to the last "]", the rest of the line is ignored),
-// the key of a key line, and the "!eof" line after which it reads nothing.
+// the key of a key line, and the "!eof" line after which its old reader read nothing (today's
+// reads on).
 std::optional<std::string_view> SyncTermSectionName(std::string_view line);
 std::optional<std::string_view> SyncTermKeyName(std::string_view line);
 bool IsSyncTermEnd(std::string_view line);
-// Sections keyed by SyncTermKey; what lies before the first section, the blank and comment
-// lines after a section's last key, and all from a "!eof" line on are pieces of their own.
+// Sections keyed by SyncTermKey, after a "!eof" line too; what lies before the first section,
+// the blank and comment lines after a section's last key, and the "!eof" line with what follows
+// it up to a section are pieces of their own; entries added go before the first "!eof".
 DirectoryPieces SplitSyncTermList(std::string_view text);
 
 }  // namespace quelt

@@ -15,14 +15,24 @@ namespace {
 
 constexpr int kOpenAttempts = 3;
 
-TagFileResult Failed(TagFileError error, int sys_error = 0) { return {error, sys_error}; }
+constexpr std::string_view kInUse = "is in use by another quelt in this directory";
+constexpr std::string_view kNotAFile = "is a link or no plain file and is left alone";
+
+std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
+
+TagFileResult InUse(const std::filesystem::path& path) {
+  return Failure{NameOf(path), EWOULDBLOCK, std::string(kInUse)};
+}
+TagFileResult CannotWrite(const std::filesystem::path& path, int error) {
+  return Failure{NameOf(path), error, {}};
+}
 
 // What a failed open met: something that is no regular file, or the system's refusal.
 TagFileResult OpenFailure(const std::filesystem::path& path, int sys_error) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return Failed(TagFileError::NotAFile);
-  return Failed(TagFileError::CannotWrite, sys_error != 0 ? sys_error : EIO);
+    return Failure{NameOf(path), 0, std::string(kNotAFile)};
+  return CannotWrite(path, sys_error != 0 ? sys_error : EIO);
 }
 
 // The descriptor still stands for the name: nobody renamed another file over it meanwhile.
@@ -68,24 +78,24 @@ TagFileResult TagFile::Open(const std::filesystem::path& path) {
     errno = 0;
     SafeFile file = SafeFile::OpenToWrite(path, WriteMode::Append);
     if (!file.IsOpen()) return OpenFailure(path, errno);
-    if (!Lock(file.Fd())) return Failed(TagFileError::InUse);
+    if (!Lock(file.Fd())) return InUse(path);
     if (!StillNamed(file.Fd(), path)) continue;
-    if (!file.TruncateTo(0)) return Failed(TagFileError::CannotWrite, errno);
+    if (!file.TruncateTo(0)) return CannotWrite(path, errno);
     path_ = path;
     file_ = std::move(file);
     return {};
   }
-  return Failed(TagFileError::InUse);
+  return InUse(path);
 }
 
 TagFileResult TagFile::Append(long entry, std::string_view record) {
-  if (!IsOpen()) return Failed(TagFileError::CannotWrite, EBADF);
+  if (!IsOpen()) return CannotWrite(path_, EBADF);
   const std::optional<off_t> before = SizeOf(file_.Fd());
-  if (!before) return Failed(TagFileError::CannotWrite, errno);
+  if (!before) return CannotWrite(path_, errno);
   if (!file_.WriteAll(record)) {
     const int sys_error = errno;
     file_.TruncateTo(*before);  // whole records only, also on a full disk
-    return Failed(TagFileError::CannotWrite, sys_error);
+    return CannotWrite(path_, sys_error);
   }
   records_.push_back({entry, record.size(), true});
   return {};
@@ -115,7 +125,7 @@ TagFileResult TagFile::Flush(std::vector<long>* revived) {
   if (!removals_waiting_) return {};
   removals_waiting_ = false;
   const TagFileResult result = Rewrite();
-  if (!result.Ok()) {
+  if (result) {
     for (Record& r : records_) {
       if (r.live) continue;
       r.live = true;
@@ -131,7 +141,7 @@ TagFileResult TagFile::Flush(std::vector<long>* revived) {
 TagFileResult TagFile::Rewrite() {
   std::filesystem::path temp;
   SafeFile out = SafeFile::CreateTemporary(path_, temp);
-  if (!out.IsOpen()) return Failed(TagFileError::CannotWrite, errno);
+  if (!out.IsOpen()) return CannotWrite(path_, errno);
   // Locked before it takes the name, so the file under the name is never free for another.
   ::flock(out.Fd(), LOCK_EX | LOCK_NB);
   const SafeFile in = SafeFile::OpenToRead(path_);
@@ -148,15 +158,15 @@ TagFileResult TagFile::Rewrite() {
   if (!written || std::rename(temp.c_str(), path_.c_str()) != 0) {
     const int rename_error = written ? errno : sys_error;
     ::unlink(temp.c_str());
-    return Failed(TagFileError::CannotWrite, rename_error != 0 ? rename_error : EIO);
+    return CannotWrite(path_, rename_error != 0 ? rename_error : EIO);
   }
   file_ = std::move(out);
   return {};
 }
 
 TagFileResult TagFile::RemoveAll() {
-  if (!IsOpen()) return Failed(TagFileError::CannotWrite, EBADF);
-  if (!file_.TruncateTo(0)) return Failed(TagFileError::CannotWrite, errno);
+  if (!IsOpen()) return CannotWrite(path_, EBADF);
+  if (!file_.TruncateTo(0)) return CannotWrite(path_, errno);
   records_.clear();
   removals_waiting_ = false;
   search_from_ = 0;
@@ -171,7 +181,7 @@ TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFil
                                       std::vector<long>* revived) {
   if (IsOpen()) {
     // The converters would take the records the tag set no longer has.
-    if (const TagFileResult flushed = Flush(revived); !flushed.Ok()) return flushed;
+    if (const TagFileResult flushed = Flush(revived); flushed) return flushed;
     // Turned shared in place, so no other run can take the file between the tags and the export.
     if (::flock(file_.Fd(), LOCK_SH) == 0) hold = std::move(file_);
   }
@@ -180,7 +190,7 @@ TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFil
   hold = SafeFile::OpenToRead(path);
   if (hold.IsOpen() && ::flock(hold.Fd(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     hold.Close();
-    return Failed(TagFileError::InUse);
+    return InUse(path);
   }
   return {};
 }
@@ -194,19 +204,10 @@ TagFileResult TagFile::Close() {
   return flushed;
 }
 
-std::string TagFileFailureText(const TagFileResult& result, std::string_view file_name) {
+std::string TagFileFailureText(const Failure& failure, std::string_view file_name) {
   const std::string name(file_name);
-  switch (result.error) {
-    case TagFileError::None:
-      break;
-    case TagFileError::InUse:
-      return name + " is in use by another quelt in this directory";
-    case TagFileError::NotAFile:
-      return name + " is a link or no plain file and is left alone";
-    case TagFileError::CannotWrite:
-      return "Can't write " + name + ": " + Lower(std::strerror(result.sys_error));
-  }
-  return {};
+  if (!failure.reason.empty()) return name + " " + failure.reason;
+  return "Can't write " + name + ": " + Lower(std::strerror(failure.error));
 }
 
 }  // namespace quelt

@@ -6,29 +6,23 @@
 // descriptor of it reaches a child program.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/failure.h"
 #include "platform/posix/safe_file.h"
 
 namespace quelt {
 
-enum class TagFileError {
-  None,
-  InUse,        // another program holds its lock
-  NotAFile,     // a link, a FIFO, a device or a directory stands under the name
-  CannotWrite,  // the system refused: see sys_error
-};
-
-struct TagFileResult {
-  TagFileError error = TagFileError::None;
-  int sys_error = 0;  // errno of a CannotWrite
-  bool Ok() const { return error == TagFileError::None; }
-};
+// How a change of the tag file went: none when it went well, else its failure: the system's
+// refusal (the errno), another program holding its lock (EWOULDBLOCK, and the reason), or a link,
+// a FIFO, a device or a directory under the name (the reason).
+using TagFileResult = std::optional<Failure>;
 
 // What failed, in words for the screen: "Can't write quelt.fon: no space left on device".
-std::string TagFileFailureText(const TagFileResult& result, std::string_view file_name);
+std::string TagFileFailureText(const Failure& failure, std::string_view file_name);
 
 class TagFile {
  public:

@@ -1,13 +1,12 @@
 #include "export/tagged_boards.h"
 
-#include "core/code_tables.h"
 #include "core/dos_files.h"
 #include "core/house_style.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "export/directory_board.h"
 #include "list/entry_decoding.h"
 #include "list/entry_scan.h"
-#include "list/geography.h"
 #include "list/list_entry.h"
 #include "list/list_file.h"
 

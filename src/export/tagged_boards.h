@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dial/dialing_map.h"
 #include "export/directory_board.h"
 
 namespace quelt {

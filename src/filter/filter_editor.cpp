@@ -9,12 +9,14 @@
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/house_style.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
-#include "core/settings.h"
 #include "core/text_helpers.h"
 #include "filter/filter_settings.h"
 #include "list/geography.h"
 #include "platform/key_codes.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {
@@ -48,7 +50,6 @@ constexpr int kInactiveRow = 20;
 constexpr int kDescriptionCol = 10;
 constexpr int kDescriptionWidth = 70;
 constexpr int kLastSoftware = 73;
-constexpr int kLastBaudIndex = 8;
 constexpr std::string_view kClassLetters = "ABL8PQ";
 constexpr ScreenPos kClickme{23, 35};
 constexpr std::string_view kClickmeText = "Clickme";
@@ -96,7 +97,7 @@ const std::string& TableText(const std::vector<std::string>& texts, int row) {
 template <typename Filter>  // FilterSettings, or const FilterSettings to read
 auto CellAt(Filter& f, Cursor c) -> decltype(&f.avoid_flags[0]) {
   if (!IsCellRow(c.row) || c.col < 1 || c.col > CellCount(CellRow(c.row))) return nullptr;
-  const auto i = static_cast<std::size_t>(c.col);
+  const std::size_t i = CellOfRow(c.col);
   switch (CellRow(c.row)) {
     case CellRow::AvoidFlags:
       return &f.avoid_flags[i];
@@ -137,8 +138,7 @@ std::string CellDescription(const CodeTables& tables, const HouseStyle& style, c
     case CellRow::ComputerTypes:
       return TableText(tables.computer_type.names, c.col);
     case CellRow::Classes:
-      return c.col >= 1 && c.col <= 6 ? geo.area_choice_texts[static_cast<std::size_t>(c.col)]
-                                      : std::string{};
+      return c.col >= 1 && c.col <= 6 ? geo.area_choice_texts[CellOfRow(c.col)] : std::string{};
   }
   return {};
 }
@@ -323,7 +323,7 @@ void ChangeField(FilterSettings& f, Cursor c) {
   }
   switch (c.row) {
     case kBaudRow:
-      if (++f.min_baud_index > kLastBaudIndex) f.min_baud_index = 1;
+      if (++f.min_baud_index >= kBaudStepCount) f.min_baud_index = 0;
       return;
     case kSoftwareRow:
       if (++f.software_choice > kLastSoftware) f.software_choice = 0;

@@ -10,15 +10,15 @@
 #include "core/text_helpers.h"
 #include "filter/filter_settings.h"
 #include "list/geography.h"
-#include "platform/posix/error_words.h"
+#include "platform/posix/failure.h"
 
 namespace quelt {
 namespace {
 
-// Reads cells first..last of an array; false at the first value that cannot be read.
+// Reads the cells of an array in order; false at the first value that cannot be read.
 template <std::size_t N>
 bool ReadCells(NumberInput& input, std::array<std::int16_t, N>& cells) {
-  for (std::size_t i = 1; i < N; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     const auto value = input.ReadInteger();
     if (!value) return false;
     cells[i] = *value;
@@ -34,7 +34,7 @@ void ClearCells(std::array<std::int16_t, N>& cells) {
 template <std::size_t N>
 std::string CellsLine(const std::array<std::int16_t, N>& cells) {
   std::string line;
-  for (std::size_t i = 1; i < N; ++i) line += NumberWithSign(cells[i]) + " ";
+  for (const std::int16_t cell : cells) line += NumberWithSign(cell) + " ";
   return line;
 }
 
@@ -47,7 +47,9 @@ bool ReadScalars(FilterSettings& f, Geography& geo, const Settings& settings, Nu
   ChooseHomeArea(geo, *home < 2 || *home > 6 ? 6 : *home);
   const auto baud = input.ReadInteger();
   if (!baud) return false;
-  f.min_baud_index = std::clamp<std::int16_t>(*baud, 1, 8);
+  // The file counts the baud steps from 1.
+  f.min_baud_index =
+      static_cast<std::int16_t>(std::clamp<std::int16_t>(*baud, 1, kBaudStepCount) - 1);
   SetMinBaudFromIndex(f, settings);
   const auto software = input.ReadInteger();
   if (!software) return false;
@@ -74,18 +76,19 @@ void LoadFilter(FilterSettings& f, Geography& geo, const Settings& settings) {
   ReadScalars(f, geo, settings, input);
 }
 
-std::string SaveFilter(const FilterSettings& f, const Geography& geo, const Settings& settings) {
+std::optional<Failure> SaveFilter(const FilterSettings& f, const Geography& geo,
+                                  const Settings& settings) {
   std::error_code error;
-  if (ReplaceFileSafely(FindFile(settings, settings.reserved_names[kFilterFile]),
-                        FilterFileText(f, geo.home_area_choice), error))
-    return {};
-  return ErrorWords(error ? error.value() : EIO);
+  const std::string& name = settings.reserved_names[kFilterFile];
+  if (ReplaceFileSafely(FindFile(settings, name), FilterFileText(f, geo.home_area_choice), error))
+    return std::nullopt;
+  return Failure{name, error ? error.value() : EIO, {}};
 }
 
 std::string FilterFileText(const FilterSettings& f, int home_area_choice) {
   const std::string lines[] = {
       CellsLine(f.avoid_flags),     CellsLine(f.must_flags),     CellsLine(f.avoid_computer_types),
-      CellsLine(f.avoid_classes),   ValueLine(home_area_choice), ValueLine(f.min_baud_index),
+      CellsLine(f.avoid_classes),   ValueLine(home_area_choice), ValueLine(f.min_baud_index + 1),
       ValueLine(f.software_choice), ValueLine(f.skip_inactive),
   };
   std::string text;

@@ -7,8 +7,8 @@
 namespace quelt {
 
 void SetMinBaudFromIndex(FilterSettings& f, const Settings& s) {
-  const int index = std::clamp<int>(f.min_baud_index, 1, 8);
-  f.min_baud = std::max(s.baud_steps[static_cast<std::size_t>(index - 1)], 300);
+  const int index = std::clamp<int>(f.min_baud_index, 0, kBaudStepCount - 1);
+  f.min_baud = std::max(s.baud_steps[static_cast<std::size_t>(index)], 300);
 }
 
 }  // namespace quelt

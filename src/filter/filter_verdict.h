@@ -21,18 +21,26 @@ bool FilterVerdict(const ListEntry& e, const FilterSettings& f, const CodeTables
                    const Geography& g);
 
 // FilterVerdict on the raw line: each code character and flag letter answered by a table.
-// Holds references to the settings and the geography, which must outlive it unchanged.
+// Takes the settings as they are when it is made; holds a reference to the geography, which
+// must outlive it unchanged.
 class FilterPlan {
  public:
   FilterPlan(const FilterSettings& f, const CodeTables& t, const Geography& g);
   bool Passes(const TakenEntry& e) const;
 
  private:
-  const FilterSettings& filter_;
+  bool PrefixRulePasses(const TakenEntry& e) const;  // classes P and Q
+
   const Geography& geo_;
+  // Every rule is asked of every entry and the answers are joined without a branch: the
+  // verdicts of a list come in no order a processor could guess.
+  bool skip_inactive_ = false;
   std::array<std::uint64_t, 256> flag_row_{};  // a flag letter to its row bit
   std::uint64_t avoided_rows_ = 0;
   std::uint64_t required_rows_ = 0;
+  unsigned avoided_classes_ = 0;        // of classes A, B, L and 800, one bit each
+  bool avoid_listed_prefix_ = false;    // class Q
+  bool avoid_unlisted_prefix_ = false;  // class P
   // Per character of the code field: 1 when the rule of that position lets it through.
   std::array<std::uint8_t, 256> computer_type_ok_{};
   std::array<std::uint8_t, 256> baud_ok_{};

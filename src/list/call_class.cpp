@@ -12,14 +12,17 @@ std::string_view FirstThree(std::string_view text) { return text.substr(0, 3); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::uint32_t ThreeBytes(std::string_view text) {
-  return static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[1]) << 8 |
-         static_cast<unsigned char>(text[2]) << 16;
+// The first three characters of a phone or an area code as one number.
+constexpr std::uint32_t AreaKey(std::string_view code) {
+  return static_cast<unsigned char>(code[0]) | static_cast<unsigned char>(code[1]) << 8 |
+         static_cast<unsigned char>(code[2]) << 16;
 }
 
-// area is the three characters of a valid phone; every entry asks this three times.
-bool SameArea(std::string_view area, std::string_view code) {
-  return code.size() == 3 && ThreeBytes(area) == ThreeBytes(code);
+constexpr std::uint32_t kNoArea = 0xFFFFFFFF;  // an area code not three long matches no phone
+constexpr std::uint32_t kTollFree = AreaKey("800");
+
+std::uint32_t AreaCodeKey(const std::string& code) {
+  return code.size() == 3 ? AreaKey(code) : kNoArea;
 }
 
 // Choice 5 dials the listed prefixes long, choice 6 the unlisted ones.
@@ -47,21 +50,28 @@ bool PrefixListed(const Geography& geo, std::string_view prefix) {
   return value >= 0 && value <= 999 && geo.local_prefix[static_cast<std::size_t>(value)];
 }
 
+CallClassifier::CallClassifier(const Geography& geo)
+    : first_area_(AreaCodeKey(geo.first_area_code)),
+      second_area_(AreaCodeKey(geo.second_area_code)) {}
+
 // The first area code, or no area code at all, wins over the other two; a number in the
 // second area or with area code 800 is never long distance. Without branches: the classes
 // of a list come in no order a processor could guess.
-CallClass ClassifyNumber(std::string_view phone, const Geography& geo) {
+CallClass CallClassifier::Classify(std::string_view phone) const {
   if (phone.size() < 8) return {};
-  const std::string_view area = FirstThree(phone);
-  const bool first = SameArea(area, geo.first_area_code);
-  const bool second = SameArea(area, geo.second_area_code);
-  const bool toll_free = SameArea(area, "800");
+  const std::uint32_t area = AreaKey(phone);
+  const bool second = area == second_area_;
+  const bool toll_free = area == kTollFree;
   CallClass c;
-  c.in_home_area = first | (phone.size() == 8);
+  c.in_home_area = (area == first_area_) | (phone.size() == 8);
   c.in_second_area = !c.in_home_area & second;
   c.toll_free = !c.in_home_area & toll_free;
   c.long_distance = !c.in_home_area & !second & !toll_free;
   return c;
+}
+
+CallClass ClassifyNumber(std::string_view phone, const Geography& geo) {
+  return CallClassifier(geo).Classify(phone);
 }
 
 std::string RewriteForDialing(std::string_view phone, const Geography& geo) {

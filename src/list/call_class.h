@@ -1,5 +1,6 @@
 #pragma once
 // The call class of an entry's number and its rewriting into the form to dial.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,18 @@ struct CallClass {
 };
 
 CallClass ClassifyNumber(std::string_view phone, const Geography& geo);  // a valid phone, as listed
+
+// ClassifyNumber with the area codes taken once, for a pass that asks it of every entry.
+class CallClassifier {
+ public:
+  explicit CallClassifier(const Geography& geo);
+  CallClass Classify(std::string_view phone) const;  // a valid phone, as listed
+
+ private:
+  std::uint32_t first_area_;  // the area codes' three characters as one number each
+  std::uint32_t second_area_;
+};
+
 std::string RewriteForDialing(std::string_view phone, const Geography& geo);
 
 // The exchange prefix of a number as the list writes it: characters 5-7 of a full number,

@@ -126,10 +126,10 @@ void DecodeFlagNames(ListEntry& e, const CodeTables& t, const HouseStyle& style)
   for (std::uint64_t rows = FlagRowsPresent(t, e.flags); rows != 0; rows &= rows - 1) {
     const int row = std::countr_zero(rows);
     if (row > kFlagRowCount) break;
-    names[static_cast<std::size_t>(++count)] = ShownFlagName(t, row, style);
+    names[static_cast<std::size_t>(count++)] = ShownFlagName(t, row, style);
   }
-  if (count == 0) names[1] = "None";
-  names[0] = NumberWithSign(count);
+  if (count == 0) names[0] = "None";
+  e.flag_count = count;
 }
 
 std::string ExtractSysop(const Settings& s, std::string& text) {

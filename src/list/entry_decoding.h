@@ -14,8 +14,8 @@ std::string CodeAt(const ListEntry& e, int position);        // 1..9 with the fi
 void DecodeFilterFields(ListEntry& e, const CodeTables& t);  // baud class and rate, modem, software
 void DecodeAllCodes(ListEntry& e, const CodeTables& t);      // everything, and the active mark
 void DecodeFlagAnswers(ListEntry& e);                        // one answer per flag letter
-// flag_names: the count as the program prints numbers, then the names of the flags carried,
-// in row order ("None" when there is none), as the house style names them.
+// flag_names and flag_count: the names of the flags carried, in row order ("None" when there is
+// none), as the house style names them.
 void DecodeFlagNames(ListEntry& e, const CodeTables& t, const HouseStyle& style);
 void SplitSysop(ListEntry& e,
                 const Settings& s);  // sysop and sysop_note out of name or continuation

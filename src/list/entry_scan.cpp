@@ -7,15 +7,15 @@
 
 namespace quelt {
 
-std::optional<TakenEntry> TakeEntryLine(std::string_view line, const Geography& geo) {
+std::optional<TakenEntry> TakeEntryLine(std::string_view line, const CallClassifier& classes) {
   TakenEntry taken;
   taken.inactive = line.starts_with('*');
-  if (taken.inactive) line.remove_prefix(1);
+  line.remove_prefix(taken.inactive);  // no guess: a list mixes both
   if (!IsEntryLine(line)) return std::nullopt;
   taken.phone = PhoneField(line);
   if (!PhoneIsValid(taken.phone)) return std::nullopt;
   taken.line = line;
-  taken.call_class = ClassifyNumber(taken.phone, geo);
+  taken.call_class = classes.Classify(taken.phone);
   return taken;
 }
 
@@ -31,7 +31,7 @@ void FillTakenEntry(ListEntry& e, const TakenEntry& taken, const NextLine& next,
 }
 
 EntryWalk::EntryWalk(LineReader& list, const Geography& geo, std::function<void()> between_lines)
-    : list_(list), geo_(geo), between_lines_(std::move(between_lines)) {}
+    : list_(list), classes_(geo), between_lines_(std::move(between_lines)) {}
 
 std::optional<EntryWalk::Step> EntryWalk::Next() {
   while (!reached_end_marker_) {
@@ -45,11 +45,13 @@ std::optional<EntryWalk::Step> EntryWalk::Next() {
     }
     reached_end_marker_ = IsEndMarker(line);
     if (reached_end_marker_) break;
-    const std::optional<TakenEntry> taken = TakeEntryLine(line, geo_);
+    const std::optional<TakenEntry> taken = TakeEntryLine(line, classes_);
     if (!taken) continue;
     // An entry on the last line of the file has nothing after it, and is still an entry.
     const NextLine next = ReadAhead(list_).value_or(NextLine{});
-    if (next.pending) pending_ = next.text;
+    // Copied as its two halves: the view was just written so, and a copy in one piece would
+    // wait for those writes.
+    if (next.pending) pending_ = std::string_view(next.text.data(), next.text.size());
     return Step{*taken, next};
   }
   return std::nullopt;

@@ -23,7 +23,7 @@ struct TakenEntry {
 };
 
 // An entry line with a valid phone; nothing for any other line. The views are into line.
-std::optional<TakenEntry> TakeEntryLine(std::string_view line, const Geography& geo);
+std::optional<TakenEntry> TakeEntryLine(std::string_view line, const CallClassifier& classes);
 // The taken part of the entry record: line, inactive, the listed and the dialing phone, the
 // call class, and the line after it.
 void FillTakenEntry(ListEntry& e, const TakenEntry& taken, const NextLine& next,
@@ -50,7 +50,7 @@ class EntryWalk {
 
  private:
   LineReader& list_;
-  const Geography& geo_;
+  CallClassifier classes_;
   std::function<void()> between_lines_;
   unsigned lines_ = 0;        // list lines looked at
   std::string_view pending_;  // the read-ahead line, to be looked at next

@@ -52,8 +52,7 @@ void ReadAreaCodes(const Settings& settings, Geography& g) {
 
 void BuildAreaChoiceTexts(Geography& g) {
   const std::string& first = g.first_area_code;
-  g.area_choice_texts = {"",
-                         first,
+  g.area_choice_texts = {first,
                          g.second_area_code,
                          "Long Distance",
                          "800",
@@ -64,7 +63,7 @@ void BuildAreaChoiceTexts(Geography& g) {
 
 void ChooseHomeArea(Geography& g, int choice) {
   g.home_area_choice = choice;
-  g.home_area = g.area_choice_texts[static_cast<std::size_t>(std::clamp(choice, 1, 6))];
+  g.home_area = g.area_choice_texts[static_cast<std::size_t>(std::clamp(choice, 1, 6) - 1)];
 }
 
 void ReadLocalPrefixes(const Settings& settings, Geography& g) {

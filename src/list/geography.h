@@ -11,7 +11,7 @@ struct Geography {
   std::string second_area_code = "719";
   std::string dial_area_prefix = "303";
   std::array<bool, 1000> local_prefix{};
-  std::array<std::string, 7> area_choice_texts{};  // 1..6
+  std::array<std::string, 6> area_choice_texts{};  // choice n (1..6, as quelt.flt has it) at n - 1
   int home_area_choice = 6;
   std::string home_area;
 };

@@ -58,8 +58,9 @@ struct ListEntry {
 
   CallClass call_class;  // of list_phone
 
-  // Element 0 holds the count as the program prints numbers (" 3"); 1..count the names.
-  std::array<std::string, 62> flag_names{};
+  // The names of the flags carried, flag_count of them; "None" alone when there is none.
+  std::array<std::string, 61> flag_names{};
+  int flag_count = 0;
 };
 
 // The text the program holds for the entry, for the free-space figure of row 25.

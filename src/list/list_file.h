@@ -3,13 +3,14 @@
 // CR LF or LF, and a line longer than kMaxLineLength keeps its first kMaxLineLength bytes
 // (the rest of it is skipped), so a file that is not a list cannot make a line grow unbounded.
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/posix/safe_file.h"
 
 namespace quelt {
 
@@ -24,9 +25,9 @@ class LineReader {
 
   bool Open(const std::filesystem::path& path);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
-  int Fd() const { return file_ != nullptr ? ::fileno(file_) : -1; }  // -1 when closed
-  bool AtEnd();  // true when no further line can be read
+  bool IsOpen() const { return file_.IsOpen(); }
+  int Fd() const { return file_.Fd(); }  // -1 when closed
+  bool AtEnd();                          // true when no further line can be read
   // The next line, without its line end, as a view into the read buffers; nothing at the end
   // of the file. A line stays valid while the one after it is read: the view holds until the
   // second call of NextLine, ReadLine or AtEnd after it.
@@ -42,9 +43,10 @@ class LineReader {
   bool Refill();
   void SkipLongRest();  // the part of an over-long line beyond kMaxLineLength
   std::string_view CutLine();
+  std::optional<std::string_view> NextLineSearched();  // NextLine when the window holds no end
   char* Data() { return buffers_[current_].data(); }
 
-  std::FILE* file_ = nullptr;
+  SafeFile file_;
   std::vector<char> buffers_[2];
   int current_ = 0;    // the buffer being read
   int last_line_ = 0;  // the buffer of the last line given out

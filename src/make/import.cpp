@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/code_tables.h"
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/input_stream.h"
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "core/settings.h"
@@ -17,8 +17,10 @@
 #include "list/list_entry.h"
 #include "list/list_file.h"
 #include "make/merge_record.h"
+#include "platform/cell_buffer.h"
 #include "platform/posix/error_words.h"
 #include "platform/posix/safe_file.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

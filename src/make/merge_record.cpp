@@ -71,8 +71,8 @@ constexpr std::array kTailLines = {
     Text(QUELT_FIELD(r.political_org)),
     Text(QUELT_FIELD(r.government_org)),
     Text(QUELT_FIELD(e.next_line)),  // comment 1 is the entry's continuation text
+    Text(QUELT_FIELD(r.comments[0])),
     Text(QUELT_FIELD(r.comments[1])),
-    Text(QUELT_FIELD(r.comments[2])),
     Text(QUELT_FIELD(r.sysop_voices[0])),
     Text(QUELT_FIELD(r.sysop_voices[1])),
     Text(QUELT_FIELD(r.sysop_faxes[0])),

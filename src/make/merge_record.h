@@ -30,7 +30,7 @@ struct MergeRecord {
   std::string pagan_org;
   std::string political_org;
   std::string government_org;
-  std::array<std::string, 3> comments{};  // comments[0] is unused: comment 1 is next_line
+  std::array<std::string, 2> comments{};  // comments 2 and 3: comment 1 is the entry's next_line
   std::array<std::string, 2> sysop_voices{};
   std::array<std::string, 2> sysop_faxes{};
   std::array<std::string, 2> mail_address{};

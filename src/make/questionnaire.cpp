@@ -10,6 +10,8 @@
 #include "core/console.h"
 #include "core/console_helpers.h"
 #include "core/dos_files.h"
+#include "core/input_event.h"
+#include "core/input_stream.h"
 #include "core/line_editor.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
@@ -17,9 +19,11 @@
 #include "list/list_file.h"
 #include "make/merge_record.h"
 #include "make/questionnaire_pages.h"
+#include "platform/cell_buffer.h"
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/posix/safe_file.h"
+#include "platform/screen_types.h"
 
 namespace quelt {
 namespace {

@@ -157,8 +157,8 @@ constexpr std::array kPage6 = {
     Ask(14, "Sysop fax1: ", QUELT_FIELD(r.sysop_faxes[0])),
     Ask(15, "Sysop fax2: ", QUELT_FIELD(r.sysop_faxes[1])),
     Ask(16, "Comment1: ", QUELT_FIELD(e.next_line)),  // comment 1 is the continuation text
-    Ask(17, "Comment2: ", QUELT_FIELD(r.comments[1])),
-    Ask(18, "Comment3: ", QUELT_FIELD(r.comments[2])),
+    Ask(17, "Comment2: ", QUELT_FIELD(r.comments[0])),
+    Ask(18, "Comment3: ", QUELT_FIELD(r.comments[1])),
     Filler(19),
     Filler(20),
     Filler(21),

@@ -12,11 +12,11 @@
 #include "core/dos_files.h"
 #include "core/input_stream.h"
 #include "core/pens.h"
-#include "core/program_exit.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "platform/key_codes.h"
-#include "platform/posix/safe_file.h"
+#include "platform/posix/failure.h"
+#include "platform/program_end.h"
 #include "platform/screen_types.h"
 
 namespace quelt {
@@ -56,9 +56,9 @@ struct MapRead {
 
 MapRead ReadMapToProbe(const Settings& settings) {
   const std::string& name = settings.reserved_names[kDialingMapFile];
-  DialingMapRead read = ReadDialingMapFile(FindFile(settings, name));
-  if (read.failure) return {{}, name + ": " + FailureWords(*read.failure)};
-  return {std::move(read.map), {}};
+  OrFailure<DialingMap> read = ReadDialingMapFile(FindFile(settings, name));
+  if (!read) return {{}, name + ": " + read.failure().Words()};
+  return {std::move(*read), {}};
 }
 
 void DrawCount(Console& con, int row, std::string_view label, std::size_t count) {

@@ -1,6 +1,7 @@
 #include "today/probe_log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -169,17 +170,18 @@ bool AppendToProbeLog(const Settings& settings, std::span<const ProbeLogLine> ad
                       std::string& failure) {
   const std::string& name = settings.reserved_names[kProbeLogFile];
   const std::filesystem::path path = FindFile(settings, name);
-  const FileText old = ReadFileText(path, kLargestLog, Links::Refuse);
-  if (old.failure && old.failure->kind != FileFailure::Kind::Missing) {
-    failure = name + ": " + FailureWords(*old.failure);
+  const OrFailure<std::string> read = ReadFileText(path, kLargestLog, Links::Refuse);
+  if (!read && read.failure().error != ENOENT) {
+    failure = name + ": " + read.failure().Words();
     return false;
   }
-  if (old.text.size() >= kLargestLog) {
+  const std::string old = read ? *read : std::string();
+  if (old.size() >= kLargestLog) {
     failure = name + " is too large to be rewritten";
     return false;
   }
   std::error_code error;
-  if (ReplaceFileSafely(path, MergedLog(old.text, added), error)) return true;
+  if (ReplaceFileSafely(path, MergedLog(old, added), error)) return true;
   failure =
       name + " could not be written: " + (error ? ErrorWords(error.value()) : "it is read-only");
   return false;
@@ -203,9 +205,9 @@ LastChecks ParseLastChecks(std::string_view log_text) {
 }
 
 LastChecks ReadLastChecks(const Settings& settings) {
-  const FileText log = ReadFileText(FindFile(settings, settings.reserved_names[kProbeLogFile]),
-                                    kLargestLog, Links::Refuse);
-  return ParseLastChecks(log.text);
+  const OrFailure<std::string> log = ReadFileText(
+      FindFile(settings, settings.reserved_names[kProbeLogFile]), kLargestLog, Links::Refuse);
+  return log ? ParseLastChecks(*log) : LastChecks{};
 }
 
 }  // namespace quelt

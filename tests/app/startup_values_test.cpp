@@ -23,7 +23,7 @@ TEST(StartingValues, BuiltInListsAreNumberedFromOne) {
 TEST(StartingValues, FilterDefaults) {
   test::TestProgram t;
   const FilterSettings& f = t.program.filter;
-  EXPECT_EQ(f.min_baud_index, 1);
+  EXPECT_EQ(f.min_baud_index, 0);
   EXPECT_EQ(f.min_baud, 300);
   EXPECT_EQ(f.software_choice, 0);
   EXPECT_NE(f.skip_inactive, 0);

@@ -293,43 +293,25 @@ TEST(BrowserCutList, ATagAllPassThenARestartAndAnExport) {
   EXPECT_EQ(u.Row(5).substr(0, 26), "The list ends without its ");
 }
 
-TEST_F(BrowserTest, WithoutTheKeeperAndOutsideArea303FlagIBecomesEnemyList) {
-  program.settings.compiler_is_keeper = false;
-  program.geo.home_area = "719";
-  test::WriteList(t, {"no keeper named here"},
-                  {{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'}});
-  RunUntilTheScriptEnds();
-  EXPECT_FALSE(program.browser.style.quips);
-  EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
-  EXPECT_EQ(t.Row(24).substr(55, 2), ") ");
-}
-
-TEST_F(BrowserTest, APreambleNamingTheKeeperKeepsTheHouseStyle) {
-  program.settings.compiler_is_keeper = false;
-  program.geo.home_area = "719";
-  test::WriteList(t, {"one of Plimsol's lists"},
-                  {{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'}});
-  RunUntilTheScriptEnds();
-  EXPECT_TRUE(program.browser.style.quips);
-  EXPECT_EQ(t.Row(12).substr(0, 34), "IBECC-Affiliate! Yikes! Nyuk Nyuk!");
-}
-
-// The quips are settled again at every pass, from what the one before left: once off, only
-// home area 303 turns them on again. Flag "i" keeps its enemy's name for the rest of the run,
-// and the list's date is looked up again at every pass.
-TEST_F(BrowserTest, OnlyHomeArea303TurnsTheQuipsOnAgainAndFlagIStaysTheEnemy) {
+// Every pass settles the house style (SettleHouseStyle) from what its preamble said and the
+// home area, and the screens show it: the preamble's mention of the keeper keeps the quips,
+// another keeper's list turns them off and flag "i" into the enemy's name, home area 303 turns
+// them on again while flag "i" stays the enemy; the list's date is looked up at every pass.
+TEST_F(BrowserTest, EveryPassSettlesTheHouseStyleAndTheScreensShowIt) {
   program.settings.compiler_is_keeper = false;
   program.geo.home_area = "719";
   const Board affiliate{"Affiliate", "303-555-0100", "5", "", "I VUA P B", false, "", 'I'};
-  test::WriteList(t, {"no keeper named here"}, {affiliate});
+  test::WriteList(t, {"one of Plimsol's lists"}, {affiliate});
   t.platform.Type("00");  // the letter line's zero: a new pass
+  RunPass(program.browsing);
+  EXPECT_TRUE(program.browser.style.quips);
+  EXPECT_EQ(t.Row(12).substr(0, 34), "IBECC-Affiliate! Yikes! Nyuk Nyuk!");
+
+  test::WriteList(t, {"no keeper named here"}, {affiliate});
   RunPass(program.browsing);
   EXPECT_FALSE(program.browser.style.quips);
   EXPECT_EQ(t.Row(12).substr(0, 10), "ENEMY LIST");
-
-  test::WriteList(t, {"one of Plimsol's lists"}, {affiliate});
-  RunPass(program.browsing);
-  EXPECT_FALSE(program.browser.style.quips);
+  EXPECT_EQ(t.Row(24).substr(55, 2), ") ");
 
   program.geo.home_area = "303";  // as the filter editor's H leaves it
   std::tm noon{};
@@ -347,14 +329,6 @@ TEST_F(BrowserTest, OnlyHomeArea303TurnsTheQuipsOnAgainAndFlagIStaysTheEnemy) {
   EXPECT_EQ(t.Row(25).substr(0, 19), "List date: 05-01-94");
 }
 
-TEST_F(BrowserTest, HomeArea303KeepsTheHouseStyleWhateverTheListSays) {
-  program.settings.compiler_is_keeper = false;
-  program.geo.home_area = "303";
-  test::WriteList(t, {}, kTwoBoards);
-  RunUntilTheScriptEnds();
-  EXPECT_TRUE(program.browser.style.quips);
-}
-
 TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {
   test::WriteList(t, {},
                   {{"Alpha", "303-555-0100", "5", "", "I VUA P B", false, "nothing"},
@@ -364,18 +338,17 @@ TEST_F(BrowserTest, TextSearchStopsAtTheFirstContinuationHoldingTheText) {
   t.platform.Type(",modem\r");
   RunUntilTheScriptEnds();
   EXPECT_EQ(t.Row(2).substr(20, 7), "Charlie");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
   EXPECT_EQ(program.browser.numbers_passed, 3);
 }
 
 TEST_F(BrowserTest, EscapeBetweenListLinesStopsASearch) {
   test::WriteList(t, {}, {{"Alpha"}, {"Bravo"}, {"Charlie"}});
-  program.browser.search_mode = SearchMode::TextSearch;
-  program.browser.search_text = "ZZZ";
+  program.browser.search = Search(SearchMode::TextSearch, "ZZZ");
   program.console.input.typeahead.push_back(
       Key::Of(key::kEscape));  // typed while the list is scanned
   RunUntilTheScriptEnds();
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
   EXPECT_EQ(t.Row(2).substr(20, 5), "Alpha");
 }
 
@@ -429,8 +402,8 @@ std::string SampleEntries() {
 
 // A filter that keeps some of the sample's boards: long distance and toll free left out.
 void SampleFilter(Program& program) {
+  program.filter.avoid_classes[2] = 1;
   program.filter.avoid_classes[3] = 1;
-  program.filter.avoid_classes[4] = 1;
 }
 
 int PassingBoards(const test::TestProgram& t) {
@@ -487,7 +460,7 @@ TEST_F(GoingBack, UpAndPgUpShowTheBoardsInReverseOrder) {
   EXPECT_EQ(back, TagFileLines(forward));
   EXPECT_EQ(back.size(), static_cast<std::size_t>(boards));
   for (int n = 1; n <= program.browser.numbers_read; ++n)
-    EXPECT_EQ(IsTagged(program.tags, n), IsTagged(forward.program.tags, n)) << n;
+    EXPECT_EQ(program.tags.IsTagged(n), forward.program.tags.IsTagged(n)) << n;
 }
 
 TEST_F(BrowserTest, HomeShowsTheFirstBoardAndUpThereDoesNothing) {

@@ -11,6 +11,7 @@
 #include "platform/key_codes.h"
 #include "support/case_name.h"
 #include "support/fake_network.h"
+#include "support/tags_for_test.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BarClick, FindZoneGivesTheLettersWhileASearchIsArmed) {
   test::TestProgram t;
   DrawCommandBar(t.program.console, t.program.settings, t.program.browser);
-  t.program.browser.search_mode = SearchMode::TextSearch;
+  t.program.browser.search.ArmTextSearch();
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 58), Key::Of(' '));
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 59), Key::Of(','));
   EXPECT_EQ(BarClickCommand(t.program.console, t.program.browser, 61), Key::Of('f'));
@@ -114,22 +115,22 @@ class WaitForCommandTest : public testing::Test {
 TEST_F(WaitForCommandTest, EnterWithNothingTypedGoesOn) {
   keys.Type("\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
 }
 
 TEST_F(WaitForCommandTest, TypedTextJumpsForwardByName) {
   keys.Type("mad\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
-  EXPECT_EQ(program.browser.search_text, "MAD");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "MAD");
   EXPECT_EQ(t.Row(25).substr(0, 20), "Kaleidoscope : MAD  ");
 }
 
 TEST_F(WaitForCommandTest, AJumpToANameAtOrBeforeTheShownOneRestarts) {
   keys.Type("abc").Press(Key::Of(key::kBackspace)).Press(Key::Of(key::kBackspace)).Type("\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(program.browser.search_text, "A");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "A");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, TheFirstTypedKeyWipesTheLetterLineAndEchoes) {
@@ -143,7 +144,7 @@ TEST_F(WaitForCommandTest, CommandCharactersAfterTypedTextAreText) {
   keys.Type("x./0&");
   EXPECT_THROW(WaitForCommand(program.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(24).substr(0, 6), "x./0& ");
-  EXPECT_FALSE(program.tag_file.IsOpen());
+  EXPECT_FALSE(program.tags.FileHeld());
 }
 
 TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
@@ -155,7 +156,7 @@ TEST_F(WaitForCommandTest, EscapeLeavesEvenWhileTyping) {
 TEST_F(WaitForCommandTest, BlanksOnlyGiveAnEmptySearchText) {
   keys.Type("  \r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(program.browser.search_text, "");
+  EXPECT_EQ(program.browser.search.text(), "");
 }
 
 TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
@@ -167,30 +168,30 @@ TEST_F(WaitForCommandTest, EchoStopsAtColumn80) {
 TEST_F(WaitForCommandTest, TextTypedBeyondColumn80IsNotKept) {
   keys.Type(std::string(85, 'q') + "\r");
   WaitForCommand(program.browsing);
-  EXPECT_EQ(program.browser.search_text, std::string(80, 'Q'));
+  EXPECT_EQ(program.browser.search.text(), std::string(80, 'Q'));
 }
 
 TEST_F(WaitForCommandTest, CommaArmsATextSearchOnAClearedRow) {
   keys.Type(",,ab\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(program.browser.search_text, ",AB");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search.text(), ",AB");
 }
 
 TEST_F(WaitForCommandTest, CommaThenEnterSearchesForTheEmptyText) {
   keys.Type(",\r");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(program.browser.search_text, "");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search.text(), "");
 }
 
 TEST_F(WaitForCommandTest, ZeroRestartsAndStarStartsTheTagAllPass) {
   keys.Type("0");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_FALSE(program.browser.auto_run);
+  EXPECT_FALSE(program.tags.TagAllRunning());
   keys.Type("*");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_TRUE(program.browser.auto_run);
+  EXPECT_TRUE(program.tags.TagAllRunning());
 }
 
 TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
@@ -205,10 +206,10 @@ TEST_F(WaitForCommandTest, SwitchesFlipAndRedraw) {
 }
 
 TEST_F(WaitForCommandTest, AmpersandUntagsEverything) {
-  SetTagBit(program.tags, 3, true);
+  TagsForTest::Mark(program.tags, 3);
   keys.Type("&");
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(AnyTagged(program.tags));
+  EXPECT_FALSE(program.tags.AnyMarked());
 }
 
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaGoesOnWithEitherButton) {
@@ -228,41 +229,41 @@ TEST_F(WaitForCommandTest, BothButtonsDoNothing) {
 TEST_F(WaitForCommandTest, ClickInTheEntryAreaStartsTheTypedJump) {
   keys.Type("zz").Click(3, 3);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_text, "ZZ");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "ZZ");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, ClickOnABarLetterStartsATypedText) {
   keys.Click(23, 50).Type("\r");  // the "n" of "cvtfon"
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_text, "N");
+  EXPECT_EQ(program.browser.search.text(), "N");
 }
 
 TEST_F(WaitForCommandTest, ClickOnTheSlashOfTagUntagAllUntagsEverything) {
-  SetTagBit(program.tags, 9, true);
+  TagsForTest::Mark(program.tags, 9);
   keys.Click(23, 26);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(AnyTagged(program.tags));
+  EXPECT_FALSE(program.tags.AnyMarked());
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickJumpsToThatLetter) {
   keys.Click(24, 19);  // "M"
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_text, "M");
-  EXPECT_EQ(program.browser.search_mode, SearchMode::NameJump);
+  EXPECT_EQ(program.browser.search.text(), "M");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::NameJump);
 }
 
 TEST_F(WaitForCommandTest, LetterLineZeroRestartsWithTheLowestTarget) {
   keys.Click(24, 6);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RestartPass);
-  EXPECT_EQ(program.browser.search_text, std::string(1, '\0'));
+  EXPECT_EQ(program.browser.search.text(), std::string(1, '\0'));
 }
 
 TEST_F(WaitForCommandTest, LetterLineClickAfterCommaSearchesForTheLetter) {
   keys.Type(",").Click(24, 10);
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_EQ(program.browser.search_mode, SearchMode::TextSearch);
-  EXPECT_EQ(program.browser.search_text, "D");
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::TextSearch);
+  EXPECT_EQ(program.browser.search.text(), "D");
 }
 
 TEST_F(WaitForCommandTest, ClicksOutsideTheLetterLineAndOnRow25DoNothing) {
@@ -279,16 +280,16 @@ TEST_F(WaitForCommandTest, NoMouseDriverStillTakesKeys) {
 }
 
 TEST_F(WaitForCommandTest, TagAllPassTagsWithoutDrawingAndEscapeStopsIt) {
-  program.browser.auto_run = true;
+  program.tags.BeginTagAll();
   program.browser.numbers_read = 4;
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::NextEntry);
-  EXPECT_TRUE(IsTagged(program.tags, 4));
+  EXPECT_TRUE(program.tags.IsTagged(4));
   EXPECT_TRUE(keys.tones.empty());
   EXPECT_EQ(t.Row(23), std::string(80, ' '));
   keys.Press(Key::Of(key::kEscape));
   AwaitInput(program.console);  // hands the Escape over, as if typed while the entry was drawn
   EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
-  EXPECT_FALSE(program.browser.auto_run);
+  EXPECT_FALSE(program.tags.TagAllRunning());
 }
 
 // A click on a blank of the bar made while another screen had the pointer hidden would type
@@ -302,7 +303,7 @@ TEST_F(WaitForCommandTest, AClickMadeWhileThePointerWasHiddenIsGone) {
   keys.Press(Key::Of(key::kEscape));
   keys.Type("x");  // leaves the credits
   EXPECT_THROW(WaitForCommand(program.browsing), ProgramExit);
-  EXPECT_TRUE(IsTagged(program.tags, 4));
+  EXPECT_TRUE(program.tags.IsTagged(4));
 }
 
 TEST_F(WaitForCommandTest, QuestionMarkPagesTheCompanionDocumentAndRedraws) {

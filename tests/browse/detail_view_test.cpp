@@ -5,6 +5,7 @@
 #include "browse/browser.h"
 #include "list_fixture.h"
 #include "support/case_name.h"
+#include "support/tags_for_test.h"
 
 namespace quelt {
 namespace {
@@ -132,7 +133,7 @@ struct NameColourCase {
 class NameColourTest : public DetailViewTest, public testing::WithParamInterface<NameColourCase> {};
 
 TEST_P(NameColourTest, FollowsShortListTagAndBoycott) {
-  if (GetParam().tagged) SetTagBit(program.tags, 1, true);
+  if (GetParam().tagged) TagsForTest::Mark(program.tags, 1);
   Show(Board("Named", "303-555-0100", "5", GetParam().flags));
   EXPECT_EQ(t.ColourAt(2, 21), GetParam().colour) << GetParam().flags;
   EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(0, 7));
@@ -313,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DetailViewTest, AnEntryThatFailsTheFilterIsNotShown) {
   test::WriteList(t, {},
                   {Board("Apple Board", "303-555-0100", "5", "", "A VUA P B"), Board("Board")});
-  program.filter.avoid_computer_types[1] = 1;  // Apple
+  program.filter.avoid_computer_types[0] = 1;  // Apple
   EXPECT_THROW(RunBrowser(program.browsing), ScriptExhausted);
   EXPECT_EQ(At(1, 1, 10), "   2 Board");
   EXPECT_EQ(At(5, 1, 34), "COMPUTER TYPE:      IBM/Clone (1) ");

@@ -18,7 +18,7 @@ class EndOfListTest : public testing::Test {
   EndOfListTest() {
     test::WriteList(t, {},
                     {Board("Abacus"), Board("Kestrel", "303-555-0100", "5", "", "A VUA P B")});
-    program.filter.avoid_computer_types[1] = 1;  // Apple
+    program.filter.avoid_computer_types[0] = 1;  // Apple
     t.platform.Type("\r");
     program.settings.switch_seen = true;  // the credits then end without a key
   }
@@ -84,17 +84,18 @@ TEST_F(EndOfListTest, TheFilterEditorReturnsToTheEndScreenWithTheOldCounts) {
 }
 
 TEST_F(EndOfListTest, TheEndScreenEndsSearchesAndTheTagAllPass) {
-  program.browser.search_mode = SearchMode::TextSearch;
+  program.browser.search.ArmTextSearch();
+  program.tags.BeginTagAll();
   Run();
-  EXPECT_EQ(program.browser.search_mode, SearchMode::None);
-  EXPECT_FALSE(program.browser.auto_run);
+  EXPECT_EQ(program.browser.search.mode(), SearchMode::None);
+  EXPECT_FALSE(program.tags.TagAllRunning());
 }
 
 TEST(EndOfListCounts, TheReadCountCountsEveryBoard) {
   test::TestProgram t;
   std::vector<Board> boards(1500, Board("Same Board", "303-555-0100", "5", "", "A VUA P B"));
   test::WriteList(t, {}, boards);
-  t.program.filter.avoid_computer_types[1] = 1;  // none passes, so the pass runs through
+  t.program.filter.avoid_computer_types[0] = 1;  // none passes, so the pass runs through
   EXPECT_THROW(RunBrowser(t.program.browsing), ScriptExhausted);
   EXPECT_EQ(t.Row(3).substr(0, 65),
             "There were 1500 modem numbers read, of which 0 passed the filter.");

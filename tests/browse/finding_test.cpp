@@ -4,6 +4,7 @@
 
 #include "browse/browser_state.h"
 #include "core/text_helpers.h"
+#include "list/entry_layout.h"
 #include "list/list_entry.h"
 #include "support/case_name.h"
 #include "support/console_fixture.h"
@@ -52,20 +53,20 @@ struct CompareCase {
   int result;
 };
 
-class CompareSearchWithNameTest : public testing::TestWithParam<CompareCase> {};
+class SearchCompareWithNameTest : public testing::TestWithParam<CompareCase> {};
 
-TEST_P(CompareSearchWithNameTest, ComparesUpperCaseByCodes) {
+TEST_P(SearchCompareWithNameTest, ComparesUpperCaseByCodes) {
   SearchRecords t;
-  t.browser.search_text = GetParam().search;
+  t.browser.search = Search(SearchMode::None, GetParam().search);
   t.entry.name = GetParam().name;
-  CompareSearchWithName(t.console, t.entry, t.browser);
-  EXPECT_EQ(t.browser.compare_result, GetParam().result)
+  t.browser.search.CompareWithName(t.console, t.entry);
+  EXPECT_EQ(t.browser.search.compare_result(), GetParam().result)
       << GetParam().search << " vs " << GetParam().name;
   EXPECT_EQ(t.Row(25).substr(0, GetParam().name.size() + 3), GetParam().name + " : ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CompareSearchWithNameTest,
+    Cases, SearchCompareWithNameTest,
     testing::Values(CompareCase{"M", "Zebra", -1}, CompareCase{"M", "Abacus", 1},
                     CompareCase{"M", "Mad Hatter", -1}, CompareCase{"MAD", "mad", 0},
                     CompareCase{"", "Abacus", -1}, CompareCase{std::string(1, '\0'), "A", -1}),
@@ -73,13 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
       return test::CaseWords(c.search) + " vs " + test::CaseWords(c.name);
     }));
 
-TEST(CompareSearchWithName, ShowsBothTextsOnRow25AndClearsTheRest) {
+TEST(SearchCompareWithName, ShowsBothTextsOnRow25AndClearsTheRest) {
   SearchRecords t;
   t.platform.Screen().Locate(25, 1);
   t.platform.Screen().Print(std::string(80, 'x'));
   t.entry.name = "Abacus";
-  t.browser.search_text = "M";
-  CompareSearchWithName(t.console, t.entry, t.browser);
+  t.browser.search = Search(SearchMode::None, "M");
+  t.browser.search.CompareWithName(t.console, t.entry);
   EXPECT_EQ(t.Row(25), "Abacus : M" + std::string(70, ' '));
   EXPECT_EQ(t.ColourAt(25, 1), Colour::Dos(15, 0));
 }
@@ -102,63 +103,56 @@ class SearchStepTest : public testing::Test {
 };
 
 TEST_F(SearchStepTest, TextSearchMatchesTheContinuationInAnyCase) {
-  t.browser.search_mode = SearchMode::TextSearch;
-  t.browser.search_text = "MODEM";
+  t.browser.search = Search(SearchMode::TextSearch, "MODEM");
   Entry("Apple Orchard", "The Modem Zone");
   EXPECT_EQ(Step(), SearchVerdict::Show);
-  EXPECT_EQ(t.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(t.browser.search.mode(), SearchMode::None);
 }
 
 TEST_F(SearchStepTest, TextSearchMatchesTheEntryLineOnlyWithAContinuation) {
-  t.browser.search_mode = SearchMode::TextSearch;
-  t.browser.search_text = "MODEM";
+  t.browser.search = Search(SearchMode::TextSearch, "MODEM");
   Entry("MODEM ZONE", "");
   Step();
-  EXPECT_EQ(t.browser.search_mode, SearchMode::TextSearch);
+  EXPECT_EQ(t.browser.search.mode(), SearchMode::TextSearch);
   Entry("MODEM ZONE", "next entry line", true);
   Step();
-  EXPECT_EQ(t.browser.search_mode, SearchMode::TextSearch);
+  EXPECT_EQ(t.browser.search.mode(), SearchMode::TextSearch);
   Entry("MODEM ZONE", "files");
   Step();
-  EXPECT_EQ(t.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(t.browser.search.mode(), SearchMode::None);
 }
 
 TEST_F(SearchStepTest, EmptySearchTextStopsAtANonEmptyContinuation) {
-  t.browser.search_mode = SearchMode::TextSearch;
+  t.browser.search.ArmTextSearch();
   Entry("Any", "x");
   Step();
-  EXPECT_EQ(t.browser.search_mode, SearchMode::None);
+  EXPECT_EQ(t.browser.search.mode(), SearchMode::None);
 }
 
 TEST_F(SearchStepTest, NameJumpSkipsNamesBelowTheTargetAndTakesTheRawName) {
-  t.browser.search_mode = SearchMode::NameJump;
-  t.browser.search_text = "M";
+  t.browser.search = Search(SearchMode::NameJump, "M");
   Entry(std::string("Abacus w/Ed") + std::string(40, ' '), "");
   EXPECT_EQ(Step(), SearchVerdict::Skip);
   EXPECT_EQ(t.entry.name, "Abacus w/Ed" + std::string(17, ' '));
   Entry(std::string("Mad Hatter") + std::string(40, ' '), "");
   EXPECT_EQ(Step(), SearchVerdict::Show);
-  EXPECT_EQ(t.browser.previous_name, "Abacus w/Ed" + std::string(17, ' '));
+  EXPECT_EQ(t.browser.search.previous_name(), "Abacus w/Ed" + std::string(17, ' '));
 }
 
 TEST_F(SearchStepTest, OrderCheckWaitsOnAnOutOfOrderPair) {
-  t.browser.search_mode = SearchMode::NameJump;
+  t.browser.search = Search(SearchMode::NameJump, "Z", "Zebra");
   t.browser.order_check = true;
-  t.browser.search_text = "Z";
-  t.browser.previous_name = "Zebra";
   t.entry.name = "Apple";
   Entry(std::string(40, 'B'), "");
   t.platform.Type(" ");
   EXPECT_EQ(Step(), SearchVerdict::Skip);
   EXPECT_TRUE(t.platform.ScriptDone());
-  EXPECT_EQ(t.browser.search_text, "Z");
+  EXPECT_EQ(t.browser.search.text(), "Z");
 }
 
 TEST_F(SearchStepTest, OrderCheckPassesOrderedNamesWithoutAWait) {
-  t.browser.search_mode = SearchMode::NameJump;
+  t.browser.search = Search(SearchMode::NameJump, "Z", "Apple");
   t.browser.order_check = true;
-  t.browser.search_text = "Z";
-  t.browser.previous_name = "Apple";
   t.entry.name = "Zebra";
   Entry(std::string(40, 'B'), "");
   EXPECT_EQ(Step(), SearchVerdict::Skip);  // no script: a wait would throw
@@ -168,11 +162,11 @@ TEST_F(SearchStepTest, OrderCheckPassesOrderedNamesWithoutAWait) {
 TEST(BeginNameJump, TellsWhetherTheTargetLiesAfterTheShownEntry) {
   SearchRecords t;
   t.entry.name = "Kaleidoscope";
-  t.browser.search_text = "M";
-  EXPECT_TRUE(BeginNameJump(t.console, t.entry, t.browser));
-  t.browser.search_text = "KALEIDOSCOPE";
-  EXPECT_FALSE(BeginNameJump(t.console, t.entry, t.browser));
-  EXPECT_EQ(t.browser.previous_name, "");
+  t.browser.search = Search(SearchMode::None, "M");
+  EXPECT_TRUE(t.browser.search.BeginNameJump(t.console, t.entry));
+  t.browser.search = Search(SearchMode::NameJump, "KALEIDOSCOPE", "Abacus");
+  EXPECT_FALSE(t.browser.search.BeginNameJump(t.console, t.entry));
+  EXPECT_EQ(t.browser.search.previous_name(), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/key_codes.h"
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
+#include "support/tags_for_test.h"
 
 namespace quelt {
 namespace {
@@ -38,7 +39,7 @@ TEST(TwoInstances, AnExportKeepsTheBatchUntilTheConverterHasHadIt) {
   a.platform.on_run = [&](const std::vector<std::string>&, const std::filesystem::path&) {
     b.platform.Type(" ");
     b_tagged = ToggleTag(b.program.console, b.program.settings, b.program.entry, b.program.record,
-                         b.program.tags, b.program.tag_file, b.program.batch, b.program.browser);
+                         b.program.tags, b.program.browser);
     converted = a.dir.Read("quelt.fon");
     return 0;
   };
@@ -47,7 +48,7 @@ TEST(TwoInstances, AnExportKeepsTheBatchUntilTheConverterHasHadIt) {
   EXPECT_FALSE(b_tagged);
   EXPECT_EQ(converted, "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
   EXPECT_TRUE(ToggleTag(b.program.console, b.program.settings, b.program.entry, b.program.record,
-                        b.program.tags, b.program.tag_file, b.program.batch,
+                        b.program.tags,
                         b.program.browser));  // the export is over: the file is free again
 }
 
@@ -70,7 +71,7 @@ class TaggingTest : public testing::Test {
 TEST_F(TaggingTest, TagWritesTheQuotedLineSoundsAndRecolours) {
   t.platform.Type(".");
   Run();
-  EXPECT_TRUE(IsTagged(program.tags, 1));
+  EXPECT_TRUE(program.tags.IsTagged(1));
   ASSERT_EQ(t.platform.tones.size(), 1u);
   EXPECT_EQ(t.platform.tones[0].hz, 222);
   EXPECT_EQ(t.platform.tones[0].ticks, 1);
@@ -83,14 +84,14 @@ TEST_F(TaggingTest, TagWritesTheQuotedLineSoundsAndRecolours) {
 TEST_F(TaggingTest, QuotesInsideAFieldAreWrittenUnchanged) {
   t.platform.Type("\r.");
   Run();
-  EXPECT_TRUE(IsTagged(program.tags, 2));
+  EXPECT_TRUE(program.tags.IsTagged(2));
   EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
 }
 
 TEST_F(TaggingTest, ASecondDotUntagsTakesTheLineOutAndRedrawsTheName) {
   t.platform.Type("..");
   Run();
-  EXPECT_FALSE(IsTagged(program.tags, 1));
+  EXPECT_FALSE(program.tags.IsTagged(1));
   EXPECT_EQ(t.platform.tones.size(), 2u);
   EXPECT_EQ(TagFile(), "");
   EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));
@@ -110,23 +111,23 @@ TEST_F(TaggingTest, AnUntagKeepsTheOtherLinesInTheirOrder) {
 // With no tag file held, a toggle tags: it begins a new batch, whatever marks stood before.
 TEST_F(TaggingTest, TheFirstToggleOfARunReplacesAnOldTagFile) {
   t.dir.Write("quelt.fon", "old line\r\n");
-  SetTagBit(program.tags, 1, true);
-  SetTagBit(program.tags, 2, true);
+  TagsForTest::Mark(program.tags, 1);
+  TagsForTest::Mark(program.tags, 2);
   t.platform.Type(".");
   Run();
-  EXPECT_TRUE(IsTagged(program.tags, 1));
-  EXPECT_FALSE(IsTagged(program.tags, 2));
+  EXPECT_TRUE(program.tags.IsTagged(1));
+  EXPECT_FALSE(program.tags.IsTagged(2));
   EXPECT_EQ(TagFile(), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
 }
 
 TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
   t.platform.Type("\r.*");  // the second board tagged first
   Run();                    // ends on the end screen
-  EXPECT_TRUE(IsTagged(program.tags, 1));
-  EXPECT_FALSE(IsTagged(program.tags, 2));
-  EXPECT_TRUE(IsTagged(program.tags, 3));
+  EXPECT_TRUE(program.tags.IsTagged(1));
+  EXPECT_FALSE(program.tags.IsTagged(2));
+  EXPECT_TRUE(program.tags.IsTagged(3));
   EXPECT_EQ(t.platform.tones.size(), 1u);  // the "." only
-  EXPECT_FALSE(program.browser.auto_run);
+  EXPECT_FALSE(program.tags.TagAllRunning());
   EXPECT_EQ(t.Row(1).substr(0, 19), "End of List reached");
   EXPECT_EQ(TagFile(),
             "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
@@ -136,8 +137,8 @@ TEST_F(TaggingTest, TagAllTogglesEveryPassingEntryQuietly) {
 TEST_F(TaggingTest, UntagAllEmptiesTheFile) {
   t.platform.Type(".\r.&.");
   Run();
-  EXPECT_FALSE(IsTagged(program.tags, 1));
-  EXPECT_TRUE(IsTagged(program.tags, 2));  // tagged again after "&"
+  EXPECT_FALSE(program.tags.IsTagged(1));
+  EXPECT_TRUE(program.tags.IsTagged(2));  // tagged again after "&"
   EXPECT_EQ(TagFile(), "\"Echo \"Two\"\",\"719-555-0131\",\"19200\",\"E71\",\r\n");
 }
 
@@ -208,7 +209,7 @@ TEST_P(HostileTagFile, TheTagIsRefusedAndNothingIsWrittenThrough) {
   test::Plant(t.dir, "quelt.fon", GetParam());
   t.platform.Type(".");  // the script ends at the notice's key wait
   EXPECT_THROW(RunBrowser(t.program.browsing), ScriptExhausted);
-  EXPECT_FALSE(IsTagged(t.program.tags, 1));
+  EXPECT_FALSE(t.program.tags.IsTagged(1));
   EXPECT_EQ((t.Row(24) + t.Row(25)).substr(0, 96),
             "quelt.fon is a link or no plain file and is left alone -- the board is not tagged "
             "-- press a key");
@@ -228,7 +229,7 @@ TEST(TwoInstances, TheSecondIsToldTheTagFileIsInUse) {
   EXPECT_THROW(RunBrowser(a.program.browsing), ScriptExhausted);  // A holds three tags
   b.platform.Type(".");
   EXPECT_THROW(RunBrowser(b.program.browsing), ScriptExhausted);
-  EXPECT_FALSE(IsTagged(b.program.tags, 1));
+  EXPECT_FALSE(b.program.tags.IsTagged(1));
   EXPECT_EQ(b.Row(24).substr(0, 50), "quelt.fon is in use by another quelt in this direc");
   a.platform.Type("\r.");  // A untags its second board
   EXPECT_THROW(RunBrowser(a.program.browsing), ScriptExhausted);
@@ -236,10 +237,10 @@ TEST(TwoInstances, TheSecondIsToldTheTagFileIsInUse) {
             "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n"
             "\"Zebra\",\"800-555-0179\",\"2400\",\"???\",\r\n");
   // Once A's export lets the file go, B's first tag starts a file of its own.
-  a.program.tag_file.Close();
+  a.program.tags.Close();
   b.platform.Type(".");  // a new pass: the script ended in the notice
   EXPECT_THROW(RunBrowser(b.program.browsing), ScriptExhausted);
-  EXPECT_TRUE(IsTagged(b.program.tags, 1));
+  EXPECT_TRUE(b.program.tags.IsTagged(1));
   EXPECT_EQ(a.dir.Read("quelt.fon"), "\"Cheap Talk\",\"212-555-0120\",\"9600\",\"N81\",\r\n");
 }
 
@@ -282,8 +283,8 @@ class LongListTest : public testing::Test {
 TEST_F(LongListTest, TagAllTagsEveryBoardOnceAndTheEndScreenCountsThemAll) {
   t.platform.Type("*");
   Run();
-  for (long n = 1; n <= kBoards; ++n) ASSERT_TRUE(IsTagged(program.tags, n)) << n;
-  EXPECT_FALSE(IsTagged(program.tags, kBoards + 1));
+  for (long n = 1; n <= kBoards; ++n) ASSERT_TRUE(program.tags.IsTagged(n)) << n;
+  EXPECT_FALSE(program.tags.IsTagged(kBoards + 1));
   EXPECT_EQ(TaggedNames(), AllNames());
   EXPECT_EQ(t.Row(3).substr(0, 68),
             "There were 1600 modem numbers read, of which 1600 passed the filter.");
@@ -292,15 +293,15 @@ TEST_F(LongListTest, TagAllTagsEveryBoardOnceAndTheEndScreenCountsThemAll) {
 TEST_F(LongListTest, ASecondTagAllUntagsEveryBoardAndEmptiesTheFile) {
   t.platform.Type("* *");
   Run();
-  EXPECT_FALSE(AnyTagged(program.tags));
+  EXPECT_FALSE(program.tags.AnyMarked());
   EXPECT_EQ(t.dir.Read("quelt.fon"), "");
 }
 
 TEST_F(LongListTest, ABoardAfterThe1400thHasATagOfItsOwn) {
   t.platform.Type(std::string(1499, '\r') + ".\r");
   Run();
-  EXPECT_TRUE(IsTagged(program.tags, 1500));
-  EXPECT_FALSE(IsTagged(program.tags, 1501));
+  EXPECT_TRUE(program.tags.IsTagged(1500));
+  EXPECT_FALSE(program.tags.IsTagged(1501));
   EXPECT_EQ(t.Row(1).substr(0, 15), "1501 Board 1501");
   EXPECT_EQ(t.ColourAt(2, 21), Colour::Dos(0, 7));  // untagged colours
   EXPECT_EQ(TaggedNames(), std::vector<std::string>{"Board 1500"});
@@ -391,8 +392,7 @@ TEST_P(BatchTest, TagsMeanTheBoardsTheyWereGivenTo) {
     EXPECT_EQ(notices[i].substr(0, c.notices[i].size()), c.notices[i]) << i;
   EXPECT_EQ(TagFileNames(), c.tag_file);
   for (long n = 1; n <= 4; ++n)
-    EXPECT_EQ(IsTagged(t.program.tags, n), std::count(c.tagged.begin(), c.tagged.end(), n) > 0)
-        << n;
+    EXPECT_EQ(t.program.tags.IsTagged(n), std::count(c.tagged.begin(), c.tagged.end(), n) > 0) << n;
   EXPECT_EQ(t.Row(1).substr(0, c.top_row.size()), c.top_row);
   if (c.shown_tagged >= 0) {
     EXPECT_EQ(t.ColourAt(2, 21), c.shown_tagged ? Colour::Dos(15, 3) : Colour::Dos(0, 7));

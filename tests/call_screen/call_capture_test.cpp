@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/posix/failure.h"
 #include "support/mounted_scratch.h"
 #include "support/scratch_dir.h"
 
@@ -112,8 +115,11 @@ TEST_F(CallCaptureTest, AFullDiskStopsTheCaptureAndKeepsWhatWasWritten) {
   capture.Start(dir.path(), kStamp);
   EXPECT_EQ(capture.Take("before"), std::nullopt);
   disk.FillUp();
-  EXPECT_EQ(capture.Take(std::string(8192, 'x')),
-            "Capture stopped: " + kFirst + ": no space left on device");
+  const std::optional<Failure> stopped = capture.Take(std::string(8192, 'x'));
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(stopped->what, kFirst);
+  EXPECT_EQ(stopped->error, ENOSPC);
+  EXPECT_EQ(stopped->Words(), "no space left on device");
   EXPECT_FALSE(capture.On());
   EXPECT_TRUE(dir.Read(kFirst).starts_with("before"));
 }

@@ -2,7 +2,7 @@
 # and SIGTERM are served while the one line is skipped.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-truncate -s 4T endless.lst endless.txt 2>/dev/null || { echo "SKIP: no sparse file of 4 TB here"; exit 77; }
+truncate -s 4T endless.lst endless.txt 2>/dev/null || e2e_skip "no sparse file of 4 TB here"
 
 for case in "endless.lst|Reader version: 7.7" "endless.txt /i|Hit F1 to abort."; do
   args=${case%|*} shown=${case#*|}

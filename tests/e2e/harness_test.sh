@@ -24,4 +24,18 @@ if command -v python3 >/dev/null; then
   kill -0 "$peer_pid" 2>/dev/null && { kill "$peer_pid"; e2e_fail "the peer outlived its test"; }
   [ -e "$peer_dir" ] && e2e_fail "the peer's directory outlived its test"
 fi
+# The end of the tmux server waits for a program that is still writing on its hang-up, as
+# quelt saves its filter then: its file is there when e2e_stop_tmux returns.
+cat >"$E2E_META/slow_hangup.sh" <<'SLOW'
+#!/bin/bash
+trap 'sleep 1; echo saved >"$1"; exit 0' HUP
+echo ready >"$1.ready"
+while :; do sleep 0.1; done
+SLOW
+chmod +x "$E2E_META/slow_hangup.sh"
+E2E_QUELT=$E2E_META/slow_hangup.sh
+e2e_start "$E2E_DIR/saved"
+e2e_wait_file "$E2E_DIR/saved.ready" || e2e_fail "the slow program did not start"
+e2e_stop_tmux
+[ "$(cat "$E2E_DIR/saved" 2>/dev/null)" = saved ] || e2e_fail "e2e_stop_tmux did not wait for the hang-up's save"
 e2e_pass

@@ -15,7 +15,7 @@ e2e_map_board "127.0.0.1:$history_port"
 expect_lines() {  # FIRST_ROW N COUNT
   local row
   for ((row = $1; row < $1 + $3; row++)); do
-    e2e_wait_row "$row" "$(printf 'line %05d' $(($2 + row - $1)))" 3
+    e2e_wait_row "$row" "$(printf 'line %05d' $(($2 + row - $1)))"
   done
 }
 captures() { find "$E2E_DIR" -maxdepth 1 -name 'quelt-*.ans' -printf '%f\n' | sort; }
@@ -24,8 +24,8 @@ e2e_start
 e2e_first_board
 e2e_dial_first_use 1 2400
 e2e_keys Enter
-e2e_wait_peer_log "lines sent" 20
-e2e_wait_row 25 "ready>" 20
+e2e_wait_peer_log "lines sent"
+e2e_wait_row 25 "ready>"
 expect_lines 1 29977 24
 
 # The last page of what scrolled off; then the oldest line kept, the middle and the call screen.
@@ -70,7 +70,7 @@ grep -qE '^got [nx]$' "$E2E_PEER_DIR/log" && e2e_fail "a key typed in the histor
 # A capture, said in a box that goes by itself, holds exactly what the board sent.
 e2e_keys M-l
 e2e_wait_for "Capturing to quelt-"
-e2e_wait_gone "Capturing to quelt-" 5
+e2e_wait_gone "Capturing to quelt-"
 e2e_wait_row 12 "line 29991"
 e2e_type "c"
 e2e_wait_peer_log "payload sent"
@@ -81,12 +81,12 @@ first=$(captures)
 [ "$(printf '%s\n' "$first" | wc -l)" = 1 ] || e2e_fail "not one capture: $first"
 [[ $first =~ ^quelt-[0-9]{8}-[0-9]{6}\.ans$ ]] || e2e_fail "capture named $first"
 cmp "$E2E_PEER_DIR/payload.ans" "$E2E_DIR/$first" || e2e_fail "the capture differs from what the board sent"
-e2e_wait_gone "Capture saved" 5
+e2e_wait_gone "Capture saved"
 
 # Two more at once: the second of the same second gets its own name; none is replaced.
 e2e_keys M-l M-l M-l M-l
 e2e_wait_for "Capture saved: quelt-"
-e2e_wait_gone "Capture saved" 5
+e2e_wait_gone "Capture saved"
 mapfile -t all < <(captures)
 [ "${#all[@]}" = 3 ] || e2e_fail "not three captures: ${all[*]}"
 cmp "$E2E_PEER_DIR/payload.ans" "$E2E_DIR/$first" || e2e_fail "the first capture changed"

@@ -18,7 +18,8 @@
 #   E2E_QUELT     the quelt binary;  E2E_SRC  the source tree
 #   E2E_TERM      TERM inside the pane (default xterm-256color); set it before e2e_start
 #   E2E_LANG      LANG inside the pane (default C.UTF-8; LC_ALL is cleared)
-#   E2E_TIMEOUT   default seconds the waits allow (10)
+#   E2E_TIMEOUT   default seconds the waits allow (30: a wait ends as soon as what it waits for
+#                 is there, and a loaded 2-core machine under ASan is slow to get there)
 #   E2E_COLS, E2E_ROWS  the size of the pane at e2e_start (80 x 25)
 #   E2E_STATUS    the exit status, after e2e_wait_exit
 #   E2E_PEER_DIR  the peer's directory (DIR above), after e2e_start_peer
@@ -36,7 +37,7 @@
 #                                  DIR, and wait until it has written READY, else fail saying
 #                                  WHAT did not start; it is stopped when the test ends
 #   e2e_wait_peer_log LINE [SECONDS]  wait until the peer's log holds LINE as a whole line,
-#                                  else fail (5 s by default)
+#                                  else fail
 #   e2e_keys KEY...                tmux send-keys with key names
 #   e2e_type TEXT                  send TEXT literally (bytes unchanged)
 #   e2e_click ROW COL [BUTTON]     a mouse press and release at a 1-based cell (0 left, 2 right)
@@ -71,20 +72,25 @@
 #   e2e_wait_exit [SECONDS]        wait for the end of quelt; sets E2E_STATUS
 #   e2e_expect_status N            fail unless the exit status was N
 #   e2e_expect_terminal_restored   fail unless the tty settings are as before the run
+#   e2e_stop_tmux [SOCKET]         end a tmux server (the test's own) and wait for the programs
+#                                  of its panes to end (quelt saves its files on the hang-up)
+#   e2e_wait_ended PID...          wait up to 60 s until none of these processes runs
 #   e2e_fail MESSAGE               print MESSAGE and the screen, end the test as failed
+#   e2e_skip REASON                end the test as skipped (77); with QUELT_SKIPPED_DIR set (as
+#                                  ctest sets it), REASON is noted there for make check's end
 #   e2e_pass                       end the test as passed
 
 set -uo pipefail
 
 E2E_TERM=${E2E_TERM:-xterm-256color}
 E2E_LANG=${E2E_LANG:-C.UTF-8}
-E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 E2E_STATUS=
 
 e2e_setup() {
   E2E_QUELT=$(realpath "$1")
   E2E_SRC=$(realpath "$2")
-  command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+  command -v tmux >/dev/null || e2e_skip "tmux is not installed"
   E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/quelt-e2e-XXXXXX")
   E2E_DIR=$E2E_ROOT/work
   E2E_META=$E2E_ROOT/meta
@@ -96,9 +102,42 @@ e2e_setup() {
   cd "$E2E_DIR" || exit 1
 }
 
+# Waits until none of the processes PID... runs (a zombie has ended), up to 60 s; status 1 if
+# one still does.
+e2e_wait_ended() {
+  local pid deadline=$((SECONDS + 60))
+  for pid in "$@"; do
+    while [ -e "/proc/$pid" ] && [ "$(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)" != Z ]; do
+      [ "$SECONDS" -lt "$deadline" ] || return 1
+      sleep 0.05
+    done
+  done
+}
+
+# Ends the tmux server on SOCKET (the test's own by default) and waits for every process of its
+# panes' sessions: quelt, ended by the hang-up, still saves its files then.
+e2e_stop_tmux() {
+  local socket=${1:-$E2E_SOCKET} pids
+  pids=$(_e2e_pane_processes "$socket" -a)
+  tmux -L "$socket" kill-server >/dev/null 2>&1 || true  # a bench may run under set -e
+  e2e_wait_ended $pids || echo "a program of the tmux panes did not end: $pids" >&2
+}
+
+# The processes of the sessions of the panes that tmux on SOCKET lists with these options.
+_e2e_pane_processes() {
+  local socket=$1 pane
+  shift
+  for pane in $(tmux -L "$socket" list-panes "$@" -F '#{pane_pid}' 2>/dev/null); do
+    pgrep -s "$pane" || true
+  done
+}
+
 e2e_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
-  [ -n "${E2E_PEER_PID:-}" ] && kill "$E2E_PEER_PID" 2>/dev/null
+  e2e_stop_tmux
+  if [ -n "${E2E_PEER_PID:-}" ]; then
+    kill "$E2E_PEER_PID" 2>/dev/null
+    e2e_wait_ended "$E2E_PEER_PID"
+  fi
   if [ "${E2E_KEEP:-0}" = 1 ]; then
     echo "scratch directory kept: $E2E_ROOT"
   else
@@ -124,7 +163,10 @@ exit \$status
 RUNNER
   chmod +x "$runner"
   rm -f "$E2E_META/pid" "$E2E_META/status" "$E2E_META/stty.before" "$E2E_META/stty.after"
+  local old_run
+  old_run=$(_e2e_pane_processes "$E2E_SOCKET" -s -t app)
   _e2e_tmux kill-session -t app >/dev/null 2>&1
+  e2e_wait_ended $old_run || e2e_fail "the run before did not end: $old_run"
   _e2e_tmux new-session -d -s app -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$runner" || e2e_fail "tmux did not start"
   e2e_wait_file "$E2E_META/pid" || e2e_fail "quelt did not start"
 }
@@ -138,7 +180,7 @@ e2e_start_shell() {
 }
 
 e2e_start_peer() {
-  command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+  command -v python3 >/dev/null || e2e_skip "python3 is not installed"
   E2E_PEER_DIR=$E2E_ROOT/peer
   mkdir -p "$E2E_PEER_DIR"
   python3 "$E2E_SRC/tests/e2e/$1" "$E2E_PEER_DIR/$2" "$E2E_PEER_DIR/log" "$3" &
@@ -149,28 +191,23 @@ e2e_start_peer() {
 e2e_wait_peer_log() {
   _e2e_want=$1
   _e2e_logged() { grep -qxF -- "$_e2e_want" "$E2E_PEER_DIR/log" 2>/dev/null; }
-  _e2e_poll _e2e_logged "${2:-5}" ||
+  _e2e_poll _e2e_logged "${2:-$E2E_TIMEOUT}" ||
     e2e_fail "the peer did not note: $1 ($(cat "$E2E_PEER_DIR/log" 2>&1))"
 }
 
 # "." starts the command step over, which drops keys typed meanwhile: wait for the tag line.
 e2e_wait_tag_lines() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    [ "$(wc -l 2>/dev/null <"$E2E_DIR/quelt.fon")" = "$1" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "quelt.fon does not hold $1 lines: $(cat -A "$E2E_DIR/quelt.fon" 2>/dev/null)"
+  _e2e_want_lines=$1
+  _e2e_tag_lines() { [ "$(wc -l 2>/dev/null <"$E2E_DIR/quelt.fon")" = "$_e2e_want_lines" ]; }
+  _e2e_poll _e2e_tag_lines "$E2E_TIMEOUT" ||
+    e2e_fail "quelt.fon does not hold $1 lines: $(cat -A "$E2E_DIR/quelt.fon" 2>/dev/null)"
 }
 
-# Waits up to 5 s for a file to exist and hold something; fails (status 1) if it never does.
+# Waits for a file to exist and hold something; fails (status 1) if it never does.
 e2e_wait_file() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  _e2e_file=$1
+  _e2e_file_there() { [ -s "$_e2e_file" ]; }
+  _e2e_poll _e2e_file_there "${2:-$E2E_TIMEOUT}"
 }
 
 e2e_keys() { _e2e_tmux send-keys -t app "$@"; }
@@ -304,6 +341,14 @@ e2e_fail() {
   e2e_screen 2>/dev/null
   echo "--------------"
   exit 1
+}
+
+e2e_skip() {
+  echo "SKIP: $1"
+  if [ -n "${QUELT_SKIPPED_DIR:-}" ] && mkdir -p "$QUELT_SKIPPED_DIR"; then
+    echo "$1" >"$QUELT_SKIPPED_DIR/e2e.$(basename "$0" .sh)"
+  fi
+  exit 77
 }
 
 e2e_pass() {

@@ -2,7 +2,7 @@
 # says at once that it needs a terminal and fails, and in a terminal its check lets it go on.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-command -v make >/dev/null || { echo "SKIP: make is not installed"; exit 77; }
+command -v make >/dev/null || e2e_skip "make is not installed"
 
 expect_refused() {  # WHAT STATUS
   [ "$2" = 2 ] || e2e_fail "$1: status $2, expected 2"

@@ -25,8 +25,13 @@ for term in xterm-256color tmux-256color; do
   e2e_wait_row 23 "/=dial"
   $click 23 17 0
   e2e_wait_for "Reader version 7.7"
-  sleep 1  # the credits take clicks after their half-second pause
-  $click 12 40 0
+  # The credits take clicks after their half-second pause: a click until the program ends.
+  deadline=$((SECONDS + E2E_TIMEOUT))
+  until [ -s "$E2E_META/status" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "a click did not end the credits"
+    $click 12 40 0
+    sleep 0.7
+  done
   e2e_wait_exit
   e2e_expect_status 0
   e2e_expect_terminal_restored

@@ -30,7 +30,7 @@ params=$(sgr_parameters)
 grep -qx 7 <<<"$params" || e2e_fail "no reverse under NO_COLOR"
 e2e_keys F1
 e2e_leave_through_credits Space
-_e2e_tmux kill-server >/dev/null 2>&1
+e2e_stop_tmux
 
 export NO_COLOR=
 e2e_start

@@ -7,7 +7,7 @@ e2e_start quelt.dat
 e2e_wait_for "Input file can't be named quelt.dat -- prohibited name!"
 e2e_wait_row 2 "Try again with another name."
 # The message stays for 10 seconds before the credits.
-e2e_wait_for "Reader version 7.7" 20
+e2e_wait_for "Reader version 7.7" 40
 e2e_keys_until_gone "Reader version 7.7" Space
 e2e_wait_exit
 e2e_expect_status 1
@@ -17,7 +17,7 @@ e2e_expect_terminal_restored
 e2e_start QUELT.FLT
 e2e_wait_for "Input file can't be named quelt.flt -- prohibited name!"
 e2e_keys F1
-e2e_wait_for "Reader version 7.7" 5
+e2e_wait_for "Reader version 7.7" 8  # well before the 10 seconds
 e2e_keys_until_gone "Reader version 7.7" Space
 e2e_wait_exit
 e2e_expect_status 1

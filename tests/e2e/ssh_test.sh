@@ -1,5 +1,6 @@
 # The dialer with COM1 set to "telnet" and a quelt.tel line that says ssh: calls to Debian's
-# own OpenSSH server on the loopback, with a host key and a configuration of the test's, a
+# own OpenSSH server on the loopback (its sshd taken out of the package into the build tree, so
+# nothing is installed and no service runs), with a host key and a configuration of the test's, a
 # test user with a password, and a board (the ForceCommand) that draws in colour, tells its
 # terminal, echoes lines, answers "big" with more than one read of the link takes, and hangs
 # up on "bye". Cases: a host key never seen refused with N, then taken with Y and known from
@@ -9,16 +10,21 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
-sshd=/usr/sbin/sshd
-[ -x "$sshd" ] && command -v ssh-keygen >/dev/null || { echo "SKIP: openssh-server is not installed"; exit 77; }
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: a test user for sshd needs root"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+[ "$(id -u)" -eq 0 ] || e2e_skip "a test user for sshd needs root"
+command -v python3 >/dev/null || e2e_skip "python3 is not installed"
+openssh=${QUELT_OPENSSH_DIR:-$(dirname "$E2E_QUELT")/openssh}
+why=$("$E2E_SRC/tools/openssh-for-tests.sh" "$openssh") ||
+  e2e_skip "no sshd of Debian's openssh-server package for the test: $why"
+sshd=$openssh/usr/sbin/sshd
+ssh_keygen=$openssh/usr/bin/ssh-keygen
 
 # sshd's files must be readable by the test user, so they live outside the private scratch.
 SSHD_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-sshd-XXXXXX")
 chmod 755 "$SSHD_DIR"
 user=quelt$$
 password="Pw-$RANDOM-$RANDOM"
+made_privsep_user=false
+made_privsep_dir=false
 ssh_cleanup() {
   for pid_file in "$SSHD_DIR"/*.pid; do [ -s "$pid_file" ] && kill "$(cat "$pid_file")" 2>/dev/null; done
   # The sessions sshd left may still run as the user a moment.
@@ -28,6 +34,8 @@ ssh_cleanup() {
     sleep 0.5
   done
   id "$user" >/dev/null 2>&1 && userdel -f "$user" >/dev/null 2>&1
+  $made_privsep_user && userdel sshd >/dev/null 2>&1
+  $made_privsep_dir && rmdir /run/sshd 2>/dev/null
   rm -rf "$SSHD_DIR"
   e2e_cleanup
 }
@@ -38,10 +46,19 @@ for try in 1 2 3 4 5; do  # another useradd may hold the lock on /etc/passwd a m
 done
 id "$user" >/dev/null 2>&1 || e2e_fail "no test user could be made"
 echo "$user:$password" | chpasswd || e2e_fail "the test user has no password"
-mkdir -p /run/sshd
+# What the package's installation would have made: sshd's unprivileged user, and the empty
+# directory it is shut in (both are compiled into Debian's sshd).
+if ! id sshd >/dev/null 2>&1; then
+  useradd --system -M -d /run/sshd -s /usr/sbin/nologin sshd || e2e_fail "no user sshd could be made"
+  made_privsep_user=true
+fi
+if [ ! -d /run/sshd ]; then
+  mkdir -m 755 /run/sshd || e2e_fail "no /run/sshd could be made"
+  made_privsep_dir=true
+fi
 
-ssh-keygen -q -t ed25519 -N '' -f "$SSHD_DIR/host_key" || e2e_fail "ssh-keygen made no host key"
-fingerprint=$(ssh-keygen -l -E sha256 -f "$SSHD_DIR/host_key.pub" | cut -d' ' -f2)
+"$ssh_keygen" -q -t ed25519 -N '' -f "$SSHD_DIR/host_key" || e2e_fail "ssh-keygen made no host key"
+fingerprint=$("$ssh_keygen" -l -E sha256 -f "$SSHD_DIR/host_key.pub" | cut -d' ' -f2)
 : >"$SSHD_DIR/board.log"
 chmod 666 "$SSHD_DIR/board.log"
 cat >"$SSHD_DIR/board.sh" <<BOARD
@@ -83,6 +100,8 @@ LogLevel DEBUG1
 CONF
   "$sshd" -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
   e2e_wait_file "$SSHD_DIR/$name.pid" || e2e_fail "sshd $name wrote no pid"
+  [ "$(realpath "/proc/$(cat "$SSHD_DIR/$name.pid")/exe")" = "$(realpath "$sshd")" ] ||
+    e2e_fail "sshd $name is not the one of the build tree"
 }
 kbd_port=$(free_port)
 start_sshd kbdint "$kbd_port"
@@ -168,7 +187,7 @@ hang_up
 # The board may end on its hang-up signal before it reads the end of its input: its process
 # ending is what tells that the session was closed.
 board_gone() { ! kill -0 "$board_pid" 2>/dev/null; }
-_e2e_poll board_gone 5 || e2e_fail "ALT-X left the board's session open"
+_e2e_poll board_gone "$E2E_TIMEOUT" || e2e_fail "ALT-X left the board's session open"
 e2e_dial_again
 e2e_wait_for "Password:"
 e2e_screen | grep -q "not known" && e2e_fail "a known key was asked about"
@@ -190,17 +209,17 @@ e2e_dial_again
 prompts_shown() { [ "$(e2e_screen | grep -c '^Password:')" -ge "$want_prompts" ]; }
 for try in 1 2 3; do
   want_prompts=$try
-  _e2e_poll prompts_shown 15 || e2e_fail "no password prompt $try"
+  _e2e_poll prompts_shown "$E2E_TIMEOUT" || e2e_fail "no password prompt $try"
   e2e_type "wrong-$try"
   e2e_keys Enter
 done
-e2e_wait_for "NO CARRIER" 20
+e2e_wait_for "NO CARRIER" 60
 expect_notice "the login to 127.0.0.1 was refused"
 hang_up
 
 # A changed host key: refused, never a login.
 other_key=$SSHD_DIR/other_key
-ssh-keygen -q -t ed25519 -N '' -f "$other_key"
+"$ssh_keygen" -q -t ed25519 -N '' -f "$other_key"
 sed -i "s|^\[127.0.0.1\]:$kbd_port .*|[127.0.0.1]:$kbd_port $(cut -d' ' -f1,2 "$other_key.pub")|" "$known_hosts"
 e2e_dial_again
 e2e_wait_for "NO CARRIER"

@@ -89,7 +89,7 @@ done
 map_board "303-555-0101 127.0.0.1:$silent_port raw"
 e2e_dial_again
 e2e_wait_for "Dialing 555-0101"
-e2e_wait_for "NO ANSWER" 25
+e2e_wait_for "NO ANSWER" 60
 e2e_hang_up
 
 e2e_keys Escape

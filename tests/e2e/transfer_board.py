@@ -126,7 +126,9 @@ def board(conn, log, telnet, folder):
     while True:
         got = line.read()
         for byte in got:
-            if byte in (13, 10):
+            if byte == 13 and not typed:
+                line.write(PROMPT)  # an empty line: the prompt again
+            elif byte in (13, 10):
                 if typed:
                     prompted = command(line, log, typed.decode("latin-1").split(), folder)
                     typed = b""

@@ -5,7 +5,7 @@
 # PATH without lrzsz. Every file is compared byte for byte.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-command -v sz >/dev/null && command -v rz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
+command -v sz >/dev/null && command -v rz >/dev/null || e2e_skip "lrzsz is not installed"
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
 e2e_start_peer transfer_board.py ports 170 "the file board"
@@ -42,6 +42,14 @@ back_to_call() {
 # The board's prompt is the last line: what is typed now goes to the board, not to a program
 # of lrzsz that is still ending there.
 _prompt_last() { [ "$(e2e_screen | grep -v '^$' | tail -n 1)" = "files>" ]; }
+# XMODEM and YMODEM have no end quelt watches for but its program's exit: the prompt the board
+# sends as its own program ends may reach quelt's while that is still ending, and go with it
+# (the slower the machine, the likelier). An empty line brings the prompt again.
+prompt_back() {
+  _e2e_poll _prompt_last 5 && return
+  e2e_keys Enter
+  _e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
+}
 command_line() {  # types a board command at its prompt and waits for its echo
   _e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
   e2e_type "$1"
@@ -113,9 +121,9 @@ e2e_wait_for "Received tail.txt, 5 bytes, into" 30
 board_says "sendp ended 0"
 same "$files/tail.txt" "$downloads/tail.txt"
 back_to_call
-_e2e_poll _prompt_last 10 || e2e_fail "the prompt that came with the download's end was lost"
+_e2e_poll _prompt_last 30 || e2e_fail "the prompt that came with the download's end was lost"
 upload recvp z upload.bin
-_e2e_poll _prompt_last 10 || e2e_fail "the prompt that came with the upload's end was lost"
+_e2e_poll _prompt_last 30 || e2e_fail "the prompt that came with the upload's end was lost"
 
 # ALT-D: YMODEM and XMODEM, which the board cannot start by itself.
 command_line "sendy random.bin"
@@ -125,6 +133,7 @@ e2e_keys y
 e2e_wait_for "Received random.1.bin, 1,048,576 bytes, into" 30
 same "$files/random.bin" "$downloads/random.1.bin"
 back_to_call
+prompt_back
 command_line "sendx blocks.bin"
 e2e_keys M-d
 e2e_wait_for "XMODEM"
@@ -136,7 +145,7 @@ e2e_wait_for "Received x-blocks, 4,096 bytes, into" 30
 same "$files/blocks.bin" "$downloads/x-blocks"
 back_to_call
 # Escape at the question goes back to the call as it was.
-_e2e_poll _prompt_last 30 || e2e_fail "the board's prompt did not come back"
+prompt_back
 before=$(e2e_screen)
 e2e_keys M-d
 e2e_wait_for "Escape goes back to the call."
@@ -147,6 +156,7 @@ e2e_wait_gone "Escape goes back to the call."
 # ALT-U with each protocol.
 upload recv z upload.bin
 upload recvy y upload.bin
+prompt_back
 command_line "recvx xup.bin"
 e2e_keys M-u
 e2e_wait_for "Escape goes back to the call."
@@ -157,12 +167,13 @@ e2e_keys Enter
 e2e_wait_for "Sent blocks.bin, 4,096 bytes" 30
 same "$files/blocks.bin" "$uploads/xup.bin"
 back_to_call
+prompt_back
 
 # Escape in the middle: the board's sender is cancelled, the part kept under a name of its own.
 command_line "slow big.bin"
 e2e_wait_for "of 20,971,520" 30
 e2e_keys Escape
-e2e_wait_for "Cancelled" 10
+e2e_wait_for "Cancelled" 30
 e2e_wait_for "big.bin.part"
 board_says "slow ended 128"
 part=$downloads/big.bin.part

@@ -113,7 +113,9 @@ TEST(CsvDirectory, AFileOfAnotherHeaderIsRefused) {
   for (const std::string& foreign :
        {std::string("Name,Number\r\n"), std::string("x\n"), ours.substr(0, ours.size() - 8),
         ours.substr(0, ours.size() - 2) + ",Extra\r\n"})
-    EXPECT_EQ(CsvRefusal(foreign), "has a header row that is not quelt's ten columns") << foreign;
+    EXPECT_EQ(CsvRefusal(foreign).value_or(Failure{}).reason,
+              "has a header row that is not quelt's ten columns")
+        << foreign;
 }
 
 TEST(CsvDirectory, AQuoteLeftOpenIsClosedBeforeANewRecord) {

@@ -41,7 +41,7 @@ std::string StarUpdate(std::string_view old, const DirectoryBoard& board, std::s
 std::string StarName(const DirectoryBoard& board) { return board.name; }
 std::string StarKey(std::string_view name) { return std::string(name); }
 std::string NoHead(std::string_view) { return {}; }
-std::optional<std::string> NoRefusal(std::string_view) { return std::nullopt; }
+std::optional<Failure> NoRefusal(std::string_view) { return std::nullopt; }
 std::string CloseOpen(std::string_view text, std::string_view end) {
   return text.ends_with("open") || text.ends_with("open\n") ? "END" + std::string(end) : "";
 }

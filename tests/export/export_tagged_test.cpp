@@ -10,13 +10,12 @@
 #include "core/house_style.h"
 #include "core/program_exit.h"
 #include "export/fondir_input.h"
-#include "export/tag_batch.h"
-#include "export/tag_file.h"
-#include "export/tag_set.h"
+#include "export/tags.h"
 #include "list/geography.h"
 #include "platform/key_codes.h"
 #include "support/console_fixture.h"
 #include "support/hostile_files.h"
+#include "support/tags_for_test.h"
 
 namespace quelt {
 namespace {
@@ -40,13 +39,13 @@ class ExportTaggedTest : public ::testing::Test {
       return 0;
     };
   }
-  void Tag() { SetTagBit(tags, 7, true); }
+  void Tag() { TagsForTest::Mark(tags, 7); }
   void Keys(const std::vector<Key>& keys) {
     for (const Key k : keys) t.platform.Press(k);
   }
   ExportResult Export(bool via_cvtfon) {
-    const ExportResult result = ExportTagged(t.console, tags, tag_file, batch, geo, t.settings,
-                                             t.tables, style, via_cvtfon);
+    const ExportResult result =
+        ExportTagged(t.console, tags, geo, t.settings, t.tables, style, via_cvtfon);
     EXPECT_TRUE(t.platform.ScriptDone());
     return result;
   }
@@ -60,9 +59,7 @@ class ExportTaggedTest : public ::testing::Test {
   }
 
   test::ConsoleFixture t;
-  TagSet tags;
-  TagFile tag_file;
-  TagBatch batch;
+  Tags tags;
   Geography geo;
   HouseStyle style;
   std::vector<std::vector<std::string>> run_args;
@@ -180,14 +177,14 @@ TEST_F(ExportTaggedTest, FondirInputLeavesOutTheShortLine) {
 
 TEST_F(ExportTaggedTest, EscapeInTheMenuLeavesAnEmptyBatchAndClosesTheTagFile) {
   t.dir.Write("runcvt.bat", "old lines\r\n");
-  ASSERT_TRUE(tag_file.Open(t.dir / "quelt.fon").Ok());
+  ASSERT_EQ(TagsForTest::HoldFile(tags, t.dir / "quelt.fon"), std::nullopt);
   Tag();
   Keys({kDown, kEscape});
   EXPECT_EQ(Export(true), ExportResult::MenuLeft);
   EXPECT_TRUE(t.dir.Exists("runcvt.bat"));
   EXPECT_EQ(t.dir.Read("runcvt.bat"), "");
-  EXPECT_FALSE(tag_file.IsOpen());
-  EXPECT_TRUE(IsTagged(tags, 7));
+  EXPECT_FALSE(tags.FileHeld());
+  EXPECT_TRUE(tags.IsTagged(7));
 }
 
 TEST_F(ExportTaggedTest, AClickOnTheStartOfRow2IsEscape) {
@@ -242,18 +239,14 @@ TEST_F(ExportTaggedTest, ALeftClickRunsTooAndAClickReturns) {
 TEST_F(ExportTaggedTest, EscapeAtHitEnterToReturnLeavesTheProgram) {
   Tag();
   Keys({kEnter, kEnter, kEscape});
-  EXPECT_THROW(
-      ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true),
-      ProgramExit);
+  EXPECT_THROW(ExportTagged(t.console, tags, geo, t.settings, t.tables, style, true), ProgramExit);
 }
 
 TEST_F(ExportTaggedTest, F1AtHitEnterToReturnTakesTheScreenBackForTheCredits) {
   Tag();
   t.CreditsWaitForAKey();
   Keys({kEnter, kEnter, Key::Extended(key::Scan::F1), Key::Of('x')});  // x ends the credits
-  EXPECT_THROW(
-      ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true),
-      ProgramExit);
+  EXPECT_THROW(ExportTagged(t.console, tags, geo, t.settings, t.tables, style, true), ProgramExit);
   EXPECT_TRUE(t.platform.ScriptDone());
   EXPECT_FALSE(t.platform.last_wait_suspended);  // the credits' wait, on the program's screen
 }

@@ -9,14 +9,13 @@
 #include "core/house_style.h"
 #include "export/directory_boards_fixture.h"
 #include "export/export_tagged.h"
-#include "export/tag_batch.h"
-#include "export/tag_file.h"
-#include "export/tag_set.h"
+#include "export/tags.h"
 #include "list/geography.h"
 #include "platform/key_codes.h"
 #include "support/console_fixture.h"
 #include "support/hostile_files.h"
 #include "support/list_lines.h"
+#include "support/tags_for_test.h"
 
 namespace quelt {
 namespace {
@@ -43,24 +42,22 @@ class NativeExportTest : public ::testing::Test {
                                .codes = "I 2UB P B"}),
                     "  BBS TYPE",
                 })));
-    SetTagBit(tags, 1, true);
-    SetTagBit(tags, 3, true);
+    TagsForTest::Mark(tags, 1);
+    TagsForTest::Mark(tags, 3);
   }
   // "#", the menu's row for the format, Enter, and Enter on the screen that follows.
   ExportResult ExportByMenu(int row) {
     for (int r = 5; r < row; ++r) t.platform.Press(kDown);
     t.platform.Press(kEnter).Press(kEnter);
     const ExportResult result =
-        ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true);
+        ExportTagged(t.console, tags, geo, t.settings, t.tables, style, true);
     EXPECT_TRUE(t.platform.ScriptDone());
     return result;
   }
 
   test::ConsoleFixture t;
   Geography geo;
-  TagSet tags;
-  TagFile tag_file;
-  TagBatch batch;
+  Tags tags;
   HouseStyle style;
 };
 
@@ -133,8 +130,8 @@ TEST_F(NativeExportTest, MailMergeTaggingLeavesRecordsInTheTagFileAndTheExportRe
 }
 
 TEST_F(NativeExportTest, TagsTheListDoesNotHaveWriteNothing) {
-  ClearAllTags(tags);
-  SetTagBit(tags, 9, true);
+  TagsForTest::ClearMarks(tags);
+  TagsForTest::Mark(tags, 9);
   EXPECT_EQ(ExportByMenu(16), ExportResult::ConverterPrepared);
   EXPECT_FALSE(t.dir.Exists("quelt.csv"));
   EXPECT_EQ(t.Row(1),
@@ -159,7 +156,7 @@ TEST_F(NativeExportTest, SameNamedBoardsAreAllWrittenAndCounted) {
                                  EntryLine({.name = "2400 Club", .phone = "212-555-0199"}),
                                  "  BBS TYPE",
                              })));
-  SetTagBit(tags, 2, true);
+  TagsForTest::Mark(tags, 2);
   EXPECT_EQ(ExportByMenu(14), ExportResult::ConverterPrepared);
   const std::string list = t.dir.Read("syncterm.lst");
   EXPECT_NE(list.find("[2400 Club]\r\n"), std::string::npos);
@@ -205,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Files, NativeScreenRefusalTest, ::testing::ValuesIn(kSc
 TEST_F(NativeExportTest, EscapeAfterTheExportLeavesTheProgram) {
   for (int r = 5; r < 16; ++r) t.platform.Press(kDown);
   t.platform.Press(kEnter).Press(Key::Of(key::kEscape));
-  EXPECT_ANY_THROW(
-      ExportTagged(t.console, tags, tag_file, batch, geo, t.settings, t.tables, style, true));
+  EXPECT_ANY_THROW(ExportTagged(t.console, tags, geo, t.settings, t.tables, style, true));
   EXPECT_TRUE(t.dir.Exists("quelt.csv"));
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quelt::test {
@@ -44,19 +45,24 @@ struct SyncTermEntry {
   std::map<std::string, std::string> keys;  // by the key in lower case; the first line wins
 };
 
-// Nothing for a list SyncTERM takes for encrypted. Lines of at most 2048 bytes; a line "!eof"
-// ends the reading; a section is a line that begins with "[" and holds a "]", its name up to
-// the last "]" (as it stands, not trimmed), the rest ignored; the first section of a name
-// (without regard to case) is the one read; a value is trimmed, kept to 1023 bytes and ends at
-// a 0xFF byte; SyncTERM keeps 64 bytes of an Address.
-inline std::optional<std::vector<SyncTermEntry>> ReadLikeSyncTerm(std::string_view text) {
+// Which SyncTERM: today's reads the whole file; an older one stopped at a line "!eof".
+enum class SyncTermReader { Today, StopsAtEof };
+
+// Nothing for a list SyncTERM takes for encrypted. Lines of at most 2048 bytes; a section is a line
+// that begins with "[" and holds a "]", its name up to the last "]" (as it stands, not trimmed),
+// the rest ignored; the first section of a name (without regard to case) is the one read; a value
+// is trimmed, kept to 1023 bytes and ends at a 0xFF byte; SyncTERM keeps 64 bytes of an Address.
+inline std::optional<std::vector<SyncTermEntry>> ReadLikeSyncTerm(
+    std::string_view text, SyncTermReader reader = SyncTermReader::Today) {
   if (text.starts_with("; Encrypted INI File")) return std::nullopt;
   std::vector<SyncTermEntry> entries;
   SyncTermEntry* current = nullptr;
   SyncTermEntry ignored;
   for (std::string line : FgetsLines(text, 2049)) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.starts_with('!') && AsciiLower(RightTrimmed(line)) == "!eof") break;
+    if (reader == SyncTermReader::StopsAtEof && line.starts_with('!') &&
+        AsciiLower(RightTrimmed(line)) == "!eof")
+      break;
     std::string_view p = LeftTrimmed(line);
     if (p.starts_with('[') && p.find(']', 1) != std::string_view::npos) {
       const std::string name(p.substr(1, p.rfind(']') - 1));
@@ -83,13 +89,47 @@ inline std::optional<std::vector<SyncTermEntry>> ReadLikeSyncTerm(std::string_vi
 struct QodemEntryRead {
   std::map<std::string, std::string> fields;  // the last line of a field wins
   std::vector<std::string> notes;
+  std::string codepage;  // as the loader ends with it, by its own name; empty when never set
 };
+
+// The codepage Qodem gives an emulation it reads (an unknown one is VT102's).
+inline std::string QodemDefaultCodepage(std::string_view emulation) {
+  static constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+      {"TTY", "ISO 8859-1"},  {"ANSI", "CP437"},  {"AVATAR", "CP437"}, {"VT52", "DEC"},
+      {"VT100", "DEC"},       {"VT102", "DEC"},   {"VT220", "DEC"},    {"LINUX", "CP437"},
+      {"L_UTF8", "DEC"},      {"XTERM", "CP437"}, {"X_UTF8", "DEC"},   {"PETSCII", "PETSCII"},
+      {"ATASCII", "ATASCII"}, {"DEBUG", "CP437"}};
+  for (const auto& [name, codepage] : kDefaults)
+    if (AsciiLower(name) == AsciiLower(emulation)) return std::string(codepage);
+  return "DEC";
+}
+
+// A codepage= value as the loader reads it, by its own name (an unknown one is DEC).
+inline std::string QodemCodepageFrom(std::string_view value) {
+  if (value == "ISO 8859-1" || value == "ISO-8859-1") return "ISO 8859-1";
+  static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+      {"Windows-1250", "CP1250"},
+      {"Windows-1251", "CP1251"},
+      {"Windows-1252", "CP1252"},
+      {"KOI8-R", "KOI8_R"},
+      {"KOI8-U", "KOI8_U"}};
+  for (const auto& [alias, codepage] : kAliases)
+    if (AsciiLower(alias) == AsciiLower(value)) return std::string(codepage);
+  static constexpr std::string_view kNames[] = {"DEC",    "CP437",  "CP720",  "CP737",  "CP775",
+                                                "CP850",  "CP852",  "CP857",  "CP858",  "CP860",
+                                                "CP862",  "CP863",  "CP866",  "CP1250", "CP1251",
+                                                "CP1252", "KOI8_R", "KOI8_U", "ATASCII"};
+  for (const std::string_view name : kNames)
+    if (AsciiLower(name) == AsciiLower(value)) return std::string(name);
+  return "DEC";
+}
 
 // Nothing where Qodem would crash: its loader fills a missing name, address, port, username
 // or password of an entry with an empty one only when another entry follows, so the last
 // entry must have them all (and a file at least one entry). Lines of at most 1023 bytes; an
 // entry starts at "[entry]" between entries and ends at its keybindings_filename; a key is
-// matched by its start, in the loader's order; the notes end at a line "END" begins with.
+// matched by its start, in the loader's order; the notes end at a line "END" begins with;
+// emulation= sets the codepage to the emulation's own, a codepage= line sets its own.
 inline std::optional<std::vector<QodemEntryRead>> ReadLikeQodem(std::string_view text) {
   static constexpr std::string_view kFields[] = {"name",
                                                  "address",
@@ -145,10 +185,13 @@ inline std::optional<std::vector<QodemEntryRead>> ReadLikeQodem(std::string_view
     const std::string_view key = begin.substr(0, equals);
     for (const std::string_view field : kFields) {
       if (!key.starts_with(field)) continue;
+      const std::string_view value = begin.substr(equals + 1);
+      if (field == "emulation") entries.back().codepage = QodemDefaultCodepage(value);
+      if (field == "codepage") entries.back().codepage = QodemCodepageFrom(value);
       if (field == "notes") {
         state = kNotes;
       } else {
-        entries.back().fields[std::string(field)] = std::string(begin.substr(equals + 1));
+        entries.back().fields[std::string(field)] = std::string(value);
         if (field == "keybindings_filename") state = kNone;
       }
       break;

@@ -55,12 +55,14 @@ TEST(QodemPhonebook, RoundTripThroughQodemsLoader) {
     Keys want = expected[i];
     want["name"] = QodemName(boards[i]);
     want["emulation"] = "ANSI";
+    want["codepage"] = "CP437";
     want["username"] = "";
     want["password"] = "";
     want["keybindings_filename"] = "";
     if (i == 2) want.insert(serial_2400.begin(), serial_2400.end());
     if (i == 3) want.insert(serial_e71.begin(), serial_e71.end());
     EXPECT_EQ(entries[i].fields, want) << boards[i].name;
+    EXPECT_EQ(entries[i].codepage, "CP437") << boards[i].name;
   }
   EXPECT_EQ(entries[0].notes, (std::vector<std::string>{"Sysop: Dr. Who", "The Modem Zone"}));
   EXPECT_EQ(entries[2].notes, (std::vector<std::string>{"Sysop: Al (Alan Lee)"}));
@@ -190,13 +192,38 @@ TEST_F(QodemExportTest, AReplacedEntryKeepsTheUsersOwnKeys) {
   EXPECT_EQ(outcome.counts.replaced, 1);
   const std::vector<test::QodemEntryRead> entries = Read(dir.Read("fonebook.txt"));
   ASSERT_EQ(entries.size(), 1u);
-  const Keys want = {{"name", "Byte Me"},   {"address", "bbs.example.org"},
-                     {"port", "2323"},      {"username", "joe"},
-                     {"password", "pw"},    {"times_on", "12"},
-                     {"method", "TELNET"},  {"last_call", "1700000000"},
-                     {"emulation", "ANSI"}, {"keybindings_filename", "mine.key"}};
+  const Keys want = {{"name", "Byte Me"},
+                     {"address", "bbs.example.org"},
+                     {"port", "2323"},
+                     {"username", "joe"},
+                     {"password", "pw"},
+                     {"times_on", "12"},
+                     {"method", "TELNET"},
+                     {"last_call", "1700000000"},
+                     {"emulation", "ANSI"},
+                     {"codepage", "CP437"},
+                     {"keybindings_filename", "mine.key"}};
   EXPECT_EQ(entries[0].fields, want);
   EXPECT_EQ(entries[0].notes, (std::vector<std::string>{"Sysop: Dr. Who", "The Modem Zone"}));
+}
+
+// Wherever the old entry set its emulation and codepage, and whichever it left out, the loader
+// ends with ANSI's own codepage.
+TEST_F(QodemExportTest, AReplacedEntryGetsTheCodepageOfItsEmulation) {
+  const std::vector<std::string> olds = {
+      "emulation=X_UTF8\ncodepage=DEC\n",
+      "codepage=DEC\nemulation=X_UTF8\n",
+      "emulation=VT100\n",
+      "codepage=KOI8_R\n",
+      "emulation=TTY\ncodepage=CP850\ncodepage=DEC\n",
+  };
+  for (const std::string& keys : olds) {
+    Export("[entry]\nname=Byte Me\nmethod=SSH\n" + keys + "keybindings_filename=\n", {boards[0]});
+    const std::vector<test::QodemEntryRead> entries = Read(dir.Read("fonebook.txt"));
+    ASSERT_EQ(entries.size(), 1u) << keys;
+    EXPECT_EQ(entries[0].fields.at("emulation"), "ANSI") << keys;
+    EXPECT_EQ(entries[0].codepage, "CP437") << keys;
+  }
 }
 
 TEST_F(QodemExportTest, AnOldEntryWithoutUserNameGetsAnEmptyOne) {

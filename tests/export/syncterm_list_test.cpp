@@ -139,9 +139,11 @@ TEST(SyncTermList, SectionsAreKeyedAsSyncTermReadsThem) {
   std::vector<std::string> keys;
   for (const DirectoryPiece& piece : split.pieces)
     if (piece.key) keys.push_back(*piece.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"byte me", "other", " paren", "zeta [z] board"}));
-  ASSERT_EQ(split.end + 1, split.pieces.size());
-  EXPECT_EQ(split.pieces[split.end].text, "!EOF \n[After]\n");
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"byte me", "other", " paren", "zeta [z] board", "after"}));
+  ASSERT_EQ(split.end + 2, split.pieces.size());
+  EXPECT_EQ(split.pieces[split.end].text, "!EOF \n");
+  EXPECT_EQ(split.pieces[split.end + 1].text, "[After]\n");
   EXPECT_EQ(split.pieces[2].text, "; about the next\n\n");
   EXPECT_EQ(split.pieces[3].text, "[Other] ; my own\nAddress=b\n[broken\n");  // no section
 }
@@ -231,12 +233,48 @@ TEST_F(SyncTermExportTest, ASectionWithTextAfterItsBracketIsAnEntryOfItsOwn) {
 }
 
 TEST_F(SyncTermExportTest, NewEntriesGoBeforeAnEofLine) {
-  const NativeOutcome outcome = Export("[Old]\nAddress=o\n!eof\n[Never read]\n", boards);
+  const NativeOutcome outcome = Export("[Old]\nAddress=o\n!eof\n[Read today]\n", boards);
   EXPECT_EQ(outcome.counts.added, 5);
+  EXPECT_EQ(outcome.counts.kept, 2);
+  EXPECT_EQ(Entries().size(), 7u);
+  const auto older =
+      test::ReadLikeSyncTerm(dir.Read("syncterm.lst"), test::SyncTermReader::StopsAtEof);
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->size(), 6u);
+  EXPECT_NE(Find(*older, "Unknown Rate"), nullptr);
+  EXPECT_TRUE(dir.Read("syncterm.lst").ends_with("!eof\n[Read today]\n"));
+}
+
+// Today's SyncTERM reads on past "!eof", the first section of a name winning: a board whose
+// section stands there is replaced in place, with what the user's calls left in it.
+TEST_F(SyncTermExportTest, AnEntryAfterAnEofLineIsReplacedWhereItStands) {
+  const std::string after =
+      "[byte me]\n\tAddress=old\n\tTotalCalls=7\n\tLastConnected=1700000000\n";
+  const NativeOutcome outcome = Export("[Old]\nAddress=o\n!eof\n" + after, {boards[0], boards[1]});
+  EXPECT_EQ(outcome.counts.replaced, 1);
+  EXPECT_EQ(outcome.counts.added, 1);
+  const std::string text = dir.Read("syncterm.lst");
+  const std::size_t eof = text.find("!eof\n");
+  ASSERT_NE(eof, std::string::npos);
+  EXPECT_EQ(text.find("Byte Me"), std::string::npos) << text;  // no second section of the name
+  EXPECT_LT(text.find("[Raw [Socket] Board]"), eof);
+  EXPECT_GT(text.find("[byte me]"), eof);
   const auto entries = Entries();
-  EXPECT_EQ(entries.size(), 6u);
-  EXPECT_NE(Find(entries, "Unknown Rate"), nullptr);
-  EXPECT_TRUE(dir.Read("syncterm.lst").ends_with("!eof\n[Never read]\n"));
+  ASSERT_EQ(entries.size(), 3u);
+  const test::SyncTermEntry* mine = Find(entries, "Byte Me");
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->keys.at("address"), "bbs.example.org");
+  EXPECT_EQ(mine->keys.at("totalcalls"), "7");
+  EXPECT_EQ(mine->keys.at("lastconnected"), "1700000000");
+}
+
+TEST_F(SyncTermExportTest, OfTwoSectionsOfANameAroundAnEofLineTheFirstIsReplaced) {
+  const NativeOutcome outcome =
+      Export("[Byte Me]\nAddress=first\n!eof\n[BYTE ME]\nAddress=second\n", {boards[0]});
+  EXPECT_EQ(outcome.counts.replaced, 1);
+  EXPECT_EQ(outcome.counts.kept, 1);
+  EXPECT_TRUE(dir.Read("syncterm.lst").ends_with("!eof\n[BYTE ME]\nAddress=second\n"));
+  EXPECT_EQ(Find(Entries(), "Byte Me")->keys.at("address"), "bbs.example.org");
 }
 
 TEST_F(SyncTermExportTest, LinesEndAsTheListsOwnDo) {

@@ -52,7 +52,7 @@ void Tag(test::TestProgram& t) {
   t.program.browser.numbers_read = 1;
   t.program.entry.name = "Byte Me";
   ToggleTag(t.program.console, t.program.settings, t.program.entry, t.program.record,
-            t.program.tags, t.program.tag_file, t.program.batch, t.program.browser);
+            t.program.tags, t.program.browser);
 }
 
 void Questionnaire(test::TestProgram& t) {

@@ -21,6 +21,7 @@
 #include "support/list_lines.h"
 #include "support/mounted_scratch.h"
 #include "support/scratch_dir.h"
+#include "support/tags_for_test.h"
 #include "support/test_program.h"
 
 namespace quelt {
@@ -91,8 +92,8 @@ TEST_P(WriteFault, ATagTheFileCannotTakeIsNoTagAndTheScreenSaysWhy) {
   Break();
   t.platform.Type(" ");
   EXPECT_FALSE(ToggleTag(program().console, program().settings, program().entry, program().record,
-                         program().tags, program().tag_file, program().batch, program().browser));
-  EXPECT_FALSE(IsTagged(program().tags, 5));
+                         program().tags, program().browser));
+  EXPECT_FALSE(program().tags.IsTagged(5));
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   EXPECT_EQ(t.Row(24).substr(0, 50),
@@ -113,32 +114,29 @@ TEST_P(WriteFault, UntagsThatCannotBeWrittenStopTheExportAndFailTheExit) {
   for (const long n : {5L, 6L}) {
     program().browser.numbers_read = n;
     ASSERT_TRUE(ToggleTag(program().console, program().settings, program().entry, program().record,
-                          program().tags, program().tag_file, program().batch, program().browser));
+                          program().tags, program().browser));
   }
   const std::string tagged = t.dir.Read("quelt.fon");
-  program().browser.auto_run = true;
+  program().tags.BeginTagAll();
   program().browser.numbers_read = 5;
   ASSERT_TRUE(ToggleTag(program().console, program().settings, program().entry, program().record,
-                        program().tags, program().tag_file, program().batch,
-                        program().browser));  // the untag waits for the pass's end
-  program().browser.auto_run = false;
+                        program().tags, program().browser));  // the untag waits for the pass's end
   Break();
   const std::string why =
       GetParam() == Fault::FullDisk ? "no space left on device" : "read-only file system";
   t.platform.Type(" ");
-  EXPECT_EQ(ExportTagged(program().console, program().tags, program().tag_file, program().batch,
-                         program().geo, program().settings, program().tables,
-                         program().browser.style, true),
+  EXPECT_EQ(ExportTagged(program().console, program().tags, program().geo, program().settings,
+                         program().tables, program().browser.style, true),
             ExportResult::MenuLeft);
   EXPECT_NE((t.Row(24) + t.Row(25)).find("Can't write quelt.fon: " + why + " -- nothing exported"),
             std::string::npos);
   EXPECT_TRUE(t.platform.runs.empty());
   EXPECT_EQ(t.dir.Read("quelt.fon"), tagged);
-  EXPECT_TRUE(IsTagged(program().tags, 5));  // still in the file, so still tagged
+  EXPECT_TRUE(program().tags.IsTagged(5));  // still in the file, so still tagged
 
-  program().browser.auto_run = true;  // the next tag-all's untag waits, and the exit comes first
+  program().tags.BeginTagAll();  // the next tag-all's untag waits, and the exit comes first
   ASSERT_TRUE(ToggleTag(program().console, program().settings, program().entry, program().record,
-                        program().tags, program().tag_file, program().batch, program().browser));
+                        program().tags, program().browser));
   int status = -1;
   try {
     FinalExit(program().console, 0);
@@ -184,13 +182,12 @@ TEST_P(WriteFault, ExportKeepsRuncvtWholeAndLeavesTheMenu) {
   // room the new one needs, so there it is empty already.
   const std::string old_batch = GetParam() == Fault::ReadOnly ? "old batch\r\n" : "";
   t.dir.Write("runcvt.bat", old_batch);
-  SetTagBit(program().tags, 5, true);
+  TagsForTest::Mark(program().tags, 5);
   t.platform.Press(Key::Of(key::kEnter));
   Break();
   t.platform.Type(" ");
-  EXPECT_EQ(ExportTagged(program().console, program().tags, program().tag_file, program().batch,
-                         program().geo, program().settings, program().tables,
-                         program().browser.style, true),
+  EXPECT_EQ(ExportTagged(program().console, program().tags, program().geo, program().settings,
+                         program().tables, program().browser.style, true),
             ExportResult::MenuLeft);
   EXPECT_EQ(t.dir.Read("runcvt.bat"), old_batch);
   EXPECT_TRUE(t.platform.runs.empty());

@@ -24,16 +24,15 @@ constexpr Key kEscape = Key::Of(key::kEscape);
 class FilterEditorTest : public ::testing::Test {
  protected:
   FilterEditorTest() {
-    const char* texts[] = {"",
-                           "303",
+    const char* texts[] = {"303",
                            "719",
                            "Long Distance",
                            "800",
                            "303 With Prefixes Not In 303.1",
                            "303 With Prefixes In 303.1"};
-    for (int i = 1; i <= 6; ++i) geo.area_choice_texts[static_cast<std::size_t>(i)] = texts[i];
+    for (std::size_t i = 0; i < 6; ++i) geo.area_choice_texts[i] = texts[i];
     geo.home_area_choice = 6;
-    geo.home_area = texts[6];
+    geo.home_area = texts[5];
   }
 
   void Keys(const std::vector<Key>& keys) {
@@ -72,10 +71,10 @@ class FilterEditorTest : public ::testing::Test {
 };
 
 TEST_F(FilterEditorTest, DrawsEveryFieldWithItsColours) {
-  filter.avoid_flags[3] = 1;
-  filter.must_flags[61] = 1;
-  filter.avoid_computer_types[9] = 1;
-  filter.avoid_classes[4] = 1;
+  filter.avoid_flags[2] = 1;
+  filter.must_flags[60] = 1;
+  filter.avoid_computer_types[8] = 1;
+  filter.avoid_classes[3] = 1;
   filter.software_choice = 5;
   Run();
 
@@ -234,7 +233,7 @@ TEST_F(FilterEditorTest, LeftAndRightOnRows14And17ChangeNothingOnScreen) {
   EXPECT_EQ(t.Row(17), "Any" + std::string(77, ' '));
   EXPECT_EQ(t.Row(18), std::string(80, ' '));
   EXPECT_TRUE(Blinking().empty());
-  EXPECT_EQ(filter.min_baud_index, 1);
+  EXPECT_EQ(filter.min_baud_index, 0);
   EXPECT_EQ(filter.software_choice, 0);
 }
 
@@ -258,7 +257,7 @@ TEST_P(FilterEditorSpaceTest, FlipsTheCellUnderTheCursor) {
   const SpaceCase& c = GetParam();
   Keys(c.keys);
   Run();
-  const auto i = static_cast<std::size_t>(c.cell.col);
+  const std::size_t i = CellOfRow(c.cell.col);
   const std::int16_t value = c.cell.row == 2   ? filter.avoid_flags[i]
                              : c.cell.row == 5 ? filter.avoid_computer_types[i]
                              : c.cell.row == 8 ? filter.must_flags[i]
@@ -273,22 +272,22 @@ INSTANTIATE_TEST_SUITE_P(Cells, FilterEditorSpaceTest, ::testing::ValuesIn(kSpac
 TEST_F(FilterEditorTest, SpaceTwiceClearsACellAgain) {
   Keys({Key::Of(' '), Key::Of(' '), kRight});
   Run();
-  EXPECT_EQ(filter.avoid_flags[1], 0);
+  EXPECT_EQ(filter.avoid_flags[0], 0);
   EXPECT_EQ(t.ColourAt(2, 1), Colour::Dos(6, 0));
 }
 
 TEST_F(FilterEditorTest, SpaceOnAHandEditedCellTakesOneMinusIt) {
-  filter.avoid_flags[1] = 5;
+  filter.avoid_flags[0] = 5;
   Keys({Key::Of(' ')});
   Run();
-  EXPECT_EQ(filter.avoid_flags[1], -4);
+  EXPECT_EQ(filter.avoid_flags[0], -4);
 }
 
 TEST_F(FilterEditorTest, SpaceOnRow14AfterTheLastStepShows300) {
-  filter.min_baud_index = 8;
+  filter.min_baud_index = 7;
   Keys(Times(kDown, 4, {Key::Of(' ')}));
   Run();
-  EXPECT_EQ(filter.min_baud_index, 1);
+  EXPECT_EQ(filter.min_baud_index, 0);
   EXPECT_EQ(filter.min_baud, 300);
   EXPECT_EQ(Text(14, 5, 6), "300   ");
 }
@@ -296,7 +295,7 @@ TEST_F(FilterEditorTest, SpaceOnRow14AfterTheLastStepShows300) {
 TEST_F(FilterEditorTest, SpaceOnRow14StepsUp) {
   Keys(Times(kDown, 4, {Key::Of(' '), Key::Of(' '), Key::Of(' ')}));
   Run();
-  EXPECT_EQ(filter.min_baud_index, 4);
+  EXPECT_EQ(filter.min_baud_index, 3);
   EXPECT_EQ(Text(14, 5, 6), "9600  ");
 }
 
@@ -326,7 +325,7 @@ TEST_F(FilterEditorTest, SpaceOnRow20InvertsSkipInactive) {
 TEST_F(FilterEditorTest, OtherKeysChangeNothing) {
   t.platform.Type("xq1").Press(Key::Extended(key::Scan::F2));
   Run();
-  EXPECT_EQ(filter.avoid_flags[1], 0);
+  EXPECT_EQ(filter.avoid_flags[0], 0);
   EXPECT_EQ(Blinking(), (std::vector<ScreenPos>{{2, 1}}));
 }
 

@@ -31,13 +31,13 @@ struct FilterRecords {
 
 FilterSettings SomeSettings() {
   FilterSettings f;
-  f.avoid_flags[1] = 1;
-  f.avoid_flags[61] = 1;
-  f.must_flags[24] = 1;
-  f.must_flags[30] = -1;  // a hand-edited odd value survives as it is
-  f.avoid_computer_types[6] = 1;
-  f.avoid_classes[3] = 1;
-  f.min_baud_index = 4;
+  f.avoid_flags[0] = 1;
+  f.avoid_flags[60] = 1;
+  f.must_flags[23] = 1;
+  f.must_flags[29] = -1;  // a hand-edited odd value survives as it is
+  f.avoid_computer_types[5] = 1;
+  f.avoid_classes[2] = 1;
+  f.min_baud_index = 3;
   f.software_choice = 73;
   f.skip_inactive = 0;
   return f;
@@ -75,7 +75,7 @@ TEST(FilterFile, SaveThenLoadReproducesEverySetting) {
   EXPECT_EQ(f.must_flags, want.must_flags);
   EXPECT_EQ(f.avoid_computer_types, want.avoid_computer_types);
   EXPECT_EQ(f.avoid_classes, want.avoid_classes);
-  EXPECT_EQ(f.min_baud_index, 4);
+  EXPECT_EQ(f.min_baud_index, 3);
   EXPECT_EQ(f.min_baud, 9600);
   EXPECT_EQ(f.software_choice, 73);
   EXPECT_EQ(f.skip_inactive, 0);
@@ -118,10 +118,10 @@ struct RangeCase {
 
 TEST(FilterFile, OutOfRangeValuesAreBroughtIntoRange) {
   const RangeCase cases[] = {
-      {"9", "0", "80", "5", 6, 1, 300, 73, 5},
-      {"1", "9", "-4", "-1", 6, 8, 24000, 0, -1},
-      {"2", "3", "12", "0", 2, 3, 2400, 12, 0},
-      {"-32768", "32767", "0", "7", 6, 8, 24000, 0, 7},
+      {"9", "0", "80", "5", 6, 0, 300, 73, 5},
+      {"1", "9", "-4", "-1", 6, 7, 24000, 0, -1},
+      {"2", "3", "12", "0", 2, 2, 2400, 12, 0},
+      {"-32768", "32767", "0", "7", 6, 7, 24000, 0, 7},
   };
   for (const auto& c : cases) {
     FilterRecords t;
@@ -139,7 +139,7 @@ TEST(FilterFile, OutOfRangeValuesAreBroughtIntoRange) {
 
 TEST(FilterFile, ReadingStopsAtTheFirstErrorKeepingWhatWasRead) {
   FilterRecords t;
-  t.filter.avoid_flags[5] = 1;  // cleared before the file is read
+  t.filter.avoid_flags[4] = 1;  // cleared before the file is read
   t.filter.software_choice = 9;
   t.geo.home_area_choice = 2;
   std::string text = " 1  1 ";
@@ -148,18 +148,18 @@ TEST(FilterFile, ReadingStopsAtTheFirstErrorKeepingWhatWasRead) {
   t.dir.Write("quelt.flt", text);
   LoadFilter(t.filter, t.geo, t.settings);
   const FilterSettings& f = t.filter;
+  EXPECT_EQ(f.avoid_flags[0], 1);
   EXPECT_EQ(f.avoid_flags[1], 1);
-  EXPECT_EQ(f.avoid_flags[2], 1);
-  EXPECT_EQ(f.avoid_flags[5], 0);
+  EXPECT_EQ(f.avoid_flags[4], 0);
   EXPECT_EQ(t.geo.home_area_choice, 4);
-  EXPECT_EQ(f.min_baud_index, 1);
+  EXPECT_EQ(f.min_baud_index, 0);
   EXPECT_EQ(f.software_choice, 9);
 
   FilterRecords s;
   s.dir.Write("quelt.flt", " 1  1  1 \r\n");
   LoadFilter(s.filter, s.geo, s.settings);
-  EXPECT_EQ(s.filter.avoid_flags[3], 1);
-  EXPECT_EQ(s.filter.avoid_flags[4], 0);
+  EXPECT_EQ(s.filter.avoid_flags[2], 1);
+  EXPECT_EQ(s.filter.avoid_flags[3], 0);
   EXPECT_EQ(s.geo.home_area_choice, 6);
   EXPECT_EQ(s.filter.skip_inactive, -1);
 }

@@ -78,33 +78,33 @@ TEST_F(FilterTest, SoftwareChoiceComparesNames) {
 }
 
 TEST_F(FilterTest, AvoidedFlagRejects) {
-  f.avoid_flags[kRowAliases] = 1;
+  f.avoid_flags[CellOfRow(kRowAliases)] = 1;
   e.flags = "C";
   EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   e.flags = "CA";
   EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
-  f.avoid_flags[kRowAliases] = -1;  // only 1 counts as set
+  f.avoid_flags[CellOfRow(kRowAliases)] = -1;  // only 1 counts as set
   EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, RequiredFlagsAreAChoiceOfAny) {
-  f.must_flags[kRowAliases] = 1;
-  f.must_flags[kRowCdRoms] = 1;
+  f.must_flags[CellOfRow(kRowAliases)] = 1;
+  f.must_flags[CellOfRow(kRowCdRoms)] = 1;
   e.flags = "C";
   EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   e.flags = "b";
   EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
-  f.avoid_flags[kRowCdRoms] = 1;
+  f.avoid_flags[CellOfRow(kRowCdRoms)] = 1;
   e.flags = "C";
   EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
 }
 
 TEST_F(FilterTest, ComputerType) {
-  f.avoid_computer_types[kRowIbmClone] = 1;
+  f.avoid_computer_types[CellOfRow(kRowIbmClone)] = 1;
   EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   e.codes = "A VUA P B";
   EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
-  f.avoid_computer_types[kRowOther] = 1;
+  f.avoid_computer_types[CellOfRow(kRowOther)] = 1;
   e.codes = "O VUA P B";
   EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
   e.codes = "";
@@ -115,10 +115,10 @@ TEST_F(FilterTest, ClassesABL8) {
   const struct {
     int cell;
     bool home, second, long_distance, toll_free;
-  } cases[] = {{1, true, false, false, false},
-               {2, false, true, false, false},
-               {3, false, false, true, false},
-               {4, false, false, false, true}};
+  } cases[] = {{0, true, false, false, false},
+               {1, false, true, false, false},
+               {2, false, false, true, false},
+               {3, false, false, false, true}};
   for (const auto& c : cases) {
     f.avoid_classes = {};
     OnlyClass(c.home, c.second, c.long_distance, c.toll_free);
@@ -132,7 +132,7 @@ TEST_F(FilterTest, ClassesABL8) {
 
 TEST_F(FilterTest, SevenDigitNumberIsClassA) {
   SetNumber("557-0142", "303-557-0142");
-  f.avoid_classes[1] = 1;
+  f.avoid_classes[0] = 1;
   EXPECT_FALSE(EntryPassesFilter(e, f, tables, geo));
 }
 
@@ -154,11 +154,11 @@ TEST_F(FilterTest, ClassesPAndQJudgeTheListedExchange) {
   for (const auto& c : cases) {
     SetNumber(c.listed, c.dialed);
     f.avoid_classes = {};
-    f.avoid_classes[5] = 1;
+    f.avoid_classes[4] = 1;
     EXPECT_EQ(EntryPassesFilter(e, f, tables, geo), c.passes_p)
         << "P " << c.listed << " dialed " << c.dialed;
     f.avoid_classes = {};
-    f.avoid_classes[6] = 1;
+    f.avoid_classes[5] = 1;
     EXPECT_EQ(EntryPassesFilter(e, f, tables, geo), c.passes_q)
         << "Q " << c.listed << " dialed " << c.dialed;
   }
@@ -167,11 +167,11 @@ TEST_F(FilterTest, ClassesPAndQJudgeTheListedExchange) {
 TEST_F(FilterTest, ClassesPAndQOnlyInTheHomeArea) {
   SetNumber("719-557-0142", "719-557-0142");
   OnlyClass(false, true, false, false);
-  f.avoid_classes[5] = 1;
+  f.avoid_classes[4] = 1;
   EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
   SetNumber("212-555-0142", "212-555-0142");
   OnlyClass(false, false, true, false);
-  f.avoid_classes[6] = 1;
+  f.avoid_classes[5] = 1;
   EXPECT_TRUE(EntryPassesFilter(e, f, tables, geo));
 }
 

@@ -117,32 +117,32 @@ TEST_F(EntryDecoding, FlagAnswers) {
 
 TEST_F(EntryDecoding, FlagNamesInRowOrder) {
   e.flags = "*bA";
-  e.flag_names[4] = "left over";
+  e.flag_names[3] = "left over";
   DecodeFlagNames(e, tables, style);
-  EXPECT_EQ(e.flag_names[0], " 3");
-  EXPECT_EQ(e.flag_names[1], "9600+ Baud Callers Only");
-  EXPECT_EQ(e.flag_names[2], "Aliases/Handles Allowed");
-  EXPECT_EQ(e.flag_names[3], "Carries This List");
-  EXPECT_EQ(e.flag_names[4], "left over");
+  EXPECT_EQ(e.flag_count, 3);
+  EXPECT_EQ(e.flag_names[0], "9600+ Baud Callers Only");
+  EXPECT_EQ(e.flag_names[1], "Aliases/Handles Allowed");
+  EXPECT_EQ(e.flag_names[2], "Carries This List");
+  EXPECT_EQ(e.flag_names[3], "left over");
 }
 
 TEST_F(EntryDecoding, NoFlagsGiveNone) {
   e.flags = "";
   DecodeFlagNames(e, tables, style);
-  EXPECT_EQ(e.flag_names[0], " 0");
-  EXPECT_EQ(e.flag_names[1], "None");
+  EXPECT_EQ(e.flag_count, 0);
+  EXPECT_EQ(e.flag_names[0], "None");
 }
 
 // Another keeper's list names flag "i" as its enemy; the other flags keep their names.
 TEST_F(EntryDecoding, FlagINamedAsTheHouseStyleNamesIt) {
   e.flags = "iA";
   DecodeFlagNames(e, tables, style);
-  EXPECT_EQ(e.flag_names[1].substr(0, 16), "IBECC-Affiliate!");
+  EXPECT_EQ(e.flag_names[0].substr(0, 16), "IBECC-Affiliate!");
   style.enemy_list = true;
   DecodeFlagNames(e, tables, style);
-  EXPECT_EQ(e.flag_names[0], " 2");
-  EXPECT_EQ(e.flag_names[1], "ENEMY LIST");
-  EXPECT_EQ(e.flag_names[2], "Aliases/Handles Allowed");
+  EXPECT_EQ(e.flag_count, 2);
+  EXPECT_EQ(e.flag_names[0], "ENEMY LIST");
+  EXPECT_EQ(e.flag_names[1], "Aliases/Handles Allowed");
   EXPECT_EQ(LookUpCode(tables.flag, "i").substr(0, 16), "IBECC-Affiliate!");  // the table's own
 }
 

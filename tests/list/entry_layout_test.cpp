@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/program_exit.h"
+#include "core/text_helpers.h"
 #include "list/list_entry.h"
 #include "list/list_file.h"
 #include "support/list_lines.h"
@@ -65,6 +66,23 @@ TEST(EntryLayout, EndMarkerNeedsTheTwoBlanks) {
 TEST(EntryLayout, PhoneFieldTrimsTheField) {
   EXPECT_EQ(PhoneField(EntryLine({.phone = "  555-0142"})), "555-0142");
   EXPECT_EQ(PhoneField("short"), "");
+}
+
+// Every pattern of blanks in the field, with bytes around a blank's value in the others, on a
+// whole entry line and on lines that end inside the field: the same as trimming the columns.
+TEST(EntryLayout, PhoneFieldTrimsEveryPatternOfBlanks) {
+  constexpr std::string_view kOthers("5-\0\xa0\x7f\xff!\x21\x1f", 9);
+  const std::string line = EntryLine({});
+  for (unsigned blanks = 0; blanks < (1u << 12); ++blanks) {
+    std::string with = line;
+    for (std::size_t i = 0; i < 12; ++i)
+      with[30 + i] = (blanks >> i) & 1 ? ' ' : kOthers[(blanks + i) % kOthers.size()];
+    for (std::size_t size = 30; size <= with.size(); size += size < 43 ? 1 : with.size() - 43) {
+      const std::string_view cut = std::string_view(with).substr(0, size);
+      const std::string_view plain = size <= 30 ? "" : TrimmedView(cut.substr(30, 12));
+      ASSERT_EQ(PhoneField(cut), plain) << blanks << " " << size;
+    }
+  }
 }
 
 TEST(EntryLayout, CutEntryFields) {

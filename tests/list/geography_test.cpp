@@ -55,8 +55,7 @@ TEST(Geography, ChoiceTextsAndHomeArea) {
   ReadAreaCodes(t.settings, t.geo);
   BuildAreaChoiceTexts(t.geo);
   const Geography& g = t.geo;
-  const std::array<std::string, 7> expected = {"",
-                                               "212",
+  const std::array<std::string, 6> expected = {"212",
                                                "718",
                                                "Long Distance",
                                                "800",

@@ -62,6 +62,21 @@ TEST(LineReader, LinesAcrossTheReadBuffer) {
   EXPECT_EQ(ReadAll(dir, bytes), expected);
 }
 
+// A line's end is looked for 64 and 128 bytes ahead at once: lines of every length around
+// those, with either line end, across many refills.
+TEST(LineReader, LinesAroundTheSearchWindow) {
+  test::ScratchDir dir;
+  std::string bytes;
+  std::vector<std::string> expected;
+  const std::size_t lengths[] = {0, 1, 62, 63, 64, 65, 126, 127, 128, 129, 130, 255, 256, 257};
+  for (std::size_t i = 0; bytes.size() < 3 * LineReader::kMaxLineLength; ++i) {
+    const std::size_t length = lengths[i % std::size(lengths)] + i / std::size(lengths) % 3;
+    expected.push_back(std::string(length, static_cast<char>('a' + i % 26)));
+    bytes += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  EXPECT_EQ(ReadAll(dir, bytes), expected);
+}
+
 // The pass keeps the view of an entry while it reads the line after it, across every refill.
 TEST(LineReader, ALineStaysWhileTheNextIsRead) {
   test::ScratchDir dir;

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/startup.h"
-#include "core/program_exit.h"
+#include "platform/program_end.h"
 #include "support/console_fixture.h"
 #include "support/loopback_net.h"
 

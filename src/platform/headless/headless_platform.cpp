@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/program_end.h"
+
 namespace quelt {
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "platform/posix/child_process.h"
 #include "platform/posix/line_io.h"
+#include "platform/posix/unique_fd.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,9 @@ constexpr double kReapLookSeconds = 0.01;
   [[maybe_unused]] const ssize_t written = write(report_fd, &error, sizeof error);
   _exit(127);
 }
+
+// Both ends owned at once; none open when the system refused.
+FdPair Owned(const int (&ends)[2]) { return {UniqueFd(ends[0]), UniqueFd(ends[1])}; }
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
@@ -143,30 +147,23 @@ std::unique_ptr<PipedChild> StartPipedChild(const std::vector<std::string>& argv
   std::vector<char*> args = ExecArguments(argv);
   const std::string dir_text = dir.empty() ? std::string(".") : dir.string();
 
-  int line[2], errors[2], report[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0) return nullptr;
-  if (pipe2(errors, O_CLOEXEC) != 0) {
-    close(line[0]);
-    close(line[1]);
-    return nullptr;
-  }
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    for (int fd : {line[0], line[1], errors[0], errors[1]}) close(fd);
-    return nullptr;
-  }
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return nullptr;
+  FdPair line = Owned(ends);
+  if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+  FdPair errors = Owned(ends);
+  if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+  FdPair report = Owned(ends);
   const pid_t pid = fork();
   if (pid == 0)
-    StartChild(program->c_str(), args.data(), dir_text.c_str(), line[1], errors[1], report[1]);
-  for (int fd : {line[1], errors[1], report[1]}) close(fd);
-  const bool failed = pid < 0 || ChildStartFailed(report[0]);
-  close(report[0]);
+    StartChild(program->c_str(), args.data(), dir_text.c_str(), line.second.Get(),
+               errors.second.Get(), report.second.Get());
+  for (UniqueFd* theirs : {&line.second, &errors.second, &report.second}) theirs->Reset();
+  const bool failed = pid < 0 || ChildStartFailed(report.first.Get());
+  report.first.Reset();
   if (pid > 0 && failed) waitpid(pid, nullptr, 0);
-  if (failed) {
-    close(line[0]);
-    close(errors[0]);
-    return nullptr;
-  }
-  return std::make_unique<PosixPipedChild>(pid, line[0], errors[0]);
+  if (failed) return nullptr;
+  return std::make_unique<PosixPipedChild>(pid, line.first.Release(), errors.first.Release());
 }
 
 }  // namespace quelt

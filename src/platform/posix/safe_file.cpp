@@ -165,27 +165,33 @@ std::string FailureWords(const FileFailure& failure) {
   return ErrorWords(failure.error);
 }
 
-FileText ReadFileText(const std::filesystem::path& path, std::size_t max_bytes, Links links) {
-  const OpenedToRead opened = SafeFile::TryOpenToRead(path, links);
-  if (!opened.file.IsOpen()) return {{}, opened.failure};
-  FileText read;
-  char buffer[64 * 1024];
-  while (read.text.size() < max_bytes) {
-    const std::size_t want = std::min(sizeof buffer, max_bytes - read.text.size());
-    const ssize_t n = ::read(opened.file.Fd(), buffer, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {{}, FileFailure{FileFailure::Kind::System, errno}};
-    if (n == 0) break;
-    read.text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return read;
+Failure FailureOf(const std::filesystem::path& path, const FileFailure& failure) {
+  const bool system =
+      failure.kind == FileFailure::Kind::Missing || failure.kind == FileFailure::Kind::System;
+  return {path.filename().string(),
+          failure.kind == FileFailure::Kind::Missing ? ENOENT : failure.error,
+          system ? std::string() : FailureWords(failure)};
 }
 
-std::optional<std::string> ReadFileCapped(const std::filesystem::path& path,
-                                          std::size_t max_bytes) {
-  FileText read = ReadFileText(path, max_bytes, Links::Follow);
-  if (read.failure) return std::nullopt;
-  return std::move(read.text);
+OrFailure<std::string> ReadFileText(const std::filesystem::path& path, std::size_t max_bytes,
+                                    Links links) {
+  const OpenedToRead opened = SafeFile::TryOpenToRead(path, links);
+  if (!opened.file.IsOpen()) return FailureOf(path, opened.failure);
+  std::string text;
+  char buffer[64 * 1024];
+  while (text.size() < max_bytes) {
+    const std::size_t want = std::min(sizeof buffer, max_bytes - text.size());
+    const ssize_t n = ::read(opened.file.Fd(), buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FailureOf(path, FileFailure{FileFailure::Kind::System, errno});
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+OrFailure<std::string> ReadFileCapped(const std::filesystem::path& path, std::size_t max_bytes) {
+  return ReadFileText(path, max_bytes, Links::Follow);
 }
 
 }  // namespace quelt

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/failure.h"
+
 namespace quelt {
 
 // Whether an open to read goes through a symbolic link under the name.
@@ -108,14 +110,13 @@ bool IsTemporaryName(std::string_view file_name, std::string_view of_name);
 // Every byte to the descriptor, through interrupted and partial writes; false on a failure.
 bool WriteAllTo(int fd, std::string_view bytes);
 
-// At most max_bytes from the start of a regular file (TryOpenToRead's rules), or why none.
-struct FileText {
-  std::string text;
-  std::optional<FileFailure> failure;
-};
-FileText ReadFileText(const std::filesystem::path& path, std::size_t max_bytes, Links links);
+// The failure of the file at path (its name is what failed); a missing file's error is ENOENT.
+Failure FailureOf(const std::filesystem::path& path, const FileFailure& failure);
 
-// The same with links followed; none when the file cannot be opened or a read fails.
-std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, std::size_t max_bytes);
+// At most max_bytes from the start of a regular file (TryOpenToRead's rules), or why none.
+OrFailure<std::string> ReadFileText(const std::filesystem::path& path, std::size_t max_bytes,
+                                    Links links);
+// The same with links followed.
+OrFailure<std::string> ReadFileCapped(const std::filesystem::path& path, std::size_t max_bytes);
 
 }  // namespace quelt

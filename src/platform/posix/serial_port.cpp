@@ -17,6 +17,8 @@
 
 #include "platform/posix/error_words.h"
 #include "platform/posix/line_io.h"
+#include "platform/posix/unique_fd.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {
@@ -225,21 +227,18 @@ PortOpening PosixSerialPorts::Open(int port, std::string_view baud_text) {
   const std::string lock_path = LockPath(device);
   auto lock = std::make_unique<DeviceLock>(lock_path);
   if (!lock->Usable()) return {nullptr, named + "locked by another program (" + lock_path + ")"};
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {nullptr, named + OpenFailure(errno)};
+  UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.IsOpen()) return {nullptr, named + OpenFailure(errno)};
   std::string failure;
-  if (!::isatty(fd)) {
+  if (!::isatty(fd.Get())) {
     failure = "not a serial device";
-  } else if (::ioctl(fd, TIOCEXCL) != 0) {
+  } else if (::ioctl(fd.Get(), TIOCEXCL) != 0) {
     failure = OpenFailure(errno);
-  } else if (!SetUpLine(fd, *speed)) {
+  } else if (!SetUpLine(fd.Get(), *speed)) {
     failure = "cannot be set up (" + ErrorWords(errno) + ")";
   }
-  if (!failure.empty()) {
-    ::close(fd);
-    return {nullptr, named + failure};
-  }
-  return {std::make_unique<PosixSerialLink>(fd, std::move(lock)), {}};
+  if (!failure.empty()) return {nullptr, named + failure};
+  return {std::make_unique<PosixSerialLink>(fd.Release(), std::move(lock)), {}};
 }
 
 }  // namespace quelt

@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/link_question.h"
+#include "platform/network.h"
 #include "platform/posix/ssh_wake.h"
 #include "platform/posix/tcp_link.h"
+#include "platform/secret_text.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {

@@ -17,6 +17,7 @@
 
 #include "platform/posix/line_io.h"
 #include "platform/posix/ssh_link.h"
+#include "platform/posix/unique_fd.h"
 
 namespace quelt {
 namespace {
@@ -152,17 +153,18 @@ class PosixTcpLink final : public NetLink {
   // Starts a connection to the first address from `from` that takes one; Refused when none.
   void TryFrom(const addrinfo* from) {
     for (const addrinfo* a = from; a != nullptr; a = a->ai_next) {
-      fd_ = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-      if (fd_ < 0) continue;
+      UniqueFd socket(
+          ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
+      if (!socket.IsOpen()) continue;
       const int on = 1;
-      ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      const bool at_once = ::connect(fd_, a->ai_addr, a->ai_addrlen) == 0;
+      ::setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      const bool at_once = ::connect(socket.Get(), a->ai_addr, a->ai_addrlen) == 0;
       if (at_once || errno == EINPROGRESS) {
+        fd_ = socket.Release();
         next_ = a->ai_next;
         if (at_once) state_ = NetState::Open;
         return;
       }
-      CloseSocket();
     }
     state_ = NetState::Refused;
   }

@@ -1,5 +1,7 @@
 #include "platform/terminal/ncurses_colours.h"
 
+#include "platform/screen_types.h"
+
 namespace quelt {
 namespace {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/cell_buffer.h"
+
 namespace quelt {
 
 std::vector<std::string> EnlargeRequestLines(int cols, int lines, int width) {

@@ -19,17 +19,24 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/children.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/platform.h"
 #include "platform/posix/child_process.h"
 #include "platform/posix/piped_child_process.h"
 #include "platform/posix/serial_port.h"
 #include "platform/posix/tcp_link.h"
 #include "platform/program_end.h"
+#include "platform/speaker.h"
 #include "platform/terminal/ncurses_input.h"
 #include "platform/terminal/ncurses_keys.h"
 #include "platform/terminal/ncurses_screen.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_entry.h"
+#include "platform/wake.h"
 
 namespace quelt {
 namespace {

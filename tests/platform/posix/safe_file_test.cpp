@@ -68,7 +68,7 @@ TEST_P(SafeFileOpen, ReadsOnlyARegularFileAndNeverBlocks) {
   if (file.IsOpen()) {
     EXPECT_TRUE(ClosesOnExec(file));
   }
-  EXPECT_EQ(ReadFileCapped(dir / "target", 100).has_value(), readable);
+  EXPECT_EQ(ReadFileCapped(dir / "target", 100).Ok(), readable);
   EXPECT_EQ(WhyNotOpened(SafeFile::TryOpenToRead(dir / "target", Links::Follow)),
             GetParam().followed_reads);
 }
@@ -79,9 +79,9 @@ TEST_P(SafeFileOpen, RefusingLinksTellsWhyNothingWasOpened) {
   if (opened.file.IsOpen()) {
     EXPECT_TRUE(ClosesOnExec(opened.file));
   }
-  const FileText read = ReadFileText(dir / "target", 100, Links::Refuse);
-  EXPECT_EQ(read.failure.has_value(), GetParam().no_link_reads != kOpened);
-  EXPECT_EQ(read.text, GetParam().no_link_reads == kOpened ? "old\n" : "");
+  const OrFailure<std::string> read = ReadFileText(dir / "target", 100, Links::Refuse);
+  EXPECT_EQ(!read.Ok(), GetParam().no_link_reads != kOpened);
+  EXPECT_EQ(read ? *read : "", GetParam().no_link_reads == kOpened ? "old\n" : "");
 }
 
 TEST_P(SafeFileOpen, WritesNeverThroughALinkAndNeverIntoAnythingButARegularFile) {
