@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
   if (probe.settings.requested && !terminal)
     return quelt::RunProbeWithoutScreen(args, std::filesystem::current_path(), std::cout,
                                         std::cerr);
+  // Piped, --map prints its pairs for a script to review and writes nothing.
+  if (const auto map = quelt::FindMapCommand(args); map && isatty(STDOUT_FILENO) == 0)
+    return quelt::RunMapWithoutTerminal(*map, std::filesystem::current_path());
   if (!terminal) {
     std::fputs("quelt: standard input and output must be a terminal\n", stderr);
     return 2;

@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ignored;
   std::filesystem::remove(folder / *kept, ignored);
   if (free.empty()) return 0;  // every numbered name taken
-  if (free == *kept || !IsOwnName(free) || std::filesystem::exists(folder / free)) std::abort();
+  if (free == *kept || !IsOwnName(free) || free.size() > 255 ||
+      std::filesystem::exists(folder / free))
+    std::abort();
   return 0;
 }

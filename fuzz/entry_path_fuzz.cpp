@@ -137,9 +137,9 @@ Walk PlainWalk(const quelt::Program& program, const std::string& text) {
   }
 }
 
-// The plan of the filter the settings bytes chose (it reads the program's filter, which the same
-// bytes set alike): building one costs more than walking a short list, and the fuzzer keeps a
-// few settings while it changes the list.
+// The plan of the filter the settings bytes chose (the same bytes set the same filter): building
+// one costs more than walking a short list, and the fuzzer keeps a few settings while it
+// changes the list.
 const quelt::FilterPlan& PlanFor(const quelt::Program& program, const std::uint8_t* settings) {
   static std::map<std::array<std::uint8_t, kSettingBytes>, std::unique_ptr<quelt::FilterPlan>>
       plans;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <span>
 
@@ -21,6 +22,7 @@
 #include "make/questionnaire_pages.h"
 #include "platform/program_end.h"
 #include "today/probe.h"
+#include "today/today_map.h"
 
 namespace quelt {
 namespace {
@@ -112,6 +114,8 @@ void SetArguments(Settings& s, const std::vector<std::string>& args) {
 
 [[noreturn]] void RunRole(Program& program) {
   if (program.settings.probe.requested) RunProbeRole(program);
+  if (program.settings.map_mode)
+    RunMapRole(program.console, program.settings, program.geo, program.settings.map_files);
   if (program.settings.import_mode) {
     RunImport(program.console, program.entry, program.record, program.settings, program.tables);
     CreditsAndExit(program.console);
@@ -125,13 +129,41 @@ void SetArguments(Settings& s, const std::vector<std::string>& args) {
   RunBrowser(program.browsing);
 }
 
+// --map's directories apart from the list's command line.
+void TakeMapCommand(Settings& s) {
+  std::optional<MapCommand> map = FindMapCommand(s.args);
+  if (!map) return;
+  s.map_mode = true;
+  s.args = std::move(map->list_args);
+  s.map_files = std::move(map->files);
+}
+
 }  // namespace
+
+int RunMapWithoutTerminal(const MapCommand& map, const std::filesystem::path& work_dir) {
+  Settings s;
+  s.work_dir = work_dir;
+  s.args = map.list_args;
+  ReadCommandLine(s);
+  SettleListFileName(s);
+  if (ReservedNameIndex(s)) {
+    std::fprintf(stderr, "quelt: the list can't be named %s -- prohibited name\n",
+                 s.list_file_name.c_str());
+    return 1;
+  }
+  Geography geo;
+  ReadAreaCodes(s, geo);
+  BuildAreaChoiceTexts(geo);
+  ReadLocalPrefixes(s, geo);
+  return PrintMapPairs(s, geo, map.files, stdout, stderr);
+}
 
 RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
                   const std::filesystem::path& work_dir) {
   Program p(platform);
   SetArguments(p.settings, args);
   p.settings.work_dir = work_dir;
+  TakeMapCommand(p.settings);
   try {
     ReadCommandLine(p.settings);
     if (p.settings.help_requested) RunHelpRole(p);

@@ -29,6 +29,11 @@ int RunProbeWithoutScreen(const std::vector<std::string>& args,
                           const std::filesystem::path& work_dir, std::ostream& out,
                           std::ostream& err);
 
+// quelt [LIST] --map FILE... with standard output no terminal: the pairs printed, nothing
+// written; answers the exit status.
+struct MapCommand;
+int RunMapWithoutTerminal(const MapCommand& map, const std::filesystem::path& work_dir);
+
 // Start-up in its order, each on its own so that tests can build the state they need.
 void ReadCommandLine(Settings& s);  // the help request, else the role its first switch names
 // The list's name from the command tail: the default name, stem or extension filled in, all

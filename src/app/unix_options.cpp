@@ -12,6 +12,7 @@ constexpr std::string_view kUsage =
     "       quelt [LIST] --probe [--concurrency N] [--timeout SECONDS]\n"
     "       quelt /?            (or /h: the help screen)\n"
     "       quelt --help | --version\n"
+    "       quelt [LIST] --map FILE...  (pair LIST's boards with today's directories)\n"
     "\n"
     "Reads a list of bulletin board systems in the current directory: pages its\n"
     "preamble, shows every board that passes your filter, tags, finds, dials and\n"
@@ -37,6 +38,8 @@ constexpr std::string_view kUsage =
     "Environment: QUELT_COM1, QUELT_COM2 name the serial devices of COM1 and COM2\n"
     "(default /dev/ttyS0, /dev/ttyS1). QUELT_NAME_SERVERS, host:port,...: the\n"
     "name servers --probe asks instead of the system's.\n";
+
+constexpr std::string_view kMapOption = "--map";
 
 bool Given(const std::vector<std::string>& args, std::string_view option) {
   return std::find(args.begin(), args.end(), option) != args.end();
@@ -76,7 +79,10 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& at, double low
 ProbeOptions TakeProbeOptions(const std::vector<std::string>& args) {
   ProbeOptions found;
   bool tuned = false;
-  for (std::size_t at = 0; at < args.size() && found.error.empty(); ++at) {
+  // What follows --map is its directories' names, whatever they look like.
+  const auto map = std::find(args.begin(), args.end(), kMapOption);
+  const auto options = static_cast<std::size_t>(map - args.begin());
+  for (std::size_t at = 0; at < options && found.error.empty(); ++at) {
     const std::string& arg = args[at];
     double value = 0;
     if (arg == "--probe") {
@@ -93,18 +99,28 @@ ProbeOptions TakeProbeOptions(const std::vector<std::string>& args) {
       found.rest.push_back(arg);
     }
   }
+  found.rest.insert(found.rest.end(), map, args.end());
   if (found.error.empty() && tuned && !found.settings.requested)
     found.error = "--concurrency and --timeout go with --probe";
+  if (found.error.empty() && found.settings.requested && map != args.end())
+    found.error = "--probe and --map are two runs: give one of them";
   return found;
 }
 
 UnixOptionFound FindUnixOption(const std::vector<std::string>& args) {
   if (Given(args, "--help") || Given(args, "-h")) return {UnixOption::Help, {}};
   if (Given(args, "--version")) return {UnixOption::Version, {}};
-  const auto unknown = std::find_if(args.begin(), args.end(),
+  const auto options_end = std::find(args.begin(), args.end(), kMapOption);
+  const auto unknown = std::find_if(args.begin(), options_end,
                                     [](const std::string& arg) { return arg.starts_with('-'); });
-  if (unknown != args.end()) return {UnixOption::Unknown, *unknown};
+  if (unknown != options_end) return {UnixOption::Unknown, *unknown};
   return {};
+}
+
+std::optional<MapCommand> FindMapCommand(const std::vector<std::string>& args) {
+  const auto map = std::find(args.begin(), args.end(), kMapOption);
+  if (map == args.end()) return std::nullopt;
+  return MapCommand{{args.begin(), map}, {map + 1, args.end()}};
 }
 
 std::string_view UsageText() { return kUsage; }

@@ -141,7 +141,7 @@ bool ModemOnNetwork(Console& con) {
 // A fault in either is a fault of the program: it reaches main.
 Step Dial(Console& con, DialerState& dialer, const Settings& settings, const ListEntry& entry,
           const BrowserState& browser) {
-  const DialingMapLine* line = FindLine(browser.today.map, entry.phone);
+  const DialingMapLine* line = FindLine(browser.mapped.map, entry.phone);
   if (line && !ModemOnNetwork(con)) {
     CallOverNetwork(con, settings, *line, entry.phone);
   } else {

@@ -17,7 +17,7 @@
 #include "export/tags.h"
 #include "list/list_entry.h"
 #include "platform/screen_types.h"
-#include "today/today_boards.h"
+#include "today/mapped_boards.h"
 
 namespace quelt {
 namespace {
@@ -138,7 +138,7 @@ void DrawStatusRow(Console& con, const ListEntry& entry) {
 // The row under STATUS, blank for a board without a line in the dialing map.
 void DrawTodayRow(Console& con, const ListEntry& entry, const BrowserState& browser) {
   constexpr int kValueWidth = kScreenCols - 20;
-  const std::optional<std::string> today = TodayRowText(browser.today, entry.phone, kValueWidth);
+  const std::optional<std::string> today = TodayRowText(browser.mapped, entry.phone, kValueWidth);
   if (!today) return;
   Label(con, 9, 1, "TODAY:              ", kConsolePen);
   Color(con, kActivePen);

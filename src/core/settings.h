@@ -43,6 +43,8 @@ struct Settings {
   bool import_mode = false;
   bool questionnaire_mode = false;
   bool switch_seen = false;
+  bool map_mode = false;               // --map: today's directories matched to the list
+  std::vector<std::string> map_files;  // the directories it names
   std::string list_file_name = "plimsol.lst";
   std::string list_stem;
   std::string list_ext;

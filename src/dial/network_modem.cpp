@@ -116,6 +116,8 @@ void NetworkModem::AwaitConnection() {
       HangUp("NO CARRIER");
   } else if (state != NetState::Connecting) {
     HangUp("NO CARRIER");
+  } else if (link_->WorkingLocally()) {
+    dial_start_ = clock_.SecondsSinceMidnight();  // the board's time starts once it is done
   } else if (SecondsDialing() >= kAnswerSeconds && !link_->Question()) {
     GiveUp();
   }

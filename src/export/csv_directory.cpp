@@ -141,4 +141,21 @@ std::string CloseCsvDirectory(std::string_view text, std::string_view line_end) 
   return open_quote ? "\"" + std::string(line_end) : std::string();
 }
 
+void ReadCsvEntries(std::string_view text, const DirectoryEntryVisit& visit) {
+  text = WithoutByteOrderMark(text);
+  if (text.empty()) return;
+  const CsvRecordRead header = ReadCsvRecord(text, 0);
+  DirectoryEntryRead entry;
+  for (std::size_t at = header.next; at < text.size();) {
+    const CsvRecordRead record = ReadCsvRecord(text, at);
+    at = record.next;
+    if (record.fields.size() == 1 && TrimSpace(record.fields[0]).empty()) continue;
+    entry.values.clear();
+    for (std::size_t i = 0; i < record.fields.size() && i < header.fields.size(); ++i)
+      entry.values.emplace_back(TrimSpace(header.fields[i]), TrimSpace(record.fields[i]));
+    entry.name = entry.values.empty() ? std::string_view() : entry.values.front().second;
+    visit(entry);
+  }
+}
+
 }  // namespace quelt

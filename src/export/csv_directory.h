@@ -40,5 +40,8 @@ CsvRecordRead ReadCsvRecord(std::string_view text, std::size_t from);
 DirectoryPieces SplitCsvDirectory(std::string_view text);
 // The closing quote and line end of a quoted field the text leaves open; else nothing.
 std::string CloseCsvDirectory(std::string_view text, std::string_view line_end);
+// The records after the header, each value keyed by its header field without the blanks
+// around either, named by its first field; blank records are skipped.
+void ReadCsvEntries(std::string_view text, const DirectoryEntryVisit& visit);
 
 }  // namespace quelt

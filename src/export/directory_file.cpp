@@ -4,20 +4,20 @@
 
 namespace quelt {
 
+TextLine LineAt(std::string_view text, std::size_t begin, std::size_t longest) {
+  const std::size_t room = std::min(longest, text.size() - begin);
+  const std::size_t newline = text.substr(begin, room).find('\n');
+  const std::size_t end = newline == std::string_view::npos ? begin + room : begin + newline + 1;
+  std::size_t body_end = end;
+  if (body_end > begin && text[body_end - 1] == '\n') --body_end;
+  if (body_end > begin && text[body_end - 1] == '\r' && (end < text.size() || body_end < end))
+    --body_end;
+  return {text.substr(begin, body_end - begin), begin, end};
+}
+
 std::vector<TextLine> LinesOf(std::string_view text, std::size_t longest) {
   std::vector<TextLine> lines;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t room = std::min(longest, text.size() - begin);
-    const std::size_t newline = text.substr(begin, room).find('\n');
-    const std::size_t end = newline == std::string_view::npos ? begin + room : begin + newline + 1;
-    std::size_t body_end = end;
-    if (body_end > begin && text[body_end - 1] == '\n') --body_end;
-    if (body_end > begin && text[body_end - 1] == '\r' && (end < text.size() || body_end < end))
-      --body_end;
-    lines.push_back({text.substr(begin, body_end - begin), begin, end});
-    begin = end;
-  }
+  ForEachLine(text, longest, [&lines](const TextLine& line) { lines.push_back(line); });
   return lines;
 }
 
@@ -72,6 +72,22 @@ std::string_view LineEndOf(std::string_view text) {
   if (!first_is_crlf) return "\r\n";
   if (crlf != lf) return crlf > lf ? "\r\n" : "\n";
   return *first_is_crlf ? "\r\n" : "\n";
+}
+
+std::string_view DirectoryEntryRead::ValueOf(std::string_view key) const {
+  const auto fold = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (const auto& [value_key, value] : values)
+    if (std::equal(value_key.begin(), value_key.end(), key.begin(), key.end(),
+                   [&](char a, char b) { return fold(a) == fold(b); }))
+      return value;
+  return {};
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
+  return text;
 }
 
 }  // namespace quelt

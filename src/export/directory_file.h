@@ -3,6 +3,7 @@
 // terminal program matches them by, as its reader cuts them.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,9 @@ struct TextLine {
 // The lines as a reader with a buffer of longest + 1 bytes takes them (C's fgets): a longer
 // line comes as several, each of at most longest bytes with its line end.
 std::vector<TextLine> LinesOf(std::string_view text, std::size_t longest = SIZE_MAX);
+// The same lines, each handed to visit as it is cut, for a text too large to hold them all.
+template <typename Visit>
+void ForEachLine(std::string_view text, std::size_t longest, Visit&& visit);
 
 // A file's pieces, and where entries added go. Every keyed piece is an entry its reader sees,
 // before that place or after it.
@@ -67,5 +71,30 @@ class PieceBuilder {
 // The line end a file uses: the one most of its lines end in (that of its first line when
 // they are as many), CR LF for a file that has none.
 std::string_view LineEndOf(std::string_view text);
+
+// An entry as a format's reader hands it, one at a time, to the parts that read a file for its
+// boards (not to write it back): its name and its values, views valid during the visit.
+struct DirectoryEntryRead {
+  std::string_view name;
+  std::vector<std::pair<std::string_view, std::string_view>> values;
+  // The first value of a key, the key matched without regard to (ASCII) case; empty when
+  // the entry has none.
+  std::string_view ValueOf(std::string_view key) const;
+};
+using DirectoryEntryVisit = std::function<void(const DirectoryEntryRead& entry)>;
+// The text after a UTF-8 byte-order mark, which editors on other systems put first.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
+// The one cutting of a text into lines, for LinesOf and ForEachLine.
+TextLine LineAt(std::string_view text, std::size_t begin, std::size_t longest);
+
+template <typename Visit>
+void ForEachLine(std::string_view text, std::size_t longest, Visit&& visit) {
+  for (std::size_t begin = 0; begin < text.size();) {
+    const TextLine line = LineAt(text, begin, longest);
+    visit(line);
+    begin = line.end;
+  }
+}
 
 }  // namespace quelt

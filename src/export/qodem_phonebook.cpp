@@ -127,37 +127,73 @@ std::string_view FieldOfLine(std::string_view trimmed) {
 
 enum class Scan { Between, Entry, Notes };
 
+// What the scan tells where it builds pieces: where entries start, the lines that count, and
+// the name each is keyed by.
+struct PieceScan {
+  PieceBuilder& pieces;
+  void StartEntry(const TextLine& line) { pieces.StartEntry(line); }
+  void Counts(const TextLine& line) { pieces.Counts(line); }
+  void Value(std::string_view field, std::string_view value) {
+    if (field == "name") pieces.SetKey(std::string(value));
+  }
+};
+
+// What it tells a reader of the entries' values, one entry at a time.
+struct EntryScan {
+  const DirectoryEntryVisit& visit;
+  DirectoryEntryRead entry;
+  bool open = false;
+  void StartEntry(const TextLine&) {
+    Flush();
+    open = true;
+    entry.name = {};
+    entry.values.clear();
+  }
+  void Counts(const TextLine&) {}
+  void Value(std::string_view field, std::string_view value) {
+    if (field.empty()) return;
+    if (field == "name" && entry.name.empty()) entry.name = TrimSpace(value);
+    entry.values.emplace_back(field, TrimSpace(value));
+  }
+  void Flush() {
+    if (open) visit(entry);
+    open = false;
+  }
+};
+
 // One line of an entry's keys; answers the state after it.
-Scan EntryLine(PieceBuilder& pieces, const TextLine& line, std::string_view trimmed) {
+template <typename Sink>
+Scan EntryLine(Sink& sink, const TextLine& line, std::string_view trimmed) {
   if (trimmed.empty() || trimmed.front() == '#') return Scan::Entry;
-  pieces.Counts(line);
+  sink.Counts(line);
   const std::string_view field = FieldOfLine(trimmed);
-  if (field == "name") pieces.SetKey(std::string(trimmed.substr(trimmed.find('=') + 1)));
+  if (!field.empty()) sink.Value(field, trimmed.substr(trimmed.find('=') + 1));
   if (field == "notes") return Scan::Notes;
   if (field == kLastKey) return Scan::Between;
   return Scan::Entry;
 }
 
-// Qodem's reading of the whole text into pieces; answers the state at its end.
-Scan ScanPhonebook(std::string_view text, PieceBuilder& pieces) {
+// Qodem's reading of the whole text, told to the sink; answers the state at its end.
+template <typename Sink>
+Scan ScanPhonebook(std::string_view text, Sink& sink) {
   Scan scan = Scan::Between;
-  for (const TextLine& line : LinesOf(text, kQodemLineLimit)) {
+  ForEachLine(text, kQodemLineLimit, [&](const TextLine& line) {
     const std::string_view trimmed = TrimSpace(line.body);
     switch (scan) {
       case Scan::Between:
         if (!trimmed.starts_with("[entry]")) break;
-        pieces.StartEntry(line);
+        sink.StartEntry(line);
         scan = Scan::Entry;
         break;
       case Scan::Entry:
-        scan = EntryLine(pieces, line, trimmed);
+        scan = EntryLine(sink, line, trimmed);
         break;
       case Scan::Notes:
-        pieces.Counts(line);
+        sink.Counts(line);
         if (EndsNotes(TrimTrailingSpace(line.body))) scan = Scan::Entry;
         break;
     }
-  }
+  });
   return scan;
 }
 
@@ -316,17 +352,25 @@ std::string UpdateQodemEntry(std::string_view old_entry, const DirectoryBoard& b
 
 DirectoryPieces SplitQodemPhonebook(std::string_view text) {
   PieceBuilder pieces(text);
-  ScanPhonebook(text, pieces);
+  PieceScan scan{pieces};
+  ScanPhonebook(text, scan);
   return pieces.Finish();
 }
 
 std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end) {
   PieceBuilder pieces(text);
-  const Scan end = ScanPhonebook(text, pieces);
+  PieceScan scan{pieces};
+  const Scan end = ScanPhonebook(text, scan);
   std::string closing;
   if (end == Scan::Notes) closing += "END" + std::string(line_end);
   if (end != Scan::Between) closing += KeyLine(kLastKey, "", line_end);
   return closing;
+}
+
+void ReadQodemEntries(std::string_view text, const DirectoryEntryVisit& visit) {
+  EntryScan scan{visit, {}, false};
+  ScanPhonebook(WithoutByteOrderMark(text), scan);
+  scan.Flush();
 }
 
 }  // namespace quelt

@@ -43,5 +43,8 @@ DirectoryPieces SplitQodemPhonebook(std::string_view text);
 // What ends the last entry when Qodem would still read the text's end as part of it (open
 // notes, or no keybindings_filename yet), so that an entry after it starts an entry.
 std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end);
+// The entries as Qodem's loader reads them (SplitQodemPhonebook's rules), each value keyed by
+// its QodemField and without the blanks around it; the notes are not read.
+void ReadQodemEntries(std::string_view text, const DirectoryEntryVisit& visit);
 
 }  // namespace quelt

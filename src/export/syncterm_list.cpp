@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace quelt {
 namespace {
@@ -66,6 +68,54 @@ std::string KeyLine(std::string_view key, std::string_view value, std::string_vi
 void EndLine(std::string& out, std::string_view line_end) {
   if (!out.empty() && out.back() != '\n') out += line_end;
 }
+
+// The section names of a text seen so far, told apart as SyncTERM tells them (without regard
+// to case): where each lies in the text, in an open-addressed table at most half full, so
+// that a list of 100,000 boards costs 8 bytes a slot and no allocation a name.
+class SeenNames {
+ public:
+  explicit SeenNames(std::string_view text) : text_(text), slots_(1024) {}
+  // False when a name the same but for case was seen before.
+  bool Insert(std::string_view name) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const Slot slot{static_cast<std::uint32_t>(name.data() - text_.data()),
+                    static_cast<std::uint32_t>(name.size())};
+    for (std::size_t at = Hash(name) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at].length == kEmpty) {
+        slots_[at] = slot;
+        ++used_;
+        return true;
+      }
+      if (SameKey(NameAt(slots_[at]), name)) return false;
+    }
+  }
+
+ private:
+  // The text is a list's, capped far below 4 GiB by every reader; a section name is one line.
+  struct Slot {
+    std::uint32_t offset = 0;
+    std::uint32_t length = kEmpty;
+  };
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  static std::size_t Hash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211u;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  std::string_view NameAt(const Slot& slot) const { return text_.substr(slot.offset, slot.length); }
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    used_ = 0;
+    for (const Slot& slot : old)
+      if (slot.length != kEmpty) Insert(NameAt(slot));
+  }
+
+  std::string_view text_;
+  std::vector<Slot> slots_;  // a power of two
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -195,6 +245,31 @@ DirectoryPieces SplitSyncTermList(std::string_view text) {
     }
   }
   return pieces.Finish();
+}
+
+void ReadSyncTermEntries(std::string_view text, const DirectoryEntryVisit& visit) {
+  text = WithoutByteOrderMark(text);
+  SeenNames seen(text);
+  DirectoryEntryRead entry;
+  bool in_entry = false;
+  const auto flush = [&] {
+    if (in_entry) visit(entry);
+    in_entry = false;
+  };
+  ForEachLine(text, kSyncTermLineLimit, [&](const TextLine& line) {
+    if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {
+      flush();
+      in_entry = seen.Insert(*name);
+      entry.name = *name;
+      entry.values.clear();
+      return;
+    }
+    const std::optional<std::string_view> key = SyncTermKeyName(line.body);
+    if (!in_entry || !key) return;
+    const std::string_view rest = SkipSpace(line.body).substr(key->size());
+    entry.values.emplace_back(*key, TrimTrailingSpace(SkipSpace(SkipSpace(rest).substr(1))));
+  });
+  flush();
 }
 
 }  // namespace quelt

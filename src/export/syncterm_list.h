@@ -55,5 +55,9 @@ bool IsSyncTermEnd(std::string_view line);
 // the blank and comment lines after a section's last key, and the "!eof" line with what follows
 // it up to a section are pieces of their own; entries added go before the first "!eof".
 DirectoryPieces SplitSyncTermList(std::string_view text);
+// Every named section with its keys, as SyncTERM reads a list today: the whole file (it reads
+// past "!eof"), values without the blanks around them, the first section of a name winning;
+// the keys before the first section (the root) belong to none.
+void ReadSyncTermEntries(std::string_view text, const DirectoryEntryVisit& visit);
 
 }  // namespace quelt

@@ -31,6 +31,9 @@ class NetLink : public AsksUser {
   // Why the connection was refused or broke, in words for the user; "" when there is nothing
   // to add to the fact.
   virtual std::string Failure() { return {}; }
+  // Whether the link is at work of the program's own (reading known_hosts): that time is not
+  // the board's to answer in.
+  virtual bool WorkingLocally() { return false; }
 };
 
 // A secure shell to a board: a PTY of type "ansi", 80 x 25, and a shell.

@@ -19,7 +19,9 @@ class PipedChild {
   virtual std::string ReadErrors() = 0;  // what it wrote to its standard error
   // To its input, waiting while it is busy; false once it takes nothing more.
   virtual bool Write(std::string_view bytes) = 0;
-  virtual void Kill() = 0;  // at once, so that it can tidy nothing away
+  virtual void CloseInput() = 0;  // it reads the end of its input; what it was given still comes
+  virtual void Stop() = 0;        // a signal it may handle, to tidy away and end
+  virtual void Kill() = 0;        // at once, so that it can tidy nothing away
   // Its exit status (128 + a signal that ended it) once it has ended and its output is read.
   virtual std::optional<int> Ended() = 0;
   // What to wait on for the child or `also` (a line of the dialer) to have news.

@@ -22,18 +22,22 @@ std::string ShownFolder(const std::filesystem::path& folder);
 // The name a file the board named is kept under: the last part of the path (after "/" or
 // "\"), or none for a name with control characters or no name left.
 std::optional<std::string> KeptName(std::string_view sent);
-// A name in folder that nothing has: name itself, else "STEM.1.EXT", "STEM.2.EXT"...
-std::string FreeName(const std::filesystem::path& folder, std::string_view name);
+// A name in folder that nothing has: name itself, else "STEM.1.EXT", "STEM.2.EXT"..., with the
+// suffix after it, the stem cut to fit in a name of 255 bytes; "" when all are taken.
+std::string FreeName(const std::filesystem::path& folder, std::string_view name,
+                     std::string_view suffix = {});
 
 struct KeptFile {
-  std::string sent;  // the name as it was written
-  std::string kept;  // the name it got in the downloads folder, "" when refused
+  std::string sent;       // the name as it was written
+  std::string kept;       // the name it got in the downloads folder, "" when refused or not moved
+  std::string not_moved;  // why it is still in the receiving folder
   std::uint64_t bytes = 0;
   bool whole = true;
 };
 
 // The receiver's folder, made in the downloads folder (which is made when missing) and gone
-// with the object; what is still in it then is kept as partial.
+// with the object; what is still in it then is kept as partial. A file that cannot be moved
+// out stays in it, and so does the folder.
 class ReceivingFolder {
  public:
   explicit ReceivingFolder(std::filesystem::path downloads);
@@ -45,8 +49,14 @@ class ReceivingFolder {
   const std::string& Failure() const { return failure_; }  // why it was not made
   const std::filesystem::path& Path() const { return path_; }
   const std::filesystem::path& Downloads() const { return downloads_; }
+  bool DiskFull() const;  // too little room left for a receiver to write on
+  void RemoveEmpty(const std::string& name) const;  // a receiver's that got nothing
+  // The folders of a name the board sent ("area/FOO.ZIP"), for the receiver to write it in;
+  // none for a name that would lead out.
+  void MakeFoldersOf(std::string_view sent) const;
 
-  // Moves every file out; whole tells, from a file's name as written, whether it came whole.
+  // Moves every file out, from the folders of names too; whole tells, from a file's name as
+  // written ("area/FOO.ZIP"), whether it came whole.
   std::vector<KeptFile> MoveOut(const std::function<bool(std::string_view sent)>& whole);
 
  private:

@@ -61,6 +61,15 @@ constexpr std::string_view kCancelSequence = "\x18\x18\x18\x18\x18\x18\x18\x18\b
 constexpr double kRedrawSeconds = 0.25;
 constexpr double kQuietSeconds = 0.3;  // the line is quiet after a stop
 constexpr double kLongestDrainSeconds = 3;
+// A receiver's ZFIN went to the board's sender; its "OO" comes this soon or not at all (a
+// telnetd that flushes the tty as sz exits throws it away).
+constexpr double kOverAndOutSeconds = 2;
+// lrzsz with nothing more to read ends by itself; else a signal it handles, then a kill.
+constexpr double kEndGraceSeconds = 2;
+constexpr double kEndLookSeconds = 0.05;
+// An XMODEM sender that waits for a NAK (checksum only) leaves a "C" unanswered this long.
+constexpr double kCrcAnswerSeconds = 3;
+constexpr std::string_view kXmodemAnswers = "\x01\x02\x04\x18";  // SOH, STX, EOT, CAN
 
 constexpr int kBoxTop = 8;
 constexpr int kBoxLeft = 2;
@@ -184,18 +193,24 @@ std::optional<std::string> AskLine(Console& con, std::string_view prompt) {
 }
 
 struct Outcome {
-  enum class Kind { Done, Cancelled, Failed };
+  enum class Kind { Done, Cancelled, Failed, Unanswered };
   Kind kind = Kind::Done;
   std::string why;          // for Failed
   std::string board_after;  // for Done: what the board sent past the session's end
 };
 
-// One run of an lrzsz program with the call's data, its progress in the box.
+// One run of an lrzsz program with the call's data, its progress in the box. For ZMODEM the
+// session's end is watched in the board's bytes; a receiver of ours answers the board's ZFIN
+// once, and is ended by quelt when the board's "OO" is past or does not come, so that nothing
+// of it reaches a board that speaks as itself again.
 class TransferRun {
  public:
   TransferRun(Console& con, SerialLink& link, PipedChild& child, std::string title,
-              std::optional<ZmodemEndWatch> end)
-      : con_(con), link_(link), child_(child), title_(std::move(title)), end_(end) {}
+              std::optional<ZmodemEndWatch::Ours> end, const ReceivingFolder* into = nullptr)
+      : con_(con), link_(link), child_(child), title_(std::move(title)), into_(into) {
+    if (end) end_.emplace(*end);
+    if (end == ZmodemEndWatch::Ours::Receiver) answer_.emplace(ZmodemEndWatch::Ours::Sender);
+  }
 
   Outcome Pump(std::string_view first_bytes) {
     start_ = Now();
@@ -204,56 +219,144 @@ class TransferRun {
     for (;;) {
       if (InKey(con_) == Key::Of(key::kEscape)) return Cancel();
       const std::string from_child = child_.Read();
-      if (!from_child.empty() && !link_.Write(from_child)) return HungUp();
+      if (!from_child.empty() && !ToBoard(from_child)) return HungUp();
       report_.Feed(child_.ReadErrors());
       // Once the program is gone, what the board sends (its prompt) is the call's again: the
       // line is not read for a receiver that would drop it.
       if (const std::optional<int> status = child_.Ended()) return Finished(*status);
+      if (SessionOver()) return Finished(EndChild(Ending::CloseInput));
       const std::string from_board = link_.Read();
       if (!from_board.empty()) ToChild(from_board);
+      // rz says nothing of a full disk, and removes its file before it ends: seen meanwhile.
+      if (!from_board.empty() && into_ != nullptr && !disk_was_full_)
+        disk_was_full_ = into_->DiskFull();
+      if (answer_within_ && from_board.find_first_of(kXmodemAnswers) != std::string::npos)
+        answer_within_.reset();
+      if (answer_within_ && SecondsBetween(start_, Now()) >= *answer_within_)
+        return {Outcome::Kind::Unanswered, {}, {}};
       const Wake line = link_.NextWake();
       if (line.descriptor < 0 && line.timer_seconds < 0) return HungUp();
       if (SecondsBetween(drawn_at_, Now()) >= kRedrawSeconds || report_.State().file != drawn_file_)
         Draw();
       // While bytes flow the next turn comes at once; keys are still looked at every turn.
-      if (from_board.empty() && from_child.empty()) AwaitInput(con_, child_.NextWake(line));
+      if (from_board.empty() && from_child.empty())
+        AwaitInput(con_, child_.NextWake(line).DueWithin(NextDue()));
     }
   }
 
   const TransferState& State() const { return report_.State(); }
+  // An XMODEM receiver names no file and counts no bytes: the file it writes tells.
+  void CountFile(std::filesystem::path file) { counted_ = std::move(file); }
+  // Pump ends as Unanswered when the board sends no block within this.
+  void AnswerWithin(double seconds) { answer_within_ = seconds; }
 
  private:
   double Now() { return con_.platform.Time().SecondsSinceMidnight(); }
 
   // Past the session's end the board speaks to the call again (its prompt), not to the child.
   void ToChild(std::string_view bytes) {
-    const std::size_t session = end_ ? end_->SessionPart(bytes) : bytes.size();
-    if (session > 0) child_.Write(bytes.substr(0, session));
-    board_after_ += bytes.substr(session);
+    if (!end_) {
+      child_.Write(bytes);
+      return;
+    }
+    const EndSplit split = end_->Split(bytes);
+    if (answer_ && into_ != nullptr)
+      for (const std::string& name : offered_.Take(split.session)) into_->MakeFoldersOf(name);
+    if (!split.session.empty()) child_.Write(split.session);
+    board_after_ += split.after;
+  }
+
+  bool ToBoard(std::string_view bytes) {
+    if (answer_) {
+      if (answer_->Ended() || end_->Ended()) return true;
+      bytes = bytes.substr(0, answer_->Split(bytes).session.size());
+      if (answer_->Ended()) answered_at_ = Now();
+    }
+    return link_.Write(bytes);
+  }
+
+  // For a receiver of ours: the board's sender has said its last, or was answered a moment ago
+  // and said nothing since; the file is whole by then.
+  bool SessionOver() {
+    if (!answer_) return false;
+    if (!end_->Ended() && answered_at_ &&
+        SecondsBetween(*answered_at_, Now()) >= kOverAndOutSeconds)
+      board_after_ += end_->GiveUp();
+    return end_->Ended();
+  }
+
+  // When a wait must end though nothing came: the board's "OO" or first block overdue.
+  double NextDue() {
+    double due = Wake::kNoTimer;
+    if (answered_at_ && !end_->Ended())
+      due = std::max(0.0, kOverAndOutSeconds - SecondsBetween(*answered_at_, Now()));
+    if (answer_within_) {
+      const double left = std::max(0.0, *answer_within_ - SecondsBetween(start_, Now()));
+      due = due < 0 ? left : std::min(due, left);
+    }
+    return due;
+  }
+
+  // How lrzsz is brought to its end. With the session over, its input is closed and it ends
+  // by itself. In the midst of a file that would make it remove the file, so it is stopped
+  // with a signal it handles, which writes out what it holds. A kill after a grace either way.
+  enum class Ending { CloseInput, Stop };
+  int EndChild(Ending ending) {
+    if (ending == Ending::CloseInput) {
+      child_.CloseInput();
+    } else {
+      child_.Stop();
+    }
+    bool stopped = ending == Ending::Stop;
+    const double start = Now();
+    for (;;) {
+      child_.Read();  // nothing more of it goes to the board
+      report_.Feed(child_.ReadErrors());
+      if (const std::optional<int> status = child_.Ended()) return *status;
+      const double waited = SecondsBetween(start, Now());
+      if (waited >= 2 * kEndGraceSeconds) {
+        child_.Kill();
+      } else if (waited >= kEndGraceSeconds && !stopped) {
+        child_.Stop();
+        stopped = true;
+      }
+      InKey(con_);  // keys wait no turn here
+      AwaitInput(con_, child_.NextWake({}).DueWithin(kEndLookSeconds));
+    }
   }
 
   Outcome Cancel() {
-    child_.Kill();
     link_.Write(kCancelSequence);
+    EndChild(Ending::Stop);
     return {Outcome::Kind::Cancelled, {}, {}};
   }
 
+  // What the program made of the session until the line went is its outcome: past the board's
+  // ZFIN the file is whole.
   Outcome HungUp() {
-    child_.Kill();
+    const bool at_end = end_ && (end_->FinSeen() || end_->Ended());
+    if (EndChild(at_end ? Ending::CloseInput : Ending::Stop) == 0)
+      return {Outcome::Kind::Done, {}, board_after_};
     return {Outcome::Kind::Failed, "the board hung up", {}};
   }
 
   Outcome Finished(int status) {
     report_.Feed(child_.ReadErrors());
     if (status == 0) return {Outcome::Kind::Done, {}, board_after_};
-    std::string why = report_.State().last_words;
-    if (why.empty()) why = "lrzsz ended with status " + std::to_string(status);
     link_.Write(kCancelSequence);  // the board's end would go on trying
-    return {Outcome::Kind::Failed, why, {}};
+    return {Outcome::Kind::Failed,
+            report_.Why(status, disk_was_full_ || (into_ != nullptr && into_->DiskFull())),
+            {}};
   }
 
   void Draw() {
-    const TransferState& state = report_.State();
+    TransferState state = report_.State();
+    if (!counted_.empty()) {
+      std::error_code ec;
+      state.file = counted_.filename().string();
+      state.bytes = fs::file_size(counted_, ec);
+      if (ec) state.bytes = 0;
+    }
     const double seconds = SecondsBetween(start_, Now());
     const double rate = seconds > 0 ? static_cast<double>(state.bytes) / seconds : 0;
     std::vector<std::string> lines;
@@ -270,14 +373,21 @@ class TransferRun {
     lines.emplace_back("Escape cancels.");
     DrawBox(con_, title_, lines);
     drawn_at_ = Now();
-    drawn_file_ = state.file;
+    drawn_file_ = report_.State().file;
   }
 
   Console& con_;
   SerialLink& link_;
   PipedChild& child_;
   std::string title_;
-  std::optional<ZmodemEndWatch> end_;
+  const ReceivingFolder* into_;           // a receiver's
+  std::optional<ZmodemEndWatch> end_;     // the board's end of the session
+  std::optional<ZmodemEndWatch> answer_;  // a receiver's ZFIN, in its own bytes
+  ZfileNames offered_;                    // the names the board's sender offers it
+  std::optional<double> answered_at_;
+  std::optional<double> answer_within_;
+  bool disk_was_full_ = false;
+  fs::path counted_;
   std::string board_after_;
   LrzszReport report_;
   double start_ = 0;
@@ -316,13 +426,17 @@ std::vector<std::string> OutcomeLines(const Outcome& outcome) {
 bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
 std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector<KeptFile>& files,
-                                       const std::string& folder, const std::string& last_words) {
+                                       const std::string& folder, const std::string& last_words,
+                                       const fs::path& left_in) {
   std::vector<std::string> lines = OutcomeLines(outcome);
   std::uint64_t bytes = 0;
   int whole = 0;
   std::string refused;
   for (const KeptFile& file : files) {
-    if (file.kept.empty()) {
+    if (!file.not_moved.empty()) {
+      lines.push_back(file.sent + " could not be moved out (" + file.not_moved + "); it is in " +
+                      ShownFolder(left_in));
+    } else if (file.kept.empty()) {
       refused = file.sent;
     } else if (file.whole) {
       bytes += file.bytes;
@@ -350,13 +464,20 @@ std::vector<std::string> DownloadLines(const Outcome& outcome, const std::vector
   return lines;
 }
 
-std::optional<ZmodemEndWatch> EndWatch(const Protocol& protocol, ZmodemEndWatch::Ours ours) {
+std::optional<ZmodemEndWatch::Ours> EndWatch(const Protocol& protocol, ZmodemEndWatch::Ours ours) {
   if (!protocol.end_seen) return std::nullopt;
-  return ZmodemEndWatch(ours);
+  return ours;
 }
 
 std::string AfterDone(const Outcome& outcome) {
   return outcome.kind == Outcome::Kind::Done ? outcome.board_after : std::string();
+}
+
+// A board that started the send by itself would go on asking.
+void RefuseStartedSend(Console& con, SerialLink& link, std::string_view first_bytes) {
+  if (first_bytes.empty()) return;
+  link.Write(kCancelSequence);
+  DrainLine(con, link);
 }
 
 std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
@@ -364,33 +485,47 @@ std::string Download(Console& con, SerialLink& link, const Protocol& protocol,
   ReceivingFolder folder(DownloadsFolder());
   const std::string title = Title(protocol, Direction::Download);
   if (!folder.Made()) {
+    RefuseStartedSend(con, link, first_bytes);
     ShowOutcomeUntilKey(con, title, {"Failed: " + folder.Failure()});
     return {};
   }
-  std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
-  if (protocol.receiver_needs_name) argv.insert(argv.end(), {"-c", "--", save_name});
-  const std::unique_ptr<PipedChild> child = con.platform.Programs().Start(argv, folder.Path());
-  if (!child) {
-    // A board that started the send by itself would go on asking.
-    if (!first_bytes.empty()) {
-      link.Write(kCancelSequence);
-      DrainLine(con, link);
+  // XMODEM asks for CRC first; a sender that does not answer is asked for checksum blocks.
+  std::optional<TransferRun> run;
+  std::unique_ptr<PipedChild> child;
+  Outcome outcome;
+  for (const bool crc : {true, false}) {
+    std::vector<std::string> argv{std::string(protocol.receiver), "-R", "-b", "-vv"};
+    if (protocol.receiver_needs_name) {
+      if (crc) argv.emplace_back("-c");
+      argv.insert(argv.end(), {"--", save_name});
     }
-    ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
-    return {};
+    child = con.platform.Programs().Start(argv, folder.Path());
+    if (!child) {
+      RefuseStartedSend(con, link, first_bytes);
+      ShowOutcomeUntilKey(con, title, {std::string(kNeedLrzsz)});
+      return {};
+    }
+    run.emplace(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver),
+                &folder);
+    if (protocol.receiver_needs_name) {
+      run->CountFile(folder.Path() / save_name);
+      if (crc) run->AnswerWithin(kCrcAnswerSeconds);
+    }
+    outcome = run->Pump(first_bytes);
+    if (outcome.kind != Outcome::Kind::Unanswered) break;
+    child.reset();
+    folder.RemoveEmpty(save_name);
   }
-  TransferRun run(con, link, *child, title, EndWatch(protocol, ZmodemEndWatch::Ours::Receiver));
-  const Outcome outcome = run.Pump(first_bytes);
   child->Kill();
-  const std::string current = run.State().file;
+  const std::string current = run->State().file;
   const bool done = outcome.kind == Outcome::Kind::Done;
   const std::vector<KeptFile> files = folder.MoveOut([&](std::string_view sent) {
     return done || (!current.empty() && !SameName(sent, current));
   });
   if (!done) DrainLine(con, link);
-  ShowOutcomeUntilKey(
-      con, title,
-      DownloadLines(outcome, files, ShownFolder(folder.Downloads()), run.State().last_words));
+  ShowOutcomeUntilKey(con, title,
+                      DownloadLines(outcome, files, ShownFolder(folder.Downloads()),
+                                    run->State().last_words, folder.Path()));
   return AfterDone(outcome);
 }
 

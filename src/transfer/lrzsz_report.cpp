@@ -1,6 +1,9 @@
 #include "transfer/lrzsz_report.h"
 
 #include <charconv>
+#include <csignal>
+#include <span>
+#include <string>
 
 #include "core/text_helpers.h"
 
@@ -12,6 +15,22 @@ constexpr std::string_view kFileStarts[] = {"Receiving: ", "Sending: "};
 constexpr std::string_view kGreeting = "waiting to receive.";
 constexpr std::string_view kPrograms[] = {"rz", "rb", "rx", "sz", "sb", "sx"};
 constexpr std::string_view kProgressStarts[] = {"Bytes received:", "Bytes Sent:"};
+constexpr std::string_view kCancelled[] = {"Cancelled", "Canceled"};  // "Sender Canceled"
+// glibc's words as it aborts a program whose memory went wrong.
+constexpr std::string_view kCrashes[] = {"free(): ",
+                                         "double free",
+                                         "malloc(): ",
+                                         "realloc(): ",
+                                         "corrupted ",
+                                         "munmap_chunk(): ",
+                                         "malloc_consolidate(): ",
+                                         "*** stack smashing"};
+
+bool HasAny(std::string_view line, std::span<const std::string_view> words) {
+  for (std::string_view word : words)
+    if (line.find(word) != std::string_view::npos) return true;
+  return false;
+}
 
 std::uint64_t NumberAt(std::string_view text, std::size_t& at) {
   while (at < text.size() && text[at] == ' ') ++at;
@@ -67,7 +86,23 @@ void LrzszReport::Line(std::string_view line) {
   const std::string words = Trim(std::string(line).replace(0, line.find_first_not_of('\t'), ""));
   if (words.empty() || words == "Transfer complete" || words == "Skipped") return;
   if (words.starts_with("caught signal") && !state_.last_words.empty()) return;
+  if (HasAny(words, kCancelled)) state_.board_cancelled = true;
+  if (HasAny(words, kCrashes)) state_.crashed = true;
   state_.last_words = words;
+}
+
+std::string LrzszReport::Why(int status, bool disk_full) const {
+  std::string what;
+  if (disk_full) {
+    what = "the disk is full";
+  } else if (state_.board_cancelled) {
+    what = "the board cancelled";
+  } else if (state_.crashed || status == 128 + SIGSEGV || status == 128 + SIGABRT) {
+    what = "lrzsz broke down";
+  }
+  if (state_.last_words.empty())
+    return what.empty() ? "lrzsz ended with status " + std::to_string(status) : what;
+  return what.empty() ? state_.last_words : what + "; lrzsz said: " + state_.last_words;
 }
 
 }  // namespace quelt

@@ -74,6 +74,18 @@ TEST(UnixOptions, ProbeAndItsSettingsAreTakenOut) {
        {},
        "--timeout takes a number from 1 to 600, not 5s"},
       {{"--timeout", "3"}, false, 64, 3, {}, "--concurrency and --timeout go with --probe"},
+      {{"x", "--map", "--probe", "--timeout"},
+       false,
+       64,
+       5,
+       {"x", "--map", "--probe", "--timeout"},
+       ""},
+      {{"--probe", "--map", "a.lst"},
+       true,
+       64,
+       5,
+       {},
+       "--probe and --map are two runs: give one of them"},
   };
   for (const ProbeCase& c : cases) {
     const ProbeOptions found = TakeProbeOptions(c.args);

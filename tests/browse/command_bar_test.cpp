@@ -348,7 +348,7 @@ TEST_P(SlashOnAMappedBoard, CallsAtOnceOnlyWithoutTheModem) {
   };
   keys.network_ports = c.telnet_ports;
   program.entry.phone = "303-555-0142";
-  program.browser.today.map =
+  program.browser.mapped.map =
       ParseDialingMap(std::string(c.map_number) + " bbs.example.org:2323\n");
   std::string row2;
   keys.Type("/").Then([&] { row2 = t.Row(2); }).Press(c.then);

@@ -104,32 +104,52 @@ struct DialerTest : ::testing::Test {
 };
 
 // An lrzsz program of a transfer in the call: it says nothing and ends once it was given the
-// session's end.
+// session's end, or, as rz awaiting "OO", says `answer` once given the board's ZFIN, and again
+// once its input is closed, then ends.
 struct FakeTransfer {
   std::string session_end;
   int status = 0;
   std::string given;
   std::vector<std::string> argv;
+  std::string answer;
+  bool input_closed = false;
 };
 
 class FakeChild final : public PipedChild {
  public:
   explicit FakeChild(FakeTransfer& transfer) : transfer_(transfer) {}
-  std::string Read() override { return {}; }
+  std::string Read() override {
+    if (transfer_.answer.empty()) return {};
+    if (!answered_ && transfer_.given.find(kBoardsZfin) != std::string::npos) {
+      answered_ = true;
+      return transfer_.answer;
+    }
+    if (!transfer_.input_closed || said_again_) return {};
+    said_again_ = true;
+    return transfer_.answer;
+  }
   std::string ReadErrors() override { return {}; }
   bool Write(std::string_view bytes) override {
     transfer_.given += bytes;
     return true;
   }
+  void CloseInput() override { transfer_.input_closed = true; }
+  void Stop() override {}
   void Kill() override {}
   std::optional<int> Ended() override {
+    if (said_again_) return transfer_.status;
     if (transfer_.given.find(transfer_.session_end) == std::string::npos) return std::nullopt;
     return transfer_.status;
   }
   Wake NextWake(const Wake& also) override { return also; }
 
  private:
+  static constexpr std::string_view kBoardsZfin =
+      "**\x18"
+      "B0800000000022d\r\x8a";
   FakeTransfer& transfer_;
+  bool answered_ = false;
+  bool said_again_ = false;
 };
 
 std::string Centred(std::string_view text) {
@@ -691,7 +711,7 @@ TEST_F(TransferInACall, TheBoardsPromptPastTheSessionsEndIsDrawnAfterTheBox) {
   std::ofstream(sent) << "hello";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    transfer = {c.session_end, 0, {}, {}};
+    transfer = {c.session_end, 0, {}, {}, {}, false};
     std::string session;
     for (const std::string& read : c.reads) session += read;
     session.resize(session.size() - kBoardPrompt.size());
@@ -710,9 +730,57 @@ TEST_F(TransferInACall, TheBoardsPromptPastTheSessionsEndIsDrawnAfterTheBox) {
   }
 }
 
+// The board's "OO" does not come (telnetd threw it away): rz is ended by quelt once the board
+// speaks as itself, or after a moment of quiet; its ZFIN goes to the board once, never again.
+TEST_F(TransferInACall, AReceiverWithNoOverAndOutIsEndedAndSaysNothingMore) {
+  const struct {
+    const char* what;
+    std::deque<std::string> reads;
+    std::string row_15;
+    std::size_t zfins;  // the board's sender was there to read
+  } cases[] = {
+      {"the prompt comes", {kFin, kBoardPrompt}, "files> ", 1},
+      {"the prompt in the ZFIN's read: the sender is gone", {kFin + "\r\nOK> "}, "OK> ", 0},
+      {"the board is quiet", {kFin}, "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    transfer = {"never given", 0, {}, {}, kFin, false};
+    board_reads = c.reads;
+    modem.received.clear();
+    Known(1);
+    platform.Type("2400\r\r").Click(1, 1).Press(kAltD).Type("Z");
+    for (int wait = 0; wait < 300; ++wait) platform.Click(1, 1);  // 3 s of the clock, no key
+    platform.Type(" ").Press(kAltX);
+    DialNumber(t.console, dialer, t.settings, "5551234");
+    EXPECT_TRUE(transfer.input_closed);
+    EXPECT_TRUE(transfer.given.starts_with(kFin));  // and the modem's echo of the answer
+    std::size_t zfins = 0;
+    for (std::size_t at = modem.received.find(kFin); at != std::string::npos;
+         at = modem.received.find(kFin, at + 1))
+      ++zfins;
+    EXPECT_EQ(zfins, c.zfins);
+    EXPECT_EQ(AtEnd(15), c.row_15 + std::string(80 - c.row_15.size(), ' '));
+  }
+}
+
+// A send the board started while the downloads folder cannot be made is cancelled at once.
+TEST_F(TransferInACall, ADownloadsFolderThatCannotBeMadeCancelsTheBoardsSend) {
+  std::ofstream(t.dir.path() / "a-file") << "";
+  setenv("QUELT_DOWNLOADS", (t.dir.path() / "a-file" / "Downloads").c_str(), 1);
+  modem.answer =
+      "\r\nCONNECT 2400\r\nfiles> **\x18"
+      "B00000000000000\r\x8a\x11";
+  Known(1);
+  platform.Type("2400\r\r").Click(1, 1).Type("  ").Press(kAltX);  // the first key is drained
+  DialNumber(t.console, dialer, t.settings, "5551234");
+  EXPECT_TRUE(transfer.argv.empty()) << "no receiver started";
+  EXPECT_NE(modem.received.find("\x18\x18\x18\x18\x18\x18\x18\x18\b\b"), std::string::npos);
+}
+
 // A transfer that fails leaves the line drained as before: nothing of it reaches the screen.
 TEST_F(TransferInACall, WhatFollowsAFailedTransferIsNotDrawn) {
-  transfer = {kFin + "OO", 1, {}, {}};
+  transfer = {kFin + "OO", 1, {}, {}, {}, false};
   board_reads = {
       "**\x18"
       "B0100000023be50\r\x8a\x11",

@@ -250,6 +250,21 @@ TEST_F(SshModemTest, PassesTheQuestionsOnAndTheirTimeIsNotTheBoards) {
   EXPECT_TRUE(board.closed_by_modem);
 }
 
+// A known_hosts of a million lines takes its time to read; the board's ten seconds come after.
+TEST_F(SshModemTest, TheLinksOwnWorkIsNotTheBoardsTime) {
+  NetworkModem modem = SshModem();
+  board.working_locally = true;
+  Call(modem, board, false);
+  clock.now += 60;
+  EXPECT_EQ(modem.Read(), "");
+  board.working_locally = false;
+  clock.now += 9.9;
+  EXPECT_EQ(modem.Read(), "");
+  clock.now += 0.1;
+  EXPECT_EQ(modem.Read(), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(modem.TakeHangUpReason(), "bbs.example.org did not answer in 10 seconds");
+}
+
 TEST_F(SshModemTest, AFailureIsNoCarrierWithTheLinksReason) {
   NetworkModem modem = SshModem();
   board.questions = {password};

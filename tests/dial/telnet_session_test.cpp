@@ -112,6 +112,19 @@ TEST(TelnetSession, SubnegotiationEndsAndEscapedIacsAroundThemKeepTheData) {
             "bcd");
 }
 
+// telnetd's Synch after it flushed: the DM is a command, no data.
+TEST(TelnetSession, TheSynchsDataMarkIsNoData) {
+  TelnetSession telnet;
+  telnet.Start();
+  EXPECT_EQ(telnet.FromNetwork("OO" + IAC + "\xf2" + "files> ").data, "OOfiles> ");
+  EXPECT_EQ(telnet.FromNetwork(IAC).data, "");
+  EXPECT_EQ(telnet
+                .FromNetwork("\xf2"
+                             "O")
+                .data,
+            "O");
+}
+
 // A NUL is the board's own glyph, except after a CR from a board that does not send binary.
 TEST(TelnetSession, ACrNulIsACrUntilTheBoardSendsBinary) {
   TelnetSession telnet;

@@ -5,8 +5,11 @@
 # terminal, echoes lines, answers "big" with more than one read of the link takes, and hangs
 # up on "bye". Cases: a host key never seen refused with N, then taken with Y and known from
 # then on; a login through keyboard-interactive and one through a password; each answer shown
-# with nothing more typed; a wrong password three times; a changed host key; the board hanging
-# up; ALT-X. The password is never on the screen.
+# with nothing more typed; a wrong password, each refusal said with the tries left, until both
+# ways are refused three times; a changed host key; the board hanging up; ALT-X. A table of the
+# ways sshd lists (none; keyboard-interactive with prompts and without; a password; both, in
+# either order); a board that allows fewer tries. A known_hosts that is a FIFO refuses the
+# call; one of a million lines is read. The password is never on the screen.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
@@ -22,30 +25,36 @@ ssh_keygen=$openssh/usr/bin/ssh-keygen
 SSHD_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-sshd-XXXXXX")
 chmod 755 "$SSHD_DIR"
 user=quelt$$
+empty_user=quelt$$e  # no password at all: "none" lets it in where sshd permits empty ones
 password="Pw-$RANDOM-$RANDOM"
 made_privsep_user=false
 made_privsep_dir=false
 ssh_cleanup() {
   for pid_file in "$SSHD_DIR"/*.pid; do [ -s "$pid_file" ] && kill "$(cat "$pid_file")" 2>/dev/null; done
   # The sessions sshd left may still run as the user a moment.
-  for try in 1 2 3 4 5 6 7 8 9 10; do
-    userdel "$user" >/dev/null 2>&1 && break
-    id "$user" >/dev/null 2>&1 || break
-    sleep 0.5
+  for who in "$user" "$empty_user"; do
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+      userdel "$who" >/dev/null 2>&1 && break
+      id "$who" >/dev/null 2>&1 || break
+      sleep 0.5
+    done
+    id "$who" >/dev/null 2>&1 && userdel -f "$who" >/dev/null 2>&1
   done
-  id "$user" >/dev/null 2>&1 && userdel -f "$user" >/dev/null 2>&1
   $made_privsep_user && userdel sshd >/dev/null 2>&1
   $made_privsep_dir && rmdir /run/sshd 2>/dev/null
   rm -rf "$SSHD_DIR"
   e2e_cleanup
 }
 trap ssh_cleanup EXIT
-for try in 1 2 3 4 5; do  # another useradd may hold the lock on /etc/passwd a moment
-  useradd -M -d /nonexistent -s /bin/sh "$user" 2>/dev/null && break
-  sleep 1
+for who in "$user" "$empty_user"; do
+  for try in 1 2 3 4 5; do  # another useradd may hold the lock on /etc/passwd a moment
+    useradd -M -d /nonexistent -s /bin/sh "$who" 2>/dev/null && break
+    sleep 1
+  done
+  id "$who" >/dev/null 2>&1 || e2e_fail "no test user could be made"
 done
-id "$user" >/dev/null 2>&1 || e2e_fail "no test user could be made"
 echo "$user:$password" | chpasswd || e2e_fail "the test user has no password"
+passwd -d "$empty_user" >/dev/null || e2e_fail "the second test user keeps a password"
 # What the package's installation would have made: sshd's unprivileged user, and the empty
 # directory it is shut in (both are compiled into Debian's sshd).
 if ! id sshd >/dev/null 2>&1; then
@@ -92,10 +101,11 @@ KbdInteractiveAuthentication yes
 PasswordAuthentication yes
 PubkeyAuthentication no
 PermitRootLogin no
-AllowUsers $user
+AllowUsers $user $empty_user
 ForceCommand $SSHD_DIR/board.sh
 PrintMotd no
-MaxAuthTries 6
+# More than quelt's own tries (three a way), which run out first.
+MaxAuthTries 10
 LogLevel DEBUG1
 CONF
   "$sshd" -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
@@ -103,6 +113,7 @@ CONF
   [ "$(realpath "/proc/$(cat "$SSHD_DIR/$name.pid")/exe")" = "$(realpath "$sshd")" ] ||
     e2e_fail "sshd $name is not the one of the build tree"
 }
+host_key_line() { echo "[127.0.0.1]:$1 $(cut -d' ' -f1,2 "$SSHD_DIR/host_key.pub")"; }
 kbd_port=$(free_port)
 start_sshd kbdint "$kbd_port"
 password_port=$(free_port)
@@ -205,16 +216,28 @@ hang_up
 e2e_map_board "127.0.0.1:$kbd_port ssh $user"
 e2e_dial_again
 
-# A wrong password, three times: the login is refused.
+# A wrong password: keyboard-interactive is refused three times, then the password way three
+# times, each refusal said with the tries left before the next prompt; then the login is refused.
 prompts_shown() { [ "$(e2e_screen | grep -c '^Password:')" -ge "$want_prompts" ]; }
-for try in 1 2 3; do
-  want_prompts=$try
-  _e2e_poll prompts_shown "$E2E_TIMEOUT" || e2e_fail "no password prompt $try"
-  e2e_type "wrong-$try"
-  e2e_keys Enter
-done
-e2e_wait_for "NO CARRIER" 60
+type_passwords() {  # COUNT [TEXT]: each after a prompt of its own
+  local try
+  for try in $(seq 1 "$1"); do
+    want_prompts=$try
+    _e2e_poll prompts_shown "$E2E_TIMEOUT" || e2e_fail "no password prompt $try"
+    e2e_type "${2:-wrong-$try}"
+    e2e_keys Enter
+  done
+}
+type_passwords 6
+e2e_wait_row 24 "the login to 127.0.0.1 was refused" 60  # over the NO CARRIER, shown after it
 expect_notice "the login to 127.0.0.1 was refused"
+e2e_wait_for "NO CARRIER"
+refusals=$(e2e_output | grep -o '127.0.0.1 refused the password: [0-9] more tr[a-z]*\.' | uniq | paste -sd '|')
+[ "$refusals" = "127.0.0.1 refused the password: 5 more tries.|127.0.0.1 refused the password: 4 more tries.|127.0.0.1 refused the password: 3 more tries.|127.0.0.1 refused the password: 2 more tries.|127.0.0.1 refused the password: 1 more try." ] ||
+  e2e_fail "the refusals said: $refusals"
+[ "$(grep -c "Failed keyboard-interactive/pam for $user" "$SSHD_DIR/kbdint.log")" -eq 3 ] &&
+  [ "$(grep -c "Failed password for $user" "$SSHD_DIR/kbdint.log")" -eq 3 ] ||
+  e2e_fail "not three tries of each way: $(grep -c Failed "$SSHD_DIR/kbdint.log")"
 hang_up
 
 # A changed host key: refused, never a login.
@@ -226,6 +249,86 @@ e2e_wait_for "NO CARRIER"
 expect_notice "the host key of 127.0.0.1 has changed"
 e2e_screen | grep -q "Password" && e2e_fail "a login was asked for with a changed key"
 hang_up
+
+# A board that allows fewer tries hangs up on the last: said in its own words.
+port=$(free_port)
+start_sshd few_tries "$port" -o MaxAuthTries=2 -o KbdInteractiveAuthentication=no
+host_key_line "$port" >>"$known_hosts"
+e2e_map_board "127.0.0.1:$port ssh $user"
+e2e_dial_again
+type_passwords 2
+e2e_wait_row 24 "127.0.0.1 ended the login: Too many authentication failures" 60
+expect_notice "127.0.0.1 ended the login: Too many authentication failures"
+e2e_wait_for "NO CARRIER"
+hang_up
+
+# The ways sshd lists, each logged in through: NAME|USER|PASSWORDS TYPED|WHAT SSHD LOGGED|OPTIONS.
+# Without PAM, sshd offers keyboard-interactive but has nothing to ask with it.
+login_cases=(
+  "none|$empty_user|0|Accepted none for $empty_user|-o UsePAM=no -o PermitEmptyPasswords=yes"
+  "kbdint|$user|1|Accepted keyboard-interactive/pam for $user|-o PasswordAuthentication=no"
+  "kbdint_nothing_to_ask|$user|1|Accepted password for $user|-o UsePAM=no"
+  "password|$user|1|Accepted password for $user|-o KbdInteractiveAuthentication=no -o UsePAM=no"
+  "kbdint_then_password|$user|2|Partial keyboard-interactive/pam for $user|-o AuthenticationMethods=keyboard-interactive,password"
+  "password_then_kbdint|$user|2|Partial password for $user|-o AuthenticationMethods=password,keyboard-interactive"
+)
+for login_case in "${login_cases[@]}"; do
+  IFS='|' read -r name who typed said options <<<"$login_case"
+  port=$(free_port)
+  # shellcheck disable=SC2086  # the options are words
+  start_sshd "$name" "$port" $options
+  host_key_line "$port" >>"$known_hosts"
+  e2e_map_board "127.0.0.1:$port ssh $who"
+  e2e_dial_again
+  type_passwords "$typed" "$password"
+  e2e_wait_for "Welcome to the SSH board"
+  grep -q "$said" "$SSHD_DIR/$name.log" || e2e_fail "$name: sshd did not log: $said"
+  e2e_screen | grep -q "refused" && e2e_fail "$name: a refusal was said"
+  hang_up
+done
+# The two-step logins ended with the other way.
+grep -q "Accepted password for $user" "$SSHD_DIR/kbdint_then_password.log" &&
+  grep -q "Accepted keyboard-interactive/pam for $user" "$SSHD_DIR/password_then_kbdint.log" ||
+  e2e_fail "a two-step login did not end with its second way"
+
+# Keyboard-interactive alone with nothing to ask: refused without a prompt.
+port=$(free_port)
+start_sshd kbdint_only "$port" -o UsePAM=no -o PasswordAuthentication=no
+host_key_line "$port" >>"$known_hosts"
+e2e_map_board "127.0.0.1:$port ssh $user"
+e2e_dial_again
+e2e_wait_for "NO CARRIER"
+expect_notice "the login to 127.0.0.1 was refused"
+e2e_screen | grep -q "Password" && e2e_fail "a way with nothing to ask gave a prompt"
+hang_up
+
+# A known_hosts that is a FIFO, with nobody writing it: the call is refused with the reason.
+e2e_map_board "127.0.0.1:$password_port ssh $user"
+mv "$known_hosts" "$known_hosts.kept"
+mkfifo "$known_hosts"
+e2e_dial_again
+e2e_wait_for "NO CARRIER"
+expect_notice "~/.ssh/known_hosts cannot be read: it is not a plain file"
+e2e_screen | grep -q "Password" && e2e_fail "a login was asked for without the host key checked"
+hang_up
+rm "$known_hosts"
+
+# A million lines of other hosts, the board's key last and hashed, as OpenSSH writes it.
+python3 - "$known_hosts" <<'LINES'
+import sys
+with open(sys.argv[1], "w") as out:
+    for i in range(1000000):
+        out.write("host%d.example.org,10.%d.%d.%d ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAINHs6nlsLaiKlnUxUFP4V96zCtuE3wHesfqyhLBoSRTR\n" % (i, i >> 16 & 255, i >> 8 & 255, i & 255))
+LINES
+host_key_line "$password_port" >"$SSHD_DIR/hashed"
+"$ssh_keygen" -q -H -f "$SSHD_DIR/hashed" >/dev/null 2>&1 || e2e_fail "ssh-keygen did not hash the line"
+grep -q '^|1|' "$SSHD_DIR/hashed" || e2e_fail "no hashed line: $(cat "$SSHD_DIR/hashed")"
+cat "$SSHD_DIR/hashed" >>"$known_hosts"
+e2e_dial_again
+log_in
+e2e_screen | grep -q "not known" && e2e_fail "a key known in a large file was asked about"
+hang_up
+mv "$known_hosts.kept" "$known_hosts"
 
 e2e_output | grep -qF -- "$password" && e2e_fail "the password was on the screen"
 e2e_keys Escape

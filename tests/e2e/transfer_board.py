@@ -11,10 +11,13 @@ The board echoes what is typed and takes a command per line:
   send NAME...     sz NAME... (sz -f: the path as given goes out as the name)
   sendy NAME...    sb NAME...        sendx NAME    sx NAME
   hangup N NAME    sz NAME, hanging up once N bytes of it went out
+  sendbye NAME     sz NAME, hanging up as soon as it has ended
   slow NAME        sz NAME, 64 KiB a second
   recv             rz into uploads   recvy  rb      recvx NAME  rx NAME
   sendp NAME...    sz -f NAME..., its "OO" and the prompt in one write once it ends
   recvp            rz into uploads, its ZFIN and the prompt in one write, none after
+  sendxn NAME      XMODEM with checksums from the board itself, as a sender that waits for a
+                   NAK does: a "C" is no start for it
 Only lrzsz talks protocol; the board passes bytes. Each end is noted in LOG_FILE as
 "<command> ended <status>". Ends after SECONDS (default 120) in any case.
 """
@@ -33,7 +36,7 @@ PROMPT = b"\r\nfiles> "
 PROGRAMS = {
     "send": ["sz", "-f"], "sendy": ["sb", "-f"], "sendx": ["sx"], "hangup": ["sz"], "slow": ["sz"],
     "recv": ["rz", "-b", "-y"], "recvy": ["rb", "-b", "-y"], "recvx": ["rx", "-b", "-c", "-y"],
-    "sendp": ["sz", "-f"], "recvp": ["rz", "-b", "-y"],
+    "sendp": ["sz", "-f"], "recvp": ["rz", "-b", "-y"], "sendbye": ["sz"],
 }
 # lrzsz's ZFIN hex header, as its sz and rz send it to end a session.
 ZFIN = b"**\x18B0800000000022d\r\x8a"
@@ -119,6 +122,26 @@ def run(line, argv, cwd, limit=None, pace=None, prompt_with=None):
     return child.wait(), prompted
 
 
+def send_checksum_xmodem(line, path):
+    """128-byte blocks with an arithmetic checksum, each after a NAK or ACK; 0 once done."""
+    data = open(path, "rb").read()
+    blocks = [data[at:at + 128].ljust(128, b"\x1a") for at in range(0, len(data), 128)]
+    heard = b""
+    while b"\x15" not in heard:  # NAK
+        heard = line.read(60)
+    for number, block in enumerate(blocks, 1):
+        while True:
+            line.write(b"\x01" + bytes([number & 255, 255 - (number & 255)]) + block +
+                       bytes([sum(block) & 255]))
+            heard = line.read(60)
+            if b"\x06" in heard:
+                break
+            if b"\x18" in heard or not heard:
+                return 1
+    line.write(b"\x04")
+    return 0 if b"\x06" in line.read(60) else 1
+
+
 def board(conn, log, telnet, folder):
     line = Line(conn, telnet, log)
     line.write(b"THE FILE BOARD" + PROMPT)
@@ -144,6 +167,11 @@ def board(conn, log, telnet, folder):
 
 def command(line, log, words, folder):
     verb, args = words[0], words[1:]
+    if verb == "sendxn":
+        line.write(b"\r\n")
+        status = send_checksum_xmodem(line, os.path.join(folder, "files", args[0]))
+        log.note("sendxn ended %d" % status)
+        return False
     if verb not in PROGRAMS:
         line.write(b"\r\nno such command")
         return False
@@ -157,6 +185,8 @@ def command(line, log, words, folder):
     prompt_with = {"sendp": "OO", "recvp": "ZFIN"}.get(verb)
     status, prompted = run(line, argv, cwd, limit, 65536 if verb == "slow" else None, prompt_with)
     log.note("%s ended %d" % (verb, status))
+    if verb == "sendbye":
+        raise EOFError
     return prompted
 
 

@@ -3,8 +3,13 @@
 # ZMODEM download that starts itself, ALT-D and ALT-U with each protocol, names the board
 # should not get to choose, a name already taken, Escape and a hang-up in the middle, and a
 # PATH without lrzsz. Every file is compared byte for byte.
+# As root it runs in a mount namespace of its own, for a small tmpfs that fills up.
+if [ "$(id -u)" = 0 ] && [ -z "${QUELT_E2E_OWN_MOUNTS:-}" ] && unshare -m true 2>/dev/null; then
+  QUELT_E2E_OWN_MOUNTS=1 exec unshare -m bash "$0" "$@"
+fi
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
+umask 022  # the mode every received file must get
 command -v sz >/dev/null && command -v rz >/dev/null || e2e_skip "lrzsz is not installed"
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
@@ -71,6 +76,8 @@ upload() {  # BOARD_COMMAND KEY NAME_ON_BOARD
   same "$E2E_ROOT/upload.bin" "$uploads/$3"
   rm -f "$uploads/$3"
   back_to_call
+  # The board's receiver said ZRINIT before the key: no text of the call.
+  e2e_screen | grep -qF 'B0100' && e2e_fail "the board's ZRINIT was drawn"
 }
 
 e2e_map_board "127.0.0.1:$telnet_port"
@@ -107,11 +114,18 @@ e2e_wait_for "Received 2 files, 12 bytes" 30
 same "$files/two words.txt" "$downloads/two words.txt"
 same "$files/$(printf 'caf\202.txt')" "$downloads/$(printf 'caf\202.txt')"
 back_to_call
+# A name with a folder part is received under its last part.
+mkdir -p "$files/area"
+printf 'in an area\n' >"$files/area/FOO.ZIP"
+command_line "send area/FOO.ZIP"
+e2e_wait_for "Received FOO.ZIP, 11 bytes" 30
+same "$files/area/FOO.ZIP" "$downloads/FOO.ZIP"
+back_to_call
 command_line "send bad%01name"
 e2e_wait_for "has control characters" 30
 back_to_call
 leftover=$(cd "$downloads" && ls -A | grep -v -e '^one' -e '^zero$' -e '^random.bin$' \
-  -e '^blocks' -e '^two words.txt$' -e '^caf')
+  -e '^blocks' -e '^two words.txt$' -e '^caf' -e '^FOO.ZIP$')
 [ -z "$leftover" ] || e2e_fail "unexpected files in the downloads folder: $leftover"
 
 # The board's prompt in the very write that ends a ZMODEM session, past its sz's "OO" or its
@@ -144,6 +158,24 @@ e2e_keys Enter
 e2e_wait_for "Received x-blocks, 4,096 bytes, into" 30
 same "$files/blocks.bin" "$downloads/x-blocks"
 back_to_call
+# A sender that waits for a NAK gets one once a "C" goes unanswered; the box counts the bytes,
+# and every received file has the mode the umask gives (rx makes its own 0600).
+command_line "sendxn random.bin"
+e2e_keys M-d
+e2e_wait_for "XMODEM"
+e2e_keys x
+e2e_wait_for "Save as:"
+e2e_type "x-random"
+e2e_keys Enter
+e2e_wait_for "File:      x-random" 30
+_bytes_counted() { e2e_screen | grep -qE "Bytes: +[1-9]"; }
+_e2e_poll _bytes_counted 30 || e2e_fail "the box counted no bytes"
+e2e_wait_for "Received x-random, 1,048,576 bytes, into" 60
+board_says "sendxn ended 0"
+same "$files/random.bin" "$downloads/x-random"
+back_to_call
+modes=$(cd "$downloads" && stat -c '%a %n' * | grep -v '^644 ')
+[ -z "$modes" ] || e2e_fail "files without the umask's mode: $modes"
 # Escape at the question goes back to the call as it was.
 prompt_back
 before=$(e2e_screen)
@@ -170,15 +202,22 @@ back_to_call
 prompt_back
 
 # Escape in the middle: the board's sender is cancelled, the part kept under a name of its own.
+# rz writes out what it holds before it ends: the part holds at least what the box counted,
+# and the box says what it holds.
+grouped() { echo "$1" | rev | sed 's/[0-9]\{3\}/&,/g' | rev | sed 's/^,//'; }
 command_line "slow big.bin"
 e2e_wait_for "of 20,971,520" 30
+counted=$(e2e_screen | grep -oE 'Bytes: +[0-9,]+' | grep -oE '[0-9,]+$' | tr -d ,)
 e2e_keys Escape
 e2e_wait_for "Cancelled" 30
 e2e_wait_for "big.bin.part"
 board_says "slow ended 128"
 part=$downloads/big.bin.part
 [ -e "$downloads/big.bin" ] && e2e_fail "a cancelled file has its finished name"
-cmp -s -n "$(stat -c %s "$part")" "$part" "$files/big.bin" || e2e_fail "the part is not the file's start"
+held=$(stat -c %s "$part")
+cmp -s -n "$held" "$part" "$files/big.bin" || e2e_fail "the part is not the file's start"
+[ "$held" -ge "$counted" ] || e2e_fail "the part holds $held bytes, the box counted $counted"
+e2e_wait_for "$(grouped "$held") bytes, in"
 back_to_call
 
 # A path out of the folder is refused by the receiver; the board's sender does not take the
@@ -200,6 +239,13 @@ refused "$E2E_ROOT/etc/passwd" "Received no file: file exists, skipped:"
 [ -e "$E2E_ROOT/escape.txt" ] && e2e_fail "a file landed outside the downloads folder"
 [ "$(cat "$E2E_ROOT/etc/passwd")" = abs ] || e2e_fail "an absolute name was written"
 
+# A board that hangs up right after a session that went well: the file is whole.
+call_again
+command_line "sendbye tail.txt"
+e2e_wait_for "Received tail.1.txt, 5 bytes, into" 30
+same "$files/tail.txt" "$downloads/tail.1.txt"
+back_to_call
+
 # A raw TCP board: 20 MB whole, then a board that hangs up in the middle of a file.
 e2e_map_board "127.0.0.1:$raw_port raw"
 call_again
@@ -217,6 +263,31 @@ e2e_keys M-x
 e2e_wait_board "   1 2400 Club"
 e2e_keys Escape
 e2e_leave_through_credits x
+
+# A full disk: rz says nothing of it, removes its file and breaks down ("free(): double free
+# detected"); the box says what happened.
+small=$E2E_ROOT/small
+if [ -n "${QUELT_E2E_OWN_MOUNTS:-}" ] && mkdir -p "$small" &&
+  mount -t tmpfs -o size=256k tmpfs "$small"; then
+  e2e_map_board "127.0.0.1:$telnet_port"
+  quelt=$E2E_QUELT
+  E2E_QUELT=$(command -v env)
+  e2e_start QUELT_DOWNLOADS="$small/Downloads" "$quelt"
+  E2E_QUELT=$quelt
+  e2e_first_board
+  e2e_dial_first_use 1 2400
+  e2e_keys Enter
+  e2e_wait_for "THE FILE BOARD"
+  command_line "send random.bin"
+  e2e_wait_for "Failed: the disk is full" 30
+  back_to_call
+  e2e_keys M-x
+  e2e_wait_board "   1 2400 Club"
+  e2e_keys Escape
+  e2e_leave_through_credits x
+else
+  echo "NOTE: no full disk tried (it needs root and a mount namespace)"
+fi
 
 # Without lrzsz on PATH the box says what is needed, and the call goes on.
 nolrzsz=$E2E_ROOT/bin

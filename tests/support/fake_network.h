@@ -23,6 +23,7 @@ struct FakeBoard {
   std::deque<LinkQuestion> questions;  // asked one after the other
   std::vector<std::string> answers;    // what the user answered; "<refused>" for a refusal
   std::string failure;                 // why the connection failed, as the link says
+  bool working_locally = false;        // as the link says
 };
 
 class FakeLink final : public NetLink {
@@ -38,6 +39,7 @@ class FakeLink final : public NetLink {
   }
   Wake NextWake() override { return board_->wake; }
   std::string Failure() override { return board_->failure; }
+  bool WorkingLocally() override { return board_->working_locally; }
   std::optional<LinkQuestion> Question() override {
     if (board_->questions.empty()) return std::nullopt;
     return board_->questions.front();

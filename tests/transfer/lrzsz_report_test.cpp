@@ -55,5 +55,34 @@ TEST(LrzszReport, KeepsTheReasonOfAFailure) {
   }
 }
 
+// What happened comes first in quelt's words, lrzsz's last line after it: on a full disk rz
+// only breaks down.
+TEST(LrzszReport, SaysWhatHappenedBeforeLrzszsLastLine) {
+  const struct {
+    const char* errors;
+    int status;
+    bool disk_full;
+    const char* why;
+  } cases[] = {
+      {"Sending: small\n\rYmodem sectors/kbytes sent:   0/ 0kRetry 0: Receiver Cancelled\n\n"
+       "Transfer incomplete\n",
+       128, false, "the board cancelled; lrzsz said: Transfer incomplete"},
+      {"rz waiting to receive.\rReceiving: big\n\rBytes received:  188416/1000000   BPS:1 ETA "
+       "00:00  \nfree(): double free detected in tcache 2\n",
+       134, true, "the disk is full; lrzsz said: free(): double free detected in tcache 2"},
+      {"rz waiting to receive.\nfree(): double free detected in tcache 2\n", 134, false,
+       "lrzsz broke down; lrzsz said: free(): double free detected in tcache 2"},
+      {"", 139, false, "lrzsz broke down"},
+      {"", 3, false, "lrzsz ended with status 3"},
+      {"rz waiting to receive.\nReceiving: x\nrz:\tSecurity Violation\n", 128, false,
+       "Security Violation"},
+  };
+  for (const auto& c : cases) {
+    LrzszReport report;
+    report.Feed(c.errors);
+    EXPECT_EQ(report.Why(c.status, c.disk_full), c.why) << c.errors;
+  }
+}
+
 }  // namespace
 }  // namespace quelt

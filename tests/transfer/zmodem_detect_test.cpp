@@ -8,6 +8,8 @@
 namespace quelt {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kRequest =
     "**\x18"
     "B00000000000000\r\x8a\x11";
@@ -48,9 +50,6 @@ TEST(ZmodemDetector, LeavesEverythingElseToTheScreen) {
     std::vector<std::string> arrivals;
   } cases[] = {
       {"stars of a menu", {"*** MAIN MENU ***", "\r\n"}},
-      {"a receiver's answer, not a request",
-       {"**\x18"
-        "B0100000023be50\r\x8a"}},
       {"a start that goes no further", {"**\x18", "B0", "x"}},
       {"a start at the very end", {"press *", "*"}},
   };
@@ -61,6 +60,29 @@ TEST(ZmodemDetector, LeavesEverythingElseToTheScreen) {
     EXPECT_EQ(seen.drawn, all) << c.what;
     EXPECT_EQ(seen.received, "") << c.what;
   }
+}
+
+// A receiver's ZRINIT while the board waits for an upload, and an XMODEM sender's EOT tried
+// again, are no text: the board's words around them are drawn, however the arrivals cut them.
+TEST(ZmodemDetector, DrawsNoOtherHeaderAndNoEotRetry) {
+  const std::string zrinit =
+      "**\x18"
+      "B0100000023be50\r\x8a\x11";
+  const struct {
+    std::string stream, drawn;
+  } cases[] = {
+      {"upload> " + zrinit + "\r\n" + zrinit + "more", "upload> \r\nmore"},
+      {zrinit + "\x11more", "\x11more"},  // one XON is the header's, not two
+  };
+  for (const auto& c : cases) {
+    for (std::size_t cut = 0; cut <= c.stream.size(); ++cut) {
+      const Seen seen = ScanAll({c.stream.substr(0, cut), c.stream.substr(cut)});
+      EXPECT_EQ(seen.drawn, c.drawn) << "cut at " << cut;
+      EXPECT_EQ(seen.received, "") << "cut at " << cut;
+    }
+  }
+  EXPECT_EQ(ScanAll({"files> ", "\x04", "\x04\x04"}).drawn, "files> ");
+  EXPECT_EQ(ScanAll({"\x04 diamonds \x04"}).drawn, "\x04 diamonds \x04");
 }
 
 TEST(ZmodemDetector, HoldsOnlyWhatMayBeginARequest) {
@@ -77,36 +99,91 @@ const std::string kFin =
     "B0800000000022d\r\x8a";
 const std::string kPrompt = "\r\nfiles> ";
 
-// What of the arrivals the child is given, the watch fed one arrival at a time.
-std::string SessionOf(ZmodemEndWatch::Ours ours, const std::vector<std::string>& arrivals) {
+struct Parted {
+  std::string session;  // what the child is given
+  std::string after;    // what the call draws
+};
+
+// The watch fed one arrival at a time; given up at the end when the board says no more.
+Parted Part(ZmodemEndWatch::Ours ours, const std::vector<std::string>& arrivals,
+            bool then_quiet = false) {
   ZmodemEndWatch watch(ours);
-  std::string session;
-  for (const std::string& bytes : arrivals) session += bytes.substr(0, watch.SessionPart(bytes));
-  return session;
+  Parted parted;
+  for (const std::string& bytes : arrivals) {
+    const EndSplit split = watch.Split(bytes);
+    parted.session += split.session;
+    parted.after += split.after;
+  }
+  if (then_quiet) parted.after += watch.GiveUp();
+  return parted;
 }
 
-TEST(ZmodemEndWatch, EndsAtTheBoardsZfinAndOverAndOutHoweverTheArrivalsSplitThem) {
+// Every way of cutting the stream in two, and one byte a read.
+std::vector<std::vector<std::string>> Splits(const std::string& stream) {
+  std::vector<std::vector<std::string>> all;
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut)
+    all.push_back({stream.substr(0, cut), stream.substr(cut)});
+  std::vector<std::string> bytes;
+  for (char c : stream) bytes.emplace_back(1, c);
+  all.push_back(bytes);
+  return all;
+}
+
+const std::string kFileData =
+    "\x18"
+    "C\x0b\xb8\x0b\x00\x00\x98OaeO"s;
+
+// The board's last bytes, however its reads cut them: the child is given the session up to
+// and with its end, the call the rest, and an "O" of the board's own words is never an "OO".
+TEST(ZmodemEndWatch, EndsAtTheSessionsEndHoweverTheArrivalsSplitIt) {
   using Ours = ZmodemEndWatch::Ours;
   const struct {
+    const char* what;
     Ours ours;
     std::string session;
+    std::string after;
+    bool then_quiet;
   } cases[] = {
-      {Ours::Receiver,
-       "\x18"
-       "C\x0b\xb8\x0b\x00\x00\x98Oae" +
-           kFin + "OO"},
-      {Ours::Sender,
+      {"OO and the prompt", Ours::Receiver, kFileData + kFin + "OO", kPrompt, false},
+      {"no OO, the prompt", Ours::Receiver, kFileData + kFin, kPrompt, false},
+      {"no OO, the prompt starts with an O", Ours::Receiver, kFin, "BOARD O> ", false},
+      {"no OO, a prompt of O and more", Ours::Receiver, kFin, "OK> ", false},
+      {"no OO, stars of a menu", Ours::Receiver, kFin, "** MENU **", false},
+      {"the ZFIN again, then OO", Ours::Receiver, kFin + kFin + "OO", kPrompt, false},
+      {"OO, then quiet", Ours::Receiver, kFin + "OO", "", true},
+      {"no OO, quiet", Ours::Receiver, kFin, "", true},
+      {"one O, quiet", Ours::Receiver, kFin, "O", true},
+      {"the ZFIN begun again, quiet", Ours::Receiver, kFin, "**\x18", true},
+      {"an upload: the board's ZFIN", Ours::Sender,
        "**\x18"
        "B0100000023be50\r\x8a\x11" +
-           kFin},
+           kFin,
+       kPrompt, false},
+      {"an upload: the prompt starts with O", Ours::Sender, kFin, "OO> ", false},
   };
   for (const auto& c : cases) {
-    const std::string stream = c.session + kPrompt;
-    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
-      EXPECT_EQ(SessionOf(c.ours, {stream.substr(0, cut), stream.substr(cut)}), c.session)
-          << "cut at " << cut;
+    for (const std::vector<std::string>& arrivals : Splits(c.session + c.after)) {
+      const Parted parted = Part(c.ours, arrivals, c.then_quiet);
+      EXPECT_EQ(parted.session, c.session) << c.what << ", first read " << arrivals[0].size();
+      EXPECT_EQ(parted.after, c.after) << c.what << ", first read " << arrivals[0].size();
     }
   }
+}
+
+// Before the board's ZFIN, everything is the session's, and nothing is held.
+TEST(ZmodemEndWatch, HoldsNothingBeforeTheZfin) {
+  ZmodemEndWatch watch(ZmodemEndWatch::Ours::Receiver);
+  EXPECT_EQ(watch.Split("OO**\x18").session, "OO**\x18");
+  EXPECT_FALSE(watch.FinSeen());
+  EXPECT_EQ(watch.Split(kFin).session, kFin);
+  EXPECT_TRUE(watch.FinSeen());
+  EXPECT_FALSE(watch.Ended());
+  EXPECT_EQ(watch.Split("O").session, "");
+  EXPECT_EQ(watch.Split("O").session,
+            "O"
+            "O");
+  EXPECT_TRUE(watch.Ended());
+  EXPECT_EQ(watch.Split("OO").after, "OO");
 }
 
 // lrzsz's rules for a hex header: the high bit and XON/XOFF inside are passed over, a CR and
@@ -127,8 +204,11 @@ TEST(ZmodemEndWatch, ReadsTheHeaderAsLrzszDoes) {
        "**\x18"
        "B0800000000022dX"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SessionOf(ZmodemEndWatch::Ours::Sender, {c.session + kPrompt}), c.session) << c.what;
+  for (const auto& c : cases) {
+    const Parted parted = Part(ZmodemEndWatch::Ours::Sender, {c.session + kPrompt});
+    EXPECT_EQ(parted.session, c.session) << c.what;
+    EXPECT_EQ(parted.after, kPrompt) << c.what;
+  }
 }
 
 TEST(ZmodemEndWatch, SeesNoEndInAnythingElse) {
@@ -144,7 +224,7 @@ TEST(ZmodemEndWatch, SeesNoEndInAnythingElse) {
        "B0800000000022D\r\x8a"},
       {"a binary header",
        "*\x18"
-       "A\x08\x00\x00\x00\x00\x02\x2d"},
+       "A\x08\x00\x00\x00\x00\x02\x2d"s},
       {"another hex header",
        "**\x18"
        "B0100000023be50\r\x8a\x11"},
@@ -154,16 +234,44 @@ TEST(ZmodemEndWatch, SeesNoEndInAnythingElse) {
       {"stars of a menu", "*** B08 ***"},
   };
   for (const auto& c : cases) {
-    const std::string stream = c.bytes + kPrompt;
-    EXPECT_EQ(SessionOf(ZmodemEndWatch::Ours::Sender, {stream}), stream) << c.what;
+    for (ZmodemEndWatch::Ours ours :
+         {ZmodemEndWatch::Ours::Sender, ZmodemEndWatch::Ours::Receiver}) {
+      const std::string stream = c.bytes + kPrompt + "OO";
+      const Parted parted = Part(ours, {stream});
+      EXPECT_EQ(parted.session, stream) << c.what;
+      EXPECT_EQ(parted.after, "") << c.what;
+    }
   }
 }
 
-// A receiver of ours reads the first "O" after the board's ZFIN and the byte after it.
-TEST(ZmodemEndWatch, AReceiverAlsoTakesTheOverAndOut) {
-  EXPECT_EQ(SessionOf(ZmodemEndWatch::Ours::Receiver, {kFin + kPrompt}), kFin + kPrompt);
-  EXPECT_EQ(SessionOf(ZmodemEndWatch::Ours::Receiver, {kFin, kFin + "O", "O" + kPrompt}),
-            kFin + kFin + "OO");
+// The ZFILE frames of lrzsz's sz -f (captured), binary with a CRC-32, and one with a hex
+// header and ZDLE escapes in the name; each found however the arrivals cut them.
+TEST(ZfileNames, ReadsTheNamesOfTheFilesOffered) {
+  const std::string zfile =
+      "rz\r**\x18"
+      "B00000000000000\r\x8a\x11*\x18"
+      "C\x04\x00\x00\x00\x00\xddQ\xa2"
+      "3area/FOO.ZIP\x00"
+      "3 15316412325 100644 0 1 3\x00\x18k\xc0>\xa1\xa4\x11*\x18"
+      "C\n\x00\x00\x00\x00\xbc\xef\x92\x8chi\n\x18h\xbf\xf1V!"s;
+  const std::string hex =
+      "**\x18"
+      "B0400000000aaaa\r\x8a"
+      "a\x11/\x18Qb\x00"
+      "1\x00\x18k\x01\x02"s;
+  const std::string data_with_stars =
+      "*\x18"
+      "A\x0a\x00\x00\x00\x00\x01\x02**\x18X"s;
+  const std::string stream = zfile + data_with_stars + hex;
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    ZfileNames zfiles;
+    std::vector<std::string> names = zfiles.Take(stream.substr(0, cut));
+    for (std::string& name : zfiles.Take(stream.substr(cut))) names.push_back(std::move(name));
+    EXPECT_EQ(names, (std::vector<std::string>{"area/FOO.ZIP",
+                                               "a/\x11"
+                                               "b"}))
+        << "cut at " << cut;
+  }
 }
 
 }  // namespace

@@ -74,6 +74,12 @@ class PosixPipedChild final : public PipedChild {
     return line_ >= 0 && WriteAll(line_, bytes, LineKind::Socket);
   }
 
+  void CloseInput() override {
+    if (line_ >= 0) shutdown(line_, SHUT_WR);
+  }
+  void Stop() override {
+    if (!status_) kill(pid_, SIGTERM);
+  }
   void Kill() override {
     if (!status_) kill(pid_, SIGKILL);
   }

@@ -7,10 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/link_question.h"
 #include "platform/network.h"
+#include "platform/posix/known_hosts.h"
 #include "platform/posix/ssh_wake.h"
 #include "platform/posix/tcp_link.h"
 #include "platform/secret_text.h"
@@ -19,7 +26,7 @@
 namespace quelt {
 namespace {
 
-constexpr int kLoginTries = 3;  // refused passwords before the call is given up, as OpenSSH's
+constexpr int kLoginTries = 3;                  // refused tries of one way to log in, as OpenSSH's
 constexpr std::size_t kLongestRead = 64 << 10;  // then the call loop has its turn again
 constexpr int kTerminalCols = 80;
 constexpr int kTerminalRows = 25;
@@ -32,6 +39,27 @@ std::string KnownHostsPath() {
     if (const passwd* account = ::getpwuid(::geteuid())) home = account->pw_dir;
   }
   return home + "/.ssh/known_hosts";
+}
+constexpr const char* kGlobalKnownHosts = "/etc/ssh/ssh_known_hosts";  // libssh's, read as well
+
+// The ways to log in, in the order they are tried, as OpenSSH's client tries them.
+enum class Method { Kbdint, Password };
+struct MethodRow {
+  Method method;
+  int flag;  // in the server's list
+};
+constexpr std::array<MethodRow, 2> kMethods{{
+    {Method::Kbdint, SSH_AUTH_METHOD_INTERACTIVE},
+    {Method::Password, SSH_AUTH_METHOD_PASSWORD},
+}};
+constexpr int kAllMethods = [] {
+  int flags = 0;
+  for (const MethodRow& row : kMethods) flags |= row.flag;
+  return flags;
+}();
+
+std::string Tries(int count) {
+  return std::to_string(count) + (count == 1 ? " more try" : " more tries");
 }
 
 struct SessionEnd {
@@ -89,7 +117,13 @@ using ChannelHandle = std::unique_ptr<ssh_channel_struct, ChannelEnd>;
 class SshLink final : public NetLink {
  public:
   SshLink(std::unique_ptr<NetLink> tcp, const SshLogin& login)
-      : tcp_(std::move(tcp)), login_(login), session_(ssh_new()) {
+      : tcp_(std::move(tcp)),
+        login_(login),
+        session_(ssh_new()),
+        known_hosts_path_(KnownHostsPath()),
+        known_hosts_(
+            {{known_hosts_path_, "~/.ssh/known_hosts"}, {kGlobalKnownHosts, kGlobalKnownHosts}},
+            KnownHostsName(login.host, login.port)) {
     if (!session_ || !tcp_) Fail("no secure shell could be made");
   }
 
@@ -118,6 +152,7 @@ class SshLink final : public NetLink {
   }
 
   Wake NextWake() override {
+    if (step_ == Step::KnownHosts) return Wake{0};  // the next slice once the loop had its turn
     if (step_ == Step::Tcp) return tcp_->NextWake();
     if (state_ == NetState::Refused || state_ == NetState::Closed || question_) return {};
     const socket_t socket = ssh_get_fd(session_.get());
@@ -130,6 +165,7 @@ class SshLink final : public NetLink {
   }
 
   std::string Failure() override { return failure_; }
+  bool WorkingLocally() override { return step_ == Step::KnownHosts; }
   std::optional<LinkQuestion> Question() override { return question_; }
 
   void Answer(const SecretText& answer) override {
@@ -138,8 +174,7 @@ class SshLink final : public NetLink {
     switch (step_) {
       case Step::HostKey:
         if (answer.View() != "Y") return Refuse();
-        // A key that cannot be written is still taken for this call, as OpenSSH does.
-        ssh_session_update_known_hosts(session_.get());
+        AddHostKey();
         step_ = Step::AuthNone;
         break;
       case Step::KbdintAnswer:
@@ -164,6 +199,7 @@ class SshLink final : public NetLink {
 
  private:
   enum class Step {
+    KnownHosts,
     Tcp,
     Handshake,
     HostKey,  // asking
@@ -183,6 +219,8 @@ class SshLink final : public NetLink {
   // One step of the way to the shell; false when it waits (the server, or the user).
   bool RunStep() {
     switch (step_) {
+      case Step::KnownHosts:
+        return ReadKnownHosts();
       case Step::Tcp:
         return AwaitTcp();
       case Step::Handshake:
@@ -208,6 +246,17 @@ class SshLink final : public NetLink {
     }
   }
 
+  // A slice of the files a turn; libssh is then pointed at the lines found, so that it never
+  // opens the user's files itself.
+  bool ReadKnownHosts() {
+    if (!known_hosts_.Step()) return false;
+    if (!known_hosts_.Failure().empty()) return Fail(known_hosts_.Failure());
+    if (!found_hosts_.emplace(known_hosts_.Found()).Made())
+      return Fail("the host key of " + login_.host + " could not be checked");
+    step_ = Step::Tcp;
+    return true;
+  }
+
   bool AwaitTcp() {
     const NetState tcp = tcp_->State();
     if (tcp == NetState::Connecting) return false;
@@ -220,13 +269,13 @@ class SshLink final : public NetLink {
     const int quiet = SSH_LOG_NOLOG;
     const bool no_config = false;
     const unsigned port = login_.port;
-    const std::string known_hosts = KnownHostsPath();
     ssh_options_set(s, SSH_OPTIONS_FD, &own);
     ssh_options_set(s, SSH_OPTIONS_LOG_VERBOSITY, &quiet);
     ssh_options_set(s, SSH_OPTIONS_PROCESS_CONFIG, &no_config);
     ssh_options_set(s, SSH_OPTIONS_HOST, login_.host.c_str());
     ssh_options_set(s, SSH_OPTIONS_PORT, &port);
-    ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, known_hosts.c_str());
+    ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, found_hosts_->Path().c_str());
+    ssh_options_set(s, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
     if (!login_.user.empty()) ssh_options_set(s, SSH_OPTIONS_USER, login_.user.c_str());
     ssh_set_blocking(s, 0);
     ssh_set_counters(s, &taken_in_, nullptr);
@@ -238,7 +287,9 @@ class SshLink final : public NetLink {
     const int done = ssh_connect(session_.get());
     if (done == SSH_AGAIN) return false;
     if (done != SSH_OK) return Fail("the secure shell of " + login_.host + " failed: " + Error());
-    switch (ssh_session_is_known_server(session_.get())) {
+    const ssh_known_hosts_e known = ssh_session_is_known_server(session_.get());
+    found_hosts_.reset();
+    switch (known) {
       case SSH_KNOWN_HOSTS_OK:
         step_ = Step::AuthNone;
         return true;
@@ -276,20 +327,60 @@ class SshLink final : public NetLink {
     return false;
   }
 
-  // Boards log in with keyboard-interactive or a password, never a key of the user's.
+  // A key that cannot be written is still taken for this call, as OpenSSH does.
+  void AddHostKey() {
+    char* entry = nullptr;
+    if (ssh_session_export_known_hosts_entry(session_.get(), &entry) != SSH_OK) return;
+    AppendKnownHost(known_hosts_path_, entry);
+    ssh_string_free_char(entry);
+  }
+
+  // Boards log in with keyboard-interactive or a password, never a key of the user's: the
+  // first way the server lists that has tries left.
   bool ChooseLogin() {
-    const int methods = ssh_userauth_list(session_.get(), nullptr);
-    if (methods & SSH_AUTH_METHOD_INTERACTIVE) {
+    const int listed = ssh_userauth_list(session_.get(), nullptr);
+    for (std::size_t way = 0; way < kMethods.size(); ++way) {
+      if ((listed & kMethods[way].flag) == 0 || tries_left_[way] == 0) continue;
+      method_ = way;
+      asked_ = false;
+      if (kMethods[way].method == Method::Password) return AskPassword();
       step_ = Step::Kbdint;
       return true;
     }
-    if (methods & SSH_AUTH_METHOD_PASSWORD) {
-      question_ = LinkQuestion{LinkQuestion::Kind::Line, "Password: ", false};
-      step_ = Step::Password;
-      return false;
-    }
+    if ((listed & kAllMethods) != 0)  // each of them refused, or with nothing to ask
+      return Fail("the login to " + login_.host + " was refused");
     return Fail(login_.host + " takes no password or keyboard-interactive login");
   }
+
+  bool AskPassword() {
+    question_ = LinkQuestion{LinkQuestion::Kind::Line, TakeRefusal() + "Password: ", false};
+    refused_what_ = "the password";
+    asked_ = true;
+    step_ = Step::Password;
+    return false;
+  }
+
+  // Over the ways the server lists.
+  int TriesLeft(int listed) const {
+    int left = 0;
+    for (std::size_t way = 0; way < kMethods.size(); ++way)
+      if ((listed & kMethods[way].flag) != 0) left += tries_left_[way];
+    return left;
+  }
+
+  // A refused try of a way that asked the user is one of its tries; a way that asked nothing
+  // would not let the user in however often it is tried.
+  void CountRefusal() {
+    if (!asked_) {
+      tries_left_[method_] = 0;
+      return;
+    }
+    --tries_left_[method_];
+    const int more = TriesLeft(ssh_userauth_list(session_.get(), nullptr));
+    if (more > 0) refusal_ = login_.host + " refused " + refused_what_ + ": " + Tries(more) + ".\n";
+  }
+
+  std::string TakeRefusal() { return std::exchange(refusal_, {}); }
 
   bool Kbdint() {
     const int result = ssh_userauth_kbdint(session_.get(), nullptr, nullptr);
@@ -307,6 +398,7 @@ class SshLink final : public NetLink {
     }
     std::string text;
     if (prompt_ == 0) {
+      text = TakeRefusal();
       for (const char* head :
            {ssh_userauth_kbdint_getname(s), ssh_userauth_kbdint_getinstruction(s)})
         if (head && *head) text += std::string(head) + "\n";
@@ -315,6 +407,10 @@ class SshLink final : public NetLink {
     const char* prompt = ssh_userauth_kbdint_getprompt(s, prompt_, &echo);
     text += prompt ? prompt : "";
     question_ = LinkQuestion{LinkQuestion::Kind::Line, text, echo != 0};
+    if (prompt_ == 0)
+      refused_what_ =
+          echo == 0 && ssh_userauth_kbdint_getnprompts(s) == 1 ? "the password" : "the answers";
+    asked_ = true;
     step_ = Step::KbdintAnswer;
     return false;
   }
@@ -328,13 +424,13 @@ class SshLink final : public NetLink {
   bool TakeLoginResult(int result) {
     switch (result) {
       case SSH_AUTH_AGAIN:
+        if (Disconnected()) return Fail(login_.host + " ended the login: " + DisconnectReason());
         return false;
       case SSH_AUTH_SUCCESS:
         step_ = Step::Channel;
         return true;
       case SSH_AUTH_DENIED:
-        if (step_ != Step::AuthNone && ++refused_ >= kLoginTries)
-          return Fail("the login to " + login_.host + " was refused");
+        if (step_ != Step::AuthNone) CountRefusal();
         [[fallthrough]];
       case SSH_AUTH_PARTIAL:
         step_ = Step::AuthChoice;
@@ -351,7 +447,7 @@ class SshLink final : public NetLink {
   }
 
   bool Request(int result, Step next) {
-    if (result == SSH_AGAIN) return false;
+    if (result == SSH_AGAIN && !Disconnected()) return false;
     if (result != SSH_OK) return Fail(login_.host + " opened no shell: " + Error());
     step_ = next;
     if (next == Step::Open) state_ = NetState::Open;
@@ -381,6 +477,16 @@ class SshLink final : public NetLink {
   }
 
   std::string Error() { return ssh_get_error(session_.get()); }
+  // A server's disconnect (after too many refused tries) leaves libssh answering "again".
+  bool Disconnected() { return ssh_is_connected(session_.get()) == 0; }
+  // The server's own words, which libssh puts after "Received SSH_MSG_DISCONNECT: 2:".
+  std::string DisconnectReason() {
+    constexpr std::string_view kHead = "Received SSH_MSG_DISCONNECT: ";
+    std::string error = Error();
+    const std::size_t colon = error.find(':', kHead.size());
+    if (!error.starts_with(kHead) || colon == std::string::npos) return error;
+    return error.substr(colon + 1);
+  }
 
   bool Fail(std::string reason) {
     failure_ = std::move(reason);
@@ -402,13 +508,20 @@ class SshLink final : public NetLink {
   ssh_counter_struct taken_in_{};  // what libssh read from its socket; it outlives the session
   SshLogin login_;
   SessionHandle session_;  // before the copy goes
-  ChannelHandle channel_;  // before the session goes
-  Step step_ = Step::Tcp;
+  std::filesystem::path known_hosts_path_;
+  KnownHostsScan known_hosts_;
+  std::optional<FoundHostsFile> found_hosts_;  // until the host key is checked
+  ChannelHandle channel_;                      // before the session goes
+  Step step_ = Step::KnownHosts;
   NetState state_ = NetState::Connecting;
   std::optional<LinkQuestion> question_;
   unsigned prompt_ = 0;  // the keyboard-interactive prompt being asked
-  int refused_ = 0;
-  SecretText password_;  // until the server has it
+  std::array<int, kMethods.size()> tries_left_{kLoginTries, kLoginTries};
+  std::size_t method_ = 0;         // the way being tried
+  bool asked_ = false;             // whether its try asked the user anything
+  const char* refused_what_ = "";  // what the user gave it: "the password"
+  std::string refusal_;            // said before the next question
+  SecretText password_;            // until the server has it
   std::string to_board_;
   std::string failure_;
 };

@@ -158,6 +158,9 @@ class PosixTcpLink final : public NetLink {
       if (!socket.IsOpen()) continue;
       const int on = 1;
       ::setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      // Urgent data stays in its place in the stream: a telnet Synch's DM is a command there,
+      // never a byte lost from (or taken into) the board's data.
+      ::setsockopt(socket.Get(), SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
       const bool at_once = ::connect(socket.Get(), a->ai_addr, a->ai_addrlen) == 0;
       if (at_once || errno == EINPROGRESS) {
         fd_ = socket.Release();

@@ -77,6 +77,25 @@ TEST(TcpLink, ConnectsCarriesBytesBothWaysAndSeesThePeerClose) {
   EXPECT_FALSE(link->Write("more"));
 }
 
+// telnetd's Synch: IAC, then the DM sent as urgent data, then more. All of it comes in order.
+TEST(TcpLink, UrgentDataStaysInItsPlace) {
+  Listener board;
+  PosixNetwork network;
+  std::unique_ptr<NetLink> link = network.Connect("127.0.0.1", board.port());
+  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+  const int peer = board.Accept();
+  ASSERT_GE(peer, 0);
+  ASSERT_EQ(::send(peer, "OO\xff", 3, 0), 3);
+  ASSERT_EQ(::send(peer, "\xf2", 1, MSG_OOB), 1);
+  ASSERT_EQ(::send(peer, "files> ", 7, 0), 7);
+  std::string heard;
+  EXPECT_TRUE(Eventually([&] { return (heard += link->Read()).size() >= 11; })) << heard;
+  EXPECT_EQ(heard,
+            "OO\xff\xf2"
+            "files> ");
+  ::close(peer);
+}
+
 TEST(TcpLink, APortWithNoListenerIsRefused) {
   std::uint16_t port = 0;
   {

@@ -12,17 +12,17 @@ namespace quelt {
 
 struct Settings;
 
-struct TodayBoards {
+struct MappedBoards {
   DialingMap map;
   LastChecks checks;
 };
 
-TodayBoards LoadTodayBoards(const Settings& settings);
+MappedBoards LoadMappedBoards(const Settings& settings);
 
 // "telnet bbs.example.org:23, answered 2027-01-03 14:02 UTC" for a board with a map line, the
 // time left out (then the end cut) where the text would be wider than width; none without a
 // line.
-std::optional<std::string> TodayRowText(const TodayBoards& today, std::string_view phone,
+std::optional<std::string> TodayRowText(const MappedBoards& mapped, std::string_view phone,
                                         int width);
 
 }  // namespace quelt

@@ -1,4 +1,4 @@
-#include "today/today_boards.h"
+#include "today/mapped_boards.h"
 
 #include "core/text_helpers.h"
 
@@ -21,17 +21,17 @@ ShownTime ShownTimeOf(std::string_view when) {
 
 }  // namespace
 
-TodayBoards LoadTodayBoards(const Settings& settings) {
+MappedBoards LoadMappedBoards(const Settings& settings) {
   return {LoadDialingMap(settings), ReadLastChecks(settings)};
 }
 
-std::optional<std::string> TodayRowText(const TodayBoards& today, std::string_view phone,
+std::optional<std::string> TodayRowText(const MappedBoards& mapped, std::string_view phone,
                                         int width) {
-  const DialingMapLine* line = FindLine(today.map, phone);
+  const DialingMapLine* line = FindLine(mapped.map, phone);
   if (!line) return std::nullopt;
   const std::string address = AddressText(line->target);
   std::string text = std::string(MethodWord(line->target.carrier)) + " " + address;
-  const ProbeLogLine* check = today.checks.Find(line->digits, address);
+  const ProbeLogLine* check = mapped.checks.Find(line->digits, address);
   if (!check) return Left(text, width);
   const ShownTime shown = ShownTimeOf(check->when);
   const std::string head = text + ", " + check->result + " ";

@@ -1,0 +1,291 @@
+#include "today/board_match.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <unordered_map>
+
+#include "today/area_codes.h"
+
+namespace quelt {
+namespace {
+
+// Names shorter than this are only ever the same, never near: too many share their start.
+constexpr std::size_t kNearLength = TodayIndex::kLookedAt;
+// The longest word not counted: a longer one is counted for sure.
+constexpr std::size_t kLongestUncounted = 6;
+// Bits of the look at a name's start for each of today's keys: one look in 30 or so finds a bit
+// set by chance.
+constexpr std::size_t kBitsPerKey = 32;
+
+std::size_t StartHash(std::string_view key) {
+  std::uint64_t h = 14695981039346656037u;
+  for (const char c : key.substr(0, kNearLength))
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+constexpr std::array<std::string_view, 4> kUncountedWords = {"bbs", "the", "online", "system"};
+constexpr std::array<std::string_view, 2> kTodayMarks = {"(ssh)", "(telnet)"};
+
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool EndsWithFolded(std::string_view text, std::string_view lower) {
+  if (text.size() < lower.size()) return false;
+  const std::string_view end = text.substr(text.size() - lower.size());
+  return std::equal(end.begin(), end.end(), lower.begin(),
+                    [](char a, char b) { return Fold(a) == b; });
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// "(SSH)", "(Telnet)" or "(3)" at the end of a today's name.
+std::string_view WithoutTodayMark(std::string_view name) {
+  name = TrimBlanks(name);
+  for (const std::string_view mark : kTodayMarks)
+    if (EndsWithFolded(name, mark)) return TrimBlanks(name.substr(0, name.size() - mark.size()));
+  const std::size_t open = name.rfind('(');
+  if (open == std::string_view::npos || !name.ends_with(')')) return name;
+  const std::string_view inside = name.substr(open + 1, name.size() - open - 2);
+  if (!inside.empty() &&
+      std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return TrimBlanks(name.substr(0, open));
+  return name;
+}
+
+bool IsUncounted(std::string_view word) {
+  if (word.size() != 3 && word.size() != kLongestUncounted) return false;  // the pass's usual case
+  return std::find(kUncountedWords.begin(), kUncountedWords.end(), word) != kUncountedWords.end();
+}
+
+// The sysop's name as compared: its letters and digits, case folded.
+std::string PersonKey(std::string_view name) {
+  std::string key;
+  for (const char c : name)
+    if (IsWordChar(Fold(c))) key += Fold(c);
+  return key;
+}
+
+// The last of a person's names, compared when the whole names differ ("Bob Smith" and
+// "Robert Smith").
+std::string LastName(std::string_view name) {
+  name = TrimBlanks(name);
+  const std::size_t blank = name.find_last_of(' ');
+  return PersonKey(blank == std::string_view::npos ? name : name.substr(blank + 1));
+}
+
+// Today's and the old sysop are the same person, named whole or by their last names ("Bob
+// Smith" and "Smith"); nothing when today's entry names none or the list has none.
+std::optional<bool> SysopAgrees(std::string_view old_sysop, std::string_view today_sysop) {
+  const std::string a = PersonKey(old_sysop);
+  const std::string b = PersonKey(today_sysop);
+  if (a.empty() || b.empty()) return std::nullopt;
+  if (a == b) return true;
+  const std::string a_last = LastName(old_sysop);
+  return a_last.size() >= 3 && a_last == LastName(today_sysop);
+}
+
+struct PlaceVerdict {
+  std::optional<bool> agrees;
+  std::string_view old_region;
+  std::string_view today_region;
+};
+
+PlaceVerdict ComparePlace(std::string_view area, std::string_view location) {
+  PlaceVerdict place;
+  if (location.empty()) return place;
+  const auto old_region = RegionOfAreaCode(area);
+  const auto today_region = RegionInLocation(location);
+  if (!old_region || !today_region) return place;
+  place.old_region = *old_region;
+  place.today_region = *today_region;
+  place.agrees = *old_region == *today_region;
+  return place;
+}
+
+}  // namespace
+
+void NormalizeName(std::string_view name, bool today_name, std::string& out, std::size_t enough) {
+  out.clear();
+  if (today_name) name = WithoutTodayMark(name);
+  std::size_t word_start = 0;
+  const auto end_word = [&] {
+    if (IsUncounted(std::string_view(out).substr(word_start))) out.resize(word_start);
+    word_start = out.size();
+  };
+  for (const char raw : name) {
+    const char c = Fold(raw);
+    if (IsWordChar(c)) {
+      out += c;
+      if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return;
+      continue;
+    }
+    end_word();
+    if (word_start >= enough) return;
+    if (c == '&') {
+      out += "and";
+      word_start = out.size();
+    }
+  }
+  end_word();
+}
+
+std::string NormalizedName(std::string_view name, bool today_name) {
+  std::string out;
+  NormalizeName(name, today_name, out);
+  return out;
+}
+
+std::string_view VerdictName(Verdict verdict) {
+  return verdict == Verdict::Sure ? "sure" : "maybe";
+}
+
+NameRelation RelateNames(std::string_view old_key, bool old_cut, std::string_view today_key) {
+  if (today_key == old_key) return NameRelation::Same;
+  if (old_cut && today_key.starts_with(old_key)) return NameRelation::SameCut;
+  if (std::min(old_key.size(), today_key.size()) >= kNearLength &&
+      (today_key.starts_with(old_key) || old_key.starts_with(today_key)))
+    return NameRelation::Near;
+  return NameRelation::None;
+}
+
+std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_key,
+                             const TodayBoard& today, std::size_t today_index) {
+  const NameRelation names =
+      RelateNames(old_key, old_board.name_cut, NormalizedName(today.name, true));
+  const bool same = names == NameRelation::Same || names == NameRelation::SameCut;
+  const bool near = names == NameRelation::Near;
+  if (!same && !near) return std::nullopt;
+  std::string evidence = names == NameRelation::Same      ? "same name"
+                         : names == NameRelation::SameCut ? "same name, cut in the list"
+                                                          : "near name";
+  bool against = false;
+  bool agrees = false;
+  if (const std::optional<bool> sysop = SysopAgrees(old_board.sysop, today.sysop)) {
+    evidence += *sysop ? "; sysop agrees" : "; sysop differs (" + std::string(today.sysop) + ")";
+    (*sysop ? agrees : against) = true;
+  }
+  const PlaceVerdict place = ComparePlace(old_board.area, today.location);
+  if (place.agrees) {
+    evidence += *place.agrees ? "; place agrees (" + std::string(place.old_region) + ")"
+                              : "; place differs (" + std::string(place.old_region) +
+                                    " in the list, " + std::string(place.today_region) + " today)";
+    (*place.agrees ? agrees : against) = true;
+  }
+  MapPair pair{old_board, today_index, std::nullopt, Verdict::Maybe, std::move(evidence), false};
+  if (same && !against) pair.verdict = Verdict::Sure;
+  if (near && agrees && !against) pair.verdict = Verdict::Sure;
+  if (near && against) return std::nullopt;
+  pair.accepted = pair.verdict == Verdict::Sure;
+  return pair;
+}
+
+void SettleSharedBoards(std::vector<MapPair>& pairs) {
+  std::unordered_map<std::size_t, std::size_t> uses;
+  for (const MapPair& pair : pairs) ++uses[pair.today];
+  for (MapPair& pair : pairs) {
+    const std::size_t n = uses[pair.today];
+    if (n < 2) continue;
+    if (pair.verdict == Verdict::Sure) {
+      pair.verdict = Verdict::Maybe;
+      pair.accepted = false;
+    }
+    pair.evidence += "; today's board matches " + std::to_string(n) + " boards of the list";
+  }
+}
+
+TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
+    : boards_(boards), ssh_sibling_(boards.size()) {
+  std::vector<Key> all;
+  all.reserve(boards.size());
+  std::string normalized;
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    NormalizeName(boards[i].name, true, normalized);
+    all.push_back({key_texts_.Keep(normalized), i});
+  }
+  // By name, and the entries of one name in the order of the files.
+  std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
+    return a.name != b.name ? a.name < b.name : a.board < b.board;
+  });
+  for (std::size_t from = 0; from < all.size();) {
+    std::size_t to = from;
+    while (to < all.size() && all[to].name == all[from].name) ++to;
+    KeepProposals(std::span(all).subspan(from, to - from));
+    from = to;
+  }
+  starts_.assign(std::bit_ceil(std::max<std::size_t>(keys_.size() * kBitsPerKey, 64)) / 64, 0);
+  for (const Key& key : keys_) {
+    const std::size_t bit = StartHash(key.name) & (starts_.size() * 64 - 1);
+    starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+}
+
+void TodayIndex::KeepProposals(std::span<const Key> same_name) {
+  // The first telnet entry is proposed with the first SSH entry beside it, and that SSH entry
+  // is no proposal of its own.
+  std::optional<std::size_t> telnet;
+  std::optional<std::size_t> ssh;
+  for (std::size_t i = 0; i < same_name.size(); ++i) {
+    const Carrier carrier = boards_[same_name[i].board].carrier;
+    if (carrier == Carrier::Telnet && !telnet) telnet = i;
+    if (carrier == Carrier::Ssh && !ssh) ssh = i;
+  }
+  for (std::size_t i = 0; i < same_name.size(); ++i) {
+    if (telnet && ssh && i == *ssh) continue;
+    if (telnet && ssh && i == *telnet) ssh_sibling_[same_name[i].board] = same_name[*ssh].board;
+    if (!same_name[i].name.empty()) keys_.push_back(same_name[i]);
+  }
+}
+
+std::span<const TodayIndex::Key> TodayIndex::Near(std::string_view key) const {
+  const std::string_view start = key.substr(0, kNearLength);
+  const auto lo = std::lower_bound(keys_.begin(), keys_.end(), start,
+                                   [](const Key& k, std::string_view s) { return k.name < s; });
+  auto hi = lo;
+  while (hi != keys_.end() && hi->name.starts_with(start) &&
+         (start.size() == kNearLength || hi->name.size() == start.size()))
+    ++hi;
+  return {lo, hi};
+}
+
+bool TodayIndex::MayMatch(std::string_view key) const {
+  if (key.empty()) return false;
+  const std::size_t bit = StartHash(key) & (starts_.size() * 64 - 1);
+  return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+bool TodayIndex::NamesMatch(std::string_view key, bool name_cut) const {
+  const std::span<const Key> near = Near(key);
+  return std::any_of(near.begin(), near.end(), [&](const Key& today) {
+    return RelateNames(key, name_cut, today.name) != NameRelation::None;
+  });
+}
+
+void TodayIndex::Match(const ListBoard& board, std::string_view key,
+                       std::vector<MapPair>& out) const {
+  if (key.empty()) return;
+  const std::size_t first = out.size();
+  for (const Key& today : Near(key)) {
+    std::optional<MapPair> pair = Judge(board, key, boards_[today.board], today.board);
+    if (!pair) continue;
+    pair->ssh_sibling = ssh_sibling_[today.board];
+    if (pair->ssh_sibling) {
+      const TodayBoard& ssh = boards_[*pair->ssh_sibling];
+      pair->evidence +=
+          "; its SSH entry " + std::string(ssh.host) + ":" + std::to_string(ssh.port) + " beside";
+    }
+    out.push_back(std::move(*pair));
+  }
+  // In the order of today's boards, as the files list them.
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+            [](const MapPair& a, const MapPair& b) { return a.today < b.today; });
+}
+
+}  // namespace quelt

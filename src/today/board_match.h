@@ -1,0 +1,95 @@
+#pragma once
+// The boards of an old list matched to today's: names compared normalized, then the sysop and
+// the place, each pair with a verdict and the evidence for it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "today/text_pool.h"
+#include "today/today_directory.h"
+
+namespace quelt {
+
+// A name as the matcher compares it: ASCII case folded, "&" read as "and", punctuation and
+// blanks gone, and the words BBS, The, Online and System not counted. A today's name loses a
+// trailing "(SSH)", "(Telnet)" or "(N)" first. out is reused, to spare the pass allocations;
+// with enough, it may stop once it holds the first enough characters for good.
+void NormalizeName(std::string_view name, bool today_name, std::string& out,
+                   std::size_t enough = std::string::npos);
+std::string NormalizedName(std::string_view name, bool today_name = false);
+
+// A board of the old list as the review shows it.
+struct ListBoard {
+  std::string number;  // as listed
+  std::string name;    // the name without the sysop that stood in it
+  std::string sysop;
+  std::string area;       // its area code: the number's, or the home area's for a local number
+  bool name_cut = false;  // the name fills its columns, and may have gone on beyond them
+};
+
+enum class Verdict { Sure, Maybe };
+
+// How an old name stands to today's, both normalized: the same, the same as far as the list's
+// columns let it go, one beginning with the other (near), or neither.
+enum class NameRelation { None, Same, SameCut, Near };
+NameRelation RelateNames(std::string_view old_key, bool old_cut, std::string_view today_key);
+
+struct MapPair {
+  ListBoard old_board;
+  std::size_t today = 0;                   // into the run's today's boards
+  std::optional<std::size_t> ssh_sibling;  // the same board's SSH entry, named beside it
+  Verdict verdict = Verdict::Maybe;
+  std::string evidence;
+  bool accepted = false;  // sure pairs start accepted
+};
+
+std::string_view VerdictName(Verdict verdict);  // "sure", "maybe"
+
+// Today's boards as the matcher looks them up: by normalized name, each telnet entry with
+// the SSH entry of the same board beside it (and that SSH entry not looked up on its own).
+class TodayIndex {
+ public:
+  explicit TodayIndex(std::span<const TodayBoard> boards);
+  // The pairs one old board makes, in the order of today's boards; empty for most.
+  void Match(const ListBoard& board, std::string_view key, std::vector<MapPair>& out) const;
+  // Whether any of today's boards could pair with a board whose normalized name begins so
+  // (the first kLookedAt characters of it, or all of a shorter one): the pass's cheap look
+  // before it normalizes the whole name and decodes the board. Seldom true by chance.
+  static constexpr std::size_t kLookedAt = 5;
+  bool MayMatch(std::string_view key) const;
+  // Whether a name of today stands to this whole normalized name as a pair needs: the look
+  // before the board is decoded.
+  bool NamesMatch(std::string_view key, bool name_cut) const;
+  std::span<const TodayBoard> Boards() const { return boards_; }
+
+ private:
+  struct Key {
+    std::string_view name;  // normalized, in key_texts_
+    std::size_t board;
+  };
+  // The entries of one name that are proposals, as keys.
+  void KeepProposals(std::span<const Key> same_name);
+  // Today's keys that share the old key's first characters (all of a short key's).
+  std::span<const Key> Near(std::string_view key) const;
+
+  std::span<const TodayBoard> boards_;
+  TextPool key_texts_;
+  std::vector<Key> keys_;  // sorted by name
+  std::vector<std::optional<std::size_t>> ssh_sibling_;
+  std::vector<std::uint64_t> starts_;  // a bit for each start of a key, by its hash
+};
+
+// The verdict on one pair: sure for the same name with nothing against it, or a near name
+// with the sysop or the place agreeing; maybe for a near name alone or the same name with
+// something against it; nothing for a near name with something against it.
+std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_key,
+                             const TodayBoard& today, std::size_t today_index);
+
+// What a board of today matched by several old boards leaves: none of those pairs is sure.
+void SettleSharedBoards(std::vector<MapPair>& pairs);
+
+}  // namespace quelt

@@ -1,0 +1,90 @@
+#include "today/list_match.h"
+
+#include <optional>
+#include <string_view>
+
+#include "core/settings.h"
+#include "core/text_helpers.h"
+#include "list/entry_decoding.h"
+#include "list/entry_layout.h"
+#include "list/entry_scan.h"
+#include "list/geography.h"
+#include "list/list_entry.h"
+#include "list/list_file.h"
+
+namespace quelt {
+namespace {
+
+constexpr std::size_t kFullNumber = 12;  // "303-555-0142"
+
+// The name columns of an entry line up to a sysop written into them ("Pit Stop w/Al"), and
+// whether the name fills the columns, cut where they end.
+struct NameField {
+  std::string_view name;
+  bool cut = false;
+};
+
+NameField NameOf(std::string_view line) {
+  const ColumnSpan span = entry_columns::kName;
+  std::string_view field = line.substr(0, std::min(line.size(), span.End()));
+  for (std::size_t slash = field.find('/', 1); slash != std::string_view::npos;
+       slash = field.find('/', slash + 1)) {
+    if (field[slash - 1] == 'w' || field[slash - 1] == 'W')
+      return {field.substr(0, slash - 1), false};
+  }
+  return {field, field.size() == span.width && field.back() != ' '};
+}
+
+// The name as the review shows it: the columns before any sysop written into them.
+ListBoard DecodeBoard(ListEntry& e, const EntryWalk::Step& step, const Settings& settings,
+                      const Geography& geo, const NameField& name) {
+  FillTakenEntry(e, step.entry, step.next, geo);
+  CutEntryFields(e);
+  SplitSysop(e, settings);
+  ListBoard board;
+  board.number = e.list_phone;
+  board.name = Trim(name.name);
+  board.sysop = e.sysop;
+  board.area = e.list_phone.size() >= kFullNumber ? e.list_phone.substr(0, 3) : geo.first_area_code;
+  board.name_cut = name.cut;
+  return board;
+}
+
+bool SkipPreamble(LineReader& list) {
+  while (const std::optional<std::string_view> line = list.NextLine())
+    if (line->starts_with("(Leading")) return true;
+  return false;
+}
+
+}  // namespace
+
+ListMatchRead MatchOpenList(LineReader& list, const Settings& settings, const Geography& geo,
+                            const TodayIndex& index, const std::function<void()>& between_lines) {
+  if (!SkipPreamble(list))
+    return ListRefusal{"has no line beginning \"(Leading\": it is not a list quelt can read"};
+  ListMatch match;
+  ListEntry entry;
+  std::string key;
+  EntryWalk walk(list, geo, between_lines);
+  while (const std::optional<EntryWalk::Step> step = walk.Next()) {
+    ++match.boards_read;
+    const NameField name = NameOf(step->entry.line);
+    NormalizeName(name.name, false, key, TodayIndex::kLookedAt);
+    if (!index.MayMatch(key)) continue;
+    NormalizeName(name.name, false, key);
+    if (!index.NamesMatch(key, name.cut)) continue;
+    index.Match(DecodeBoard(entry, *step, settings, geo, name), key, match.pairs);
+  }
+  SettleSharedBoards(match.pairs);
+  return match;
+}
+
+ListMatchRead MatchList(const std::filesystem::path& path, const Settings& settings,
+                        const Geography& geo, const TodayIndex& index,
+                        const std::function<void()>& between_lines) {
+  LineReader list;
+  if (!list.Open(path)) return ListRefusal{"cannot be opened"};
+  return MatchOpenList(list, settings, geo, index, between_lines);
+}
+
+}  // namespace quelt

@@ -1,0 +1,67 @@
+#include "today/list_match.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "list/geography.h"
+#include "support/list_lines.h"
+#include "support/scratch_dir.h"
+
+namespace quelt {
+namespace {
+
+struct ListMatchFixture {
+  test::ScratchDir dir;
+  Settings settings;
+  Geography geo;
+  std::vector<TodayBoard> today = {
+      {"Castle Rock BBS", "castle.example.org", 23, Carrier::Telnet, "", "Denver, CO", 0},
+      {"Rocky Mountain Data Haven Network", "rocky.example.org", 23, Carrier::Telnet, "", "", 0}};
+  TodayIndex index{today};
+
+  ListMatchFixture() { settings.work_dir = dir.path(); }
+  ListMatchRead Run(std::string_view text) {
+    dir.Write("plimsol.lst", text);
+    return MatchList(dir / "plimsol.lst", settings, geo, index);
+  }
+};
+
+TEST(ListMatch, PairsTheBoardsOfTheListAsABrowseReadsThem) {
+  ListMatchFixture t;
+  const std::string body =
+      test::EntryLine({.name = "Castle Rock w/Bob Smith", .phone = "303-555-0142"}) + "\r\n" +
+      test::EntryLine({.name = "*Castle Rock", .phone = "555.0100"}) + "\r\n" +  // no phone
+      test::EntryLine({.name = "Rocky Mountain Data Haven Ne", .phone = "555-0199"}) + "\r\n" +
+      test::EntryLine({.name = "Dragon Den", .phone = "212-555-0100"}) + "\r\n" + "  BBS TYPE\r\n" +
+      test::EntryLine({.name = "Castle Rock", .phone = "719-555-0100"}) + "\r\n";
+  const ListMatchRead read = t.Run(test::ListWithBody(body));
+  ASSERT_TRUE(std::holds_alternative<ListMatch>(read));
+  const ListMatch& match = std::get<ListMatch>(read);
+  EXPECT_EQ(match.boards_read, 3);  // the end marker ends the entries
+  ASSERT_EQ(match.pairs.size(), 2u);
+  EXPECT_EQ(match.pairs[0].old_board.number, "303-555-0142");
+  EXPECT_EQ(match.pairs[0].old_board.name, "Castle Rock");
+  EXPECT_EQ(match.pairs[0].old_board.sysop, "Bob Smith");
+  EXPECT_EQ(match.pairs[0].evidence, "same name; place agrees (CO)");
+  EXPECT_EQ(match.pairs[0].verdict, Verdict::Sure);
+  EXPECT_EQ(match.pairs[1].old_board.number, "555-0199");
+  EXPECT_EQ(match.pairs[1].old_board.area, "303");  // a local number is the home area's
+  EXPECT_TRUE(match.pairs[1].old_board.name_cut);
+  EXPECT_EQ(match.pairs[1].evidence, "same name, cut in the list");
+}
+
+TEST(ListMatch, AFileThatIsNoListIsRefused) {
+  ListMatchFixture t;
+  const ListMatchRead read = t.Run("just some text\r\n");
+  ASSERT_TRUE(std::holds_alternative<ListRefusal>(read));
+  EXPECT_EQ(std::get<ListRefusal>(read).reason,
+            "has no line beginning \"(Leading\": it is not a list quelt can read");
+  const ListMatchRead missing = MatchList(t.dir / "none.lst", t.settings, t.geo, t.index);
+  EXPECT_EQ(std::get<ListRefusal>(missing).reason, "cannot be opened");
+}
+
+}  // namespace
+}  // namespace quelt
