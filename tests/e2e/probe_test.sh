@@ -1,5 +1,6 @@
-# From the dialing map to a call: --probe on its screen and without a terminal, the results in
-# quelt.log, the TODAY row on the detail screen, and "/" straight into the call over the network.
+# From a downloaded directory to a call: --map writes quelt.tel, --probe on its screen and
+# without a terminal, the results in quelt.log, the TODAY row on the detail screen, and "/"
+# straight into the call over the network.
 # The boards and the name server are the loopback ones of probe_boards.py: nothing else is asked.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -9,8 +10,19 @@ e2e_start_peer probe_boards.py ports 120 "the boards"
 source "$E2E_PEER_DIR/ports"
 export QUELT_NAME_SERVERS=127.0.0.1:$dns_port
 unset QUELT_COM1 QUELT_COM2
-printf '303-555-0101 127.0.0.1:%s\r\n303-555-0102 gone.test:23 ; no such host\r\n555-0103 board.test:%s raw\r\n' \
-  "$telnet_port" "$refused_port" >"$E2E_DIR/quelt.tel"
+# The map from a downloaded directory: --map, the review, quelt.tel written.
+printf 'BBS Name,Address,Port,Protocol,Location\n2400 Club,127.0.0.1,%s,telnet,"Denver, CO"\nAardvark Alley,gone.test,23,telnet,\nAbacus Exchange,board.test,%s,raw,\n' \
+  "$telnet_port" "$refused_port" >"$E2E_DIR/today.csv"
+e2e_start --map today.csv
+e2e_wait_for "[x] 303-555-0101 2400 Club"
+e2e_keys Escape
+e2e_wait_for "Write 3 lines to quelt.tel (Y/N)?"
+e2e_type y
+e2e_wait_for "3 lines added to quelt.tel."
+e2e_keys x
+e2e_leave_through_credits x
+grep -q "^303-555-0101 127.0.0.1:$telnet_port ; 2400 Club, today.csv of " "$E2E_DIR/quelt.tel" ||
+  e2e_fail "no map line for the 2400 Club: $(cat "$E2E_DIR/quelt.tel")"
 
 # The probe's screen: the bar, the counts, the end.
 e2e_start --probe --timeout 2
