@@ -88,18 +88,24 @@ bool ClassesPass(const CallClass& c, std::string_view list_phone, const FilterSe
   return true;
 }
 
+using Decoder = void (*)(ListEntry&, const CodeTables&);
+
 // An entry whose code field holds one character after another at position (1..9), cut and
-// decoded as the pass does. One entry serves all 256: every decoded field is set anew, and a
-// fresh entry each time was most of the cost of a plan.
+// decoded as the pass does the field its rule reads (none for a rule that reads the code
+// itself). One entry serves all 256, its field set anew each time: a fresh entry with every
+// field decoded was most of the cost of a plan.
 class CodeProbe {
  public:
-  CodeProbe(const CodeTables& t, int position)
-      : t_(t), at_(static_cast<std::size_t>(position - 1)), code_position_(position % 2 == 1) {
+  CodeProbe(const CodeTables& t, int position, Decoder decode)
+      : t_(t),
+        at_(static_cast<std::size_t>(position - 1)),
+        code_position_(position % 2 == 1),
+        decode_(decode) {
     e_.codes = "O O O O O";
   }
   const ListEntry& With(char c) {
     e_.codes[at_] = c == ' ' && code_position_ ? 'O' : c;
-    DecodeFilterFields(e_, t_);
+    if (decode_ != nullptr) decode_(e_, t_);
     return e_;
   }
 
@@ -107,6 +113,7 @@ class CodeProbe {
   const CodeTables& t_;
   std::size_t at_;
   bool code_position_;  // a code's own column, not a blank between two
+  Decoder decode_;
   ListEntry e_;
 };
 
@@ -146,9 +153,9 @@ FilterPlan::FilterPlan(const FilterSettings& f, const CodeTables& t, const Geogr
     if (IsSetForRow(f.must_flags, row)) required_rows_ |= bit;
   }
   constexpr std::uint64_t kFlagRowBits = ((std::uint64_t{1} << kFlagRowCount) - 1) << 1;
-  CodeProbe computer_type(t, 1);
-  CodeProbe baud(t, 3);
-  CodeProbe software(t, 7);
+  CodeProbe computer_type(t, 1, nullptr);
+  CodeProbe baud(t, 3, DecodeBaud);
+  CodeProbe software(t, 7, DecodeSoftware);
   for (int c = 0; c < 256; ++c) {
     const char ch = static_cast<char>(c);
     const auto at = static_cast<std::size_t>(c);

@@ -26,6 +26,8 @@ constexpr BaudRule kBaudRules[] = {
     {"V.te", "19200", 19200},  {"USR H", "19200", 19200}, {"V.34", "28800", 28800},
 };
 
+}  // namespace
+
 void DecodeBaud(ListEntry& e, const CodeTables& t) {
   e.baud_class_name = LookUpCode(t.baud_class, CodeAt(e, 3));
   const std::string& name = e.baud_class_name;
@@ -47,6 +49,8 @@ void DecodeModemMaker(ListEntry& e, const CodeTables& t) {
 void DecodeSoftware(ListEntry& e, const CodeTables& t) {
   e.software_name = LookUpCode(t.software, CodeAt(e, 7));
 }
+
+namespace {
 
 std::string_view ModemSettings(const ListEntry& e) {
   if (e.codes.size() < 5) return "???";

@@ -12,6 +12,9 @@ struct Settings;
 
 std::string CodeAt(const ListEntry& e, int position);        // 1..9 with the fixed substitutions
 void DecodeFilterFields(ListEntry& e, const CodeTables& t);  // baud class and rate, modem, software
+void DecodeBaud(ListEntry& e, const CodeTables& t);          // baud class, its rate text and rate
+void DecodeModemMaker(ListEntry& e, const CodeTables& t);    // the modem's maker
+void DecodeSoftware(ListEntry& e, const CodeTables& t);      // the software's name
 void DecodeAllCodes(ListEntry& e, const CodeTables& t);      // everything, and the active mark
 void DecodeFlagAnswers(ListEntry& e);                        // one answer per flag letter
 // flag_names and flag_count: the names of the flags carried, in row order ("None" when there is
