@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,14 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const quelt::UnixOptionFound found = quelt::FindUnixOption(args);
   const std::string_view usage = quelt::UsageText();
+  const quelt::ProbeOptions probe = quelt::TakeProbeOptions(args);
+  if (!probe.error.empty()) {
+    std::fprintf(stderr, "quelt: %s\n", probe.error.c_str());
+    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    return 2;
+  }
+  const quelt::UnixOptionFound found = quelt::FindUnixOption(probe.rest);
   switch (found.option) {
     case quelt::UnixOption::Help:
       std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -32,10 +39,14 @@ int main(int argc, char** argv) {
     case quelt::UnixOption::None:
       break;
   }
+  const bool terminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+  if (probe.settings.requested && !terminal)
+    return quelt::RunProbeWithoutScreen(args, std::filesystem::current_path(), std::cout,
+                                        std::cerr);
   // Piped, --map prints its pairs for a script to review and writes nothing.
   if (const auto map = quelt::FindMapCommand(args); map && isatty(STDOUT_FILENO) == 0)
     return quelt::RunMapWithoutTerminal(*map, std::filesystem::current_path());
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+  if (!terminal) {
     std::fputs("quelt: standard input and output must be a terminal\n", stderr);
     return 2;
   }

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build make pkg-config libncurses-dev libgtest-dev libgmock-dev
           tmux clang clang-format clang-tidy libclang-rt-14-dev python3 util-linux time
-          libtelnet-dev libssh-dev libssl-dev lrzsz
+          libtelnet-dev libssh-dev libssl-dev libc-ares-dev lrzsz
           # The libraries of openssh-server's and openssh-client's programs, which the SSH test
           # takes out of their packages (tools/openssh-for-tests.sh) instead of installing them.
           libpam-modules libpam-runtime libwrap0 libaudit1 libsystemd0 libselinux1

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
+#include <span>
 
 #include "app/program.h"
 #include "app/unix_options.h"
@@ -19,6 +21,7 @@
 #include "make/questionnaire.h"
 #include "make/questionnaire_pages.h"
 #include "platform/program_end.h"
+#include "today/probe.h"
 #include "today/today_map.h"
 
 namespace quelt {
@@ -97,7 +100,20 @@ std::vector<std::string> WrittenFileNames(const Program& program) {
   CreditsAndExit(program.console);
 }
 
+// The probe's options are the Unix side's; the rest is the DOS command line.
+void SetArguments(Settings& s, const std::vector<std::string>& args) {
+  ProbeOptions probe = TakeProbeOptions(args);
+  s.args = std::move(probe.rest);
+  s.probe = probe.settings;
+}
+
+[[noreturn]] void RunProbeRole(Program& program) {
+  RunProbeScreen(program.console, program.settings);
+  CreditsAndExit(program.console);
+}
+
 [[noreturn]] void RunRole(Program& program) {
+  if (program.settings.probe.requested) RunProbeRole(program);
   if (program.settings.map_mode)
     RunMapRole(program.console, program.settings, program.geo, program.settings.map_files);
   if (program.settings.import_mode) {
@@ -145,7 +161,7 @@ int RunMapWithoutTerminal(const MapCommand& map, const std::filesystem::path& wo
 RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
                   const std::filesystem::path& work_dir) {
   Program p(platform);
-  p.settings.args = args;
+  SetArguments(p.settings, args);
   p.settings.work_dir = work_dir;
   TakeMapCommand(p.settings);
   try {
@@ -162,6 +178,23 @@ RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
     if (end.by_signal) p.SaveFilterAtExit();
     return {end.status, p.farewell};
   }
+}
+
+int RunProbeWithoutScreen(const std::vector<std::string>& args,
+                          const std::filesystem::path& work_dir, std::ostream& out,
+                          std::ostream& err) {
+  Settings s;
+  SetArguments(s, args);
+  s.work_dir = work_dir;
+  ReadCommandLine(s);
+  SettleListFileName(s);
+  if (const std::optional<OwnFile> reserved = ReservedNameIndex(s)) {
+    err << "quelt: Input file can't be named " << s.reserved_names[*reserved]
+        << " -- prohibited name!\n";
+    return 1;
+  }
+  RemoveStaleTemporaries(s.work_dir, std::span(s.reserved_names));
+  return RunProbeWithoutTerminal(s, out, err);
 }
 
 void ReadCommandLine(Settings& s) {

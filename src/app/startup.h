@@ -1,6 +1,7 @@
 #pragma once
 // Program entry: command line, list name, files and tables, then one role.
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ struct RunEnd {
 // Runs the whole program on a platform in work_dir; answers how it ended.
 RunEnd RunProgram(Platform& platform, const std::vector<std::string>& args,
                   const std::filesystem::path& work_dir);
+
+// --probe with no terminal: the list's name settled as a run settles it, then one line per
+// board on out; answers the exit status.
+int RunProbeWithoutScreen(const std::vector<std::string>& args,
+                          const std::filesystem::path& work_dir, std::ostream& out,
+                          std::ostream& err);
 
 // quelt [LIST] --map FILE... with standard output no terminal: the pairs printed, nothing
 // written; answers the exit status.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace quelt {
 
 enum class UnixOption { None, Help, Version, Unknown };
@@ -18,6 +20,15 @@ struct UnixOptionFound {
 
 // Help anywhere wins, then the version, then the first unknown option before any --map.
 UnixOptionFound FindUnixOption(const std::vector<std::string>& args);
+
+// --probe and its two settings, --concurrency N and --timeout SECONDS, taken out of the
+// arguments (rest holds the others); error says what was wrong, "" when nothing was.
+struct ProbeOptions {
+  ProbeSettings settings;
+  std::vector<std::string> rest;
+  std::string error;
+};
+ProbeOptions TakeProbeOptions(const std::vector<std::string>& args);
 
 // `quelt [LIST] --map FILE...`: the list's command line stands before --map, today's
 // directories after it.

@@ -9,6 +9,7 @@
 #include "core/house_style.h"
 #include "list/list_file.h"
 #include "platform/posix/file_identity.h"
+#include "today/mapped_boards.h"
 
 namespace quelt {
 
@@ -26,6 +27,7 @@ struct BrowserState {
   bool list_mentions_keeper = false;
   std::string list_date;  // looked up at the start of every pass
   HouseStyle style;       // settled at the end of every preamble, from the one before
+  MappedBoards mapped;    // the dialing map and the last checks, read at the start of every pass
 
   long back_to_passed = 0;   // going back (Up): the passing board to stop at, by its count
   Search search;             // written by browse/finding alone

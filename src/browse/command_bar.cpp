@@ -19,12 +19,14 @@
 #include "core/pens.h"
 #include "core/program_exit.h"
 #include "dial/dialer.h"
+#include "dial/dialing_map.h"
 #include "export/export_tagged.h"
 #include "export/tags.h"
 #include "filter/filter_editor.h"
 #include "list/list_entry.h"
 #include "platform/key_codes.h"
 #include "platform/screen_types.h"
+#include "platform/serial.h"
 
 namespace quelt {
 namespace {
@@ -129,9 +131,22 @@ Step ArmTextSearch(Console& con, LineEditor& typed, BrowserState& browser) {
   return kKeepPolling;
 }
 
-Step Dial(Console& con, DialerState& dialer, const Settings& settings, const ListEntry& entry) {
-  DialNumber(con, dialer, settings,
-             entry.phone);  // a fault in it is a fault of the program: it reaches main
+// A port set to "telnet" keeps the Hayes modem on the network, questions and all.
+bool ModemOnNetwork(Console& con) {
+  SerialPorts& ports = con.platform.Serial();
+  return ports.OnNetwork(1) || ports.OnNetwork(2);
+}
+
+// A board of the dialing map is called over the network at once, unless the modem is there.
+// A fault in either is a fault of the program: it reaches main.
+Step Dial(Console& con, DialerState& dialer, const Settings& settings, const ListEntry& entry,
+          const BrowserState& browser) {
+  const DialingMapLine* line = FindLine(browser.mapped.map, entry.phone);
+  if (line && !ModemOnNetwork(con)) {
+    CallOverNetwork(con, settings, *line, entry.phone);
+  } else {
+    DialNumber(con, dialer, settings, entry.phone);
+  }
   return Finish(CommandOutcome::RedrawEntry);
 }
 
@@ -256,7 +271,8 @@ constexpr Command kCommands[] = {
      .clicks = {51, 56},
      .run =
          [](CommandStep& s) {
-           return Dial(s.records.con, s.records.dialer, s.records.settings, s.records.entry);
+           return Dial(s.records.con, s.records.dialer, s.records.settings, s.records.entry,
+                       s.records.browser);
          }},
     {.key = Key::Of(','),
      .label = {",", "=find text "},

@@ -17,6 +17,7 @@
 #include "export/tags.h"
 #include "list/list_entry.h"
 #include "platform/screen_types.h"
+#include "today/mapped_boards.h"
 
 namespace quelt {
 namespace {
@@ -132,6 +133,16 @@ void DrawStatusRow(Console& con, const ListEntry& entry) {
     Locate(con, 8, kHalfColumn);
     Print(con, "Carrier Verified");
   }
+}
+
+// The row under STATUS, blank for a board without a line in the dialing map.
+void DrawTodayRow(Console& con, const ListEntry& entry, const BrowserState& browser) {
+  constexpr int kValueWidth = kScreenCols - 20;
+  const std::optional<std::string> today = TodayRowText(browser.mapped, entry.phone, kValueWidth);
+  if (!today) return;
+  Label(con, 9, 1, "TODAY:              ", kConsolePen);
+  Color(con, kActivePen);
+  Print(con, *today);
 }
 
 Colour RatingNumberPen(long r) {
@@ -256,6 +267,7 @@ void ShowEntryDetail(Console& con, const Settings& settings, const ListEntry& en
   DrawModemTypeField(con, entry);
   DrawTextFields(con, entry);
   DrawStatusRow(con, entry);
+  DrawTodayRow(con, entry, browser);
   DrawRatingField(con, entry);
   DrawDescription(con, settings, browser.style, entry);
   DrawContinuation(con, entry);

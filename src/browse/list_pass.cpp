@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "list/list_file.h"
+#include "today/mapped_boards.h"
 
 namespace quelt {
 namespace {
@@ -63,6 +64,7 @@ void OpenListForPass(Console& con, const Settings& settings, BrowserState& brows
   }
   browser.list.ServeWhileSkipping([&con] { ServeEvents(con); });
   browser.list_date = FindListDate(settings, list_path);
+  browser.mapped = LoadMappedBoards(settings);
 }
 
 void ShowCantFindScreen(Console& con, const Settings& settings, const HouseStyle& style) {

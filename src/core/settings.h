@@ -22,7 +22,15 @@ enum OwnFile : std::size_t {
   kBatchFile,        // runcvt.bat
   kImportListFile,   // quelt.lst
   kDialingMapFile,   // quelt.tel
+  kProbeLogFile,     // quelt.log
   kOwnFileCount,
+};
+
+// --probe: which boards of the dialing map still answer, and how hard to look.
+struct ProbeSettings {
+  bool requested = false;
+  int concurrency = 64;          // checks at a time
+  double timeout_seconds = 5.0;  // for each check
 };
 
 struct Settings {
@@ -41,9 +49,9 @@ struct Settings {
   std::string list_stem;
   std::string list_ext;
 
-  std::array<std::string, kOwnFileCount> reserved_names{"quelt.dat",  "quelt.flt",    "quelt.fon",
-                                                        "quelt.fo1",  "compiler.dat", "acodes.dat",
-                                                        "runcvt.bat", "quelt.lst",    "quelt.tel"};
+  std::array<std::string, kOwnFileCount> reserved_names{
+      "quelt.dat",  "quelt.flt",  "quelt.fon", "quelt.fo1", "compiler.dat",
+      "acodes.dat", "runcvt.bat", "quelt.lst", "quelt.tel", "quelt.log"};
   // The filter's minimum baud steps; quelt.flt names a step by its place counted from 1.
   std::array<int, 8> baud_steps{300, 1200, 2400, 9600, 14400, 16800, 19200, 24000};
   std::array<std::string, 18> title_words{"mr",   "dr",   "ms",   "jr",   "sr",  "rev",
@@ -58,6 +66,8 @@ struct Settings {
   std::string quip_long = "Nyuk Nyuk!";
   std::string quip_short = "Nyuk!";
   int import_lines_expected = 122;
+
+  ProbeSettings probe;
 };
 
 }  // namespace quelt

@@ -177,11 +177,12 @@ void StartOfDownload(ZmodemDetector& zmodem, CallOutput& out, std::string& from_
   if (scan.started) from_header = std::move(scan.from_header);
 }
 
-void Talk(Console& con, const Settings& settings, SerialLink& link, const std::string& number) {
+void Talk(Console& con, const Settings& settings, SerialLink& link, const std::string& number,
+          ModemStart start = ModemStart::Reset) {
   Clock& clock = con.platform.Time();
   CallConsole call(con.screen(), clock, settings.work_dir);
   BellPacer bells;
-  HayesSession session(number, clock.SecondsSinceMidnight());
+  HayesSession session(number, clock.SecondsSinceMidnight(), start);
   if (!Deliver(con, session.Start(), link, call, bells)) return;
   ZmodemDetector zmodem;
   std::string after_transfer;  // the board's words past a transfer's end, as if they came now
@@ -249,7 +250,27 @@ void PlaceCall(Console& con, const DialerState& dialer, const Settings& settings
   Talk(con, settings, *opened.link, number);
 }
 
+// The rate the program's own modem reports when it connects a board of the dialing map.
+constexpr std::string_view kNetworkRate = "115200";
+
 }  // namespace
+
+void CallOverNetwork(Console& con, const Settings& settings, const DialingMapLine& line,
+                     const std::string& number) {
+  HidePointer(con);
+  con.screen().Cls();
+  DrawBox(con);
+  PrintCentred(con, 2, kMessagePen,
+               Left("Calling " + AddressText(line.target) + " over the network", 78));
+  PrintCentred(con, 3, kMessagePen, "Press ALT-X to quit.");
+  Locate(con, 5, 1);
+  Color(con, kTextPen);
+  NetworkModem modem(con.platform.Net(), con.platform.Time(), DialingMap{line}, kNetworkRate);
+  Talk(con, settings, modem, number, ModemStart::DialAtOnce);
+  HidePointer(con);
+  con.screen().Cls();
+  FlushKeys(con);
+}
 
 void DialNumber(Console& con, DialerState& dialer, const Settings& settings,
                 const std::string& number) {

@@ -6,6 +6,7 @@
 namespace quelt {
 
 struct Console;
+struct DialingMapLine;
 struct Settings;
 
 struct DialerState {
@@ -15,5 +16,9 @@ struct DialerState {
 
 void DialNumber(Console& con, DialerState& dialer, const Settings& settings,
                 const std::string& number);
+// A board of the dialing map, called at once through the program's own modem on the network:
+// no modem, port, rate or prefix questions; then the call as a dial makes it.
+void CallOverNetwork(Console& con, const Settings& settings, const DialingMapLine& line,
+                     const std::string& number);
 
 }  // namespace quelt

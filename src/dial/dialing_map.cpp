@@ -125,6 +125,11 @@ std::string DigitsOf(std::string_view text) {
   return digits;
 }
 
+std::string AddressText(const DialTarget& target) {
+  const bool v6 = target.host.find(':') != std::string::npos;
+  return (v6 ? "[" + target.host + "]" : target.host) + ":" + std::to_string(target.port);
+}
+
 std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
   if (words.size() < 2) return std::nullopt;
@@ -144,28 +149,39 @@ DialingMap ParseDialingMap(std::string_view text) {
   return ReadLines(in);
 }
 
-DialingMap ReadDialingMap(const std::filesystem::path& path) {
+OrFailure<DialingMap> ReadDialingMapFile(const std::filesystem::path& path) {
   OrFailure<std::string> text = ReadFileCapped(path, kLargestMap);
-  if (!text) return {};
+  if (!text) return text.failure();
   // A map cut at the cap loses its last line whole rather than read a shortened port.
   if (text->size() == kLargestMap) text->erase(text->find_last_of('\n') + 1);
   return ParseDialingMap(*text);
+}
+
+DialingMap ReadDialingMap(const std::filesystem::path& path) {
+  OrFailure<DialingMap> map = ReadDialingMapFile(path);
+  return map ? std::move(*map) : DialingMap{};
 }
 
 DialingMap LoadDialingMap(const Settings& settings) {
   return ReadDialingMap(FindFile(settings, settings.reserved_names[kDialingMapFile]));
 }
 
-std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {
+const DialingMapLine* FindLine(const DialingMap& map, std::string_view dialed) {
   const std::string digits = DigitsOf(dialed);
-  if (digits.empty()) return std::nullopt;
+  if (digits.empty()) return nullptr;
   const auto equal =
       std::find_if(map.begin(), map.end(), [&](const auto& line) { return line.digits == digits; });
-  if (equal != map.end()) return equal->target;
+  if (equal != map.end()) return &*equal;
   const auto alike = std::find_if(map.begin(), map.end(),
                                   [&](const auto& line) { return EndsAlike(line.digits, digits); });
-  if (alike != map.end()) return alike->target;
-  return std::nullopt;
+  if (alike != map.end()) return &*alike;
+  return nullptr;
+}
+
+std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed) {
+  const DialingMapLine* line = FindLine(map, dialed);
+  if (!line) return std::nullopt;
+  return line->target;
 }
 
 }  // namespace quelt

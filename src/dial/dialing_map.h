@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/failure.h"
+
 namespace quelt {
 
 // What carries the call over the connection.
@@ -43,6 +45,8 @@ struct Settings;
 // unreadable file is an empty map.
 DialingMap LoadDialingMap(const Settings& settings);
 DialingMap ReadDialingMap(const std::filesystem::path& path);
+// The same, saying why a file gave no map: a missing map is a failure here.
+OrFailure<DialingMap> ReadDialingMapFile(const std::filesystem::path& path);
 DialingMap ParseDialingMap(std::string_view text);
 std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line);
 
@@ -50,7 +54,12 @@ std::optional<DialingMapLine> ParseDialingMapLine(std::string_view line);
 // the other and the shorter has at least 7 digits ("555-0142" and "9,1-303-555-0142" both find
 // "303-555-0142"). An equal line wins over one that only ends alike; otherwise the first.
 std::optional<DialTarget> LookUp(const DialingMap& map, std::string_view dialed);
+// The same, answering the line itself; nullptr for none.
+const DialingMapLine* FindLine(const DialingMap& map, std::string_view dialed);
 
 std::string DigitsOf(std::string_view text);
+
+// Where a line's board is, as a line writes it: "bbs.example.org:23", "[::1]:2323".
+std::string AddressText(const DialTarget& target);
 
 }  // namespace quelt

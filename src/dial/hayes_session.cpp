@@ -15,13 +15,22 @@ constexpr Key kAltX = Key::Extended(key::Scan::AltX);
 
 }  // namespace
 
-HayesSession::HayesSession(std::string number, double now)
-    : number_(std::move(number)), dial_command_("ATDT" + number_), phase_start_(now) {}
+HayesSession::HayesSession(std::string number, double now, ModemStart start)
+    : number_(std::move(number)),
+      dial_command_("ATDT" + number_),
+      start_(start),
+      phase_start_(now) {}
 
 CallOutput HayesSession::Start() {
   CallOutput out;
   out.to_console = "\x1b[0;1m";
   out.to_console += kLineEnd;
+  if (start_ == ModemStart::DialAtOnce) {
+    const CallOutput dial = SendDial(phase_start_);
+    out.to_console += dial.to_console;
+    out.to_modem = dial.to_modem;
+    return out;
+  }
   out.to_console += "Initializing the modem..";
   out.to_console += kLineEnd;
   out.to_modem = "ATZ";
@@ -50,6 +59,11 @@ CallOutput HayesSession::Turn(double now, std::string_view from_modem, std::opti
 CallOutput HayesSession::Settle(double now) {
   CallOutput out;
   if (phase_ != CallPhase::Settling || Elapsed(now) < kSettleSeconds) return out;
+  return SendDial(now);
+}
+
+CallOutput HayesSession::SendDial(double now) {
+  CallOutput out;
   out.to_console = "Dialing " + number_;
   out.to_console += kLineEnd;
   out.to_modem = dial_command_;

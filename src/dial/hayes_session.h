@@ -24,13 +24,16 @@ struct CallOutput {
   std::string to_console;  // CP437 bytes, as the board sends them
 };
 
+// A modem of the program's own on the network needs no reset and no time to settle.
+enum class ModemStart { Reset, DialAtOnce };
+
 class HayesSession {
  public:
   static constexpr double kSettleSeconds = 3.0;
   static constexpr double kEchoTimeoutSeconds = 60.0;
 
   // number is what is dialled: the prefix and the entry's number. now is the time of day.
-  HayesSession(std::string number, double now);
+  HayesSession(std::string number, double now, ModemStart start = ModemStart::Reset);
 
   CallOutput Start();  // the console greeting and the modem reset
   CallOutput Turn(double now, std::string_view from_modem, std::optional<Key> key);
@@ -42,6 +45,7 @@ class HayesSession {
 
  private:
   CallOutput Settle(double now);
+  CallOutput SendDial(double now);
   CallOutput AwaitEcho(double now, std::string_view from_modem, std::optional<Key> key);
   CallOutput Talk(std::string_view from_modem, std::optional<Key> key);
   double Elapsed(double now) const;
@@ -49,6 +53,7 @@ class HayesSession {
   std::string number_;
   std::string dial_command_;  // "ATDT" and the number, as the modem echoes it
   std::string heard_;         // the tail of what arrived while waiting for the echo
+  ModemStart start_;
   CallPhase phase_ = CallPhase::Settling;
   double phase_start_;
 };

@@ -44,5 +44,26 @@ TEST(QuestionnaireRun, WholeProgramWithTheSwitch) {
   EXPECT_EQ(dir.Read(name).substr(0, 5), "\r\n1\r\n");
 }
 
+// --probe is a role of its own: its screen, then the credits. A map that cannot be read fails
+// the run; an empty one contacts nothing and writes nothing.
+TEST(ProbeRun, WholeProgramWithTheOption) {
+  struct ProbeRunCase {
+    bool map_present;
+    const char* said;
+    int status;
+  };
+  for (const ProbeRunCase& c : {ProbeRunCase{false, "quelt.tel: ", 1},
+                                ProbeRunCase{true, "Nothing was added to quelt.log.", 0}}) {
+    test::ScratchDir dir;
+    if (c.map_present) dir.Write("quelt.tel", "; no boards yet\n");
+    HeadlessPlatform platform;
+    std::string screen;
+    platform.Then([&] { screen = platform.Screen().Text(); }).Type("xx");
+    EXPECT_EQ(test::RunWhole(platform, dir, {"--probe"}), c.status) << c.said;
+    EXPECT_NE(screen.find(c.said), std::string::npos) << screen;
+    EXPECT_EQ(dir.Read("quelt.log"), "");
+  }
+}
+
 }  // namespace
 }  // namespace quelt

@@ -46,6 +46,7 @@ TEST(StartupCommandLine, ListNameRulesSwitchesAndReservedNames) {
       {{"runcvt.bat", "/i"}, "runcvt.bat", "runcvt", "bat", true, false, kBatchFile},
       {{"quelt"}, "quelt.lst", "quelt", "lst", false, false, kImportListFile},
       {{"Quelt.Tel"}, "quelt.tel", "quelt", "tel", false, false, kDialingMapFile},
+      {{"quelt.LOG"}, "quelt.log", "quelt", "log", false, false, kProbeLogFile},
       {{"x/compiler.dat"}, "x/compiler.dat", "x/compiler", "dat", false, false, std::nullopt},
       // A "/" with more of a path after it is a directory separator, not a switch.
       {{"lists/home.lst"}, "lists/home.lst", "lists/home", "lst", false, false, std::nullopt},

@@ -45,6 +45,60 @@ TEST(UnixOptions, HelpVersionAndUnknownOptions) {
   }
 }
 
+// --probe and its settings leave the other words to the list and the other options.
+TEST(UnixOptions, ProbeAndItsSettingsAreTakenOut) {
+  struct ProbeCase {
+    std::vector<std::string> args;
+    bool requested;
+    int concurrency;
+    double timeout;
+    std::vector<std::string> rest;
+    std::string error;
+  };
+  const std::vector<ProbeCase> cases = {
+      {{"march.lst"}, false, 64, 5, {"march.lst"}, ""},
+      {{"march.lst", "--probe"}, true, 64, 5, {"march.lst"}, ""},
+      {{"--timeout", "2.5", "--probe", "--concurrency", "8", "x"}, true, 8, 2.5, {"x"}, ""},
+      {{"--probe", "--help"}, true, 64, 5, {"--help"}, ""},
+      {{"--probe", "--concurrency"}, true, 64, 5, {}, "--concurrency needs a value"},
+      {{"--probe", "--concurrency", "0"},
+       true,
+       64,
+       5,
+       {},
+       "--concurrency takes a number from 1 to 512, not 0"},
+      {{"--probe", "--timeout", "5s"},
+       true,
+       64,
+       5,
+       {},
+       "--timeout takes a number from 1 to 600, not 5s"},
+      {{"--timeout", "3"}, false, 64, 3, {}, "--concurrency and --timeout go with --probe"},
+      {{"x", "--map", "--probe", "--timeout"},
+       false,
+       64,
+       5,
+       {"x", "--map", "--probe", "--timeout"},
+       ""},
+      {{"--probe", "--map", "a.lst"},
+       true,
+       64,
+       5,
+       {},
+       "--probe and --map are two runs: give one of them"},
+  };
+  for (const ProbeCase& c : cases) {
+    const ProbeOptions found = TakeProbeOptions(c.args);
+    const std::string which = ::testing::PrintToString(c.args);
+    EXPECT_EQ(found.error, c.error) << which;
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(found.settings.requested, c.requested) << which;
+    EXPECT_EQ(found.settings.concurrency, c.concurrency) << which;
+    EXPECT_EQ(found.settings.timeout_seconds, c.timeout) << which;
+    EXPECT_EQ(found.rest, c.rest) << which;
+  }
+}
+
 // The sentence of refused names holds every name start-up refuses.
 TEST(UnixOptions, TheUsageNamesEveryRefusedListName) {
   const std::string usage(UsageText());
@@ -58,7 +112,7 @@ TEST(UnixOptions, TheUsageNamesEveryRefusedListName) {
     ++refused;
     EXPECT_NE(sentence.find(name), std::string::npos) << name;
   }
-  EXPECT_EQ(refused, 9u);
+  EXPECT_EQ(refused, 10u);
   EXPECT_NE(usage.find("./-name"), std::string::npos);
 }
 

@@ -7,8 +7,10 @@
 #include "app/program.h"
 #include "core/console_helpers.h"
 #include "core/program_exit.h"
+#include "dial/dialing_map.h"
 #include "platform/key_codes.h"
 #include "support/case_name.h"
+#include "support/fake_network.h"
 #include "support/tags_for_test.h"
 #include "support/test_program.h"
 
@@ -322,6 +324,61 @@ TEST_F(WaitForCommandTest, SlashDialsTheShownNumberAndRedraws) {
   EXPECT_EQ(keys.serial_opens, std::vector<int>{2});
   EXPECT_FALSE(PointerShown(program.console));
 }
+
+// "/" on a board of the dialing map calls it over the network at once, unless a port set to
+// "telnet" keeps the modem on the network; a board without a line is dialed through the modem.
+struct StraightCallCase {
+  const char* name;
+  const char* map_number;
+  std::vector<int> telnet_ports;
+  Key then;  // after "/": ALT-X ends a call, Escape the modem's warning
+  std::vector<std::string> connects;
+  const char* first_words;  // on the dialer's screen, row 2
+};
+
+class SlashOnAMappedBoard : public WaitForCommandTest,
+                            public testing::WithParamInterface<StraightCallCase> {};
+
+TEST_P(SlashOnAMappedBoard, CallsAtOnceOnlyWithoutTheModem) {
+  const StraightCallCase& c = GetParam();
+  test::FakeNetwork network;
+  network.board->state = NetState::Open;
+  keys.on_connect = [&network](const std::string& host, std::uint16_t port) {
+    return network.Connect(host, port);
+  };
+  keys.network_ports = c.telnet_ports;
+  program.entry.phone = "303-555-0142";
+  program.browser.mapped.map =
+      ParseDialingMap(std::string(c.map_number) + " bbs.example.org:2323\n");
+  std::string row2;
+  keys.Type("/").Then([&] { row2 = t.Row(2); }).Press(c.then);
+  EXPECT_EQ(WaitForCommand(program.browsing), CommandOutcome::RedrawEntry);
+  EXPECT_EQ(keys.connects, c.connects);
+  EXPECT_TRUE(keys.serial_opens.empty());
+  EXPECT_NE(row2.find(c.first_words), std::string::npos) << row2;
+}
+
+constexpr Key kAltX = Key::Extended(key::Scan::AltX);
+constexpr Key kEscapeKey = Key::Of(key::kEscape);
+constexpr const char* kModemWarning = "This Dialer requires a modem on COM 1 or 2 to work.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlashOnAMappedBoard,
+    testing::Values(
+        StraightCallCase{"Mapped",
+                         "303-555-0142",
+                         {},
+                         kAltX,
+                         {"bbs.example.org:2323"},
+                         "Calling bbs.example.org:2323 over the network"},
+        StraightCallCase{
+            "MappedButCom1IsTelnet", "303-555-0142", {1}, kEscapeKey, {}, kModemWarning},
+        StraightCallCase{
+            "MappedButCom2IsTelnet", "303-555-0142", {2}, kEscapeKey, {}, kModemWarning},
+        StraightCallCase{"NotMapped", "212-555-0199", {}, kEscapeKey, {}, kModemWarning}),
+    [](const testing::TestParamInfo<StraightCallCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // Nothing inside the dial is swallowed: a script that ends at the rate prompt fails the run.
 TEST_F(WaitForCommandTest, AScriptThatEndsInsideTheDialerFails) {

@@ -259,6 +259,58 @@ TEST_F(DetailViewTest, ALongModemMakerIsCutAtColumn80) {
   EXPECT_EQ(At(5, 57, 24), "Telebit Corp. World/Q Bl");
 }
 
+// The row under STATUS: blank without a map line, else the method, the address and the last
+// check of that address; a long address gives up the time, then its end.
+struct TodayRowCase {
+  const char* name;
+  const char* map;  // quelt.tel; nullptr for none
+  const char* log;  // quelt.log; nullptr for none
+  const char* row9;
+};
+
+class TodayRowTest : public DetailViewTest, public testing::WithParamInterface<TodayRowCase> {};
+
+TEST_P(TodayRowTest, SaysHowTheBoardIsReachedToday) {
+  const TodayRowCase& c = GetParam();
+  if (c.map) t.dir.Write("quelt.tel", c.map);
+  if (c.log) t.dir.Write("quelt.log", c.log);
+  Show(Board("Cheap Talk w/Bob Smith", "303-555-0120", "7", "AF", "I VUA P B", false,
+             "Talk is cheap here"));
+  EXPECT_EQ(t.Row(9), test::Padded(c.row9));
+  EXPECT_EQ(t.Row(10), test::Padded("Talk is cheap here"));
+  if (c.map && !std::string(c.row9).empty()) {
+    EXPECT_EQ(t.ColourAt(9, 1), Colour::Dos(7, 0));
+    EXPECT_EQ(t.ColourAt(9, 21), Colour::Dos(15, 0));
+  }
+}
+
+constexpr const char* kAnswered =
+    "2027-01-03T14:02:11Z\t3035550120\tbbs.example.org:23\ttelnet\tanswered\t84\tWelcome\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TodayRowTest,
+    testing::Values(
+        TodayRowCase{"NoMap", nullptr, kAnswered, ""},
+        TodayRowCase{"OtherBoard", "303-555-0199 bbs.example.org\n", kAnswered, ""},
+        TodayRowCase{"NotChecked", "303-555-0120 bbs.example.org\n", nullptr,
+                     "TODAY:              telnet bbs.example.org:23"},
+        TodayRowCase{
+            "Answered", "303-555-0120 bbs.example.org\n", kAnswered,
+            "TODAY:              telnet bbs.example.org:23, answered 2027-01-03 14:02 UTC"},
+        TodayRowCase{
+            "LastCheckWins", "555-0120 bbs.example.org\n",
+            "2027-01-03T14:02:11Z\t5550120\tbbs.example.org:23\ttelnet\tanswered\t84\t\n"
+            "2027-01-04T09:00:00Z\t5550120\tbbs.example.org:23\ttelnet\tno answer\t5000\t\n",
+            "TODAY:              telnet bbs.example.org:23, no answer 2027-01-04 09:00 UTC"},
+        TodayRowCase{"AddressChangedSince", "303-555-0120 bbs.example.org:2323 raw\n", kAnswered,
+                     "TODAY:              raw bbs.example.org:2323"},
+        TodayRowCase{"LongAddressDropsTheTime", "303-555-0120 hhhhhhhhhhhhhhhhhhhh.example ssh\n",
+                     "2027-01-03T14:02:11Z\t3035550120\thhhhhhhhhhhhhhhhhhhh.example:22\tssh\t"
+                     "no answer\t5000\t\n",
+                     "TODAY:              ssh hhhhhhhhhhhhhhhhhhhh.example:22, no answer "
+                     "2027-01-03"}),
+    [](const testing::TestParamInfo<TodayRowCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DetailViewTest, AnEntryThatFailsTheFilterIsNotShown) {
   test::WriteList(t, {},
                   {Board("Apple Board", "303-555-0100", "5", "", "A VUA P B"), Board("Board")});

@@ -31,6 +31,19 @@ TEST(HayesSession, StartGreetsTheConsoleAndResetsTheModem) {
   EXPECT_EQ(call.Phase(), CallPhase::Settling);
 }
 
+// The program's own modem on the network is dialed at once, and the call goes on as any.
+TEST(HayesSession, AModemOfTheProgramsOwnIsDialedAtOnce) {
+  HayesSession call("303-555-0142", kNow, ModemStart::DialAtOnce);
+  const CallOutput out = call.Start();
+  EXPECT_EQ(out.to_console, "\x1b[0;1m\r\nDialing 303-555-0142\r\n");
+  EXPECT_EQ(out.to_modem, "ATDT303-555-0142\r");
+  EXPECT_EQ(call.Phase(), CallPhase::AwaitingEcho);
+  EXPECT_EQ(call.SecondsToTimer(kNow), HayesSession::kEchoTimeoutSeconds);
+  EXPECT_EQ(call.Turn(kNow, "ATDT303-555-0142\r\r\nCONNECT 115200\r\n", kNoKey).to_console,
+            "\r\r\nCONNECT 115200\r\n");
+  EXPECT_EQ(call.Phase(), CallPhase::Talking);
+}
+
 TEST(HayesSession, DialsAfterThreeSecondsAndDropsTheResetAnswer) {
   HayesSession call("*67,5551234", kNow);
   call.Start();
