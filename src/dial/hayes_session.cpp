@@ -93,17 +93,16 @@ CallOutput HayesSession::AwaitEcho(double now, std::string_view from_modem,
 }
 
 // A key goes to the board as DOS sends it: its character, or code 0 and the scan code. ALT-X
-// is the call's own and ends it without a word to the board.
+// goes too, as the DOS terminal sent it, and then ends the talk.
 CallOutput HayesSession::Talk(std::string_view from_modem, std::optional<Key> key) {
   CallOutput out;
   out.to_console = from_modem;
-  if (key == kAltX) {
-    phase_ = CallPhase::Ended;
-  } else if (key == Key::Of(key::kBackspace)) {
+  if (key == Key::Of(key::kBackspace)) {
     out.to_modem = "\b \b";
   } else if (key) {
     out.to_modem = DosText(*key);
   }
+  if (key == kAltX) phase_ = CallPhase::Ended;
   return out;
 }
 

@@ -362,8 +362,7 @@ TEST_F(DialerTest, AFirstCallDialsAndRelaysUntilAltX) {
 
   EXPECT_EQ(platform.serial_opens, std::vector<int>{1});
   EXPECT_EQ(modem.baud, "2400");
-  // ALT-X is the call's own: the board never sees it.
-  EXPECT_EQ(modem.received, std::string("ATZ\rATDT*67,5551234\rab\b \b\0<\r", 28));
+  EXPECT_EQ(modem.received, std::string("ATZ\rATDT*67,5551234\rab\b \b\0<\r\0-", 30));
   EXPECT_EQ(AtCall(5).substr(0, 22), "COM Port (1,2 only)? 1");
   EXPECT_EQ(AtCall(7).substr(0, 43), "Dialing Prefix (if any), e.g. '*67,'? *67, ");
   EXPECT_EQ(AtCall(8).substr(0, 46), "Hayes modem is required.  Press ALT-X to quit.");
@@ -405,7 +404,7 @@ TEST_F(DialerTest, TheTerminalAnswersACursorRequestAndDropsWhatWouldReachTheUser
       "\x1b[20;30H\x1b[6nok";
   platform.Type("2400\r\r").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\r\x1b[20;30R" + DosText(kAltX));
   EXPECT_EQ(AtEnd(20), std::string(29, ' ') + "ok" + std::string(49, ' '));
   EXPECT_EQ(AtEnd(13).substr(0, 13), "CONNECT 2400 ");
   EXPECT_EQ(AtEnd(14), std::string(80, ' '));
@@ -517,7 +516,7 @@ TEST_F(DialerTest, AltBShowsTheLinesThatLeftTheTopUntilEscape) {
   platform.Type("2400\r\r").Press(Key::Extended(key::Scan::AltB));
   platform.Press(Key::Extended(key::Scan::End)).Press(kEscape).Type("b").Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rb" + DosText(kAltX));
   EXPECT_EQ(AtEnd(24).substr(0, 8), "line 40 ");
 }
 
@@ -526,7 +525,7 @@ TEST_F(DialerTest, AltLCapturesWhatTheLineSendsIntoANewFile) {
   const Key alt_l = Key::Extended(key::Scan::AltL);
   platform.Type("2400\r\r").Press(alt_l).Type("xy").Press(alt_l).Press(kAltX);
   DialNumber(t.console, dialer, t.settings, "5551234");
-  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy");
+  EXPECT_EQ(modem.received, "ATZ\rATDT5551234\rxy" + DosText(kAltX));
   // From the end of the dial's echo to the echo of the last key before the second ALT-L.
   EXPECT_EQ(t.dir.Read("quelt-20261223-100003.ans"), "\r" + modem.answer + "x");
 }
@@ -933,7 +932,8 @@ TEST_F(TransferInACallWithFile, AnUploadToABoardThatTakesNothingStaysWithinTheLi
   ASSERT_NE(call, std::string::npos);
   ASSERT_TRUE(modem.dropped_at.has_value());
   EXPECT_LE(*modem.dropped_at - call, kLineRoom + transfer.output.size());
-  EXPECT_EQ(modem.received.substr(*modem.dropped_at), kCancel);
+  EXPECT_EQ(modem.received.substr(*modem.dropped_at),
+            kCancel + std::string("\0-", 2));  // and ALT-X
   EXPECT_NE(before_it_left.find("Cancelled"), std::string::npos);
   EXPECT_NE(before_it_left.find("Waiting for the line to go quiet; ALT-X hangs up."),
             std::string::npos);

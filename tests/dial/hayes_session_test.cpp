@@ -137,11 +137,11 @@ TEST(HayesSession, TalkingRelaysBothWays) {
   EXPECT_EQ(call.Phase(), CallPhase::Talking);
 }
 
-TEST(HayesSession, AltXEndsTheTalkWithoutAWordToTheBoard) {
+TEST(HayesSession, AltXEndsTheTalkAfterGoingToTheModem) {
   HayesSession call = Dialling();
   call.Turn(kNow + 4, "ATDT5551234\r", kNoKey);
   const CallOutput out = call.Turn(kNow + 5, "bye", kAltX);
-  EXPECT_EQ(out.to_modem, "");  // not its DOS form, NUL and the scan code
+  EXPECT_EQ(out.to_modem, std::string("\0-", 2));  // ALT-X as DOS sends it
   EXPECT_EQ(out.to_console, "bye");
   EXPECT_EQ(call.Phase(), CallPhase::Ended);
   EXPECT_EQ(call.Turn(kNow + 6, "more", Key::Of('a')).to_modem, "");
