@@ -124,7 +124,7 @@ void TagFile::RemoveLater(long entry) {
 TagFileResult TagFile::Flush(std::vector<long>* revived) {
   if (!removals_waiting_) return {};
   removals_waiting_ = false;
-  const TagFileResult result = Rewrite();
+  TagFileResult result = Rewrite();
   if (result) {
     for (Record& r : records_) {
       if (r.live) continue;
@@ -181,7 +181,7 @@ TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFil
                                       std::vector<long>* revived) {
   if (IsOpen()) {
     // The converters would take the records the tag set no longer has.
-    if (const TagFileResult flushed = Flush(revived); flushed) return flushed;
+    if (TagFileResult flushed = Flush(revived); flushed) return flushed;
     // Turned shared in place, so no other run can take the file between the tags and the export.
     if (::flock(file_.Fd(), LOCK_SH) == 0) hold = std::move(file_);
   }
@@ -196,7 +196,7 @@ TagFileResult TagFile::CloseForExport(const std::filesystem::path& path, SafeFil
 }
 
 TagFileResult TagFile::Close() {
-  const TagFileResult flushed = Flush();
+  TagFileResult flushed = Flush();
   file_.Close();
   records_.clear();
   removals_waiting_ = false;

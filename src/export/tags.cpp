@@ -87,7 +87,7 @@ long Tags::OfEarlierList() const { return batch_.of_earlier_list; }
 
 TagFileResult Tags::CloseForExport(const std::filesystem::path& path, SafeFile& hold) {
   std::vector<long> revived;
-  const TagFileResult result = file_.CloseForExport(path, hold, &revived);
+  TagFileResult result = file_.CloseForExport(path, hold, &revived);
   Revive(revived);
   return result;
 }
@@ -96,7 +96,7 @@ TagFileResult Tags::Close() { return file_.Close(); }
 
 TagFileResult Tags::Hold(const std::filesystem::path& path) {
   if (file_.IsOpen()) return {};
-  const TagFileResult result = file_.Open(path);
+  TagFileResult result = file_.Open(path);
   if (!result) StartBatch();
   return result;
 }
@@ -108,7 +108,7 @@ void Tags::StartBatch() {
 
 TagFileResult Tags::FlushRemovals() {
   std::vector<long> revived;
-  const TagFileResult result = file_.Flush(&revived);
+  TagFileResult result = file_.Flush(&revived);
   Revive(revived);
   return result;
 }
