@@ -25,13 +25,32 @@ std::size_t StartHash(std::string_view key) {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+// The first eight bytes of a key as a number that orders as the keys do (a shorter key's
+// missing bytes as zeros).
+std::uint64_t HeadOf(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < sizeof head; ++i)
+    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return head;
+}
+
 constexpr std::array<std::string_view, 4> kUncountedWords = {"bbs", "the", "online", "system"};
 constexpr std::array<std::string_view, 2> kTodayMarks = {"(ssh)", "(telnet)"};
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsWordChar(char c) {
+constexpr char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
 }
+// Each byte as a name's key holds it, folded, or 0 for one that is no part of a word: the
+// pass looks at millions of names.
+constexpr std::array<char, 256> kWordBytes = [] {
+  std::array<char, 256> bytes{};
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    const char c = Fold(static_cast<char>(b));
+    bytes[b] = IsWordChar(c) ? c : '\0';
+  }
+  return bytes;
+}();
 
 bool EndsWithFolded(std::string_view text, std::string_view lower) {
   if (text.size() < lower.size()) return false;
@@ -112,7 +131,33 @@ PlaceVerdict ComparePlace(std::string_view area, std::string_view location) {
 
 }  // namespace
 
-void NormalizeName(std::string_view name, bool today_name, std::string& out, std::size_t enough) {
+namespace {
+
+// The few first characters of a name, held where the pass needs no allocation for them: the
+// longest start a cut normalization holds is a short word and a long one (with an "and").
+class NameStart {
+ public:
+  static constexpr std::size_t kRoom = 2 * TodayIndex::kLookedAt + 3 * kLongestUncounted;
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  void resize(std::size_t n) { size_ = n; }
+  NameStart& operator+=(char c) {
+    if (size_ < kRoom) text_[size_++] = c;
+    return *this;
+  }
+  NameStart& operator+=(std::string_view more) {
+    for (const char c : more) *this += c;
+    return *this;
+  }
+  operator std::string_view() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, kRoom> text_{};
+  std::size_t size_ = 0;
+};
+
+template <typename Text>
+void NormalizeInto(std::string_view name, bool today_name, Text& out, std::size_t enough) {
   out.clear();
   if (today_name) name = WithoutTodayMark(name);
   std::size_t word_start = 0;
@@ -121,20 +166,26 @@ void NormalizeName(std::string_view name, bool today_name, std::string& out, std
     word_start = out.size();
   };
   for (const char raw : name) {
-    const char c = Fold(raw);
-    if (IsWordChar(c)) {
+    const char c = kWordBytes[static_cast<unsigned char>(raw)];
+    if (c != '\0') {
       out += c;
       if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return;
       continue;
     }
     end_word();
     if (word_start >= enough) return;
-    if (c == '&') {
-      out += "and";
+    if (raw == '&') {
+      out += std::string_view("and");
       word_start = out.size();
     }
   }
   end_word();
+}
+
+}  // namespace
+
+void NormalizeName(std::string_view name, bool today_name, std::string& out, std::size_t enough) {
+  NormalizeInto(name, today_name, out, enough);
 }
 
 std::string NormalizedName(std::string_view name, bool today_name) {
@@ -203,22 +254,31 @@ void SettleSharedBoards(std::vector<MapPair>& pairs) {
 
 TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     : boards_(boards), ssh_sibling_(boards.size()) {
-  std::vector<Key> all;
+  // Each key with its first bytes as a number, so that most comparisons of the sort are one.
+  struct SortKey {
+    std::uint64_t head;
+    Key key;
+  };
+  std::vector<SortKey> all;
   all.reserve(boards.size());
   std::string normalized;
   for (std::size_t i = 0; i < boards.size(); ++i) {
     NormalizeName(boards[i].name, true, normalized);
-    all.push_back({key_texts_.Keep(normalized), i});
+    all.push_back({HeadOf(normalized), {key_texts_.Keep(normalized), i}});
   }
   // By name, and the entries of one name in the order of the files.
-  std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
-    return a.name != b.name ? a.name < b.name : a.board < b.board;
+  std::sort(all.begin(), all.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return a.key.name != b.key.name ? a.key.name < b.key.name : a.key.board < b.key.board;
   });
+  std::vector<Key> same_name;
+  keys_.reserve(all.size());
   for (std::size_t from = 0; from < all.size();) {
-    std::size_t to = from;
-    while (to < all.size() && all[to].name == all[from].name) ++to;
-    KeepProposals(std::span(all).subspan(from, to - from));
-    from = to;
+    same_name.clear();
+    for (std::size_t to = from; to < all.size() && all[to].key.name == all[from].key.name; ++to)
+      same_name.push_back(all[to].key);
+    KeepProposals(same_name);
+    from += same_name.size();
   }
   starts_.assign(std::bit_ceil(std::max<std::size_t>(keys_.size() * kBitsPerKey, 64)) / 64, 0);
   for (const Key& key : keys_) {
@@ -259,6 +319,12 @@ bool TodayIndex::MayMatch(std::string_view key) const {
   if (key.empty()) return false;
   const std::size_t bit = StartHash(key) & (starts_.size() * 64 - 1);
   return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+bool TodayIndex::MayMatchName(std::string_view name) const {
+  NameStart start;
+  NormalizeInto(name, false, start, kLookedAt);
+  return MayMatch(start);
 }
 
 bool TodayIndex::NamesMatch(std::string_view key, bool name_cut) const {

@@ -69,8 +69,7 @@ ListMatchRead MatchOpenList(LineReader& list, const Settings& settings, const Ge
   while (const std::optional<EntryWalk::Step> step = walk.Next()) {
     ++match.boards_read;
     const NameField name = NameOf(step->entry.line);
-    NormalizeName(name.name, false, key, TodayIndex::kLookedAt);
-    if (!index.MayMatch(key)) continue;
+    if (!index.MayMatchName(name.name)) continue;
     NormalizeName(name.name, false, key);
     if (!index.NamesMatch(key, name.cut)) continue;
     index.Match(DecodeBoard(entry, *step, settings, geo, name), key, match.pairs);
