@@ -156,8 +156,9 @@ class NameStart {
   std::size_t size_ = 0;
 };
 
+// Answers how many bytes of the name it looked at.
 template <typename Text>
-void NormalizeInto(std::string_view name, bool today_name, Text& out, std::size_t enough) {
+std::size_t NormalizeInto(std::string_view name, bool today_name, Text& out, std::size_t enough) {
   out.clear();
   if (today_name) name = WithoutTodayMark(name);
   std::size_t word_start = 0;
@@ -165,21 +166,23 @@ void NormalizeInto(std::string_view name, bool today_name, Text& out, std::size_
     if (IsUncounted(std::string_view(out).substr(word_start))) out.resize(word_start);
     word_start = out.size();
   };
-  for (const char raw : name) {
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const char raw = name[at];
     const char c = kWordBytes[static_cast<unsigned char>(raw)];
     if (c != '\0') {
       out += c;
-      if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return;
+      if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return at + 1;
       continue;
     }
     end_word();
-    if (word_start >= enough) return;
+    if (word_start >= enough) return at + 1;
     if (raw == '&') {
       out += std::string_view("and");
       word_start = out.size();
     }
   }
   end_word();
+  return name.size();
 }
 
 }  // namespace
@@ -321,9 +324,9 @@ bool TodayIndex::MayMatch(std::string_view key) const {
   return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
-bool TodayIndex::MayMatchName(std::string_view name) const {
+bool TodayIndex::MayMatchName(std::string_view name, std::size_t& looked_at) const {
   NameStart start;
-  NormalizeInto(name, false, start, kLookedAt);
+  looked_at = NormalizeInto(name, false, start, kLookedAt);
   return MayMatch(start);
 }
 

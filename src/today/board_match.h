@@ -61,8 +61,9 @@ class TodayIndex {
   // before it normalizes the whole name and decodes the board. Seldom true by chance.
   static constexpr std::size_t kLookedAt = 5;
   bool MayMatch(std::string_view key) const;
-  // The same look at a list's name as it stands, normalized no further than the look needs.
-  bool MayMatchName(std::string_view name) const;
+  // The same look at a list's name as it stands, normalized no further than the look needs:
+  // looked_at tells how many of its bytes that was.
+  bool MayMatchName(std::string_view name, std::size_t& looked_at) const;
   // Whether a name of today stands to this whole normalized name as a pair needs: the look
   // before the board is decoded.
   bool NamesMatch(std::string_view key, bool name_cut) const;
