@@ -18,12 +18,19 @@ constexpr std::size_t kLongestUncounted = 6;
 // set by chance.
 constexpr std::size_t kBitsPerKey = 32;
 
-std::size_t StartHash(std::string_view key) {
+// Where a key's start (all of a short key) stands in the looks' bits.
+std::size_t HashOf(std::string_view text) {
   std::uint64_t h = 14695981039346656037u;
-  for (const char c : key.substr(0, kNearLength))
-    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
+std::size_t StartHash(std::string_view key) { return HashOf(key.substr(0, kNearLength)); }
+
+// The second look, at a whole key: a pair needs one of two keys to begin with the other, so a
+// key of today's is marked by its first kHeadLength characters (all of a shorter one), and a
+// long old key is looked for by its own first ones and by each shorter start that could be a
+// whole key of today's.
+constexpr std::size_t kHeadLength = 8;
 
 // The first eight bytes of a key as a number that orders as the keys do (a shorter key's
 // missing bytes as zeros).
@@ -283,10 +290,11 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     KeepProposals(same_name);
     from += same_name.size();
   }
-  starts_.assign(std::bit_ceil(std::max<std::size_t>(keys_.size() * kBitsPerKey, 64)) / 64, 0);
+  starts_.Size(keys_.size());
+  heads_.Size(keys_.size());
   for (const Key& key : keys_) {
-    const std::size_t bit = StartHash(key.name) & (starts_.size() * 64 - 1);
-    starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    starts_.Set(StartHash(key.name));
+    if (key.name.size() >= kNearLength) heads_.Set(HashOf(key.name.substr(0, kHeadLength)));
   }
 }
 
@@ -320,8 +328,28 @@ std::span<const TodayIndex::Key> TodayIndex::Near(std::string_view key) const {
 
 bool TodayIndex::MayMatch(std::string_view key) const {
   if (key.empty()) return false;
-  const std::size_t bit = StartHash(key) & (starts_.size() * 64 - 1);
-  return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
+  return starts_.Has(StartHash(key));
+}
+
+bool TodayIndex::MayMatchWhole(std::string_view key) const {
+  if (key.size() < kHeadLength) return true;  // the first look was all there is
+  for (std::size_t length = kNearLength; length <= kHeadLength; ++length)
+    if (heads_.Has(HashOf(key.substr(0, length)))) return true;
+  return false;
+}
+
+void TodayIndex::HashBits::Size(std::size_t keys) {
+  words_.assign(std::bit_ceil(std::max<std::size_t>(keys * kBitsPerKey, 64)) / 64, 0);
+}
+
+void TodayIndex::HashBits::Set(std::size_t hash) {
+  const std::size_t bit = hash & (words_.size() * 64 - 1);
+  words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+bool TodayIndex::HashBits::Has(std::size_t hash) const {
+  const std::size_t bit = hash & (words_.size() * 64 - 1);
+  return (words_[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 bool TodayIndex::MayMatchName(std::string_view name, std::size_t& looked_at) const {
@@ -331,6 +359,7 @@ bool TodayIndex::MayMatchName(std::string_view name, std::size_t& looked_at) con
 }
 
 bool TodayIndex::NamesMatch(std::string_view key, bool name_cut) const {
+  if (!MayMatchWhole(key)) return false;
   const std::span<const Key> near = Near(key);
   return std::any_of(near.begin(), near.end(), [&](const Key& today) {
     return RelateNames(key, name_cut, today.name) != NameRelation::None;

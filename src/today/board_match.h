@@ -83,7 +83,21 @@ class TodayIndex {
   TextPool key_texts_;
   std::vector<Key> keys_;  // sorted by name
   std::vector<std::optional<std::size_t>> ssh_sibling_;
-  std::vector<std::uint64_t> starts_;  // a bit for each start of a key, by its hash
+  // A bit for each of a set of texts, by its hash: a text not in the set seldom finds its bit.
+  class HashBits {
+   public:
+    void Size(std::size_t keys);
+    void Set(std::size_t hash);
+    bool Has(std::size_t hash) const;
+
+   private:
+    std::vector<std::uint64_t> words_;  // a power of two of them
+  };
+  // The look at a whole key before its near keys are sought.
+  bool MayMatchWhole(std::string_view key) const;
+
+  HashBits starts_;  // each key's start
+  HashBits heads_;   // each key's first kHeadLength characters, or all of a shorter one
 };
 
 // The verdict on one pair: sure for the same name with nothing against it, or a near name
