@@ -268,13 +268,14 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
   struct SortKey {
     std::uint64_t head;
     Key key;
+    Carrier carrier;  // here, not looked up again in the boards by the proposals
   };
   std::vector<SortKey> all;
   all.reserve(boards.size());
   std::string normalized;
   for (std::size_t i = 0; i < boards.size(); ++i) {
     NormalizeName(boards[i].name, true, normalized);
-    all.push_back({HeadOf(normalized), {key_texts_.Keep(normalized), i}});
+    all.push_back({HeadOf(normalized), {key_texts_.Keep(normalized), i}, boards[i].carrier});
   }
   // By name, and the entries of one name in the order of the files.
   std::sort(all.begin(), all.end(), [](const SortKey& a, const SortKey& b) {
@@ -282,12 +283,16 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     return a.key.name != b.key.name ? a.key.name < b.key.name : a.key.board < b.key.board;
   });
   std::vector<Key> same_name;
+  std::vector<Carrier> carriers;
   keys_.reserve(all.size());
   for (std::size_t from = 0; from < all.size();) {
     same_name.clear();
-    for (std::size_t to = from; to < all.size() && all[to].key.name == all[from].key.name; ++to)
+    carriers.clear();
+    for (std::size_t to = from; to < all.size() && all[to].key.name == all[from].key.name; ++to) {
       same_name.push_back(all[to].key);
-    KeepProposals(same_name);
+      carriers.push_back(all[to].carrier);
+    }
+    KeepProposals(same_name, carriers);
     from += same_name.size();
   }
   starts_.Size(keys_.size());
@@ -298,13 +303,13 @@ TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
   }
 }
 
-void TodayIndex::KeepProposals(std::span<const Key> same_name) {
+void TodayIndex::KeepProposals(std::span<const Key> same_name, std::span<const Carrier> carriers) {
   // The first telnet entry is proposed with the first SSH entry beside it, and that SSH entry
   // is no proposal of its own.
   std::optional<std::size_t> telnet;
   std::optional<std::size_t> ssh;
   for (std::size_t i = 0; i < same_name.size(); ++i) {
-    const Carrier carrier = boards_[same_name[i].board].carrier;
+    const Carrier carrier = carriers[i];
     if (carrier == Carrier::Telnet && !telnet) telnet = i;
     if (carrier == Carrier::Ssh && !ssh) ssh = i;
   }

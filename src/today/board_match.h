@@ -74,8 +74,8 @@ class TodayIndex {
     std::string_view name;  // normalized, in key_texts_
     std::size_t board;
   };
-  // The entries of one name that are proposals, as keys.
-  void KeepProposals(std::span<const Key> same_name);
+  // The entries of one name that are proposals, as keys; carriers are theirs, in their order.
+  void KeepProposals(std::span<const Key> same_name, std::span<const Carrier> carriers);
   // Today's keys that share the old key's first characters (all of a short key's).
   std::span<const Key> Near(std::string_view key) const;
 
