@@ -263,7 +263,7 @@ void SettleSharedBoards(std::vector<MapPair>& pairs) {
 }
 
 TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
-    : boards_(boards), ssh_sibling_(boards.size()) {
+    : boards_(boards), ssh_sibling_(boards.size(), kNoSibling) {
   // Each key with its first bytes as a number, so that most comparisons of the sort are one.
   struct SortKey {
     std::uint64_t head;
@@ -315,7 +315,8 @@ void TodayIndex::KeepProposals(std::span<const Key> same_name, std::span<const C
   }
   for (std::size_t i = 0; i < same_name.size(); ++i) {
     if (telnet && ssh && i == *ssh) continue;
-    if (telnet && ssh && i == *telnet) ssh_sibling_[same_name[i].board] = same_name[*ssh].board;
+    if (telnet && ssh && i == *telnet)
+      ssh_sibling_[same_name[i].board] = static_cast<std::uint32_t>(same_name[*ssh].board);
     if (!same_name[i].name.empty()) keys_.push_back(same_name[i]);
   }
 }
@@ -378,7 +379,7 @@ void TodayIndex::Match(const ListBoard& board, std::string_view key,
   for (const Key& today : Near(key)) {
     std::optional<MapPair> pair = Judge(board, key, boards_[today.board], today.board);
     if (!pair) continue;
-    pair->ssh_sibling = ssh_sibling_[today.board];
+    if (ssh_sibling_[today.board] != kNoSibling) pair->ssh_sibling = ssh_sibling_[today.board];
     if (pair->ssh_sibling) {
       const TodayBoard& ssh = boards_[*pair->ssh_sibling];
       pair->evidence +=

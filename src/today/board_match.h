@@ -82,7 +82,9 @@ class TodayIndex {
   std::span<const TodayBoard> boards_;
   TextPool key_texts_;
   std::vector<Key> keys_;  // sorted by name
-  std::vector<std::optional<std::size_t>> ssh_sibling_;
+  // Each board's SSH entry beside it, by its index (a run's boards are far fewer than 2^32).
+  static constexpr std::uint32_t kNoSibling = UINT32_MAX;
+  std::vector<std::uint32_t> ssh_sibling_;
   // A bit for each of a set of texts, by its hash: a text not in the set seldom finds its bit.
   class HashBits {
    public:
