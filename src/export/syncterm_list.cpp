@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -74,7 +75,11 @@ void EndLine(std::string& out, std::string_view line_end) {
 // that a list of 100,000 boards costs 8 bytes a slot and no allocation a name.
 class SeenNames {
  public:
-  explicit SeenNames(std::string_view text) : text_(text), slots_(1024) {}
+  // Sized at once for every "[" of the text: growing would hash each name again.
+  explicit SeenNames(std::string_view text)
+      : text_(text),
+        slots_(std::bit_ceil(std::max<std::size_t>(
+            2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '[')) + 2, 1024))) {}
   // False when a name the same but for case was seen before.
   bool Insert(std::string_view name) {
     if (2 * (used_ + 1) > slots_.size()) Grow();

@@ -18,20 +18,46 @@ constexpr std::size_t kLongestUncounted = 6;
 // set by chance.
 constexpr std::size_t kBitsPerKey = 32;
 
-std::size_t StartHash(std::string_view key) {
+// Where a key's start (all of a short key) stands in the looks' bits.
+std::size_t HashOf(std::string_view text) {
   std::uint64_t h = 14695981039346656037u;
-  for (const char c : key.substr(0, kNearLength))
-    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
   return static_cast<std::size_t>(h ^ (h >> 29));
+}
+std::size_t StartHash(std::string_view key) { return HashOf(key.substr(0, kNearLength)); }
+
+// The second look, at a whole key: a pair needs one of two keys to begin with the other, so a
+// key of today's is marked by its first kHeadLength characters (all of a shorter one), and a
+// long old key is looked for by its own first ones and by each shorter start that could be a
+// whole key of today's.
+constexpr std::size_t kHeadLength = 8;
+
+// The first eight bytes of a key as a number that orders as the keys do (a shorter key's
+// missing bytes as zeros).
+std::uint64_t HeadOf(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < sizeof head; ++i)
+    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return head;
 }
 
 constexpr std::array<std::string_view, 4> kUncountedWords = {"bbs", "the", "online", "system"};
 constexpr std::array<std::string_view, 2> kTodayMarks = {"(ssh)", "(telnet)"};
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsWordChar(char c) {
+constexpr char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
 }
+// Each byte as a name's key holds it, folded, or 0 for one that is no part of a word: the
+// pass looks at millions of names.
+constexpr std::array<char, 256> kWordBytes = [] {
+  std::array<char, 256> bytes{};
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    const char c = Fold(static_cast<char>(b));
+    bytes[b] = IsWordChar(c) ? c : '\0';
+  }
+  return bytes;
+}();
 
 bool EndsWithFolded(std::string_view text, std::string_view lower) {
   if (text.size() < lower.size()) return false;
@@ -112,7 +138,34 @@ PlaceVerdict ComparePlace(std::string_view area, std::string_view location) {
 
 }  // namespace
 
-void NormalizeName(std::string_view name, bool today_name, std::string& out, std::size_t enough) {
+namespace {
+
+// The few first characters of a name, held where the pass needs no allocation for them: the
+// longest start a cut normalization holds is a short word and a long one (with an "and").
+class NameStart {
+ public:
+  static constexpr std::size_t kRoom = 2 * TodayIndex::kLookedAt + 3 * kLongestUncounted;
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  void resize(std::size_t n) { size_ = n; }
+  NameStart& operator+=(char c) {
+    if (size_ < kRoom) text_[size_++] = c;
+    return *this;
+  }
+  NameStart& operator+=(std::string_view more) {
+    for (const char c : more) *this += c;
+    return *this;
+  }
+  operator std::string_view() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, kRoom> text_{};
+  std::size_t size_ = 0;
+};
+
+// Answers how many bytes of the name it looked at.
+template <typename Text>
+std::size_t NormalizeInto(std::string_view name, bool today_name, Text& out, std::size_t enough) {
   out.clear();
   if (today_name) name = WithoutTodayMark(name);
   std::size_t word_start = 0;
@@ -120,21 +173,29 @@ void NormalizeName(std::string_view name, bool today_name, std::string& out, std
     if (IsUncounted(std::string_view(out).substr(word_start))) out.resize(word_start);
     word_start = out.size();
   };
-  for (const char raw : name) {
-    const char c = Fold(raw);
-    if (IsWordChar(c)) {
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const char raw = name[at];
+    const char c = kWordBytes[static_cast<unsigned char>(raw)];
+    if (c != '\0') {
       out += c;
-      if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return;
+      if (out.size() >= enough && out.size() - word_start > kLongestUncounted) return at + 1;
       continue;
     }
     end_word();
-    if (word_start >= enough) return;
-    if (c == '&') {
-      out += "and";
+    if (word_start >= enough) return at + 1;
+    if (raw == '&') {
+      out += std::string_view("and");
       word_start = out.size();
     }
   }
   end_word();
+  return name.size();
+}
+
+}  // namespace
+
+void NormalizeName(std::string_view name, bool today_name, std::string& out, std::size_t enough) {
+  NormalizeInto(name, today_name, out, enough);
 }
 
 std::string NormalizedName(std::string_view name, bool today_name) {
@@ -202,44 +263,60 @@ void SettleSharedBoards(std::vector<MapPair>& pairs) {
 }
 
 TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
-    : boards_(boards), ssh_sibling_(boards.size()) {
-  std::vector<Key> all;
+    : boards_(boards), ssh_sibling_(boards.size(), kNoSibling) {
+  // Each key with its first bytes as a number, so that most comparisons of the sort are one.
+  struct SortKey {
+    std::uint64_t head;
+    Key key;
+    Carrier carrier;  // here, not looked up again in the boards by the proposals
+  };
+  std::vector<SortKey> all;
   all.reserve(boards.size());
   std::string normalized;
   for (std::size_t i = 0; i < boards.size(); ++i) {
     NormalizeName(boards[i].name, true, normalized);
-    all.push_back({key_texts_.Keep(normalized), i});
+    all.push_back({HeadOf(normalized), {key_texts_.Keep(normalized), i}, boards[i].carrier});
   }
   // By name, and the entries of one name in the order of the files.
-  std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
-    return a.name != b.name ? a.name < b.name : a.board < b.board;
+  std::sort(all.begin(), all.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return a.key.name != b.key.name ? a.key.name < b.key.name : a.key.board < b.key.board;
   });
+  std::vector<Key> same_name;
+  std::vector<Carrier> carriers;
+  keys_.reserve(all.size());
   for (std::size_t from = 0; from < all.size();) {
-    std::size_t to = from;
-    while (to < all.size() && all[to].name == all[from].name) ++to;
-    KeepProposals(std::span(all).subspan(from, to - from));
-    from = to;
+    same_name.clear();
+    carriers.clear();
+    for (std::size_t to = from; to < all.size() && all[to].key.name == all[from].key.name; ++to) {
+      same_name.push_back(all[to].key);
+      carriers.push_back(all[to].carrier);
+    }
+    KeepProposals(same_name, carriers);
+    from += same_name.size();
   }
-  starts_.assign(std::bit_ceil(std::max<std::size_t>(keys_.size() * kBitsPerKey, 64)) / 64, 0);
+  starts_.Size(keys_.size());
+  heads_.Size(keys_.size());
   for (const Key& key : keys_) {
-    const std::size_t bit = StartHash(key.name) & (starts_.size() * 64 - 1);
-    starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    starts_.Set(StartHash(key.name));
+    if (key.name.size() >= kNearLength) heads_.Set(HashOf(key.name.substr(0, kHeadLength)));
   }
 }
 
-void TodayIndex::KeepProposals(std::span<const Key> same_name) {
+void TodayIndex::KeepProposals(std::span<const Key> same_name, std::span<const Carrier> carriers) {
   // The first telnet entry is proposed with the first SSH entry beside it, and that SSH entry
   // is no proposal of its own.
   std::optional<std::size_t> telnet;
   std::optional<std::size_t> ssh;
   for (std::size_t i = 0; i < same_name.size(); ++i) {
-    const Carrier carrier = boards_[same_name[i].board].carrier;
+    const Carrier carrier = carriers[i];
     if (carrier == Carrier::Telnet && !telnet) telnet = i;
     if (carrier == Carrier::Ssh && !ssh) ssh = i;
   }
   for (std::size_t i = 0; i < same_name.size(); ++i) {
     if (telnet && ssh && i == *ssh) continue;
-    if (telnet && ssh && i == *telnet) ssh_sibling_[same_name[i].board] = same_name[*ssh].board;
+    if (telnet && ssh && i == *telnet)
+      ssh_sibling_[same_name[i].board] = static_cast<std::uint32_t>(same_name[*ssh].board);
     if (!same_name[i].name.empty()) keys_.push_back(same_name[i]);
   }
 }
@@ -257,11 +334,38 @@ std::span<const TodayIndex::Key> TodayIndex::Near(std::string_view key) const {
 
 bool TodayIndex::MayMatch(std::string_view key) const {
   if (key.empty()) return false;
-  const std::size_t bit = StartHash(key) & (starts_.size() * 64 - 1);
-  return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
+  return starts_.Has(StartHash(key));
+}
+
+bool TodayIndex::MayMatchWhole(std::string_view key) const {
+  if (key.size() < kHeadLength) return true;  // the first look was all there is
+  for (std::size_t length = kNearLength; length <= kHeadLength; ++length)
+    if (heads_.Has(HashOf(key.substr(0, length)))) return true;
+  return false;
+}
+
+void TodayIndex::HashBits::Size(std::size_t keys) {
+  words_.assign(std::bit_ceil(std::max<std::size_t>(keys * kBitsPerKey, 64)) / 64, 0);
+}
+
+void TodayIndex::HashBits::Set(std::size_t hash) {
+  const std::size_t bit = hash & (words_.size() * 64 - 1);
+  words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+bool TodayIndex::HashBits::Has(std::size_t hash) const {
+  const std::size_t bit = hash & (words_.size() * 64 - 1);
+  return (words_[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+bool TodayIndex::MayMatchName(std::string_view name, std::size_t& looked_at) const {
+  NameStart start;
+  looked_at = NormalizeInto(name, false, start, kLookedAt);
+  return MayMatch(start);
 }
 
 bool TodayIndex::NamesMatch(std::string_view key, bool name_cut) const {
+  if (!MayMatchWhole(key)) return false;
   const std::span<const Key> near = Near(key);
   return std::any_of(near.begin(), near.end(), [&](const Key& today) {
     return RelateNames(key, name_cut, today.name) != NameRelation::None;
@@ -275,7 +379,7 @@ void TodayIndex::Match(const ListBoard& board, std::string_view key,
   for (const Key& today : Near(key)) {
     std::optional<MapPair> pair = Judge(board, key, boards_[today.board], today.board);
     if (!pair) continue;
-    pair->ssh_sibling = ssh_sibling_[today.board];
+    if (ssh_sibling_[today.board] != kNoSibling) pair->ssh_sibling = ssh_sibling_[today.board];
     if (pair->ssh_sibling) {
       const TodayBoard& ssh = boards_[*pair->ssh_sibling];
       pair->evidence +=

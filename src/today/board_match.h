@@ -61,6 +61,9 @@ class TodayIndex {
   // before it normalizes the whole name and decodes the board. Seldom true by chance.
   static constexpr std::size_t kLookedAt = 5;
   bool MayMatch(std::string_view key) const;
+  // The same look at a list's name as it stands, normalized no further than the look needs:
+  // looked_at tells how many of its bytes that was.
+  bool MayMatchName(std::string_view name, std::size_t& looked_at) const;
   // Whether a name of today stands to this whole normalized name as a pair needs: the look
   // before the board is decoded.
   bool NamesMatch(std::string_view key, bool name_cut) const;
@@ -71,16 +74,32 @@ class TodayIndex {
     std::string_view name;  // normalized, in key_texts_
     std::size_t board;
   };
-  // The entries of one name that are proposals, as keys.
-  void KeepProposals(std::span<const Key> same_name);
+  // The entries of one name that are proposals, as keys; carriers are theirs, in their order.
+  void KeepProposals(std::span<const Key> same_name, std::span<const Carrier> carriers);
   // Today's keys that share the old key's first characters (all of a short key's).
   std::span<const Key> Near(std::string_view key) const;
 
   std::span<const TodayBoard> boards_;
   TextPool key_texts_;
   std::vector<Key> keys_;  // sorted by name
-  std::vector<std::optional<std::size_t>> ssh_sibling_;
-  std::vector<std::uint64_t> starts_;  // a bit for each start of a key, by its hash
+  // Each board's SSH entry beside it, by its index (a run's boards are far fewer than 2^32).
+  static constexpr std::uint32_t kNoSibling = UINT32_MAX;
+  std::vector<std::uint32_t> ssh_sibling_;
+  // A bit for each of a set of texts, by its hash: a text not in the set seldom finds its bit.
+  class HashBits {
+   public:
+    void Size(std::size_t keys);
+    void Set(std::size_t hash);
+    bool Has(std::size_t hash) const;
+
+   private:
+    std::vector<std::uint64_t> words_;  // a power of two of them
+  };
+  // The look at a whole key before its near keys are sought.
+  bool MayMatchWhole(std::string_view key) const;
+
+  HashBits starts_;  // each key's start
+  HashBits heads_;   // each key's first kHeadLength characters, or all of a shorter one
 };
 
 // The verdict on one pair: sure for the same name with nothing against it, or a near name

@@ -24,9 +24,13 @@ struct NameField {
   bool cut = false;
 };
 
+std::string_view NameColumns(std::string_view line) {
+  return line.substr(0, std::min(line.size(), entry_columns::kName.End()));
+}
+
 NameField NameOf(std::string_view line) {
   const ColumnSpan span = entry_columns::kName;
-  std::string_view field = line.substr(0, std::min(line.size(), span.End()));
+  std::string_view field = NameColumns(line);
   for (std::size_t slash = field.find('/', 1); slash != std::string_view::npos;
        slash = field.find('/', slash + 1)) {
     if (field[slash - 1] == 'w' || field[slash - 1] == 'W')
@@ -50,6 +54,18 @@ ListBoard DecodeBoard(ListEntry& e, const EntryWalk::Step& step, const Settings&
   return board;
 }
 
+// The cheap look at an entry's name, on its columns as they stand while the bytes it looked at
+// (and the one after them, which may end a "w/") hold no "/" that could end the name sooner.
+bool MayMatch(const TodayIndex& index, std::string_view line) {
+  const std::string_view columns = NameColumns(line);
+  std::size_t looked_at = 0;
+  const bool may = index.MayMatchName(columns, looked_at);
+  if (columns.substr(std::min<std::size_t>(1, columns.size()), looked_at).find('/') ==
+      std::string_view::npos)
+    return may;
+  return index.MayMatchName(NameOf(line).name, looked_at);
+}
+
 bool SkipPreamble(LineReader& list) {
   while (const std::optional<std::string_view> line = list.NextLine())
     if (line->starts_with("(Leading")) return true;
@@ -68,9 +84,8 @@ ListMatchRead MatchOpenList(LineReader& list, const Settings& settings, const Ge
   EntryWalk walk(list, geo, between_lines);
   while (const std::optional<EntryWalk::Step> step = walk.Next()) {
     ++match.boards_read;
+    if (!MayMatch(index, step->entry.line)) continue;
     const NameField name = NameOf(step->entry.line);
-    NormalizeName(name.name, false, key, TodayIndex::kLookedAt);
-    if (!index.MayMatch(key)) continue;
     NormalizeName(name.name, false, key);
     if (!index.NamesMatch(key, name.cut)) continue;
     index.Match(DecodeBoard(entry, *step, settings, geo, name), key, match.pairs);

@@ -140,11 +140,10 @@ bool IsHostChar(char c) {
 
 // The board as a quelt.tel line holds it: an address that is no host name or address (a
 // blank, a ";", a control character) gives none.
-std::optional<TodayBoard> TargetOf(const DirectoryEntryRead& entry, const FormatKeys& keys) {
-  const std::optional<MethodWord> method = MethodOf(FirstValue(entry, keys.method));
+std::optional<TodayBoard> TargetOf(std::string_view method_text, std::string_view address,
+                                   std::string_view port_text) {
+  const std::optional<MethodWord> method = MethodOf(method_text);
   if (!method) return std::nullopt;
-  std::string_view address = FirstValue(entry, keys.address);
-  std::string_view port_text = FirstValue(entry, keys.port);
   Carrier carrier = method->carrier;
   if (!SplitAddress(address, port_text, carrier)) return std::nullopt;
   const std::uint16_t default_port = carrier == Carrier::Ssh ? 22 : method->port;
@@ -169,9 +168,10 @@ void ReadEntries(std::string_view text, TodayFormat format, const DirectoryEntry
 // One entry taken as a board of the directory, or counted as left out.
 void TakeEntry(const DirectoryEntryRead& entry, const FormatKeys& keys, TodayDirectory& directory) {
   const std::string_view name = keys.name.empty() ? entry.name : FirstValue(entry, keys.name);
-  if (FirstValue(entry, keys.address).empty() && FirstValue(entry, keys.method).empty())
-    return;  // no board at all: a section of settings
-  std::optional<TodayBoard> board = TargetOf(entry, keys);
+  const std::string_view address = FirstValue(entry, keys.address);
+  const std::string_view method = FirstValue(entry, keys.method);
+  if (address.empty() && method.empty()) return;  // no board at all: a section of settings
+  std::optional<TodayBoard> board = TargetOf(method, address, FirstValue(entry, keys.port));
   if (TrimSpace(name).empty() || !board) {
     ++directory.left_out;
     return;

@@ -158,10 +158,21 @@ TEST(TodayIndex, AnSshEntryAloneIsProposedItself) {
 // The pass's cheap look never misses a pair the names make.
 TEST(TodayIndex, TheLookAtANamesStartFindsEveryNameThatPairs) {
   const std::vector<std::string_view> today_names = {
-      "Castle Rock BBS", "Pit", "Rocky Mountain Data Haven Network", "Amiga City (SSH)", "Zone 5"};
-  const std::vector<std::string_view> old_names = {
-      "Castle Rock", "Castle Rock Haven", "Pit",   "Rocky Mountain", "Rocky Mountain Data Haven Ne",
-      "Rocky Mount", "Amiga City 2000",   "Amiga", "Zone 5 Online",  "Castl"};
+      "Castle Rock BBS",  "Pit",    "Rocky Mountain Data Haven Network",
+      "Amiga City (SSH)", "Zone 5", "Dragons"};
+  const std::vector<std::string_view> old_names = {"Castle Rock",
+                                                   "Castle Rock Haven",
+                                                   "Pit",
+                                                   "Rocky Mountain",
+                                                   "Rocky Mountain Data Haven Ne",
+                                                   "Rocky Mount",
+                                                   "Amiga City 2000",
+                                                   "Amiga",
+                                                   "Zone 5 Online",
+                                                   "Castl",
+                                                   "Dragons Lair",
+                                                   "Dragon Lair",
+                                                   "Zone 5 Haven"};
   for (const std::string_view today_name : today_names) {
     const std::vector<TodayBoard> today = {Today(today_name)};
     const TodayIndex index(today);
@@ -174,6 +185,8 @@ TEST(TodayIndex, TheLookAtANamesStartFindsEveryNameThatPairs) {
       if (pairs) {
         EXPECT_TRUE(index.MayMatch(start)) << old_name << " / " << today_name;
       }
+      std::size_t looked_at = 0;
+      EXPECT_EQ(index.MayMatchName(old_name, looked_at), index.MayMatch(start)) << old_name;
       EXPECT_EQ(index.NamesMatch(key, true), pairs) << old_name << " / " << today_name;
     }
   }

@@ -53,6 +53,43 @@ TEST(ListMatch, PairsTheBoardsOfTheListAsABrowseReadsThem) {
   EXPECT_EQ(match.pairs[1].evidence, "same name, cut in the list");
 }
 
+// A sysop written into the name columns ends the name wherever it begins, even among the
+// first bytes the pass's cheap look reads, or just after them.
+struct CutNameCase {
+  std::string_view listed;
+  std::string_view today;
+  std::string_view name;  // the list's board as paired; empty for no pair
+};
+
+class ListMatchCutNames : public testing::TestWithParam<CutNameCase> {};
+
+TEST_P(ListMatchCutNames, PairAsTheirNamesWithoutTheSysop) {
+  ListMatchFixture t;
+  t.today = {{GetParam().today, "today.example.org", 23, Carrier::Telnet, "", "", 0}};
+  const TodayIndex index(t.today);
+  t.dir.Write("plimsol.lst",
+              test::ListWithBody(
+                  test::EntryLine({.name = GetParam().listed, .phone = "303-555-0142"}) + "\r\n"));
+  const ListMatchRead read = MatchList(t.dir / "plimsol.lst", t.settings, t.geo, index);
+  const ListMatch& match = std::get<ListMatch>(read);
+  if (GetParam().name.empty()) {
+    EXPECT_TRUE(match.pairs.empty()) << GetParam().listed;
+    return;
+  }
+  ASSERT_EQ(match.pairs.size(), 1u) << GetParam().listed;
+  EXPECT_EQ(match.pairs[0].old_board.name, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ListMatchCutNames,
+                         testing::Values(CutNameCase{"Al w/Bob Smith", "Al", "Al"},
+                                         CutNameCase{"Ed&Al w/Bo", "Ed and Al", "Ed&Al"},
+                                         CutNameCase{"Al w/Bob Smith", "Alwbob", ""},
+                                         CutNameCase{"Dragonsw/Al", "Dragons", "Dragons"},
+                                         CutNameCase{"Dragonsw/Al", "Dragonsw", "Dragons"},
+                                         CutNameCase{"Systemw/Al", "Systemw Hub", ""},
+                                         CutNameCase{"Pit Stop/Cafe", "Pit Stop Cafe",
+                                                     "Pit Stop/Cafe"}));
+
 TEST(ListMatch, AFileThatIsNoListIsRefused) {
   ListMatchFixture t;
   const ListMatchRead read = t.Run("just some text\r\n");
