@@ -289,8 +289,8 @@ TEST_F(SerialLine, DialsTheBoardAndTalksUntilAltX) {
   t.platform.Press(Key::Extended(key::Scan::F2)).Press(Key::Extended(key::Scan::AltX));
   DialNumber(t.console, dialer, t.settings, "5551234");
 
-  const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<"s;  // ALT-X is the call's own
-  EXPECT_EQ(modem.ReceivedEndingWith("\0<"s), sent);
+  const std::string sent = "ATZ\rATDT1,5551234\rhi\b \b\0<\0-"s;
+  EXPECT_EQ(modem.ReceivedEndingWith("\0-"s), sent);
   const CellBuffer& screen = screen_during_call;
   // The board cleared the screen and drew its banner and the echo from the top.
   EXPECT_EQ(screen.RowText(1).substr(0, 24), "The Test Board ╔═╗");
