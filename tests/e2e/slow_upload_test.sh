@@ -17,6 +17,9 @@ mkdir -p "$HOME"
 head -c 1048576 /dev/urandom >"$E2E_ROOT/upload.bin"
 head -c 31457280 /dev/urandom >"$E2E_ROOT/huge.bin"
 most_growth_kib=8192  # a few MB above the call's own peak
+# AddressSanitizer keeps freed memory in quarantine, so a sanitized build's peak says nothing of
+# quelt's own: the bound is for the plain build.
+if ldd "$E2E_QUELT" 2>/dev/null | grep -q libasan; then most_growth_kib=$((1024 * 1024)); fi
 
 _prompt_last() { [ "$(e2e_screen | grep -v '^$' | tail -n 1)" = "files>" ]; }
 command_line() {  # types a board command at its prompt and waits for its echo
