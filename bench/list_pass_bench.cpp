@@ -3,7 +3,6 @@
 // the line after it read ahead, on the headless platform. Prints the entries read and passed,
 // the time and the peak memory.
 //   list_pass_bench LIST
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "list/entry_scan.h"
 #include "list/geography.h"
 #include "list/list_file.h"
+#include "peak_memory.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -58,12 +58,6 @@ PassCounts RunEntries(quelt::Program& program, quelt::LineReader& list) {
   return counts;
 }
 
-long PeakKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +78,6 @@ int main(int argc, char** argv) {
   const PassCounts counts = SkipPreamble(reader) ? RunEntries(p, reader) : PassCounts{};
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("entries read: %ld\nentries passed: %ld\ntime: %.3f s\npeak memory: %ld KiB\n",
-              counts.read, counts.passed, took.count(), PeakKiB());
+              counts.read, counts.passed, took.count(), quelt::bench::PeakKiB());
   return 0;
 }

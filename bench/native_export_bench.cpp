@@ -2,7 +2,6 @@
 // the headless platform: the directory file is written beside the list. Prints the time and
 // the peak memory, which should not grow with the boards written.
 //   native_export_bench LIST syncterm|qodem|csv
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,16 +14,11 @@
 #include "core/code_tables.h"
 #include "export/native_export.h"
 #include "list/geography.h"
+#include "peak_memory.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_codes.h"
 
 namespace {
-
-long PeakKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 bool FormatNamed(std::string_view name, quelt::NativeFormat& format) {
   if (name == "syncterm") format = quelt::NativeFormat::SyncTerm;
@@ -54,6 +48,6 @@ int main(int argc, char** argv) {
       p.console, p.settings, p.tables, p.browser.style, p.geo, [](long) { return true; }, format);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("%s\n%s\ntime: %.3f s\npeak memory: %ld KiB\n", platform.Screen().RowText(1).c_str(),
-              platform.Screen().RowText(2).c_str(), took.count(), PeakKiB());
+              platform.Screen().RowText(2).c_str(), took.count(), quelt::bench::PeakKiB());
   return 0;
 }

@@ -2,7 +2,6 @@
 // indexed, then the list read once and its boards paired. Prints today's boards, the list's
 // boards read, the pairs, the time and the peak memory.
 //   today_map_bench LIST DIRECTORY
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,19 +11,10 @@
 
 #include "core/settings.h"
 #include "list/geography.h"
+#include "peak_memory.h"
 #include "today/board_match.h"
 #include "today/list_match.h"
 #include "today/today_directory.h"
-
-namespace {
-
-long PeakKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -54,6 +44,7 @@ int main(int argc, char** argv) {
   std::printf(
       "today's boards: %zu\nlist boards read: %ld\npairs: %zu\ntime: %.3f s\n"
       "peak memory: %ld KiB\n",
-      today.boards.size(), matched.boards_read, matched.pairs.size(), took.count(), PeakKiB());
+      today.boards.size(), matched.boards_read, matched.pairs.size(), took.count(),
+      quelt::bench::PeakKiB());
   return 0;
 }
