@@ -52,21 +52,28 @@ e2e_keys Enter
 e2e_wait_for "THE FILE BOARD"
 pid=$(cat "$E2E_META/pid")
 peak() { awk '/^VmHWM/ { print $2 }' "/proc/$pid/status"; }
+# timed_session COMMAND PROGRAM: Enter starts the board's COMMAND; took is the microseconds
+# until its log says that PROGRAM ended well.
+timed_session() {
+  local line="$1 ended 0" ended start deadline
+  ended=$(grep -c "^$line$" "$E2E_PEER_DIR/log")
+  start=$(date +%s%N)
+  e2e_keys Enter
+  deadline=$((SECONDS + 60))
+  until [ "$(grep -c "^$line$" "$E2E_PEER_DIR/log")" -gt "$ended" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the board's $2 did not end"
+    sleep 0.005
+  done
+  took=$(( ($(date +%s%N) - start) / 1000 ))
+}
+
 best=
 for run in 1 2 3 4 5; do
   rm -f "$E2E_ROOT/Downloads"/*
   e2e_type "send big.bin"
   e2e_wait_for "files> send big.bin"
   [ "$run" = 1 ] && before=$(peak)
-  ended=$(grep -c "^send ended 0$" "$E2E_PEER_DIR/log")
-  start=$(date +%s%N)
-  e2e_keys Enter
-  deadline=$((SECONDS + 60))
-  until [ "$(grep -c "^send ended 0$" "$E2E_PEER_DIR/log")" -gt "$ended" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the board's sz did not end"
-    sleep 0.005
-  done
-  took=$(( ($(date +%s%N) - start) / 1000 ))
+  timed_session send sz
   e2e_wait_for "Received big.bin, 20,971,520 bytes" 30
   cmp -s "$E2E_PEER_DIR/files/big.bin" "$E2E_ROOT/Downloads/big.bin" || e2e_fail "the file differs"
   e2e_keys Space
@@ -89,15 +96,7 @@ for run in 1 2 3 4 5; do
   e2e_keys z
   e2e_wait_for "File to send:"
   e2e_type "$E2E_PEER_DIR/files/big.bin"
-  ended=$(grep -c "^recv ended 0$" "$E2E_PEER_DIR/log")
-  start=$(date +%s%N)
-  e2e_keys Enter
-  deadline=$((SECONDS + 60))
-  until [ "$(grep -c "^recv ended 0$" "$E2E_PEER_DIR/log")" -gt "$ended" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the board's rz did not end"
-    sleep 0.005
-  done
-  took=$(( ($(date +%s%N) - start) / 1000 ))
+  timed_session recv rz
   e2e_wait_for "Sent big.bin, 20,971,520 bytes" 30
   cmp -s "$E2E_PEER_DIR/files/big.bin" "$E2E_PEER_DIR/uploads/big.bin" || e2e_fail "the upload differs"
   e2e_keys Space
