@@ -205,19 +205,24 @@ void LoopbackBoards::Serve(int stop_fd) {
       const int caller = ::accept4(listeners_[k], nullptr, nullptr, SOCK_CLOEXEC);
       if (caller < 0) continue;
       const auto kind = static_cast<BoardKind>(k);
-      if (kind == BoardKind::Telnet)
-        SendAll(caller, std::string("\xff\xfd\x18\xff\xfb\x01\xff\xfa\x18\x01\xff\xf0") +
-                            "\x1b[2J\x1b[1;1H\r\n" + kTelnetLine + "\r\nlogin: ");
-      if (kind == BoardKind::Ssh) SendAll(caller, std::string(kSshLine) + "\r\n");
-      const std::lock_guard<std::mutex> hold(mutex_);
-      ++accepted_[k];
+      // Counted before the greeting: a probe that has its answer may ask at once.
+      {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        ++accepted_[k];
+        if (kind != BoardKind::Closing) {
+          ++open_;
+          most_[k] = std::max(most_[k], ++open_of[k]);
+        }
+      }
       if (kind == BoardKind::Closing) {
         ::close(caller);
         continue;
       }
       open[caller] = k;
-      ++open_;
-      most_[k] = std::max(most_[k], ++open_of[k]);
+      if (kind == BoardKind::Telnet)
+        SendAll(caller, std::string("\xff\xfd\x18\xff\xfb\x01\xff\xfa\x18\x01\xff\xf0") +
+                            "\x1b[2J\x1b[1;1H\r\n" + kTelnetLine + "\r\nlogin: ");
+      if (kind == BoardKind::Ssh) SendAll(caller, std::string(kSshLine) + "\r\n");
     }
     for (std::size_t i = 1 + kBoardKinds; i < watched.size(); ++i) {
       if (!watched[i].revents) continue;
