@@ -18,7 +18,7 @@
 namespace quelt {
 
 // What carries the call over the connection.
-enum class Carrier {
+enum class Carrier : std::uint8_t {
   Telnet,
   Raw,  // plain TCP: no telnet negotiation
   Ssh,  // a secure shell

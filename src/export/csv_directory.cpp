@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "export/directory_board.h"
 #include "platform/cell_buffer.h"
@@ -141,21 +144,52 @@ std::string CloseCsvDirectory(std::string_view text, std::string_view line_end) 
   return open_quote ? "\"" + std::string(line_end) : std::string();
 }
 
-void ReadCsvEntries(std::string_view text, const DirectoryEntryVisit& visit) {
-  text = WithoutByteOrderMark(text);
-  if (text.empty()) return;
-  const CsvRecordRead header = ReadCsvRecord(text, 0);
-  DirectoryEntryRead entry;
-  for (std::size_t at = header.next; at < text.size();) {
-    const CsvRecordRead record = ReadCsvRecord(text, at);
-    at = record.next;
-    if (record.fields.size() == 1 && TrimSpace(record.fields[0]).empty()) continue;
-    entry.values.clear();
-    for (std::size_t i = 0; i < record.fields.size() && i < header.fields.size(); ++i)
-      entry.values.emplace_back(TrimSpace(header.fields[i]), TrimSpace(record.fields[i]));
-    entry.name = entry.values.empty() ? std::string_view() : entry.values.front().second;
-    visit(entry);
+namespace {
+
+// The records after the header, a piece of the text at a time: a record that reaches a piece's
+// end (its quotes may hold line ends) is read again, whole, in the next.
+class CsvEntries final : public DirectoryEntryReader {
+ public:
+  explicit CsvEntries(DirectoryEntryVisit visit) : visit_(std::move(visit)) {}
+
+  std::size_t Read(std::string_view text, bool at_end) override {
+    std::size_t at = 0;
+    if (!header_) {
+      if (text.empty()) return 0;
+      CsvRecordRead header = ReadCsvRecord(text, 0);
+      if (!at_end && header.next >= text.size()) return 0;
+      header_ = std::move(header.fields);
+      for (std::string& field : *header_) field = std::string(TrimSpace(field));
+      at = header.next;
+    }
+    while (at < text.size()) {
+      const CsvRecordRead record = ReadCsvRecord(text, at);
+      if (!at_end && record.next >= text.size()) return at;
+      at = record.next;
+      if (record.fields.size() == 1 && TrimSpace(record.fields[0]).empty()) continue;
+      entry_.values.clear();
+      for (std::size_t i = 0; i < record.fields.size() && i < header_->size(); ++i)
+        entry_.values.emplace_back((*header_)[i], TrimSpace(record.fields[i]));
+      entry_.name = entry_.values.empty() ? std::string_view() : entry_.values.front().second;
+      visit_(entry_);
+    }
+    return text.size();
   }
+
+ private:
+  DirectoryEntryVisit visit_;
+  std::optional<std::vector<std::string>> header_;  // each field without its blanks
+  DirectoryEntryRead entry_;
+};
+
+}  // namespace
+
+void ReadCsvEntries(std::string_view text, const DirectoryEntryVisit& visit) {
+  CsvEntries(visit).Read(WithoutByteOrderMark(text), true);
+}
+
+std::unique_ptr<DirectoryEntryReader> CsvEntryReader(DirectoryEntryVisit visit) {
+  return std::make_unique<CsvEntries>(std::move(visit));
 }
 
 }  // namespace quelt

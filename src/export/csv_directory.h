@@ -2,6 +2,7 @@
 // quelt.csv: the tagged boards as comma-separated values (RFC 4180) in UTF-8, a header row
 // of quelt's ten columns first, one record per board; records are not keyed, each board
 // exported is a record added.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,7 @@ std::string CloseCsvDirectory(std::string_view text, std::string_view line_end);
 // The records after the header, each value keyed by its header field without the blanks
 // around either, named by its first field; blank records are skipped.
 void ReadCsvEntries(std::string_view text, const DirectoryEntryVisit& visit);
+// The same for a file read a piece at a time.
+std::unique_ptr<DirectoryEntryReader> CsvEntryReader(DirectoryEntryVisit visit);
 
 }  // namespace quelt

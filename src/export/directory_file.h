@@ -82,6 +82,20 @@ struct DirectoryEntryRead {
   std::string_view ValueOf(std::string_view key) const;
 };
 using DirectoryEntryVisit = std::function<void(const DirectoryEntryRead& entry)>;
+// A format's reader of entries handed its text a piece at a time, for a file read in pieces:
+// each call gets what the last one left unread with the text that follows it, and answers how
+// much of it is read (at least its whole entries). at_end tells that nothing follows, and
+// reads all. The entries seen are the same however the text is cut.
+class DirectoryEntryReader {
+ public:
+  virtual ~DirectoryEntryReader() = default;
+  virtual std::size_t Read(std::string_view text, bool at_end) = 0;
+};
+// Whether a line of a piece is read now: a line that touches the piece's end may go on in
+// the next one (or end in CR LF there).
+inline bool LineIsWhole(const TextLine& line, std::string_view text, bool at_end) {
+  return at_end || line.end < text.size();
+}
 // The text after a UTF-8 byte-order mark, which editors on other systems put first.
 std::string_view WithoutByteOrderMark(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace quelt {
@@ -173,29 +174,66 @@ Scan EntryLine(Sink& sink, const TextLine& line, std::string_view trimmed) {
   return Scan::Entry;
 }
 
+// Qodem's reading of one line in the state the lines before left, told to the sink; answers
+// the state after it.
+template <typename Sink>
+Scan ScanLine(Scan scan, const TextLine& line, Sink& sink) {
+  const std::string_view trimmed = TrimSpace(line.body);
+  switch (scan) {
+    case Scan::Between:
+      if (!trimmed.starts_with("[entry]")) return Scan::Between;
+      sink.StartEntry(line);
+      return Scan::Entry;
+    case Scan::Entry:
+      return EntryLine(sink, line, trimmed);
+    case Scan::Notes:
+      sink.Counts(line);
+      return EndsNotes(TrimTrailingSpace(line.body)) ? Scan::Entry : Scan::Notes;
+  }
+  return scan;
+}
+
 // Qodem's reading of the whole text, told to the sink; answers the state at its end.
 template <typename Sink>
 Scan ScanPhonebook(std::string_view text, Sink& sink) {
   Scan scan = Scan::Between;
-  ForEachLine(text, kQodemLineLimit, [&](const TextLine& line) {
-    const std::string_view trimmed = TrimSpace(line.body);
-    switch (scan) {
-      case Scan::Between:
-        if (!trimmed.starts_with("[entry]")) break;
-        sink.StartEntry(line);
-        scan = Scan::Entry;
-        break;
-      case Scan::Entry:
-        scan = EntryLine(sink, line, trimmed);
-        break;
-      case Scan::Notes:
-        sink.Counts(line);
-        if (EndsNotes(TrimTrailingSpace(line.body))) scan = Scan::Entry;
-        break;
-    }
-  });
+  ForEachLine(text, kQodemLineLimit,
+              [&](const TextLine& line) { scan = ScanLine(scan, line, sink); });
   return scan;
 }
+
+// The same reading a piece at a time: an entry is visited once its keybindings_filename ends
+// it, and the entry being read when a piece ends is read again, whole, in the next.
+class QodemEntries final : public DirectoryEntryReader {
+ public:
+  explicit QodemEntries(DirectoryEntryVisit visit) : visit_(std::move(visit)) {}
+
+  std::size_t Read(std::string_view text, bool at_end) override {
+    scan_.open = false;
+    Scan scan = Scan::Between;
+    std::size_t read = 0;  // the end of what needs no second reading
+    for (std::size_t begin = 0; begin < text.size();) {
+      const TextLine line = LineAt(text, begin, kQodemLineLimit);
+      if (!LineIsWhole(line, text, at_end)) break;
+      begin = line.end;
+      const Scan before = scan;
+      scan = ScanLine(scan, line, scan_);
+      if (scan == Scan::Between) {
+        if (before != Scan::Between) scan_.Flush();
+        read = line.end;
+      } else if (before == Scan::Between) {
+        read = line.begin;
+      }
+    }
+    if (!at_end) return read;
+    scan_.Flush();
+    return text.size();
+  }
+
+ private:
+  DirectoryEntryVisit visit_;
+  EntryScan scan_{visit_, {}, false};
+};
 
 // The rewriting of one old entry: what quelt sets goes in once, in the place of the first
 // line Qodem takes for it.
@@ -371,6 +409,10 @@ void ReadQodemEntries(std::string_view text, const DirectoryEntryVisit& visit) {
   EntryScan scan{visit, {}, false};
   ScanPhonebook(WithoutByteOrderMark(text), scan);
   scan.Flush();
+}
+
+std::unique_ptr<DirectoryEntryReader> QodemEntryReader(DirectoryEntryVisit visit) {
+  return std::make_unique<QodemEntries>(std::move(visit));
 }
 
 }  // namespace quelt

@@ -3,6 +3,7 @@
 // lines between "notes=<<<END" and "END", and keybindings_filename as the entry's last key.
 // Qodem reads the file as UTF-8, a line at most kQodemLineLimit bytes at a time.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,7 @@ std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end
 // The entries as Qodem's loader reads them (SplitQodemPhonebook's rules), each value keyed by
 // its QodemField and without the blanks around it; the notes are not read.
 void ReadQodemEntries(std::string_view text, const DirectoryEntryVisit& visit);
+// The same rules for a phonebook read a piece at a time.
+std::unique_ptr<DirectoryEntryReader> QodemEntryReader(DirectoryEntryVisit visit);
 
 }  // namespace quelt

@@ -4,7 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "core/text_pool.h"
 
 namespace quelt {
 namespace {
@@ -70,37 +73,26 @@ void EndLine(std::string& out, std::string_view line_end) {
   if (!out.empty() && out.back() != '\n') out += line_end;
 }
 
-// The section names of a text seen so far, told apart as SyncTERM tells them (without regard
-// to case): where each lies in the text, in an open-addressed table at most half full, so
-// that a list of 100,000 boards costs 8 bytes a slot and no allocation a name.
+// The section names seen so far, told apart as SyncTERM tells them (without regard to case):
+// each kept once in a pool, found through an open-addressed table at most half full, so that
+// a list of 100,000 boards costs a few bytes a name beside the names and no allocation a name.
 class SeenNames {
  public:
-  // Sized at once for every "[" of the text: growing would hash each name again.
-  explicit SeenNames(std::string_view text)
-      : text_(text),
-        slots_(std::bit_ceil(std::max<std::size_t>(
-            2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '[')) + 2, 1024))) {}
-  // False when a name the same but for case was seen before.
-  bool Insert(std::string_view name) {
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    const Slot slot{static_cast<std::uint32_t>(name.data() - text_.data()),
-                    static_cast<std::uint32_t>(name.size())};
-    for (std::size_t at = Hash(name) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-      if (slots_[at].length == kEmpty) {
-        slots_[at] = slot;
-        ++used_;
-        return true;
-      }
-      if (SameKey(NameAt(slots_[at]), name)) return false;
-    }
+  // Sized at once for the sections a list may hold: growing would hash each name again.
+  explicit SeenNames(std::size_t sections_at_most)
+      : slots_(std::bit_ceil(std::max<std::size_t>(2 * sections_at_most + 2, 1024)), kEmpty) {
+    names_.reserve(sections_at_most);
+  }
+  bool Contains(std::string_view name) const { return slots_[SlotOf(name)] != kEmpty; }
+  void Insert(std::string_view name) {
+    if (2 * (names_.size() + 1) > slots_.size()) Grow();
+    const std::size_t at = SlotOf(name);
+    if (slots_[at] != kEmpty) return;
+    slots_[at] = static_cast<std::uint32_t>(names_.size());
+    names_.push_back(texts_.Keep(name));
   }
 
  private:
-  // The text is a list's, capped far below 4 GiB by every reader; a section name is one line.
-  struct Slot {
-    std::uint32_t offset = 0;
-    std::uint32_t length = kEmpty;
-  };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
   static std::size_t Hash(std::string_view name) {
@@ -108,18 +100,68 @@ class SeenNames {
     for (const char c : name) h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211u;
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
-  std::string_view NameAt(const Slot& slot) const { return text_.substr(slot.offset, slot.length); }
+  // The slot that holds the name, or the empty one where it would go.
+  std::size_t SlotOf(std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = Hash(name) & mask;
+    while (slots_[at] != kEmpty && !SameKey(names_[slots_[at]], name)) at = (at + 1) & mask;
+    return at;
+  }
   void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    used_ = 0;
-    for (const Slot& slot : old)
-      if (slot.length != kEmpty) Insert(NameAt(slot));
+    slots_.assign(slots_.size() * 2, kEmpty);
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      slots_[SlotOf(names_[i])] = static_cast<std::uint32_t>(i);
   }
 
-  std::string_view text_;
-  std::vector<Slot> slots_;  // a power of two
-  std::size_t used_ = 0;
+  TextPool texts_;
+  std::vector<std::string_view> names_;  // in texts_
+  std::vector<std::uint32_t> slots_;     // indexes into names_; a power of two of them
+};
+
+// SyncTERM's reading of a list's sections, a piece of it at a time: the section being read
+// when a piece ends is read again, whole, from its first line in the next.
+class SyncTermEntries final : public DirectoryEntryReader {
+ public:
+  SyncTermEntries(DirectoryEntryVisit visit, std::size_t sections_at_most)
+      : visit_(std::move(visit)), seen_(sections_at_most) {}
+
+  std::size_t Read(std::string_view text, bool at_end) override {
+    in_entry_ = false;
+    std::size_t read = 0;  // the end of what needs no second reading
+    for (std::size_t begin = 0; begin < text.size();) {
+      const TextLine line = LineAt(text, begin, kSyncTermLineLimit);
+      if (!LineIsWhole(line, text, at_end)) break;
+      begin = line.end;
+      if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {
+        Flush();
+        in_entry_ = !seen_.Contains(*name);
+        entry_.name = *name;
+        entry_.values.clear();
+        read = in_entry_ ? line.begin : line.end;
+      } else if (!in_entry_) {
+        read = line.end;
+      } else if (const std::optional<std::string_view> key = SyncTermKeyName(line.body)) {
+        const std::string_view rest = SkipSpace(line.body).substr(key->size());
+        entry_.values.emplace_back(*key, TrimTrailingSpace(SkipSpace(SkipSpace(rest).substr(1))));
+      }
+    }
+    if (!at_end) return read;
+    Flush();
+    return text.size();
+  }
+
+ private:
+  void Flush() {
+    if (!in_entry_) return;
+    seen_.Insert(entry_.name);
+    visit_(entry_);
+    in_entry_ = false;
+  }
+
+  DirectoryEntryVisit visit_;
+  SeenNames seen_;
+  DirectoryEntryRead entry_;  // views into the piece being read
+  bool in_entry_ = false;
 };
 
 }  // namespace
@@ -252,29 +294,15 @@ DirectoryPieces SplitSyncTermList(std::string_view text) {
   return pieces.Finish();
 }
 
+std::unique_ptr<DirectoryEntryReader> SyncTermEntryReader(DirectoryEntryVisit visit,
+                                                          std::size_t sections_at_most) {
+  return std::make_unique<SyncTermEntries>(std::move(visit), sections_at_most);
+}
+
 void ReadSyncTermEntries(std::string_view text, const DirectoryEntryVisit& visit) {
   text = WithoutByteOrderMark(text);
-  SeenNames seen(text);
-  DirectoryEntryRead entry;
-  bool in_entry = false;
-  const auto flush = [&] {
-    if (in_entry) visit(entry);
-    in_entry = false;
-  };
-  ForEachLine(text, kSyncTermLineLimit, [&](const TextLine& line) {
-    if (const std::optional<std::string_view> name = SyncTermSectionName(line.body)) {
-      flush();
-      in_entry = seen.Insert(*name);
-      entry.name = *name;
-      entry.values.clear();
-      return;
-    }
-    const std::optional<std::string_view> key = SyncTermKeyName(line.body);
-    if (!in_entry || !key) return;
-    const std::string_view rest = SkipSpace(line.body).substr(key->size());
-    entry.values.emplace_back(*key, TrimTrailingSpace(SkipSpace(SkipSpace(rest).substr(1))));
-  });
-  flush();
+  const auto sections = static_cast<std::size_t>(std::count(text.begin(), text.end(), '['));
+  SyncTermEntries(visit, sections).Read(text, true);
 }
 
 }  // namespace quelt

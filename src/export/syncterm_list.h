@@ -4,6 +4,7 @@
 // Address, Port, BPSRate, the serial frame) and hold a Comment. SyncTERM shows its bytes as
 // CP437.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,5 +60,9 @@ DirectoryPieces SplitSyncTermList(std::string_view text);
 // past "!eof"), values without the blanks around them, the first section of a name winning;
 // the keys before the first section (the root) belong to none.
 void ReadSyncTermEntries(std::string_view text, const DirectoryEntryVisit& visit);
+// The same rules for a list read a piece at a time; sections_at_most sizes the table of the
+// names seen (a "[" counts for one).
+std::unique_ptr<DirectoryEntryReader> SyncTermEntryReader(DirectoryEntryVisit visit,
+                                                          std::size_t sections_at_most);
 
 }  // namespace quelt

@@ -32,15 +32,6 @@ std::size_t StartHash(std::string_view key) { return HashOf(key.substr(0, kNearL
 // whole key of today's.
 constexpr std::size_t kHeadLength = 8;
 
-// The first eight bytes of a key as a number that orders as the keys do (a shorter key's
-// missing bytes as zeros).
-std::uint64_t HeadOf(std::string_view key) {
-  std::uint64_t head = 0;
-  for (std::size_t i = 0; i < sizeof head; ++i)
-    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-  return head;
-}
-
 constexpr std::array<std::string_view, 4> kUncountedWords = {"bbs", "the", "online", "system"};
 constexpr std::array<std::string_view, 2> kTodayMarks = {"(ssh)", "(telnet)"};
 
@@ -220,7 +211,7 @@ NameRelation RelateNames(std::string_view old_key, bool old_cut, std::string_vie
 std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_key,
                              const TodayBoard& today, std::size_t today_index) {
   const NameRelation names =
-      RelateNames(old_key, old_board.name_cut, NormalizedName(today.name, true));
+      RelateNames(old_key, old_board.name_cut, NormalizedName(today.Name(), true));
   const bool same = names == NameRelation::Same || names == NameRelation::SameCut;
   const bool near = names == NameRelation::Near;
   if (!same && !near) return std::nullopt;
@@ -229,11 +220,11 @@ std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_ke
                                                           : "near name";
   bool against = false;
   bool agrees = false;
-  if (const std::optional<bool> sysop = SysopAgrees(old_board.sysop, today.sysop)) {
-    evidence += *sysop ? "; sysop agrees" : "; sysop differs (" + std::string(today.sysop) + ")";
+  if (const std::optional<bool> sysop = SysopAgrees(old_board.sysop, today.Sysop())) {
+    evidence += *sysop ? "; sysop agrees" : "; sysop differs (" + std::string(today.Sysop()) + ")";
     (*sysop ? agrees : against) = true;
   }
-  const PlaceVerdict place = ComparePlace(old_board.area, today.location);
+  const PlaceVerdict place = ComparePlace(old_board.area, today.Location());
   if (place.agrees) {
     evidence += *place.agrees ? "; place agrees (" + std::string(place.old_region) + ")"
                               : "; place differs (" + std::string(place.old_region) +
@@ -264,70 +255,61 @@ void SettleSharedBoards(std::vector<MapPair>& pairs) {
 
 TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
     : boards_(boards), ssh_sibling_(boards.size(), kNoSibling) {
-  // Each key with its first bytes as a number, so that most comparisons of the sort are one.
-  struct SortKey {
-    std::uint64_t head;
-    Key key;
-    Carrier carrier;  // here, not looked up again in the boards by the proposals
-  };
-  std::vector<SortKey> all;
-  all.reserve(boards.size());
+  keys_.reserve(boards.size());
   std::string normalized;
   for (std::size_t i = 0; i < boards.size(); ++i) {
-    NormalizeName(boards[i].name, true, normalized);
-    all.push_back({HeadOf(normalized), {key_texts_.Keep(normalized), i}, boards[i].carrier});
+    NormalizeName(boards[i].Name(), true, normalized);
+    keys_.push_back(Key::Of(key_texts_.Keep(normalized), i));
   }
   // By name, and the entries of one name in the order of the files.
-  std::sort(all.begin(), all.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.head != b.head) return a.head < b.head;
-    return a.key.name != b.key.name ? a.key.name < b.key.name : a.key.board < b.key.board;
+  std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+    const int order = a.Name().compare(b.Name());
+    return order != 0 ? order < 0 : a.board < b.board;
   });
+  // Each name's proposals kept in place, the rest dropped.
   std::vector<Key> same_name;
-  std::vector<Carrier> carriers;
-  keys_.reserve(all.size());
-  for (std::size_t from = 0; from < all.size();) {
+  std::size_t kept = 0;
+  for (std::size_t from = 0; from < keys_.size();) {
     same_name.clear();
-    carriers.clear();
-    for (std::size_t to = from; to < all.size() && all[to].key.name == all[from].key.name; ++to) {
-      same_name.push_back(all[to].key);
-      carriers.push_back(all[to].carrier);
-    }
-    KeepProposals(same_name, carriers);
+    for (std::size_t to = from; to < keys_.size() && keys_[to].Name() == keys_[from].Name(); ++to)
+      same_name.push_back(keys_[to]);
     from += same_name.size();
+    for (const Key& key : Proposals(same_name)) keys_[kept++] = key;
   }
+  keys_.resize(kept);
+  keys_.shrink_to_fit();
   starts_.Size(keys_.size());
   heads_.Size(keys_.size());
   for (const Key& key : keys_) {
-    starts_.Set(StartHash(key.name));
-    if (key.name.size() >= kNearLength) heads_.Set(HashOf(key.name.substr(0, kHeadLength)));
+    starts_.Set(StartHash(key.Name()));
+    if (key.Name().size() >= kNearLength) heads_.Set(HashOf(key.Name().substr(0, kHeadLength)));
   }
 }
 
-void TodayIndex::KeepProposals(std::span<const Key> same_name, std::span<const Carrier> carriers) {
+std::span<const TodayIndex::Key> TodayIndex::Proposals(std::vector<Key>& same_name) {
   // The first telnet entry is proposed with the first SSH entry beside it, and that SSH entry
   // is no proposal of its own.
-  std::optional<std::size_t> telnet;
-  std::optional<std::size_t> ssh;
-  for (std::size_t i = 0; i < same_name.size(); ++i) {
-    const Carrier carrier = carriers[i];
-    if (carrier == Carrier::Telnet && !telnet) telnet = i;
-    if (carrier == Carrier::Ssh && !ssh) ssh = i;
+  const auto first_of = [&](Carrier carrier) {
+    return std::find_if(same_name.begin(), same_name.end(),
+                        [&](const Key& key) { return boards_[key.board].carrier == carrier; });
+  };
+  const auto telnet = first_of(Carrier::Telnet);
+  const auto ssh = first_of(Carrier::Ssh);
+  if (telnet != same_name.end() && ssh != same_name.end()) {
+    ssh_sibling_[telnet->board] = ssh->board;
+    same_name.erase(ssh);
   }
-  for (std::size_t i = 0; i < same_name.size(); ++i) {
-    if (telnet && ssh && i == *ssh) continue;
-    if (telnet && ssh && i == *telnet)
-      ssh_sibling_[same_name[i].board] = static_cast<std::uint32_t>(same_name[*ssh].board);
-    if (!same_name[i].name.empty()) keys_.push_back(same_name[i]);
-  }
+  if (!same_name.empty() && same_name.front().Name().empty()) return {};
+  return same_name;
 }
 
 std::span<const TodayIndex::Key> TodayIndex::Near(std::string_view key) const {
   const std::string_view start = key.substr(0, kNearLength);
   const auto lo = std::lower_bound(keys_.begin(), keys_.end(), start,
-                                   [](const Key& k, std::string_view s) { return k.name < s; });
+                                   [](const Key& k, std::string_view s) { return k.Name() < s; });
   auto hi = lo;
-  while (hi != keys_.end() && hi->name.starts_with(start) &&
-         (start.size() == kNearLength || hi->name.size() == start.size()))
+  while (hi != keys_.end() && hi->Name().starts_with(start) &&
+         (start.size() == kNearLength || hi->Name().size() == start.size()))
     ++hi;
   return {lo, hi};
 }
@@ -368,7 +350,7 @@ bool TodayIndex::NamesMatch(std::string_view key, bool name_cut) const {
   if (!MayMatchWhole(key)) return false;
   const std::span<const Key> near = Near(key);
   return std::any_of(near.begin(), near.end(), [&](const Key& today) {
-    return RelateNames(key, name_cut, today.name) != NameRelation::None;
+    return RelateNames(key, name_cut, today.Name()) != NameRelation::None;
   });
 }
 
@@ -383,7 +365,7 @@ void TodayIndex::Match(const ListBoard& board, std::string_view key,
     if (pair->ssh_sibling) {
       const TodayBoard& ssh = boards_[*pair->ssh_sibling];
       pair->evidence +=
-          "; its SSH entry " + std::string(ssh.host) + ":" + std::to_string(ssh.port) + " beside";
+          "; its SSH entry " + std::string(ssh.Host()) + ":" + std::to_string(ssh.port) + " beside";
     }
     out.push_back(std::move(*pair));
   }

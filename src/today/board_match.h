@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "today/text_pool.h"
+#include "core/text_pool.h"
 #include "today/today_directory.h"
 
 namespace quelt {
@@ -70,12 +70,20 @@ class TodayIndex {
   std::span<const TodayBoard> Boards() const { return boards_; }
 
  private:
+  // A normalized name of today's and its board, in 16 bytes: there is one for each board.
   struct Key {
-    std::string_view name;  // normalized, in key_texts_
-    std::size_t board;
+    static Key Of(std::string_view name, std::size_t board) {
+      return {name.data(), static_cast<std::uint32_t>(name.size()),
+              static_cast<std::uint32_t>(board)};
+    }
+    std::string_view Name() const { return {text, size}; }
+    const char* text = nullptr;  // in key_texts_
+    std::uint32_t size = 0;
+    std::uint32_t board = 0;
   };
-  // The entries of one name that are proposals, as keys; carriers are theirs, in their order.
-  void KeepProposals(std::span<const Key> same_name, std::span<const Carrier> carriers);
+  // The keys of one name that are proposals (same_name is theirs to change); an SSH entry
+  // with a telnet entry of its name is set beside it instead.
+  std::span<const Key> Proposals(std::vector<Key>& same_name);
   // Today's keys that share the old key's first characters (all of a short key's).
   std::span<const Key> Near(std::string_view key) const;
 

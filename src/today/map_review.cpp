@@ -145,7 +145,7 @@ void DrawPairRow(Review& r, std::size_t index) {
   Text(r.con, row, kNumberCol, Shown(pair.old_board.number, 12), pen);
   Text(r.con, row, kListNameCol, Shown(pair.old_board.name, kListNameWidth), pen);
   const TodayBoard& today = TodayOf(r, pair);
-  Text(r.con, row, kTodayNameCol, Shown(TodayText(r, today, today.name), kTodayNameWidth), pen);
+  Text(r.con, row, kTodayNameCol, Shown(TodayText(r, today, today.Name()), kTodayNameWidth), pen);
   Text(r.con, row, kVerdictCol, VerdictName(pair.verdict), pen);
 }
 
@@ -173,10 +173,10 @@ void DrawDetail(Review& r) {
   if (!old_board.sysop.empty()) old_text += "  sysop " + old_board.sysop;
   if (const std::string area = AreaText(old_board); !area.empty()) old_text += "  " + area;
   line("List:", old_text);
-  line("Today:", TodayText(r, today, today.name) + "  " + AddressText(today));
+  line("Today:", TodayText(r, today, today.Name()) + "  " + AddressText(today));
   std::string from = "from " + Utf8ToCp437(file.file_name);
-  if (!today.sysop.empty()) from += "  sysop " + TodayText(r, today, today.sysop);
-  if (!today.location.empty()) from += "  " + TodayText(r, today, today.location);
+  if (!today.Sysop().empty()) from += "  sysop " + TodayText(r, today, today.Sysop());
+  if (!today.Location().empty()) from += "  " + TodayText(r, today, today.Location());
   line("", from);
   if (pair.ssh_sibling) line("Beside:", AddressText(r.context.today.boards[*pair.ssh_sibling]));
   const std::string verdict = std::string(VerdictName(pair.verdict)) + ": " + pair.evidence;
@@ -323,8 +323,8 @@ std::string PairLine(const MapPair& pair, const TodayBoards& today) {
   const TodayBoard& board = today.boards[pair.today];
   const std::array<std::string, 8> fields = {pair.old_board.number,
                                              pair.old_board.name,
-                                             std::string(board.name),
-                                             std::string(board.host),
+                                             std::string(board.Name()),
+                                             std::string(board.Host()),
                                              std::to_string(board.port),
                                              std::string(MethodName(board.carrier)),
                                              std::string(VerdictName(pair.verdict)),

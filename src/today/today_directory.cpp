@@ -7,8 +7,12 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 
 #include "export/csv_directory.h"
 #include "export/directory_board.h"
@@ -138,84 +142,196 @@ bool IsHostChar(char c) {
          c == '-' || c == '_';
 }
 
-// The board as a quelt.tel line holds it: an address that is no host name or address (a
-// blank, a ";", a control character) gives none.
-std::optional<TodayBoard> TargetOf(std::string_view method_text, std::string_view address,
-                                   std::string_view port_text) {
+// Where a board is called, as a quelt.tel line holds it.
+struct BoardAddress {
+  std::string_view host;
+  std::uint16_t port = 23;
+  Carrier carrier = Carrier::Telnet;
+};
+
+// The longest host name there is; a longer address is no host.
+constexpr std::size_t kLongestHost = 255;
+
+// An address that is no host name or address (a blank, a ";", a control character) gives none.
+std::optional<BoardAddress> AddressOf(std::string_view method_text, std::string_view address,
+                                      std::string_view port_text) {
   const std::optional<MethodWord> method = MethodOf(method_text);
   if (!method) return std::nullopt;
   Carrier carrier = method->carrier;
   if (!SplitAddress(address, port_text, carrier)) return std::nullopt;
   const std::uint16_t default_port = carrier == Carrier::Ssh ? 22 : method->port;
   const std::optional<std::uint16_t> port = PortOf(port_text, default_port);
-  if (address.empty() || !port) return std::nullopt;
+  if (address.empty() || address.size() > kLongestHost || !port) return std::nullopt;
   if (!std::all_of(address.begin(), address.end(), IsHostChar)) return std::nullopt;
-  return TodayBoard{{}, address, *port, carrier, {}, {}, 0};
+  return BoardAddress{address, *port, carrier};
 }
 
-void ReadEntries(std::string_view text, TodayFormat format, const DirectoryEntryVisit& visit) {
+// Each entry taken as a board of the directory, or counted as left out.
+DirectoryEntryVisit TakingEntries(TodayDirectory& directory) {
+  return [&directory, &keys = KeysOf(directory.format)](const DirectoryEntryRead& entry) {
+    const std::string_view name = keys.name.empty() ? entry.name : FirstValue(entry, keys.name);
+    const std::string_view address = FirstValue(entry, keys.address);
+    const std::string_view method = FirstValue(entry, keys.method);
+    if (address.empty() && method.empty()) return;  // no board at all: a section of settings
+    const std::optional<BoardAddress> where =
+        AddressOf(method, address, FirstValue(entry, keys.port));
+    if (TrimSpace(name).empty() || !where) {
+      ++directory.left_out;
+      return;
+    }
+    directory.boards.emplace_back(
+        directory.texts,
+        TodayBoard::Texts{name, where->host, FirstValue(entry, keys.sysop),
+                          FirstValue(entry, keys.location)},
+        where->port, where->carrier);
+  };
+}
+
+std::unique_ptr<DirectoryEntryReader> ReaderOf(TodayFormat format, DirectoryEntryVisit visit,
+                                               std::size_t entries_at_most) {
   switch (format) {
     case TodayFormat::Qodem:
-      return ReadQodemEntries(text, visit);
+      return QodemEntryReader(std::move(visit));
     case TodayFormat::Csv:
-      return ReadCsvEntries(text, visit);
+      return CsvEntryReader(std::move(visit));
     case TodayFormat::SyncTerm:
       break;
   }
-  ReadSyncTermEntries(text, visit);
+  return SyncTermEntryReader(std::move(visit), entries_at_most);
 }
 
-// One entry taken as a board of the directory, or counted as left out.
-void TakeEntry(const DirectoryEntryRead& entry, const FormatKeys& keys, TodayDirectory& directory) {
-  const std::string_view name = keys.name.empty() ? entry.name : FirstValue(entry, keys.name);
-  const std::string_view address = FirstValue(entry, keys.address);
-  const std::string_view method = FirstValue(entry, keys.method);
-  if (address.empty() && method.empty()) return;  // no board at all: a section of settings
-  std::optional<TodayBoard> board = TargetOf(method, address, FirstValue(entry, keys.port));
-  if (TrimSpace(name).empty() || !board) {
-    ++directory.left_out;
-    return;
+// Where a directory's bytes come from: as many as into holds from offset on, fewer at the end.
+using DirectoryBytes =
+    std::function<OrFailure<std::size_t>(std::uint64_t offset, std::span<char> into)>;
+
+// A directory's text held a piece at a time: what is left unread of the last piece, and what
+// follows it, up to the piece's size.
+class Pieces {
+ public:
+  Pieces(const DirectoryBytes& bytes, std::size_t piece)
+      : bytes_(bytes), buffer_(std::make_unique_for_overwrite<char[]>(piece)), size_(piece) {}
+
+  std::string_view Held() const { return {buffer_.get(), held_}; }
+  bool AtEnd() const { return at_end_; }
+  // Reads until the piece is full or the text ends; why not, when it cannot.
+  std::optional<TodayRefusal> Fill() {
+    while (held_ < size_ && !at_end_) {
+      const OrFailure<std::size_t> got =
+          bytes_(offset_, std::span<char>(buffer_.get() + held_, size_ - held_));
+      if (!got) return TodayRefusal{"cannot be read: " + got.failure().Words()};
+      at_end_ = *got == 0;
+      held_ += *got;
+      offset_ += *got;
+      if (offset_ > kLargestDirectory) return TodayRefusal{"is larger than 256 MiB"};
+    }
+    return std::nullopt;
   }
-  TextPool& texts = directory.texts;
-  board->name = texts.Keep(name);
-  board->host = texts.Keep(board->host);
-  board->sysop = texts.Keep(FirstValue(entry, keys.sysop));
-  board->location = texts.Keep(FirstValue(entry, keys.location));
-  directory.boards.push_back(*board);
-}
-
-// The file whole in a text of its own size (the directory is the run's largest text), read
-// as SafeFile reads: never from a device or a pipe.
-OrFailure<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  const OpenedToRead opened = SafeFile::TryOpenToRead(path, Links::Follow);
-  if (!opened.file.IsOpen()) return FailureOf(path, opened.failure);
-  struct stat st {};
-  if (::fstat(opened.file.Fd(), &st) != 0)
-    return FailureOf(path, FileFailure{FileFailure::Kind::System, errno});
-  std::string text;
-  text.resize(
-      std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), kLargestDirectory) + 1);
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(opened.file.Fd(), text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FailureOf(path, FileFailure{FileFailure::Kind::System, errno});
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  // The first n bytes held are read.
+  void Drop(std::size_t n) {
+    std::copy(buffer_.get() + n, buffer_.get() + held_, buffer_.get());
+    held_ -= n;
   }
-  text.resize(got);  // one byte past the size it had: a file that grew reads as too large
-  return text;
+  // Room for a piece twice as long, for an entry longer than the piece.
+  void Grow() {
+    auto larger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+    std::copy(buffer_.get(), buffer_.get() + held_, larger.get());
+    buffer_ = std::move(larger);
+    size_ *= 2;
+  }
+
+ private:
+  const DirectoryBytes& bytes_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_;
+  std::size_t held_ = 0;
+  std::uint64_t offset_ = 0;
+  bool at_end_ = false;
+};
+
+// The format the first lines tell, once the text held has a whole line that is neither blank
+// nor a comment (or ends).
+std::optional<TodayFormat> FormatOfHead(std::string_view text, bool at_end) {
+  for (std::size_t at = 0; at < text.size();) {
+    const TextLine line = LineAt(text, at, SIZE_MAX);
+    if (!LineIsWhole(line, text, at_end)) return std::nullopt;
+    at = line.end;
+    const std::string_view trimmed = TrimSpace(line.body);
+    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') continue;
+    if (trimmed.starts_with("[entry]")) return TodayFormat::Qodem;
+    if (trimmed.front() == '[' || trimmed.find('=') != std::string_view::npos)
+      return TodayFormat::SyncTerm;
+    return TodayFormat::Csv;
+  }
+  return at_end ? std::optional(TodayFormat::SyncTerm) : std::nullopt;
 }
 
-// How many boards a text may hold at most, to make room for them at once.
-std::size_t BoardsAtMost(std::string_view text, TodayFormat format) {
+// The format, once the head holds what tells it and, for a CSV file, its whole header row.
+std::optional<TodayFormat> DecidedFormat(std::string_view head, bool at_end) {
+  const std::optional<TodayFormat> format = FormatOfHead(head, at_end);
+  if (format != TodayFormat::Csv || at_end) return format;
+  return ReadCsvRecord(head, 0).next < head.size() ? format : std::nullopt;
+}
+
+// How many boards a directory may hold at most, to make room for them at once: a count of
+// its "[" (or line ends, for CSV) in a pass of its own.
+OrFailure<std::size_t> BoardsAtMost(const DirectoryBytes& bytes, TodayFormat format) {
   const char mark = format == TodayFormat::Csv ? '\n' : '[';
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), mark));
+  std::vector<char> buffer(std::size_t{64} * 1024);
+  std::size_t marks = 0;
+  for (std::uint64_t offset = 0; offset <= kLargestDirectory;) {
+    const OrFailure<std::size_t> got = bytes(offset, buffer);
+    if (!got) return got.failure();
+    if (*got == 0) break;
+    marks += static_cast<std::size_t>(
+        std::count(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*got), mark));
+    offset += *got;
+  }
+  return marks + 1;
 }
 
-std::string FileDate(const std::filesystem::path& path) {
+TodayRead ReadDirectory(const DirectoryBytes& bytes, std::string_view file_name,
+                        std::size_t piece) {
+  Pieces pieces(bytes, std::max<std::size_t>(piece, 1));
+  std::optional<TodayFormat> format;
+  for (;;) {
+    if (std::optional<TodayRefusal> refusal = pieces.Fill()) return *refusal;
+    format = DecidedFormat(WithoutByteOrderMark(pieces.Held()), pieces.AtEnd());
+    if (format) break;
+    pieces.Grow();
+  }
+  pieces.Drop(pieces.Held().size() - WithoutByteOrderMark(pieces.Held()).size());
+  const std::string_view head = pieces.Held();
+  if (SyncTermRefusal(head))
+    return TodayRefusal{"is an encrypted SyncTERM list, which quelt cannot read"};
+  TodayDirectory directory;
+  directory.file_name = std::string(file_name);
+  directory.format = *format;
+  const FormatKeys& keys = KeysOf(directory.format);
+  if (directory.format == TodayFormat::Csv &&
+      (!HasColumn(head, keys.name) || !HasColumn(head, keys.address)))
+    return TodayRefusal{"has no column of board names and addresses in its header row"};
+  const OrFailure<std::size_t> at_most = BoardsAtMost(bytes, directory.format);
+  if (!at_most) return TodayRefusal{"cannot be read: " + at_most.failure().Words()};
+  directory.boards.reserve(*at_most);
+  const std::unique_ptr<DirectoryEntryReader> reader =
+      ReaderOf(directory.format, TakingEntries(directory), *at_most);
+  for (;;) {
+    const std::size_t read = reader->Read(pieces.Held(), pieces.AtEnd());
+    if (pieces.AtEnd()) break;
+    if (read == 0)
+      pieces.Grow();  // an entry longer than the piece
+    else
+      pieces.Drop(read);
+    if (std::optional<TodayRefusal> refusal = pieces.Fill()) return *refusal;
+  }
+  if (directory.boards.empty())
+    return TodayRefusal{"holds no board with an address quelt can call"};
+  return directory;
+}
+
+std::string FileDate(int fd) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
+  if (::fstat(fd, &st) != 0) return {};
   std::tm when{};
   if (::gmtime_r(&st.st_mtime, &when) == nullptr) return {};
   char text[16];
@@ -225,8 +341,33 @@ std::string FileDate(const std::filesystem::path& path) {
 
 }  // namespace
 
+namespace {
+
+// At most kLongestText bytes of a text, cut where no UTF-8 character is.
+std::uint16_t HeldLength(std::string_view text) {
+  std::size_t length = std::min(text.size(), TodayBoard::kLongestText);
+  if (length < text.size())
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) --length;
+  return static_cast<std::uint16_t>(length);
+}
+
+}  // namespace
+
+TodayBoard::TodayBoard(TextPool& pool, const Texts& texts, std::uint16_t on_port, Carrier by)
+    : port(on_port),
+      carrier(by),
+      name_(HeldLength(texts.name)),
+      host_(HeldLength(texts.host)),
+      sysop_(HeldLength(texts.sysop)),
+      location_(HeldLength(texts.location)) {
+  texts_ = pool.KeepJoined({texts.name.substr(0, name_), texts.host.substr(0, host_),
+                            texts.sysop.substr(0, sysop_), texts.location.substr(0, location_)})
+               .data();
+  if (texts_ == nullptr) texts_ = "";
+}
+
 std::string AddressText(const TodayBoard& board) {
-  return std::string(board.host) + ":" + std::to_string(board.port) + " " +
+  return std::string(board.Host()) + ":" + std::to_string(board.port) + " " +
          std::string(MethodName(board.carrier));
 }
 
@@ -261,45 +402,37 @@ void TodayBoards::Add(TodayDirectory directory) {
 }
 
 TodayFormat FormatOfText(std::string_view text) {
-  text = WithoutByteOrderMark(text);
-  for (std::size_t at = 0; at < text.size();) {
-    const TextLine line = LineAt(text, at, SIZE_MAX);
-    at = line.end;
-    const std::string_view trimmed = TrimSpace(line.body);
-    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') continue;
-    if (trimmed.starts_with("[entry]")) return TodayFormat::Qodem;
-    if (trimmed.front() == '[' || trimmed.find('=') != std::string_view::npos)
-      return TodayFormat::SyncTerm;
-    return TodayFormat::Csv;
-  }
-  return TodayFormat::SyncTerm;
+  return FormatOfHead(WithoutByteOrderMark(text), true).value_or(TodayFormat::SyncTerm);
 }
 
-TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name) {
-  if (SyncTermRefusal(WithoutByteOrderMark(text)))
-    return TodayRefusal{"is an encrypted SyncTERM list, which quelt cannot read"};
-  TodayDirectory directory;
-  directory.file_name = std::string(file_name);
-  directory.format = FormatOfText(text);
-  const FormatKeys& keys = KeysOf(directory.format);
-  if (directory.format == TodayFormat::Csv &&
-      (!HasColumn(text, keys.name) || !HasColumn(text, keys.address)))
-    return TodayRefusal{"has no column of board names and addresses in its header row"};
-  directory.boards.reserve(BoardsAtMost(text, directory.format));
-  ReadEntries(text, directory.format,
-              [&](const DirectoryEntryRead& entry) { TakeEntry(entry, keys, directory); });
-  if (directory.boards.empty())
-    return TodayRefusal{"holds no board with an address quelt can call"};
-  return directory;
+TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name,
+                              std::size_t piece) {
+  const DirectoryBytes bytes = [text](std::uint64_t offset,
+                                      std::span<char> into) -> OrFailure<std::size_t> {
+    if (offset >= text.size()) return std::size_t{0};
+    const std::string_view rest = text.substr(static_cast<std::size_t>(offset), into.size());
+    std::copy(rest.begin(), rest.end(), into.begin());
+    return rest.size();
+  };
+  return ReadDirectory(bytes, file_name, piece);
 }
 
 TodayRead ReadTodayDirectory(const std::filesystem::path& path, std::string_view file_name) {
-  const OrFailure<std::string> read = ReadWholeFile(path);
-  if (!read) return TodayRefusal{"cannot be read: " + read.failure().Words()};
-  if (read->size() > kLargestDirectory) return TodayRefusal{"is larger than 256 MiB"};
-  TodayRead parsed = ParseTodayDirectory(*read, file_name);
-  if (auto* directory = std::get_if<TodayDirectory>(&parsed)) directory->date = FileDate(path);
-  return parsed;
+  const OpenedToRead opened = SafeFile::TryOpenToRead(path, Links::Follow);
+  if (!opened.file.IsOpen())
+    return TodayRefusal{"cannot be read: " + FailureOf(path, opened.failure).Words()};
+  const int fd = opened.file.Fd();
+  const DirectoryBytes bytes = [fd, &path](std::uint64_t offset,
+                                           std::span<char> into) -> OrFailure<std::size_t> {
+    for (;;) {
+      const ssize_t n = ::pread(fd, into.data(), into.size(), static_cast<off_t>(offset));
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) return FailureOf(path, FileFailure{FileFailure::Kind::System, errno});
+    }
+  };
+  TodayRead read = ReadDirectory(bytes, file_name, kDirectoryPiece);
+  if (auto* directory = std::get_if<TodayDirectory>(&read)) directory->date = FileDate(fd);
+  return read;
 }
 
 }  // namespace quelt

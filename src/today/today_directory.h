@@ -1,6 +1,7 @@
 #pragma once
 // Today's directories of boards as people download them (SyncTERM lists, Qodem phonebooks,
 // CSV files with a header row): the boards quelt can call that each one lists.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,24 +9,46 @@
 #include <variant>
 #include <vector>
 
+#include "core/text_pool.h"
 #include "dial/dialing_map.h"
-#include "today/text_pool.h"
 
 namespace quelt {
 
 enum class TodayFormat { SyncTerm, Qodem, Csv };
 
-// One board of today's directory that quelt can call (telnet, SSH or a plain connection); its
-// texts are held by the directory it came from.
-struct TodayBoard {
-  std::string_view name;  // as the file gives it
-  std::string_view host;
+// One board of today's directory that quelt can call (telnet, SSH or a plain connection). Its
+// texts lie one after another in the pool of the directory it came from, so that a directory
+// of 100,000 boards costs 24 bytes a board beside them.
+class TodayBoard {
+ public:
+  struct Texts {
+    std::string_view name;  // as the file gives it
+    std::string_view host;
+    std::string_view sysop;     // where the file names one
+    std::string_view location;  // where the file gives one (a CSV column)
+  };
+  static constexpr std::size_t kLongestText = UINT16_MAX;
+
+  TodayBoard() = default;
+  // The texts copied into pool; each is cut to kLongestText bytes.
+  TodayBoard(TextPool& pool, const Texts& texts, std::uint16_t on_port, Carrier by);
+
+  std::string_view Name() const { return {texts_, name_}; }
+  std::string_view Host() const { return {texts_ + name_, host_}; }
+  std::string_view Sysop() const { return {texts_ + name_ + host_, sysop_}; }
+  std::string_view Location() const { return {texts_ + name_ + host_ + sysop_, location_}; }
+  DialTarget Target() const { return {std::string(Host()), port, carrier, {}}; }
+
   std::uint16_t port = 23;
   Carrier carrier = Carrier::Telnet;
-  std::string_view sysop;     // where the file names one
-  std::string_view location;  // where the file gives one (a CSV column)
-  std::uint32_t file = 0;     // which directory of the run it came from
-  DialTarget Target() const { return {std::string(host), port, carrier, {}}; }
+  std::uint32_t file = 0;  // which directory of the run it came from
+
+ private:
+  const char* texts_ = "";
+  std::uint16_t name_ = 0;
+  std::uint16_t host_ = 0;
+  std::uint16_t sysop_ = 0;
+  std::uint16_t location_ = 0;
 };
 
 struct TodayDirectory {
@@ -47,9 +70,13 @@ using TodayRead = std::variant<TodayDirectory, TodayRefusal>;
 
 // The format a text is in, by its first line that is neither blank nor a comment.
 TodayFormat FormatOfText(std::string_view text);
-// The boards of a text read as the format it is in; a text with none is refused.
-TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name);
-// The same for a file, read whole (up to a cap), never from a device or a pipe.
+// A directory is read a piece of this size at a time; a longer entry makes the piece larger.
+inline constexpr std::size_t kDirectoryPiece = std::size_t{128} * 1024;
+// The boards of a text read as the format it is in (as a file is read, a piece at a time);
+// a text with none is refused.
+TodayRead ParseTodayDirectory(std::string_view text, std::string_view file_name,
+                              std::size_t piece = kDirectoryPiece);
+// The same for a file, read a piece at a time (up to a cap), never from a device or a pipe.
 TodayRead ReadTodayDirectory(const std::filesystem::path& path, std::string_view file_name);
 
 // Every directory of a run and all their boards in one list, each board naming its file.

@@ -27,7 +27,7 @@ std::filesystem::path DirectoryPath(const Settings& settings, const std::string&
 std::string CommentOf(const MapRun& run, const MapPair& pair) {
   const TodayBoard& board = run.today.boards[pair.today];
   const TodayDirectory& file = run.today.directories[board.file];
-  std::string comment = std::string(board.name) + ", " + file.file_name;
+  std::string comment = std::string(board.Name()) + ", " + file.file_name;
   if (!file.date.empty()) comment += " of " + file.date;
   return comment;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/case_name.h"
+#include "support/today_boards.h"
 
 namespace quelt {
 namespace {
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Names, NameNormalization, ::testing::ValuesIn(kNames),
 
 TodayBoard Today(std::string_view name, std::string_view sysop = {}, std::string_view location = {},
                  Carrier carrier = Carrier::Telnet) {
-  return {name, "bbs.example.org", 23, carrier, sysop, location, 0};
+  return test::TodayBoardOf{.name = name, .carrier = carrier, .sysop = sysop, .location = location};
 }
 
 ListBoard Old(std::string name, std::string area = "303", std::string sysop = {},

@@ -9,6 +9,7 @@
 #include "list/geography.h"
 #include "support/list_lines.h"
 #include "support/scratch_dir.h"
+#include "support/today_boards.h"
 
 namespace quelt {
 namespace {
@@ -18,8 +19,9 @@ struct ListMatchFixture {
   Settings settings;
   Geography geo;
   std::vector<TodayBoard> today = {
-      {"Castle Rock BBS", "castle.example.org", 23, Carrier::Telnet, "", "Denver, CO", 0},
-      {"Rocky Mountain Data Haven Network", "rocky.example.org", 23, Carrier::Telnet, "", "", 0}};
+      test::TodayBoardOf{
+          .name = "Castle Rock BBS", .host = "castle.example.org", .location = "Denver, CO"},
+      test::TodayBoardOf{.name = "Rocky Mountain Data Haven Network", .host = "rocky.example.org"}};
   TodayIndex index{today};
 
   ListMatchFixture() { settings.work_dir = dir.path(); }
@@ -65,7 +67,7 @@ class ListMatchCutNames : public testing::TestWithParam<CutNameCase> {};
 
 TEST_P(ListMatchCutNames, PairAsTheirNamesWithoutTheSysop) {
   ListMatchFixture t;
-  t.today = {{GetParam().today, "today.example.org", 23, Carrier::Telnet, "", "", 0}};
+  t.today = {test::TodayBoardOf{.name = GetParam().today, .host = "today.example.org"}};
   const TodayIndex index(t.today);
   t.dir.Write("plimsol.lst",
               test::ListWithBody(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/console_fixture.h"
+#include "support/today_boards.h"
 
 namespace quelt {
 namespace {
@@ -17,13 +18,14 @@ TodayBoards TwoFiles() {
   TodayDirectory first;
   first.file_name = "syncterm.lst";
   first.date = "2027-01-03";
-  first.boards = {{"Castle Rock BBS (1)", "castle.example.org", 2323, Carrier::Telnet, "", "", 0},
-                  {"Castle Rock BBS (SSH)", "castle.example.org", 22, Carrier::Ssh, "", "", 0}};
+  first.boards = {
+      test::TodayBoardOf{"Castle Rock BBS (1)", "castle.example.org", 2323, Carrier::Telnet},
+      test::TodayBoardOf{"Castle Rock BBS (SSH)", "castle.example.org", 22, Carrier::Ssh}};
   TodayDirectory second;
   second.file_name = "today.csv";
   second.format = TodayFormat::Csv;
-  second.boards = {{"Pit\tStop Caf\xc3\xa9 \xe2\x98\x83", "pit.example.org", 23, Carrier::Telnet,
-                    "Al", "Denver, CO", 0}};
+  second.boards = {test::TodayBoardOf{"Pit\tStop Caf\xc3\xa9 \xe2\x98\x83", "pit.example.org", 23,
+                                      Carrier::Telnet, "Al", "Denver, CO"}};
   today.Add(std::move(first));
   today.Add(std::move(second));
   return today;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/syncterm_list.h"
 #include "support/case_name.h"
 #include "support/scratch_dir.h"
 
@@ -80,26 +81,50 @@ const std::vector<ReaderCase> kReaderCases = {
       {"Url Board", "url.example.org", 6023, Carrier::Telnet},
       {"Both Ports", "both.example.org", 2300, Carrier::Telnet}},
      1},
+    {"SyncTERM line longer than its reader takes goes on as a line of its own",
+     "[Long]\nAddress=long.example.org\nComment=" + std::string(kSyncTermLineLimit - 8, 'x') +
+         "[Cut Off]\nAddress=cut.example.org\n",
+     TodayFormat::SyncTerm,
+     {{"Long", "long.example.org", 23, Carrier::Telnet},
+      {"Cut Off", "cut.example.org", 23, Carrier::Telnet}}},
+    {"CSV quoted fields holding line ends",
+     "Name,Address,Location\r\n\"Two\r\nLines\",two.example.org,\"Denver,\nCO\"\r\n"
+     "Next,next.example.org,\r\n",
+     TodayFormat::Csv,
+     {{"Two\r\nLines", "two.example.org", 23, Carrier::Telnet, "", "Denver,\nCO"},
+      {"Next", "next.example.org", 23, Carrier::Telnet}}},
 };
+
+void ExpectBoards(const TodayRead& read, const ReaderCase& c, std::size_t piece) {
+  ASSERT_TRUE(std::holds_alternative<TodayDirectory>(read))
+      << std::get<TodayRefusal>(read).reason << " in pieces of " << piece;
+  const TodayDirectory& directory = std::get<TodayDirectory>(read);
+  ASSERT_EQ(directory.boards.size(), c.boards.size()) << "in pieces of " << piece;
+  for (std::size_t i = 0; i < c.boards.size(); ++i) {
+    const TodayBoard& board = directory.boards[i];
+    const Expected& want = c.boards[i];
+    EXPECT_EQ(board.Name(), want.name);
+    EXPECT_EQ(board.Target(), (DialTarget{want.host, want.port, want.carrier, ""})) << want.name;
+    EXPECT_EQ(board.Sysop(), want.sysop);
+    EXPECT_EQ(board.Location(), want.location);
+  }
+  EXPECT_EQ(directory.left_out, c.left_out) << "in pieces of " << piece;
+}
 
 class TodayReader : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(TodayReader, ReadsTheBoardsAsTheFileHoldsThem) {
   const ReaderCase& c = GetParam();
   EXPECT_EQ(FormatOfText(c.text), c.format);
-  const TodayRead read = ParseTodayDirectory(c.text, "today.lst");
-  ASSERT_TRUE(std::holds_alternative<TodayDirectory>(read)) << std::get<TodayRefusal>(read).reason;
-  const TodayDirectory& directory = std::get<TodayDirectory>(read);
-  ASSERT_EQ(directory.boards.size(), c.boards.size());
-  for (std::size_t i = 0; i < c.boards.size(); ++i) {
-    const TodayBoard& board = directory.boards[i];
-    const Expected& want = c.boards[i];
-    EXPECT_EQ(board.name, want.name);
-    EXPECT_EQ(board.Target(), (DialTarget{want.host, want.port, want.carrier, ""})) << want.name;
-    EXPECT_EQ(board.sysop, want.sysop);
-    EXPECT_EQ(board.location, want.location);
-  }
-  EXPECT_EQ(directory.left_out, c.left_out);
+  ExpectBoards(ParseTodayDirectory(c.text, "today.lst"), c, kDirectoryPiece);
+}
+
+// A file is read a piece at a time: however it is cut, an entry, a CSV record or a line
+// reaching a piece's end reads as it does whole.
+TEST_P(TodayReader, ReadsTheSameInPiecesOfAnySize) {
+  const ReaderCase& c = GetParam();
+  for (std::size_t piece = 1; piece < c.text.size() + 2; ++piece)
+    ExpectBoards(ParseTodayDirectory(c.text, "today.lst", piece), c, piece);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TodayReader, ::testing::ValuesIn(kReaderCases),
@@ -125,10 +150,12 @@ const std::vector<RefusalCase> kRefusals = {
 
 class TodayRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(TodayRefusals, SaysWhy) {
-  const TodayRead read = ParseTodayDirectory(GetParam().text, "x");
-  ASSERT_TRUE(std::holds_alternative<TodayRefusal>(read));
-  EXPECT_EQ(std::get<TodayRefusal>(read).reason, GetParam().reason);
+TEST_P(TodayRefusals, SaysWhyInPiecesOfAnySize) {
+  for (std::size_t piece = 1; piece < GetParam().text.size() + 2; ++piece) {
+    const TodayRead read = ParseTodayDirectory(GetParam().text, "x", piece);
+    ASSERT_TRUE(std::holds_alternative<TodayRefusal>(read)) << "in pieces of " << piece;
+    EXPECT_EQ(std::get<TodayRefusal>(read).reason, GetParam().reason) << "in pieces of " << piece;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TodayRefusals, ::testing::ValuesIn(kRefusals),

@@ -2,6 +2,7 @@
 // Texts kept for the length of a run in large blocks, so that many short ones (the names and
 // addresses of a directory of 100,000 boards) cost their bytes and not an allocation each.
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@ class TextPool {
  public:
   // A copy of text that lives as long as the pool (moving the pool keeps it where it is).
   std::string_view Keep(std::string_view text);
+  // The texts joined, kept as one: a record keeps one pointer and the lengths of its texts.
+  std::string_view KeepJoined(std::initializer_list<std::string_view> texts);
   std::size_t BytesHeld() const { return blocks_.size() * kBlock; }
 
  private:

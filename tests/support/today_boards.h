@@ -1,0 +1,24 @@
+#pragma once
+// Boards of today's directories made by tests, their texts kept for the whole run.
+#include <cstdint>
+#include <string_view>
+
+#include "core/text_pool.h"
+#include "today/today_directory.h"
+
+namespace quelt::test {
+
+struct TodayBoardOf {
+  std::string_view name;
+  std::string_view host = "bbs.example.org";
+  std::uint16_t port = 23;
+  Carrier carrier = Carrier::Telnet;
+  std::string_view sysop = {};
+  std::string_view location = {};
+  operator TodayBoard() const {  // NOLINT: written where a board is expected
+    static TextPool texts;
+    return {texts, {name, host, sysop, location}, port, carrier};
+  }
+};
+
+}  // namespace quelt::test
