@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const quelt::TodayBoard& first = directory->boards.front();
   const std::string key = quelt::NormalizedName(first.Name(), true);
   std::vector<quelt::MapPair> pairs;
-  index.Match({"303-555-0142", std::string(first.Name()), "", "303", false}, key, pairs);
+  quelt::TextPool texts;
+  index.Match({"303-555-0142", first.Name(), "", "303", false}, key, texts, pairs);
   if (!key.empty() && pairs.empty()) std::abort();
   return 0;
 }

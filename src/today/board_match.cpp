@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <unordered_map>
 
 #include "today/area_codes.h"
 
@@ -208,49 +207,65 @@ NameRelation RelateNames(std::string_view old_key, bool old_cut, std::string_vie
   return NameRelation::None;
 }
 
-std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_key,
-                             const TodayBoard& today, std::size_t today_index) {
-  const NameRelation names =
-      RelateNames(old_key, old_board.name_cut, NormalizedName(today.Name(), true));
-  const bool same = names == NameRelation::Same || names == NameRelation::SameCut;
-  const bool near = names == NameRelation::Near;
+std::optional<Judgement> Judge(const ListBoard& old_board, std::string_view old_key,
+                               const TodayBoard& today) {
+  Judgement judged;
+  Evidence& evidence = judged.evidence;
+  evidence.names = RelateNames(old_key, old_board.name_cut, NormalizedName(today.Name(), true));
+  const bool same = evidence.names == NameRelation::Same || evidence.names == NameRelation::SameCut;
+  const bool near = evidence.names == NameRelation::Near;
   if (!same && !near) return std::nullopt;
-  std::string evidence = names == NameRelation::Same      ? "same name"
-                         : names == NameRelation::SameCut ? "same name, cut in the list"
-                                                          : "near name";
-  bool against = false;
-  bool agrees = false;
-  if (const std::optional<bool> sysop = SysopAgrees(old_board.sysop, today.Sysop())) {
-    evidence += *sysop ? "; sysop agrees" : "; sysop differs (" + std::string(today.Sysop()) + ")";
-    (*sysop ? agrees : against) = true;
-  }
-  const PlaceVerdict place = ComparePlace(old_board.area, today.Location());
-  if (place.agrees) {
-    evidence += *place.agrees ? "; place agrees (" + std::string(place.old_region) + ")"
-                              : "; place differs (" + std::string(place.old_region) +
-                                    " in the list, " + std::string(place.today_region) + " today)";
-    (*place.agrees ? agrees : against) = true;
-  }
-  MapPair pair{old_board, today_index, std::nullopt, Verdict::Maybe, std::move(evidence), false};
-  if (same && !against) pair.verdict = Verdict::Sure;
-  if (near && agrees && !against) pair.verdict = Verdict::Sure;
+  evidence.sysop = SysopAgrees(old_board.sysop, today.Sysop());
+  evidence.place = ComparePlace(old_board.area, today.Location()).agrees;
+  const bool agrees = evidence.sysop == true || evidence.place == true;
+  const bool against = evidence.sysop == false || evidence.place == false;
   if (near && against) return std::nullopt;
-  pair.accepted = pair.verdict == Verdict::Sure;
-  return pair;
+  if ((same && !against) || (near && agrees)) judged.verdict = Verdict::Sure;
+  return judged;
 }
 
 void SettleSharedBoards(std::vector<MapPair>& pairs) {
-  std::unordered_map<std::size_t, std::size_t> uses;
-  for (const MapPair& pair : pairs) ++uses[pair.today];
+  std::vector<std::uint32_t> uses;
+  for (const MapPair& pair : pairs) {
+    if (pair.today >= uses.size()) uses.resize(pair.today + std::size_t{1});
+    ++uses[pair.today];
+  }
   for (MapPair& pair : pairs) {
-    const std::size_t n = uses[pair.today];
+    const std::uint32_t n = uses[pair.today];
     if (n < 2) continue;
     if (pair.verdict == Verdict::Sure) {
       pair.verdict = Verdict::Maybe;
       pair.accepted = false;
     }
-    pair.evidence += "; today's board matches " + std::to_string(n) + " boards of the list";
+    pair.evidence.shared = n;
   }
+}
+
+std::string EvidenceWords(const Evidence& evidence, const ListBoard& old_board,
+                          const TodayBoard& today, const TodayBoard* ssh_beside) {
+  std::string words = evidence.names == NameRelation::Same      ? "same name"
+                      : evidence.names == NameRelation::SameCut ? "same name, cut in the list"
+                                                                : "near name";
+  if (evidence.sysop)
+    words +=
+        *evidence.sysop ? "; sysop agrees" : "; sysop differs (" + std::string(today.Sysop()) + ")";
+  if (evidence.place) {
+    const PlaceVerdict place = ComparePlace(old_board.area, today.Location());
+    words += *evidence.place ? "; place agrees (" + std::string(place.old_region) + ")"
+                             : "; place differs (" + std::string(place.old_region) +
+                                   " in the list, " + std::string(place.today_region) + " today)";
+  }
+  if (ssh_beside != nullptr)
+    words += "; its SSH entry " + std::string(ssh_beside->Host()) + ":" +
+             std::to_string(ssh_beside->port) + " beside";
+  if (evidence.shared > 1)
+    words += "; today's board matches " + std::to_string(evidence.shared) + " boards of the list";
+  return words;
+}
+
+std::string EvidenceWords(const MapPair& pair, std::span<const TodayBoard> boards) {
+  return EvidenceWords(pair.evidence, pair.OldBoard(), boards[pair.today],
+                       pair.ssh_sibling ? &boards[*pair.ssh_sibling] : nullptr);
 }
 
 TodayIndex::TodayIndex(std::span<const TodayBoard> boards)
@@ -354,20 +369,15 @@ bool TodayIndex::NamesMatch(std::string_view key, bool name_cut) const {
   });
 }
 
-void TodayIndex::Match(const ListBoard& board, std::string_view key,
+void TodayIndex::Match(const ListBoard& board, std::string_view key, TextPool& texts,
                        std::vector<MapPair>& out) const {
   if (key.empty()) return;
   const std::size_t first = out.size();
   for (const Key& today : Near(key)) {
-    std::optional<MapPair> pair = Judge(board, key, boards_[today.board], today.board);
-    if (!pair) continue;
-    if (ssh_sibling_[today.board] != kNoSibling) pair->ssh_sibling = ssh_sibling_[today.board];
-    if (pair->ssh_sibling) {
-      const TodayBoard& ssh = boards_[*pair->ssh_sibling];
-      pair->evidence +=
-          "; its SSH entry " + std::string(ssh.Host()) + ":" + std::to_string(ssh.port) + " beside";
-    }
-    out.push_back(std::move(*pair));
+    const std::optional<Judgement> judged = Judge(board, key, boards_[today.board]);
+    if (!judged) continue;
+    MapPair& pair = out.emplace_back(texts, board, today.board, *judged);
+    if (ssh_sibling_[today.board] != kNoSibling) pair.ssh_sibling = ssh_sibling_[today.board];
   }
   // In the order of today's boards, as the files list them.
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),

@@ -22,29 +22,63 @@ void NormalizeName(std::string_view name, bool today_name, std::string& out,
                    std::size_t enough = std::string::npos);
 std::string NormalizedName(std::string_view name, bool today_name = false);
 
-// A board of the old list as the review shows it.
+// A board of the old list as the matcher judges it and the review shows it: views of the texts
+// decoded from its entry, or of those its pair keeps.
 struct ListBoard {
-  std::string number;  // as listed
-  std::string name;    // the name without the sysop that stood in it
-  std::string sysop;
-  std::string area;       // its area code: the number's, or the home area's for a local number
+  std::string_view number;  // as listed
+  std::string_view name;    // the name without the sysop that stood in it
+  std::string_view sysop;
+  std::string_view area;  // its area code: the number's, or the home area's for a local number
   bool name_cut = false;  // the name fills its columns, and may have gone on beyond them
 };
 
-enum class Verdict { Sure, Maybe };
+enum class Verdict : std::uint8_t { Sure, Maybe };
 
 // How an old name stands to today's, both normalized: the same, the same as far as the list's
 // columns let it go, one beginning with the other (near), or neither.
-enum class NameRelation { None, Same, SameCut, Near };
+enum class NameRelation : std::uint8_t { None, Same, SameCut, Near };
 NameRelation RelateNames(std::string_view old_key, bool old_cut, std::string_view today_key);
 
-struct MapPair {
-  ListBoard old_board;
-  std::size_t today = 0;                   // into the run's today's boards
-  std::optional<std::size_t> ssh_sibling;  // the same board's SSH entry, named beside it
+// What speaks for a pair and against it; EvidenceWords says it.
+struct Evidence {
+  NameRelation names = NameRelation::None;
+  std::optional<bool> sysop;  // agrees, or differs; none where either side names none
+  std::optional<bool> place;  // the same for the place
+  std::uint32_t shared = 0;   // the boards of the list that today's board matches, when several
+};
+
+struct Judgement {
   Verdict verdict = Verdict::Maybe;
-  std::string evidence;
+  Evidence evidence;
+};
+
+// A board of the list and one of today's, in 48 bytes: a long list may make many.
+class MapPair {
+ public:
+  MapPair() = default;
+  // The list board's texts copied into pool.
+  MapPair(TextPool& pool, const ListBoard& old_board, std::size_t today_board,
+          const Judgement& judgement)
+      : today(static_cast<std::uint32_t>(today_board)),
+        verdict(judgement.verdict),
+        evidence(judgement.evidence),
+        accepted(judgement.verdict == Verdict::Sure),
+        old_texts_(pool, {old_board.number, old_board.name, old_board.sysop, old_board.area}),
+        old_name_cut_(old_board.name_cut) {}
+
+  ListBoard OldBoard() const {
+    return {old_texts_[0], old_texts_[1], old_texts_[2], old_texts_[3], old_name_cut_};
+  }
+
+  std::uint32_t today = 0;                   // into the run's today's boards
+  std::optional<std::uint32_t> ssh_sibling;  // the same board's SSH entry, named beside it
+  Verdict verdict = Verdict::Maybe;
+  Evidence evidence;
   bool accepted = false;  // sure pairs start accepted
+
+ private:
+  JoinedTexts<4> old_texts_;
+  bool old_name_cut_ = false;
 };
 
 std::string_view VerdictName(Verdict verdict);  // "sure", "maybe"
@@ -55,7 +89,9 @@ class TodayIndex {
  public:
   explicit TodayIndex(std::span<const TodayBoard> boards);
   // The pairs one old board makes, in the order of today's boards; empty for most.
-  void Match(const ListBoard& board, std::string_view key, std::vector<MapPair>& out) const;
+  // The list board's texts are kept in texts.
+  void Match(const ListBoard& board, std::string_view key, TextPool& texts,
+             std::vector<MapPair>& out) const;
   // Whether any of today's boards could pair with a board whose normalized name begins so
   // (the first kLookedAt characters of it, or all of a shorter one): the pass's cheap look
   // before it normalizes the whole name and decodes the board. Seldom true by chance.
@@ -113,10 +149,16 @@ class TodayIndex {
 // The verdict on one pair: sure for the same name with nothing against it, or a near name
 // with the sysop or the place agreeing; maybe for a near name alone or the same name with
 // something against it; nothing for a near name with something against it.
-std::optional<MapPair> Judge(const ListBoard& old_board, std::string_view old_key,
-                             const TodayBoard& today, std::size_t today_index);
+std::optional<Judgement> Judge(const ListBoard& old_board, std::string_view old_key,
+                               const TodayBoard& today);
 
 // What a board of today matched by several old boards leaves: none of those pairs is sure.
 void SettleSharedBoards(std::vector<MapPair>& pairs);
+
+// The evidence in words, as the review and the piped lines give it ("same name; place agrees
+// (CO)"), the SSH entry beside named where there is one.
+std::string EvidenceWords(const Evidence& evidence, const ListBoard& old_board,
+                          const TodayBoard& today, const TodayBoard* ssh_beside = nullptr);
+std::string EvidenceWords(const MapPair& pair, std::span<const TodayBoard> boards);
 
 }  // namespace quelt

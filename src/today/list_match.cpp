@@ -39,19 +39,17 @@ NameField NameOf(std::string_view line) {
   return {field, field.size() == span.width && field.back() != ' '};
 }
 
-// The name as the review shows it: the columns before any sysop written into them.
+// The name as the review shows it: the columns before any sysop written into them. The board
+// views e and the entry's line, for as long as the step lasts.
 ListBoard DecodeBoard(ListEntry& e, const EntryWalk::Step& step, const Settings& settings,
                       const Geography& geo, const NameField& name) {
   FillTakenEntry(e, step.entry, step.next, geo);
   CutEntryFields(e);
   SplitSysop(e, settings);
-  ListBoard board;
-  board.number = e.list_phone;
-  board.name = Trim(name.name);
-  board.sysop = e.sysop;
-  board.area = e.list_phone.size() >= kFullNumber ? e.list_phone.substr(0, 3) : geo.first_area_code;
-  board.name_cut = name.cut;
-  return board;
+  const std::string_view area = e.list_phone.size() >= kFullNumber
+                                    ? std::string_view(e.list_phone).substr(0, 3)
+                                    : std::string_view(geo.first_area_code);
+  return {e.list_phone, TrimmedView(name.name), e.sysop, area, name.cut};
 }
 
 // The cheap look at an entry's name, on its columns as they stand while the bytes it looked at
@@ -88,7 +86,7 @@ ListMatchRead MatchOpenList(LineReader& list, const Settings& settings, const Ge
     const NameField name = NameOf(step->entry.line);
     NormalizeName(name.name, false, key);
     if (!index.NamesMatch(key, name.cut)) continue;
-    index.Match(DecodeBoard(entry, *step, settings, geo, name), key, match.pairs);
+    index.Match(DecodeBoard(entry, *step, settings, geo, name), key, match.texts, match.pairs);
   }
   SettleSharedBoards(match.pairs);
   return match;

@@ -17,6 +17,7 @@ class LineReader;
 
 struct ListMatch {
   std::vector<MapPair> pairs;  // in the list's order, shared boards settled
+  TextPool texts;              // what the pairs keep of the list's boards
   long boards_read = 0;
 };
 // Why the list gave no pairs, in words after its name.

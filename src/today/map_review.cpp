@@ -142,8 +142,9 @@ void DrawPairRow(Review& r, std::size_t index) {
   const Colour pen = index == r.chosen ? kChosenPen : kTextPen;
   ClearRow(r.con, row, pen);
   Text(r.con, row, kMarkCol, pair.accepted ? "[x]" : "[ ]", pen);
-  Text(r.con, row, kNumberCol, Shown(pair.old_board.number, 12), pen);
-  Text(r.con, row, kListNameCol, Shown(pair.old_board.name, kListNameWidth), pen);
+  const ListBoard old_board = pair.OldBoard();
+  Text(r.con, row, kNumberCol, Shown(old_board.number, 12), pen);
+  Text(r.con, row, kListNameCol, Shown(old_board.name, kListNameWidth), pen);
   const TodayBoard& today = TodayOf(r, pair);
   Text(r.con, row, kTodayNameCol, Shown(TodayText(r, today, today.Name()), kTodayNameWidth), pen);
   Text(r.con, row, kVerdictCol, VerdictName(pair.verdict), pen);
@@ -152,7 +153,8 @@ void DrawPairRow(Review& r, std::size_t index) {
 std::string AreaText(const ListBoard& board) {
   if (board.area.empty()) return {};
   const auto region = RegionOfAreaCode(board.area);
-  return "area " + board.area + (region ? " (" + std::string(RegionName(*region)) + ")" : "");
+  return "area " + std::string(board.area) +
+         (region ? " (" + std::string(RegionName(*region)) + ")" : "");
 }
 
 // The chosen pair whole, under the rows of pairs.
@@ -160,7 +162,7 @@ void DrawDetail(Review& r) {
   for (int row = kFirstDetailRow; row < kKeysRow; ++row) ClearRow(r.con, row, kTextPen);
   if (r.pairs.empty()) return;
   const MapPair& pair = r.pairs[r.chosen];
-  const ListBoard& old_board = pair.old_board;
+  const ListBoard old_board = pair.OldBoard();
   const TodayBoard& today = TodayOf(r, pair);
   const TodayDirectory& file = r.context.today.directories[today.file];
   int row = kFirstDetailRow;
@@ -169,8 +171,8 @@ void DrawDetail(Review& r) {
     Text(r.con, row, 10, Shown(text, kScreenCols - 9), kTextPen);
     ++row;
   };
-  std::string old_text = old_board.name + "  " + old_board.number;
-  if (!old_board.sysop.empty()) old_text += "  sysop " + old_board.sysop;
+  std::string old_text = std::string(old_board.name) + "  " + std::string(old_board.number);
+  if (!old_board.sysop.empty()) old_text += "  sysop " + std::string(old_board.sysop);
   if (const std::string area = AreaText(old_board); !area.empty()) old_text += "  " + area;
   line("List:", old_text);
   line("Today:", TodayText(r, today, today.Name()) + "  " + AddressText(today));
@@ -179,7 +181,8 @@ void DrawDetail(Review& r) {
   if (!today.Location().empty()) from += "  " + TodayText(r, today, today.Location());
   line("", from);
   if (pair.ssh_sibling) line("Beside:", AddressText(r.context.today.boards[*pair.ssh_sibling]));
-  const std::string verdict = std::string(VerdictName(pair.verdict)) + ": " + pair.evidence;
+  const std::string verdict =
+      std::string(VerdictName(pair.verdict)) + ": " + EvidenceWords(pair, r.context.today.boards);
   line("Verdict:", verdict);
   if (verdict.size() > kScreenCols - 9) line("", verdict.substr(kScreenCols - 9));
 }
@@ -321,14 +324,15 @@ ReviewEnd RunMapReview(Console& con, std::vector<MapPair>& pairs, const ReviewCo
 
 std::string PairLine(const MapPair& pair, const TodayBoards& today) {
   const TodayBoard& board = today.boards[pair.today];
-  const std::array<std::string, 8> fields = {pair.old_board.number,
-                                             pair.old_board.name,
+  const ListBoard old_board = pair.OldBoard();
+  const std::array<std::string, 8> fields = {std::string(old_board.number),
+                                             std::string(old_board.name),
                                              std::string(board.Name()),
                                              std::string(board.Host()),
                                              std::to_string(board.port),
                                              std::string(MethodName(board.carrier)),
                                              std::string(VerdictName(pair.verdict)),
-                                             pair.evidence};
+                                             EvidenceWords(pair, today.boards)};
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : "\t") + Field(fields[i]);
   return line;

@@ -341,31 +341,6 @@ std::string FileDate(int fd) {
 
 }  // namespace
 
-namespace {
-
-// At most kLongestText bytes of a text, cut where no UTF-8 character is.
-std::uint16_t HeldLength(std::string_view text) {
-  std::size_t length = std::min(text.size(), TodayBoard::kLongestText);
-  if (length < text.size())
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) --length;
-  return static_cast<std::uint16_t>(length);
-}
-
-}  // namespace
-
-TodayBoard::TodayBoard(TextPool& pool, const Texts& texts, std::uint16_t on_port, Carrier by)
-    : port(on_port),
-      carrier(by),
-      name_(HeldLength(texts.name)),
-      host_(HeldLength(texts.host)),
-      sysop_(HeldLength(texts.sysop)),
-      location_(HeldLength(texts.location)) {
-  texts_ = pool.KeepJoined({texts.name.substr(0, name_), texts.host.substr(0, host_),
-                            texts.sysop.substr(0, sysop_), texts.location.substr(0, location_)})
-               .data();
-  if (texts_ == nullptr) texts_ = "";
-}
-
 std::string AddressText(const TodayBoard& board) {
   return std::string(board.Host()) + ":" + std::to_string(board.port) + " " +
          std::string(MethodName(board.carrier));

@@ -27,16 +27,17 @@ class TodayBoard {
     std::string_view sysop;     // where the file names one
     std::string_view location;  // where the file gives one (a CSV column)
   };
-  static constexpr std::size_t kLongestText = UINT16_MAX;
-
   TodayBoard() = default;
-  // The texts copied into pool; each is cut to kLongestText bytes.
-  TodayBoard(TextPool& pool, const Texts& texts, std::uint16_t on_port, Carrier by);
+  // The texts copied into pool (HeldLength of each).
+  TodayBoard(TextPool& pool, const Texts& texts, std::uint16_t on_port, Carrier by)
+      : port(on_port),
+        carrier(by),
+        texts_(pool, {texts.name, texts.host, texts.sysop, texts.location}) {}
 
-  std::string_view Name() const { return {texts_, name_}; }
-  std::string_view Host() const { return {texts_ + name_, host_}; }
-  std::string_view Sysop() const { return {texts_ + name_ + host_, sysop_}; }
-  std::string_view Location() const { return {texts_ + name_ + host_ + sysop_, location_}; }
+  std::string_view Name() const { return texts_[0]; }
+  std::string_view Host() const { return texts_[1]; }
+  std::string_view Sysop() const { return texts_[2]; }
+  std::string_view Location() const { return texts_[3]; }
   DialTarget Target() const { return {std::string(Host()), port, carrier, {}}; }
 
   std::uint16_t port = 23;
@@ -44,11 +45,7 @@ class TodayBoard {
   std::uint32_t file = 0;  // which directory of the run it came from
 
  private:
-  const char* texts_ = "";
-  std::uint16_t name_ = 0;
-  std::uint16_t host_ = 0;
-  std::uint16_t sysop_ = 0;
-  std::uint16_t location_ = 0;
+  JoinedTexts<4> texts_;
 };
 
 struct TodayDirectory {

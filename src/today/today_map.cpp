@@ -115,6 +115,7 @@ std::variant<MapRun, MapRunFailure> PrepareMapRun(const Settings& settings, cons
     return MapRunFailure{{settings.list_file_name + " " + refusal->reason + "."}};
   ListMatch& matched = std::get<ListMatch>(match);
   run.pairs = std::move(matched.pairs);
+  run.list_texts = std::move(matched.texts);
   run.boards_read = matched.boards_read;
   return run;
 }
@@ -123,8 +124,8 @@ std::vector<MapLineToAdd> AcceptedLines(const MapRun& run) {
   std::vector<MapLineToAdd> lines;
   for (const MapPair& pair : run.pairs)
     if (pair.accepted)
-      lines.push_back(
-          {pair.old_board.number, run.today.boards[pair.today].Target(), CommentOf(run, pair)});
+      lines.push_back({std::string(pair.OldBoard().number), run.today.boards[pair.today].Target(),
+                       CommentOf(run, pair)});
   return lines;
 }
 

@@ -21,6 +21,7 @@ struct Settings;
 struct MapRun {
   TodayBoards today;
   std::vector<MapPair> pairs;
+  TextPool list_texts;  // what the pairs keep of the list's boards
   long boards_read = 0;
 };
 // Why there is nothing to review: one line for each file that could not be read.

@@ -58,9 +58,9 @@ TodayBoard Today(std::string_view name, std::string_view sysop = {}, std::string
   return test::TodayBoardOf{.name = name, .carrier = carrier, .sysop = sysop, .location = location};
 }
 
-ListBoard Old(std::string name, std::string area = "303", std::string sysop = {},
+ListBoard Old(std::string_view name, std::string_view area = "303", std::string_view sysop = {},
               bool cut = false) {
-  return {"303-555-0142", std::move(name), std::move(sysop), std::move(area), cut};
+  return {"303-555-0142", name, sysop, area, cut};
 }
 
 struct VerdictCase {
@@ -101,22 +101,29 @@ class Verdicts : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(Verdicts, WeighTheNameTheSysopAndThePlace) {
   const VerdictCase& c = GetParam();
-  const std::optional<MapPair> pair =
-      Judge(c.old_board, NormalizedName(c.old_board.name), c.today, 7);
-  ASSERT_EQ(pair.has_value(), c.verdict.has_value());
-  if (!pair) return;
-  EXPECT_EQ(pair->verdict, *c.verdict);
-  EXPECT_EQ(pair->evidence, c.evidence);
-  EXPECT_EQ(pair->today, 7u);
-  EXPECT_EQ(pair->accepted, *c.verdict == Verdict::Sure);
+  const std::optional<Judgement> judged =
+      Judge(c.old_board, NormalizedName(c.old_board.name), c.today);
+  ASSERT_EQ(judged.has_value(), c.verdict.has_value());
+  if (!judged) return;
+  EXPECT_EQ(judged->verdict, *c.verdict);
+  EXPECT_EQ(EvidenceWords(judged->evidence, c.old_board, c.today), c.evidence);
+  TextPool texts;
+  const MapPair pair(texts, c.old_board, 7, *judged);
+  EXPECT_EQ(pair.today, 7u);
+  EXPECT_EQ(pair.accepted, *c.verdict == Verdict::Sure);
+  EXPECT_EQ(pair.OldBoard().name, c.old_board.name);
+  EXPECT_EQ(pair.OldBoard().area, c.old_board.area);
+  EXPECT_EQ(pair.OldBoard().name_cut, c.old_board.name_cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Verdicts, ::testing::ValuesIn(kVerdicts),
                          test::NamedBy<VerdictCase>([](const VerdictCase& c) { return c.what; }));
 
 std::vector<MapPair> MatchAll(const TodayIndex& index, const std::vector<ListBoard>& boards) {
+  static TextPool texts;  // what the pairs keep, for the whole run
   std::vector<MapPair> pairs;
-  for (const ListBoard& board : boards) index.Match(board, NormalizedName(board.name), pairs);
+  for (const ListBoard& board : boards)
+    index.Match(board, NormalizedName(board.name), texts, pairs);
   SettleSharedBoards(pairs);
   return pairs;
 }
@@ -130,7 +137,7 @@ TEST(TodayIndex, SameNameBoardsOfOtherPlacesAreNoneOfThemSure) {
   for (const MapPair& pair : pairs) {
     EXPECT_EQ(pair.verdict, Verdict::Maybe);
     EXPECT_FALSE(pair.accepted);
-    EXPECT_EQ(pair.evidence, "same name; today's board matches 2 boards of the list");
+    EXPECT_EQ(EvidenceWords(pair, today), "same name; today's board matches 2 boards of the list");
   }
 }
 
@@ -142,9 +149,9 @@ TEST(TodayIndex, TheTelnetEntryIsProposedWithItsSshEntryBeside) {
   const std::vector<MapPair> pairs = MatchAll(index, {Old("Amiga City")});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].today, 1u);
-  EXPECT_EQ(pairs[0].ssh_sibling, std::optional<std::size_t>(0));
+  EXPECT_EQ(pairs[0].ssh_sibling, std::optional<std::uint32_t>(0));
   EXPECT_EQ(pairs[0].verdict, Verdict::Sure);
-  EXPECT_EQ(pairs[0].evidence, "same name; its SSH entry bbs.example.org:22 beside");
+  EXPECT_EQ(EvidenceWords(pairs[0], today), "same name; its SSH entry bbs.example.org:22 beside");
 }
 
 TEST(TodayIndex, AnSshEntryAloneIsProposedItself) {

@@ -44,15 +44,17 @@ TEST(ListMatch, PairsTheBoardsOfTheListAsABrowseReadsThem) {
   const ListMatch& match = std::get<ListMatch>(read);
   EXPECT_EQ(match.boards_read, 3);  // the end marker ends the entries
   ASSERT_EQ(match.pairs.size(), 2u);
-  EXPECT_EQ(match.pairs[0].old_board.number, "303-555-0142");
-  EXPECT_EQ(match.pairs[0].old_board.name, "Castle Rock");
-  EXPECT_EQ(match.pairs[0].old_board.sysop, "Bob Smith");
-  EXPECT_EQ(match.pairs[0].evidence, "same name; place agrees (CO)");
+  const ListBoard first = match.pairs[0].OldBoard();
+  EXPECT_EQ(first.number, "303-555-0142");
+  EXPECT_EQ(first.name, "Castle Rock");
+  EXPECT_EQ(first.sysop, "Bob Smith");
+  EXPECT_EQ(EvidenceWords(match.pairs[0], t.today), "same name; place agrees (CO)");
   EXPECT_EQ(match.pairs[0].verdict, Verdict::Sure);
-  EXPECT_EQ(match.pairs[1].old_board.number, "555-0199");
-  EXPECT_EQ(match.pairs[1].old_board.area, "303");  // a local number is the home area's
-  EXPECT_TRUE(match.pairs[1].old_board.name_cut);
-  EXPECT_EQ(match.pairs[1].evidence, "same name, cut in the list");
+  const ListBoard second = match.pairs[1].OldBoard();
+  EXPECT_EQ(second.number, "555-0199");
+  EXPECT_EQ(second.area, "303");  // a local number is the home area's
+  EXPECT_TRUE(second.name_cut);
+  EXPECT_EQ(EvidenceWords(match.pairs[1], t.today), "same name, cut in the list");
 }
 
 // A sysop written into the name columns ends the name wherever it begins, even among the
@@ -79,7 +81,7 @@ TEST_P(ListMatchCutNames, PairAsTheirNamesWithoutTheSysop) {
     return;
   }
   ASSERT_EQ(match.pairs.size(), 1u) << GetParam().listed;
-  EXPECT_EQ(match.pairs[0].old_board.name, GetParam().name);
+  EXPECT_EQ(match.pairs[0].OldBoard().name, GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ListMatchCutNames,

@@ -32,16 +32,17 @@ TodayBoards TwoFiles() {
 }
 
 std::vector<MapPair> Pairs(std::size_t count) {
+  static TextPool texts;  // what the pairs keep, for the whole run
   std::vector<MapPair> pairs;
   for (std::size_t i = 0; i < count; ++i) {
     const bool sure = i % 2 == 0;
-    pairs.push_back(
-        {{"303-555-" + std::to_string(1000 + i), "Board " + std::to_string(i), "Bob", "303", false},
-         sure ? 0u : 2u,
-         sure ? std::optional<std::size_t>(1) : std::nullopt,
-         sure ? Verdict::Sure : Verdict::Maybe,
-         sure ? "same name" : "near name",
-         sure});
+    const std::string number = "303-555-" + std::to_string(1000 + i);
+    const std::string name = "Board " + std::to_string(i);
+    const Judgement judged{sure ? Verdict::Sure : Verdict::Maybe,
+                           {sure ? NameRelation::Same : NameRelation::Near, {}, {}, 0}};
+    MapPair& pair = pairs.emplace_back(texts, ListBoard{number, name, "Bob", "303", false},
+                                       sure ? 0u : 2u, judged);
+    if (sure) pair.ssh_sibling = 1;
   }
   return pairs;
 }
@@ -81,7 +82,8 @@ TEST(MapReview, ShowsThePairsAndTheChosenOneWhole) {
             test::Padded("Today:   Castle Rock BBS (1)  castle.example.org:2323 telnet"));
   EXPECT_EQ(t.Row(19), test::Padded("         from syncterm.lst"));
   EXPECT_EQ(t.Row(20), test::Padded("Beside:  castle.example.org:22 ssh"));
-  EXPECT_EQ(t.Row(21), test::Padded("Verdict: sure: same name"));
+  EXPECT_EQ(t.Row(21),
+            test::Padded("Verdict: sure: same name; its SSH entry castle.example.org:22 beside"));
   EXPECT_EQ(t.Row(24), test::Padded("Write 1 line to quelt.tel (Y/N)?"));
   EXPECT_EQ(t.Row(25), test::Padded("2 pairs, 1 accepted; pair 1 of 2"));
   EXPECT_EQ(t.ColourAt(3, 1), Colour::Dos(1, 7));  // the chosen row
@@ -134,7 +136,7 @@ TEST(MapReview, PipedLinesAreTabSeparatedWithCleanFields) {
   const std::vector<MapPair> pairs = Pairs(2);
   EXPECT_EQ(PairLine(pairs[0], today),
             "303-555-1000\tBoard 0\tCastle Rock BBS (1)\tcastle.example.org\t2323\ttelnet\tsure\t"
-            "same name");
+            "same name; its SSH entry castle.example.org:22 beside");
   EXPECT_EQ(PairLine(pairs[1], today),
             "303-555-1001\tBoard 1\tPit Stop Caf\xc3\xa9 "
             "\xe2\x98\x83\tpit.example.org\t23\ttelnet\tmaybe\tnear name");
