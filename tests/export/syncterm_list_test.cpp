@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,34 @@ TEST_F(SyncTermExportTest, SameNamedBoardsEachGetAnEntry) {
   EXPECT_EQ(entries[0].name, "2400 Club");
   EXPECT_EQ(entries[1].name, "2400 CLUB #2");
   EXPECT_EQ(entries[2].name, "2400 Club #3");
+}
+
+// A list with more sections than its reader was sized for (a file that grew between the count
+// and the read) still has the first section of each name win, however it is cut into pieces.
+TEST(SyncTermList, ReadInPiecesTheFirstSectionOfANameWinsPastTheTableSizedForIt) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "[Board " + std::to_string(i) + "]\nAddress=a\n";
+  for (int i = 0; i < 3000; i += 7) text += "[BOARD " + std::to_string(i) + "]\nAddress=b\n";
+  for (const std::size_t piece : {std::size_t{40}, std::size_t{4096}, text.size()}) {
+    std::vector<std::string> seen;
+    const std::unique_ptr<DirectoryEntryReader> reader = SyncTermEntryReader(
+        [&seen](const DirectoryEntryRead& entry) {
+          seen.push_back(std::string(entry.name) + "=" + std::string(entry.ValueOf("address")));
+        },
+        0);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::string_view held = std::string_view(text).substr(at, piece);
+      const bool at_end = at + held.size() == text.size();
+      const std::size_t read = reader->Read(held, at_end);
+      if (at_end) break;
+      ASSERT_GT(read, 0u) << "every piece holds a whole section";
+      at += read;
+    }
+    ASSERT_EQ(seen.size(), 3000u) << "in pieces of " << piece;
+    EXPECT_EQ(seen.front(), "Board 0=a");
+    EXPECT_EQ(seen.back(), "Board 2999=a");
+  }
 }
 
 }  // namespace
