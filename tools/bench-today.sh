@@ -46,3 +46,8 @@ done
 tr '\n' ' ' <"$work/map-2000000"
 echo
 echo "peak memory difference, 2,000,000 vs 1,000 entries: $(( ${peaks[2000000]} - ${peaks[1000]} )) KiB"
+# The memory goal: the directory's own size and a few MB (4 MiB here), flat in the list's size.
+bench_row "--map peak memory (2,000,000 / 1,000 entries, KiB)" "${peaks[2000000]}" "${peaks[1000]}" \
+  "~1" "${peaks[2000000]}"
+bench_row "--map peak memory / (directory + 4 MiB), KiB" "${peaks[2000000]}" \
+  "$(( today_kib + 4096 ))" "<= 1" "${peaks[2000000]}"
