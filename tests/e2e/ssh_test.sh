@@ -13,60 +13,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
-[ "$(id -u)" -eq 0 ] || e2e_skip "a test user for sshd needs root"
-command -v python3 >/dev/null || e2e_skip "python3 is not installed"
-openssh=${QUELT_OPENSSH_DIR:-$(dirname "$E2E_QUELT")/openssh}
-why=$("$E2E_SRC/tools/openssh-for-tests.sh" "$openssh") ||
-  e2e_skip "no sshd of Debian's openssh-server package for the test: $why"
-sshd=$openssh/usr/sbin/sshd
-ssh_keygen=$openssh/usr/bin/ssh-keygen
-
-# sshd's files must be readable by the test user, so they live outside the private scratch.
-SSHD_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-sshd-XXXXXX")
-chmod 755 "$SSHD_DIR"
-user=quelt$$
-empty_user=quelt$$e  # no password at all: "none" lets it in where sshd permits empty ones
-password="Pw-$RANDOM-$RANDOM"
-made_privsep_user=false
-made_privsep_dir=false
-ssh_cleanup() {
-  for pid_file in "$SSHD_DIR"/*.pid; do [ -s "$pid_file" ] && kill "$(cat "$pid_file")" 2>/dev/null; done
-  # The sessions sshd left may still run as the user a moment.
-  for who in "$user" "$empty_user"; do
-    for try in 1 2 3 4 5 6 7 8 9 10; do
-      userdel "$who" >/dev/null 2>&1 && break
-      id "$who" >/dev/null 2>&1 || break
-      sleep 0.5
-    done
-    id "$who" >/dev/null 2>&1 && userdel -f "$who" >/dev/null 2>&1
-  done
-  $made_privsep_user && userdel sshd >/dev/null 2>&1
-  $made_privsep_dir && rmdir /run/sshd 2>/dev/null
-  rm -rf "$SSHD_DIR"
-  e2e_cleanup
-}
-trap ssh_cleanup EXIT
-for who in "$user" "$empty_user"; do
-  for try in 1 2 3 4 5; do  # another useradd may hold the lock on /etc/passwd a moment
-    useradd -M -d /nonexistent -s /bin/sh "$who" 2>/dev/null && break
-    sleep 1
-  done
-  id "$who" >/dev/null 2>&1 || e2e_fail "no test user could be made"
-done
-echo "$user:$password" | chpasswd || e2e_fail "the test user has no password"
-passwd -d "$empty_user" >/dev/null || e2e_fail "the second test user keeps a password"
-# What the package's installation would have made: sshd's unprivileged user, and the empty
-# directory it is shut in (both are compiled into Debian's sshd).
-if ! id sshd >/dev/null 2>&1; then
-  useradd --system -M -d /run/sshd -s /usr/sbin/nologin sshd || e2e_fail "no user sshd could be made"
-  made_privsep_user=true
-fi
-if [ ! -d /run/sshd ]; then
-  mkdir -m 755 /run/sshd || e2e_fail "no /run/sshd could be made"
-  made_privsep_dir=true
-fi
-
-"$ssh_keygen" -q -t ed25519 -N '' -f "$SSHD_DIR/host_key" || e2e_fail "ssh-keygen made no host key"
+source "$E2E_SRC/tests/e2e/sshd_lib.sh"
+sshd_setup --empty-user || e2e_skip "$sshd_why_not"  # empty_user: "none" lets it in where sshd permits
 fingerprint=$("$ssh_keygen" -l -E sha256 -f "$SSHD_DIR/host_key.pub" | cut -d' ' -f2)
 : >"$SSHD_DIR/board.log"
 chmod 666 "$SSHD_DIR/board.log"
@@ -87,36 +35,17 @@ done
 BOARD
 chmod 755 "$SSHD_DIR/board.sh"
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-# start_sshd NAME PORT [OPTION...]: an sshd of the test's own on 127.0.0.1:PORT.
+# start_sshd NAME PORT [OPTION...]: the board's sshd, allowing more than quelt's own tries
+# (three a way), which run out first, unless an option says otherwise.
 start_sshd() {
   local name=$1 port=$2
   shift 2
-  cat >"$SSHD_DIR/$name.conf" <<CONF
-ListenAddress 127.0.0.1:$port
-HostKey $SSHD_DIR/host_key
-PidFile $SSHD_DIR/$name.pid
-UsePAM yes
-KbdInteractiveAuthentication yes
-PasswordAuthentication yes
-PubkeyAuthentication no
-PermitRootLogin no
-AllowUsers $user $empty_user
-ForceCommand $SSHD_DIR/board.sh
-PrintMotd no
-# More than quelt's own tries (three a way), which run out first.
-MaxAuthTries 10
-LogLevel DEBUG1
-CONF
-  "$sshd" -f "$SSHD_DIR/$name.conf" -E "$SSHD_DIR/$name.log" "$@" || e2e_fail "sshd $name did not start"
-  e2e_wait_file "$SSHD_DIR/$name.pid" || e2e_fail "sshd $name wrote no pid"
-  [ "$(realpath "/proc/$(cat "$SSHD_DIR/$name.pid")/exe")" = "$(realpath "$sshd")" ] ||
-    e2e_fail "sshd $name is not the one of the build tree"
+  sshd_start "$name" "$port" "$SSHD_DIR/board.sh" "$@" -o MaxAuthTries=10
 }
 host_key_line() { echo "[127.0.0.1]:$1 $(cut -d' ' -f1,2 "$SSHD_DIR/host_key.pub")"; }
-kbd_port=$(free_port)
+kbd_port=$(sshd_free_port)
 start_sshd kbdint "$kbd_port"
-password_port=$(free_port)
+password_port=$(sshd_free_port)
 start_sshd password "$password_port" -o KbdInteractiveAuthentication=no
 
 cp "$E2E_SRC"/examples/* "$E2E_DIR"/
@@ -251,7 +180,7 @@ e2e_screen | grep -q "Password" && e2e_fail "a login was asked for with a change
 hang_up
 
 # A board that allows fewer tries hangs up on the last: said in its own words.
-port=$(free_port)
+port=$(sshd_free_port)
 start_sshd few_tries "$port" -o MaxAuthTries=2 -o KbdInteractiveAuthentication=no
 host_key_line "$port" >>"$known_hosts"
 e2e_map_board "127.0.0.1:$port ssh $user"
@@ -274,7 +203,7 @@ login_cases=(
 )
 for login_case in "${login_cases[@]}"; do
   IFS='|' read -r name who typed said options <<<"$login_case"
-  port=$(free_port)
+  port=$(sshd_free_port)
   # shellcheck disable=SC2086  # the options are words
   start_sshd "$name" "$port" $options
   host_key_line "$port" >>"$known_hosts"
@@ -292,7 +221,7 @@ grep -q "Accepted password for $user" "$SSHD_DIR/kbdint_then_password.log" &&
   e2e_fail "a two-step login did not end with its second way"
 
 # Keyboard-interactive alone with nothing to ask: refused without a prompt.
-port=$(free_port)
+port=$(sshd_free_port)
 start_sshd kbdint_only "$port" -o UsePAM=no -o PasswordAuthentication=no
 host_key_line "$port" >>"$known_hosts"
 e2e_map_board "127.0.0.1:$port ssh $user"
