@@ -30,6 +30,9 @@ class PipedChild {
   virtual Wake NextWake(const Wake& also, bool its_output) = 0;
   // Bytes of its output written and not yet read.
   virtual std::size_t Unread() { return 0; }
+  // Whether it has read all it was given and sleeps, waiting for more: a signal it handles by
+  // writing out its file then finds it between writes. True where that cannot be told.
+  virtual bool AtRest() { return true; }
 };
 
 }  // namespace quelt

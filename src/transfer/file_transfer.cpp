@@ -69,6 +69,8 @@ constexpr double kOverAndOutSeconds = 2;
 // lrzsz with nothing more to read ends by itself; else a signal it handles, then a kill.
 constexpr double kEndGraceSeconds = 2;
 constexpr double kEndLookSeconds = 0.05;
+// How soon lrzsz is looked at again while the stop waits for it to rest.
+constexpr double kRestLookSeconds = 0.005;
 // An XMODEM sender that waits for a NAK (checksum only) leaves a "C" unanswered this long.
 constexpr double kCrcAnswerSeconds = 3;
 constexpr std::string_view kXmodemAnswers = "\x01\x02\x04\x18";  // SOH, STX, EOT, CAN
@@ -328,29 +330,29 @@ class TransferRun {
 
   // How lrzsz is brought to its end. With the session over, its input is closed and it ends
   // by itself. In the midst of a file that would make it remove the file, so it is stopped
-  // with a signal it handles, which writes out what it holds. A kill after a grace either way.
+  // with a signal it handles, which writes out what it holds. Its handler writes from where
+  // the signal found it, so the signal waits until it has read all it was given and rests:
+  // caught in a write, it would write the file wrong. A kill after a grace either way, which
+  // leaves the file as far as it was written.
   enum class Ending { CloseInput, Stop };
   int EndChild(Ending ending) {
-    if (ending == Ending::CloseInput) {
-      child_.CloseInput();
-    } else {
-      child_.Stop();
-    }
-    bool stopped = ending == Ending::Stop;
+    if (ending == Ending::CloseInput) child_.CloseInput();
+    const double stop_from = ending == Ending::Stop ? 0 : kEndGraceSeconds;
+    bool stopped = false;
     const double start = Now();
     for (;;) {
       child_.Read();  // nothing more of it goes to the board
       report_.Feed(child_.ReadErrors());
-      if (const std::optional<int> status = child_.Ended()) return *status;
       const double waited = SecondsBetween(start, Now());
-      if (waited >= 2 * kEndGraceSeconds) {
-        child_.Kill();
-      } else if (waited >= kEndGraceSeconds && !stopped) {
+      if (!stopped && waited >= stop_from && child_.AtRest()) {
         child_.Stop();
         stopped = true;
       }
+      if (const std::optional<int> status = child_.Ended()) return *status;
+      if (waited >= 2 * kEndGraceSeconds) child_.Kill();
       InKey(con_);  // keys wait no turn here
-      AwaitInput(con_, child_.NextWake({}, true).DueWithin(kEndLookSeconds));
+      const double look = stopped || waited < stop_from ? kEndLookSeconds : kRestLookSeconds;
+      AwaitInput(con_, child_.NextWake({}, true).DueWithin(look));
     }
   }
 

@@ -1,6 +1,7 @@
 #include "platform/posix/piped_child_process.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/posix/child_process.h"
 #include "platform/posix/line_io.h"
@@ -50,6 +53,20 @@ FdPair Owned(const int (&ends)[2]) { return {UniqueFd(ends[0]), UniqueFd(ends[1]
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// A process's state as /proc gives it ('R' running, 'S' sleeping...); '?' where it cannot.
+char StateOf(pid_t pid) {
+  const UniqueFd stat(
+      open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+  if (stat.Get() < 0) return '?';
+  char text[512];
+  const ssize_t got = read(stat.Get(), text, sizeof text);
+  if (got <= 0) return '?';
+  // The name in parentheses may hold any byte: the state follows the last ")".
+  const std::string_view line(text, static_cast<std::size_t>(got));
+  const std::size_t close = line.rfind(')');
+  return close != std::string_view::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
 class PosixPipedChild final : public PipedChild {
  public:
   PosixPipedChild(pid_t pid, int line, int errors)
@@ -75,6 +92,13 @@ class PosixPipedChild final : public PipedChild {
     return static_cast<std::size_t>(bytes);
   }
   std::string ReadErrors() override { return Drain(errors_); }
+  bool AtRest() override {
+    if (status_) return true;
+    int unread = 0;
+    if (line_ >= 0 && ioctl(line_, SIOCOUTQ, &unread) == 0 && unread > 0) return false;
+    const char state = StateOf(pid_);
+    return state == 'S' || state == 'Z' || state == '?';
+  }
 
   bool Write(std::string_view bytes) override {
     return line_ >= 0 && WriteAll(line_, bytes, LineKind::Socket);

@@ -68,6 +68,36 @@ TEST(PipedChild, OutputLeftWaitingWakesNothingAndIsCountedUnread) {
   EXPECT_EQ(child->Unread(), 0u);
 }
 
+// At rest only once it has read all it was given and sleeps: given bytes it has not read, or
+// running, it is not (a signal then could find it in the midst of writing its file).
+TEST(PipedChild, IsAtRestOnlyWhenItHasReadAllItWasGivenAndSleeps) {
+  test::ScratchDir dir;
+  const auto rests_within = [](PipedChild& child, int ms) {
+    for (int waited = 0; waited < ms; waited += 5) {
+      if (child.AtRest()) return true;
+      poll(nullptr, 0, 5);
+    }
+    return false;
+  };
+  const auto unread = StartPipedChild({"sh", "-c", "exec sleep 600"}, dir.path());
+  ASSERT_NE(unread, nullptr);
+  ASSERT_TRUE(unread->Write("never read\n"));
+  EXPECT_FALSE(rests_within(*unread, 200));
+  const auto reader = StartPipedChild({"sh", "-c", "exec cat >/dev/null"}, dir.path());
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(reader->Write(std::string(100000, 'x')));
+  EXPECT_TRUE(rests_within(*reader, kPatienceMs));
+  const auto busy = StartPipedChild({"sh", "-c", "echo go; while :; do :; done"}, dir.path());
+  ASSERT_NE(busy, nullptr);
+  std::string said;
+  for (int waited = 0; said.empty() && waited < kPatienceMs; waited += 5) {
+    said = busy->Read();
+    poll(nullptr, 0, 5);
+  }
+  ASSERT_EQ(said, "go\n");  // past its start, which may sleep
+  EXPECT_FALSE(rests_within(*busy, 200));
+}
+
 TEST(PipedChild, IsNothingWhenTheProgramCannotStart) {
   test::ScratchDir dir;
   EXPECT_EQ(StartPipedChild({"no-such-program-anywhere"}, dir.path()), nullptr);
