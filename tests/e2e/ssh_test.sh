@@ -192,14 +192,15 @@ e2e_wait_for "NO CARRIER"
 hang_up
 
 # The ways sshd lists, each logged in through: NAME|USER|PASSWORDS TYPED|WHAT SSHD LOGGED|OPTIONS.
+# Each sshd has a name of its own, and so a log of its own.
 # Without PAM, sshd offers keyboard-interactive but has nothing to ask with it.
 login_cases=(
-  "none|$empty_user|0|Accepted none for $empty_user|-o UsePAM=no -o PermitEmptyPasswords=yes"
-  "kbdint|$user|1|Accepted keyboard-interactive/pam for $user|-o PasswordAuthentication=no"
-  "kbdint_nothing_to_ask|$user|1|Accepted password for $user|-o UsePAM=no"
-  "password|$user|1|Accepted password for $user|-o KbdInteractiveAuthentication=no -o UsePAM=no"
-  "kbdint_then_password|$user|2|Partial keyboard-interactive/pam for $user|-o AuthenticationMethods=keyboard-interactive,password"
-  "password_then_kbdint|$user|2|Partial password for $user|-o AuthenticationMethods=password,keyboard-interactive"
+  "way_none|$empty_user|0|Accepted none for $empty_user|-o UsePAM=no -o PermitEmptyPasswords=yes"
+  "way_kbdint|$user|1|Accepted keyboard-interactive/pam for $user|-o PasswordAuthentication=no"
+  "way_kbdint_nothing_to_ask|$user|1|Accepted password for $user|-o UsePAM=no"
+  "way_password|$user|1|Accepted password for $user|-o KbdInteractiveAuthentication=no -o UsePAM=no"
+  "way_kbdint_then_password|$user|2|Partial keyboard-interactive/pam for $user|-o AuthenticationMethods=keyboard-interactive,password"
+  "way_password_then_kbdint|$user|2|Partial password for $user|-o AuthenticationMethods=password,keyboard-interactive"
 )
 for login_case in "${login_cases[@]}"; do
   IFS='|' read -r name who typed said options <<<"$login_case"
@@ -216,8 +217,8 @@ for login_case in "${login_cases[@]}"; do
   hang_up
 done
 # The two-step logins ended with the other way.
-grep -q "Accepted password for $user" "$SSHD_DIR/kbdint_then_password.log" &&
-  grep -q "Accepted keyboard-interactive/pam for $user" "$SSHD_DIR/password_then_kbdint.log" ||
+grep -q "Accepted password for $user" "$SSHD_DIR/way_kbdint_then_password.log" &&
+  grep -q "Accepted keyboard-interactive/pam for $user" "$SSHD_DIR/way_password_then_kbdint.log" ||
   e2e_fail "a two-step login did not end with its second way"
 
 # Keyboard-interactive alone with nothing to ask: refused without a prompt.

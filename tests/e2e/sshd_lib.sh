@@ -77,6 +77,9 @@ sshd_free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.
 sshd_start() {
   local name=$1 port=$2 command=$3
   shift 3
+  # A second sshd of one name would take the first one's pid file (which the clean-up kills by)
+  # and its log.
+  [ -e "$SSHD_DIR/$name.conf" ] && e2e_fail "an sshd named $name was started already"
   cat >"$SSHD_DIR/$name.conf" <<CONF
 ListenAddress 127.0.0.1:$port
 HostKey $SSHD_DIR/host_key
