@@ -83,23 +83,10 @@ void LineEditor::BlankCell(Console& con, int col) {
   Print(con, " ");
 }
 
-namespace {
-
-std::optional<std::string> Edit(Console& con, const LineRules& rules, bool escape_gives_up) {
+std::string EditLine(Console& con, const LineRules& rules) {
   LineEditor line(rules);
-  for (;;) {
-    const Key key = WaitKey(con);
-    if (escape_gives_up && key == Key::Of(key::kEscape)) return std::nullopt;
-    if (line.Take(con, key) == LineStep::Ended) return line.text();
-  }
-}
-
-}  // namespace
-
-std::string EditLine(Console& con, const LineRules& rules) { return *Edit(con, rules, false); }
-
-std::optional<std::string> EditLineOrEscape(Console& con, const LineRules& rules) {
-  return Edit(con, rules, true);
+  for (;;)
+    if (line.Take(con, WaitKey(con)) == LineStep::Ended) return line.text();
 }
 
 std::string LineInput(Console& con, std::string_view prompt) {

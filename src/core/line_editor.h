@@ -61,8 +61,6 @@ class LineEditor {
 };
 
 std::string EditLine(Console& con, const LineRules& rules);
-// The same, where Escape gives the line up: none then.
-std::optional<std::string> EditLineOrEscape(Console& con, const LineRules& rules);
 // Prints the prompt and "? ", then edits a console line. Answers the text typed.
 std::string LineInput(Console& con, std::string_view prompt);
 

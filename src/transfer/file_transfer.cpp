@@ -198,15 +198,27 @@ ProtocolChoice AskProtocol(Console& con, Direction direction) {
 constexpr LineRules kNameLine{255, [](char c) { return static_cast<unsigned char>(c) >= ' '; },
                               false};
 
-// A line typed on the bottom row; none for Escape.
-std::optional<std::string> AskLine(Console& con, std::string_view prompt) {
+// A line typed on the bottom row: none for Escape, and none with hang_up for ALT-X, which
+// ends the call here as at every box of a transfer.
+struct LineAnswer {
+  std::optional<std::string> text;
+  bool hang_up = false;
+};
+
+LineAnswer AskLine(Console& con, std::string_view prompt) {
   Color(con, kTextPen);
   Locate(con, kScreenRows, 1);
   ClearToEndOfLine(con);
   Locate(con, kScreenRows, 1);
   Print(con, prompt);
   FlushKeys(con);
-  return EditLineOrEscape(con, kNameLine);
+  LineEditor line(kNameLine);
+  for (;;) {
+    const Key key = WaitKey(con);
+    if (key == kAltX) return {std::nullopt, true};
+    if (key == Key::Of(key::kEscape)) return {};
+    if (line.Take(con, key) == LineStep::Ended) return {line.text()};
+  }
 }
 
 struct Outcome {
@@ -642,15 +654,15 @@ TransferEnd TransferOnKey(Console& con, SerialLink& link, Key key) {
   const ProtocolChoice choice = AskProtocol(con, direction);
   if (choice.protocol == nullptr) return {{}, choice.hang_up};
   if (direction == Direction::Upload) {
-    const std::optional<std::string> typed = AskLine(con, "File to send: ");
-    if (!typed || Trim(*typed).empty()) return {};
-    return Upload(con, link, *choice.protocol, *typed);
+    const LineAnswer typed = AskLine(con, "File to send: ");
+    if (!typed.text || Trim(*typed.text).empty()) return {{}, typed.hang_up};
+    return Upload(con, link, *choice.protocol, *typed.text);
   }
   std::string save_name;
   if (choice.protocol->receiver_needs_name) {
-    const std::optional<std::string> typed = AskLine(con, "Save as: ");
-    if (!typed || Trim(*typed).empty()) return {};
-    const std::optional<std::string> kept = KeptName(*typed);
+    const LineAnswer typed = AskLine(con, "Save as: ");
+    if (!typed.text || Trim(*typed.text).empty()) return {{}, typed.hang_up};
+    const std::optional<std::string> kept = KeptName(*typed.text);
     if (!kept) return {};
     save_name = *kept;
   }

@@ -877,6 +877,14 @@ TEST_F(TransferInACallWithFile, AltXHangsUpFromEveryBox) {
     std::function<void(TransferInACallWithFile&)> keys;
   } cases[] = {
       {"the protocol's", 0, {}, [](auto& test) { test.platform.Press(kAltU); }},
+      {"the question of the file to send",
+       0,
+       {},
+       [](auto& test) { test.platform.Press(kAltU).Type("Zup"); }},
+      {"the question of the name to save as",
+       0,
+       {},
+       [](auto& test) { test.platform.Press(kAltD).Type("Xdown"); }},
       {"the transfer's", 0, {kZrinit}, [](auto& test) { test.Upload(); }},
       {"the outcome's",
        1,
