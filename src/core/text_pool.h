@@ -17,7 +17,6 @@ class TextPool {
   std::string_view Keep(std::string_view text);
   // The texts joined, kept as one.
   std::string_view KeepJoined(std::span<const std::string_view> texts);
-  std::size_t BytesHeld() const { return blocks_.size() * kBlock; }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{256} * 1024;

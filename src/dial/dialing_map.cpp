@@ -125,6 +125,18 @@ std::string DigitsOf(std::string_view text) {
   return digits;
 }
 
+std::string_view MethodName(Carrier carrier) {
+  switch (carrier) {
+    case Carrier::Ssh:
+      return "ssh";
+    case Carrier::Raw:
+      return "raw";
+    case Carrier::Telnet:
+      break;
+  }
+  return "telnet";
+}
+
 std::string AddressText(const DialTarget& target) {
   const bool v6 = target.host.find(':') != std::string::npos;
   return (v6 ? "[" + target.host + "]" : target.host) + ":" + std::to_string(target.port);

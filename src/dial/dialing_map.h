@@ -59,6 +59,9 @@ const DialingMapLine* FindLine(const DialingMap& map, std::string_view dialed);
 
 std::string DigitsOf(std::string_view text);
 
+// "telnet", "raw" or "ssh": a method as quelt.tel, quelt.log, the review and the piped lines
+// name it.
+std::string_view MethodName(Carrier carrier);
 // Where a line's board is, as a line writes it: "bbs.example.org:23", "[::1]:2323".
 std::string AddressText(const DialTarget& target);
 

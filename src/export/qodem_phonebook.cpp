@@ -406,9 +406,7 @@ std::string CloseQodemPhonebook(std::string_view text, std::string_view line_end
 }
 
 void ReadQodemEntries(std::string_view text, const DirectoryEntryVisit& visit) {
-  EntryScan scan{visit, {}, false};
-  ScanPhonebook(WithoutByteOrderMark(text), scan);
-  scan.Flush();
+  QodemEntries(visit).Read(WithoutByteOrderMark(text), true);
 }
 
 std::unique_ptr<DirectoryEntryReader> QodemEntryReader(DirectoryEntryVisit visit) {

@@ -30,7 +30,7 @@ std::optional<std::string> TodayRowText(const MappedBoards& mapped, std::string_
   const DialingMapLine* line = FindLine(mapped.map, phone);
   if (!line) return std::nullopt;
   const std::string address = AddressText(line->target);
-  std::string text = std::string(MethodWord(line->target.carrier)) + " " + address;
+  std::string text = std::string(MethodName(line->target.carrier)) + " " + address;
   const ProbeLogLine* check = mapped.checks.Find(line->digits, address);
   if (!check) return Left(text, width);
   const ShownTime shown = ShownTimeOf(check->when);

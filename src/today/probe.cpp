@@ -233,7 +233,7 @@ ProbeLogLine BoardProbe::LineOf(std::size_t board) const {
   return {UtcTimeText(finished_at_[check]),
           boards_[board].number,
           AddressText(target),
-          std::string(MethodWord(target.carrier)),
+          std::string(MethodName(target.carrier)),
           std::string(ResultWords(outcome.result)),
           outcome.milliseconds,
           CleanFirstLine(outcome.first_bytes)};

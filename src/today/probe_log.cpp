@@ -78,18 +78,6 @@ std::string_view ResultWords(ReachResult result) {
   return "no answer";
 }
 
-std::string_view MethodWord(Carrier carrier) {
-  switch (carrier) {
-    case Carrier::Telnet:
-      return "telnet";
-    case Carrier::Raw:
-      return "raw";
-    case Carrier::Ssh:
-      return "ssh";
-  }
-  return "telnet";
-}
-
 std::string UtcTimeText(std::time_t when) {
   std::tm utc{};
   gmtime_r(&when, &utc);

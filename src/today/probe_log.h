@@ -34,8 +34,7 @@ struct ProbeLogLine {
 };
 
 std::string_view ResultWords(ReachResult result);  // "answered", "no answer", ...
-std::string_view MethodWord(Carrier carrier);
-std::string UtcTimeText(std::time_t when);  // "2027-01-03T14:02:11Z"
+std::string UtcTimeText(std::time_t when);         // "2027-01-03T14:02:11Z"
 // The board's first line as the log keeps it: no control characters or escape sequences,
 // blanks trimmed, at most kLongestFirstLine characters.
 std::string CleanFirstLine(std::string_view bytes);

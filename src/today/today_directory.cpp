@@ -346,20 +346,8 @@ std::string AddressText(const TodayBoard& board) {
          std::string(MethodName(board.carrier));
 }
 
-std::string_view MethodName(Carrier carrier) {
-  switch (carrier) {
-    case Carrier::Ssh:
-      return "ssh";
-    case Carrier::Raw:
-      return "raw";
-    case Carrier::Telnet:
-      break;
-  }
-  return "telnet";
-}
-
 std::string MapAddressWords(const DialTarget& target) {
-  std::string words = target.host + ":" + std::to_string(target.port);
+  std::string words = AddressText(target);
   if (target.carrier != Carrier::Telnet) words += " " + std::string(MethodName(target.carrier));
   return words;
 }

@@ -83,8 +83,6 @@ struct TodayBoards {
   void Add(TodayDirectory directory);
 };
 
-// "telnet", "ssh" or "raw", as the review and the piped lines name a method.
-std::string_view MethodName(Carrier carrier);
 // The address as quelt.tel writes it: "host:port", and "ssh" or "raw" after it.
 std::string MapAddressWords(const DialTarget& target);
 // "host:port method", as the review names an address.

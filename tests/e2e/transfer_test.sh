@@ -62,6 +62,19 @@ command_line() {  # types a board command at its prompt and waits for its echo
   e2e_keys Enter
 }
 
+# quelt started afresh with one more setting in its environment, calling the telnet board.
+call_file_board_with() {  # NAME=VALUE
+  e2e_map_board "127.0.0.1:$telnet_port"
+  local quelt=$E2E_QUELT
+  E2E_QUELT=$(command -v env)
+  e2e_start "$1" "$quelt"
+  E2E_QUELT=$quelt
+  e2e_first_board
+  e2e_dial_first_use 1 2400
+  e2e_keys Enter
+  e2e_wait_for "THE FILE BOARD"
+}
+
 # ALT-U: the path typed on the bottom row, Backspace rubbing out.
 upload() {  # BOARD_COMMAND KEY NAME_ON_BOARD
   command_line "$1"
@@ -269,15 +282,7 @@ e2e_leave_through_credits x
 small=$E2E_ROOT/small
 if [ -n "${QUELT_E2E_OWN_MOUNTS:-}" ] && mkdir -p "$small" &&
   mount -t tmpfs -o size=256k tmpfs "$small"; then
-  e2e_map_board "127.0.0.1:$telnet_port"
-  quelt=$E2E_QUELT
-  E2E_QUELT=$(command -v env)
-  e2e_start QUELT_DOWNLOADS="$small/Downloads" "$quelt"
-  E2E_QUELT=$quelt
-  e2e_first_board
-  e2e_dial_first_use 1 2400
-  e2e_keys Enter
-  e2e_wait_for "THE FILE BOARD"
+  call_file_board_with QUELT_DOWNLOADS="$small/Downloads"
   command_line "send random.bin"
   e2e_wait_for "Failed: the disk is full" 30
   back_to_call
@@ -292,15 +297,7 @@ fi
 # Without lrzsz on PATH the box says what is needed, and the call goes on.
 nolrzsz=$E2E_ROOT/bin
 mkdir -p "$nolrzsz"
-e2e_map_board "127.0.0.1:$telnet_port"
-quelt=$E2E_QUELT
-E2E_QUELT=$(command -v env)
-e2e_start PATH="$nolrzsz" "$quelt"
-E2E_QUELT=$quelt
-e2e_first_board
-e2e_dial_first_use 1 2400
-e2e_keys Enter
-e2e_wait_for "THE FILE BOARD"
+call_file_board_with PATH="$nolrzsz"
 e2e_keys M-d
 e2e_wait_for "Escape goes back to the call."
 e2e_keys z

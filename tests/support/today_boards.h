@@ -1,5 +1,5 @@
 #pragma once
-// Boards of today's directories made by tests, their texts kept for the whole run.
+// Boards of today's directories and pairs made by tests, their texts kept for the whole run.
 #include <cstdint>
 #include <string_view>
 
@@ -7,6 +7,12 @@
 #include "today/today_directory.h"
 
 namespace quelt::test {
+
+// The pool of the texts tests keep: it lives as long as the test program.
+inline TextPool& KeptTexts() {
+  static TextPool texts;
+  return texts;
+}
 
 struct TodayBoardOf {
   std::string_view name;
@@ -16,8 +22,7 @@ struct TodayBoardOf {
   std::string_view sysop = {};
   std::string_view location = {};
   operator TodayBoard() const {  // NOLINT: written where a board is expected
-    static TextPool texts;
-    return {texts, {name, host, sysop, location}, port, carrier};
+    return {KeptTexts(), {name, host, sysop, location}, port, carrier};
   }
 };
 

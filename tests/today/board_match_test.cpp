@@ -120,10 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Pairs, Verdicts, ::testing::ValuesIn(kVerdicts),
                          test::NamedBy<VerdictCase>([](const VerdictCase& c) { return c.what; }));
 
 std::vector<MapPair> MatchAll(const TodayIndex& index, const std::vector<ListBoard>& boards) {
-  static TextPool texts;  // what the pairs keep, for the whole run
   std::vector<MapPair> pairs;
   for (const ListBoard& board : boards)
-    index.Match(board, NormalizedName(board.name), texts, pairs);
+    index.Match(board, NormalizedName(board.name), test::KeptTexts(), pairs);
   SettleSharedBoards(pairs);
   return pairs;
 }

@@ -32,7 +32,6 @@ TodayBoards TwoFiles() {
 }
 
 std::vector<MapPair> Pairs(std::size_t count) {
-  static TextPool texts;  // what the pairs keep, for the whole run
   std::vector<MapPair> pairs;
   for (std::size_t i = 0; i < count; ++i) {
     const bool sure = i % 2 == 0;
@@ -40,8 +39,8 @@ std::vector<MapPair> Pairs(std::size_t count) {
     const std::string name = "Board " + std::to_string(i);
     const Judgement judged{sure ? Verdict::Sure : Verdict::Maybe,
                            {sure ? NameRelation::Same : NameRelation::Near, {}, {}, 0}};
-    MapPair& pair = pairs.emplace_back(texts, ListBoard{number, name, "Bob", "303", false},
-                                       sure ? 0u : 2u, judged);
+    MapPair& pair = pairs.emplace_back(
+        test::KeptTexts(), ListBoard{number, name, "Bob", "303", false}, sure ? 0u : 2u, judged);
     if (sure) pair.ssh_sibling = 1;
   }
   return pairs;

@@ -52,7 +52,7 @@ TEST(ProbeLog, WordsOfResultsMethodsAddressesAndTimes) {
   EXPECT_EQ(ResultWords(ReachResult::NoAnswer), "no answer");
   EXPECT_EQ(ResultWords(ReachResult::UnknownHost), "unknown host");
   EXPECT_EQ(ResultWords(ReachResult::Unreachable), "unreachable");
-  EXPECT_EQ(MethodWord(Carrier::Ssh), "ssh");
+  EXPECT_EQ(MethodName(Carrier::Ssh), "ssh");
   EXPECT_EQ(AddressText({"::1", 2323, Carrier::Raw, ""}), "[::1]:2323");
   EXPECT_EQ(AddressText({"bbs.example.org", 23, Carrier::Telnet, ""}), "bbs.example.org:23");
   EXPECT_EQ(UtcTimeText(1798984931), "2027-01-03T14:02:11Z");

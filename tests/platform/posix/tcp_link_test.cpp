@@ -53,14 +53,25 @@ bool Eventually(const std::function<bool()>& done) {
   return done();
 }
 
-TEST(TcpLink, ConnectsCarriesBytesBothWaysAndSeesThePeerClose) {
+// A link to a listener of the test's, connected, and the listener's end of it (which each test
+// closes).
+class OpenTcpLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    link = network.Connect("127.0.0.1", board.port());
+    ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+    peer = board.Accept();
+    ASSERT_GE(peer, 0);
+  }
+
   Listener board;
   PosixNetwork network;
-  std::unique_ptr<NetLink> link = network.Connect("127.0.0.1", board.port());
-  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
+  std::unique_ptr<NetLink> link;
+  int peer = -1;
+};
+
+TEST_F(OpenTcpLink, ConnectsCarriesBytesBothWaysAndSeesThePeerClose) {
   ASSERT_EQ(link->State(), NetState::Open);
-  const int peer = board.Accept();
-  ASSERT_GE(peer, 0);
 
   EXPECT_TRUE(link->Write("ATDT\xff"));
   char got[16] = {};
@@ -81,14 +92,7 @@ TEST(TcpLink, ConnectsCarriesBytesBothWaysAndSeesThePeerClose) {
 
 // A board that reads slowly or not at all is no dead line: what the socket does not take
 // waits in the link, in order, and a drop throws away only what the link still holds.
-TEST(TcpLink, APeerThatStopsReadingIsWaitedForAndWhatWaitsCanBeDropped) {
-  Listener board;
-  PosixNetwork network;
-  std::unique_ptr<NetLink> link = network.Connect("127.0.0.1", board.port());
-  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
-  const int peer = board.Accept();
-  ASSERT_GE(peer, 0);
-
+TEST_F(OpenTcpLink, APeerThatStopsReadingIsWaitedForAndWhatWaitsCanBeDropped) {
   constexpr std::size_t kChunk = 64 << 10;
   std::string sent;
   for (int i = 0; i < 256; ++i) {  // more than the system's buffers on both ends hold
@@ -122,13 +126,7 @@ TEST(TcpLink, APeerThatStopsReadingIsWaitedForAndWhatWaitsCanBeDropped) {
 }
 
 // telnetd's Synch: IAC, then the DM sent as urgent data, then more. All of it comes in order.
-TEST(TcpLink, UrgentDataStaysInItsPlace) {
-  Listener board;
-  PosixNetwork network;
-  std::unique_ptr<NetLink> link = network.Connect("127.0.0.1", board.port());
-  ASSERT_TRUE(Eventually([&] { return link->State() != NetState::Connecting; }));
-  const int peer = board.Accept();
-  ASSERT_GE(peer, 0);
+TEST_F(OpenTcpLink, UrgentDataStaysInItsPlace) {
   ASSERT_EQ(::send(peer, "OO\xff", 3, 0), 3);
   ASSERT_EQ(::send(peer, "\xf2", 1, MSG_OOB), 1);
   ASSERT_EQ(::send(peer, "files> ", 7, 0), 7);
